@@ -1,0 +1,19 @@
+#pragma once
+// Start-up, session hand-over and shut-down of the library as a whole.
+
+namespace korva::core {
+
+// Creates the shared dialogs, the message form and the data module (once; also
+// called by the entry points when the host did not trigger it on load).
+void startLibrary();
+// Adopts the host's session (a PGconn*); failures propagate to the caller.
+void dbSync(void* hostConnection);
+// Opens the manifest list, modally (with the clock check) or modelessly.
+void executaRomaneio(bool modal);
+// The freight-bill prints; the argument is the host's freight-bill form object.
+void imprimeFreteMoratel(void* freightBillForm);
+void imprimeFreteColmenta(void* freightBillForm);
+// Frees the shared objects; safe without a prior dbSync.
+void libExit();
+
+} // namespace korva::core

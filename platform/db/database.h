@@ -1,0 +1,111 @@
+#pragma once
+#include "platform/db/params.h"
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace korva::db {
+
+class Query;
+
+// Result of a statement run directly on the database.
+struct ExecResult {
+    long long rowsAffected = 0;
+};
+
+// One database connection, either opened here (and then closed here) or adopted
+// from a program that owns it (and then never closed here). Databases are found
+// by their alias, without regard to case ("Data_Base").
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(const QString& alias = QStringLiteral("Data_Base"), QObject* parent = nullptr);
+    ~Database() override;
+
+    static Database* find(const QString& alias);
+
+    const QString& alias() const { return alias_; }
+
+    // Attaches to a connection owned elsewhere; runs the after-connect hook.
+    void adopt(PGconn* conn);
+    // Opens a connection of our own from a libpq connection string; runs the after-connect hook.
+    void open(const QString& conninfo);
+    // Closes every dataset of this database, then detaches (an adopted handle stays open).
+    void close();
+    bool connected() const { return conn_ != nullptr; }
+    bool ownsConnection() const { return owned_; }
+    PGconn* handle() const { return conn_; }
+
+    // Parameter list of NAME=VALUE lines.
+    QStringList& params() { return params_; }
+    const QStringList& params() const { return params_; }
+    void setParams(const QStringList& lines) { params_ = lines; }
+    QString paramValue(const QString& name) const;
+
+    // libpq connection string for a second connection to the same server and
+    // database: host, port and database name of the current connection.
+    QString connectionInfo() const;
+
+    std::function<void(Database&)> afterConnect;
+
+    // Explicit transactions.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    // Runs one statement with named parameters (":NAME").
+    ExecResult exec(const QString& sql, const Params& params = {});
+    // Runs one statement and returns the first column of the first row (null when no row).
+    Value scalar(const QString& sql, const Params& params = {});
+    // Runs a block that commits itself: the statement and, inside an explicit
+    // transaction, a COMMIT of everything pending, after which a new transaction
+    // goes on under the same explicit transaction.
+    void execBlock(const QString& sql, const Params& params = {});
+
+    // Datasets that use this database (maintained by Query).
+    void attachDataset(Query* q);
+    void detachDataset(Query* q);
+    void closeDatasets();
+
+    // Low level: runs the statement already rewritten to $n with its values.
+    // Returns an owned PGresult (caller PQclear) or throws DbError.
+    PGresult* run(const QString& sql, const Params& params, bool wantBinaryBlobs = false);
+
+private:
+    void runAfterConnect();
+    void simple(const char* sql);
+
+    QString alias_;
+    PGconn* conn_ = nullptr;
+    bool owned_ = false;
+    bool inTransaction_ = false;
+    QStringList params_;
+    std::vector<Query*> datasets_;
+};
+
+// Rolls back to a savepoint unless released: lets a statement fail inside a
+// transaction without aborting the whole transaction.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);
+    ~Savepoint();
+    void release();
+    void rollback();
+
+private:
+    Database& db_;
+    QString name_;
+    bool done_ = false;
+};
+
+// Runs fn inside a savepoint when the database is inside a transaction; returns
+// false (after rolling back to the savepoint) when fn threw a DbError.
+bool tryInSavepoint(Database& db, const std::function<void()>& fn, QString* error = nullptr);
+
+} // namespace korva::db

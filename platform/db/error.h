@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace korva::db {
+
+// Every database failure: the server's message, its SQLSTATE and detail.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& sqlState = {}, const QString& detail = {})
+        : std::runtime_error(message.toStdString()), message_(message), sqlState_(sqlState), detail_(detail) {}
+    const QString& message() const { return message_; }
+    const QString& sqlState() const { return sqlState_; }
+    const QString& detail() const { return detail_; }
+
+private:
+    QString message_, sqlState_, detail_;
+};
+
+} // namespace korva::db

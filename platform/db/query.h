@@ -1,0 +1,247 @@
+#pragma once
+#include "platform/db/database.h"
+#include "platform/db/params.h"
+#include "platform/db/value.h"
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace korva::db {
+
+class Query;
+
+enum class DataType { Unknown, Boolean, Integer, LargeInt, Float, Currency, Date, DateTime, String, Memo, Blob };
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// A column of a query's current row. Field objects are kept by name across
+// re-openings, so captions, visibility and handlers set once stay in place.
+class Field {
+public:
+    Field(Query* owner, QString name) : q_(owner), name_(std::move(name)) {}
+
+    const QString& fieldName() const { return name_; }   // upper case
+    int index() const { return index_; }
+    DataType dataType() const { return type_; }
+    bool isBlob() const { return type_ == DataType::Blob || type_ == DataType::Memo; }
+    bool isCalculated() const { return calculated_; }
+
+    Value value() const;
+    Value oldValue() const;    // value before the pending edit
+    bool isNull() const { return value().isNull(); }
+    QString asString() const { return value().toString(); }
+    int asInteger() const { return value().toInt(); }
+    qint64 asLargeInt() const { return value().toInt64(); }
+    double asFloat() const { return value().toDouble(); }
+    double asCurrency() const { return value().toCurrencyScaled() / 10000.0; }
+    QDateTime asDateTime() const { return value().toDateTime(); }
+    bool asBoolean() const { return value().toBool(); }
+    QByteArray asBytes() const { return value().toBlob(); }
+    // Text as shown in a grid: displayFormat applied to numbers and dates.
+    QString displayText() const;
+
+    // Setting a value puts the query into edit state when it is browsing.
+    // An empty text is stored as null.
+    void setValue(const Value& v);
+    void setAsString(const QString& v) { setValue(Value(v)); }
+    void setAsInteger(int v) { setValue(Value(v)); }
+    void setAsFloat(double v) { setValue(Value(v)); }
+    void setAsDateTime(const QDateTime& v) { setValue(Value(v)); }
+    void setAsBoolean(bool v) { setValue(Value(v)); }
+    void clear() { setValue(Value()); }
+    bool modified() const { return modified_; }
+    void setModified(bool m) { modified_ = m; }
+
+    QString displayLabel;     // defaults to the field name
+    int displayWidth = 0;     // characters; 0 lets the grid decide
+    bool visible = true;
+    bool readOnly = false;
+    bool required = false;
+    QString displayFormat;    // e.g. "#,##0.00", "dd/mm/yyyy"
+    std::function<void(Field&)> onChange;     // after a new value is set
+    std::function<void(Field&)> onValidate;   // before; throw to refuse
+
+private:
+    friend class Query;
+    Query* q_;
+    QString name_;
+    int index_ = -1;
+    DataType type_ = DataType::Unknown;
+    bool calculated_ = false;
+    bool modified_ = false;
+};
+
+// SQL of an update object: insert, modify and delete statements that take
+// ":FIELD" (new value) and ":OLD_FIELD" (value before the change).
+struct UpdateSql {
+    QStringList insertSql, modifySql, deleteSql;
+};
+
+// A query over the database named by its alias. The SQL is held as lines so that
+// marker lines can be rewritten. Named parameters (":NAME") are bound by name,
+// one value per name wherever it occurs. All rows are fetched in one round trip and
+// read from the server's result without copying; edited and inserted rows are kept
+// apart. With cached updates, changes are kept until applyUpdates() runs the
+// update object's statements.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr, const QString& databaseName = QStringLiteral("Data_Base"));
+    Query(Database& db, QObject* parent = nullptr);
+    ~Query() override;
+
+    // --- SQL ---------------------------------------------------------------
+    // The lines; after changing them through this reference call sqlChanged().
+    QStringList& sql() { return sql_; }
+    const QStringList& sql() const { return sql_; }
+    void setSql(const QStringList& lines);
+    void setSqlText(const QString& text);     // split into lines on line breaks
+    QString sqlText() const { return sql_.join(QLatin1Char('\n')); }
+    void addLine(const QString& line);
+    void clearSql();
+    void sqlChanged();                        // closes the query and rebuilds the parameter list
+
+    Params& params() { return params_; }
+    Param& paramByName(const QString& name) { return params_.byName(name); }
+
+    void setDatabaseName(const QString& alias);
+    const QString& databaseName() const { return dbName_; }
+    Database& database() const;
+
+    // --- open, close, exec ------------------------------------------------
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool a) { a ? open() : close(); }
+    long long execSql();                      // rows affected
+    void refresh();                           // reopens and tries to keep the position
+
+    // --- fields -----------------------------------------------------------
+    int fieldCount() const { return int(fieldList_.size()); }
+    Field& field(int i) const { return *fieldList_[i]; }
+    Field* findField(const QString& name) const;
+    Field& fieldByName(const QString& name) const;   // throws DbError "Field 'X' not found"
+    const std::vector<Field*>& fields() const { return fieldList_; }
+    // A calculated field, filled by onCalcFields; kept across re-openings.
+    Field& addCalculatedField(const QString& name, DataType type);
+
+    // --- navigation ---------------------------------------------------------
+    int recordCount() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    int recNo() const { return cur_ + 1; }    // 1-based; 0 when empty
+    void setRecNo(int n);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int n);
+    // Fields separated by ";"; one value per field.
+    bool locate(const QString& fields, const std::vector<Value>& values, bool caseInsensitive = false,
+                bool partialKey = false);
+    Value lookup(const QString& keyFields, const std::vector<Value>& keys, const QString& resultField);
+
+    // Direct read of any row without moving (row 0-based); used by grids.
+    Value valueAt(int row, int column) const;
+
+    // --- editing ------------------------------------------------------------
+    DataSetState state() const { return state_; }
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove();                  // deletes the current record
+    void checkBrowseMode();         // posts a pending edit
+
+    bool cachedUpdates() const { return cached_; }
+    void setCachedUpdates(bool on);
+    bool updatesPending() const { return !pending_.empty(); }
+    void applyUpdates();            // runs the update object's statements for every pending change
+    void commitUpdates();           // forgets the pending changes (after the transaction's commit)
+    void cancelUpdates();           // undoes every pending change
+    UpdateSql* updateObject() const { return update_; }
+    void setUpdateObject(UpdateSql* u) { update_ = u; }
+
+    bool readOnly = false;
+    // Controls bound to the query are told of nothing while disabled (nesting counts).
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+    // --- events (assign; the derived screen calls what it replaced itself) ---
+    std::function<void(Query&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Query&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    std::function<void(Query&)> beforePost, afterPost, beforeCancel, afterCancel;
+    std::function<void(Query&)> beforeDelete, afterDelete, beforeScroll, afterScroll;
+    std::function<void(Query&)> onNewRecord, onCalcFields;
+
+signals:
+    void stateChanged();                 // open, close, edit, insert, post, cancel
+    void recordChanged(korva::db::Field* field);   // a field of the current record changed
+    void dataChanged();                  // rows added, removed or reloaded
+    void scrolled();                     // the current record moved
+
+private:
+    friend class Field;
+    struct Row { std::vector<Value> values; };
+    enum class UpdateKind { Insert, Modify, Delete };
+    struct Pending {
+        UpdateKind kind;
+        int rowRef;                         // current values (buffer ref) for insert/modify
+        std::vector<Value> oldValues;       // values before (modify/delete)
+    };
+
+    void init();
+    void bindFields();
+    Value resultValue(int resultRow, int column) const;
+    Value rowValue(int ref, int column) const;    // ref >= 0 result row, < 0 buffer
+    std::vector<Value> rowValues(int ref) const;
+    int storeBuffer(std::vector<Value> values);
+    void setFieldValue(Field& f, const Value& v);
+    Value currentValue(int column) const;
+    Value currentOldValue(int column) const;
+    void calcRow();
+    void applyOne(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
+    Params updateParams(const std::vector<Value>& newValues, const std::vector<Value>& oldValues) const;
+    void scrollTo(int row);
+    void notifyState();
+    void notifyData();
+    void notifyScroll();
+    void clearResult();
+
+    QStringList sql_;
+    Params params_;
+    QString dbName_;
+    Database* db_ = nullptr;        // fixed database, or resolved by alias
+    PGresult* res_ = nullptr;
+    int resultColumns_ = 0;
+    std::vector<int> rows_;         // >= 0 result row, < 0 -(buffer index + 1)
+    std::vector<Row> buffers_;
+    std::vector<std::unique_ptr<Field>> fieldStore_;
+    std::vector<Field*> fieldList_;
+    std::map<QString, Field*> fieldIndex_;   // upper-case name
+    std::vector<unsigned> colTypes_;
+    int cur_ = -1;
+    bool eof_ = true, bof_ = true;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<Value> editValues_, editOld_;
+    int editRef_ = 0;
+    bool cached_ = false;
+    std::vector<Pending> pending_;
+    UpdateSql* update_ = nullptr;
+    int disabled_ = 0;
+    bool inCalc_ = false;
+};
+
+// Rewrites ":NAME" parameters to "$n": skips string literals, quoted identifiers,
+// comments, dollar-quoted bodies and "::" casts. names receives each distinct name
+// (upper case) in order of first appearance; the same name maps to the same $n.
+QString rewriteParameters(const QString& sql, QStringList* names);
+// Only the distinct parameter names of a statement, in order.
+QStringList parameterNames(const QString& sql);
+
+} // namespace korva::db
