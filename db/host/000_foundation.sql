@@ -1,0 +1,119 @@
+-- Foundation of the host database stand-in: schemas, roles, the session clock,
+-- the session package, the private IN-list and the session hand-over table.
+SET client_min_messages = warning;
+
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_user') THEN
+    CREATE ROLE korva_user NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_app') THEN
+    CREATE ROLE korva_app LOGIN NOINHERIT;
+  END IF;
+END $$;
+-- Login users hold the application role without inheriting it: their work needs the
+-- role enabled (SET ROLE) after each connect.
+SELECT format('ALTER ROLE korva_app PASSWORD %L', :'app_password') \gexec
+GRANT korva_user TO korva_app;
+
+CREATE SCHEMA IF NOT EXISTS korva;
+CREATE SCHEMA IF NOT EXISTS korva_ven;
+CREATE SCHEMA IF NOT EXISTS korva_fin;
+CREATE SCHEMA IF NOT EXISTS korva_mat;
+CREATE SCHEMA IF NOT EXISTS korva_fis;
+CREATE SCHEMA IF NOT EXISTS korva_pec;
+CREATE SCHEMA IF NOT EXISTS korva_fro;
+CREATE SCHEMA IF NOT EXISTS korva_rh;
+CREATE SCHEMA IF NOT EXISTS korva_nfe;
+
+DO $$
+DECLARE s text;
+BEGIN
+  FOREACH s IN ARRAY ARRAY['korva','korva_ven','korva_fin','korva_mat','korva_fis','korva_pec','korva_fro','korva_rh','korva_nfe'] LOOP
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO korva_user', s);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO korva_user', s);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO korva_user', s);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT EXECUTE ON FUNCTIONS TO korva_user', s);
+  END LOOP;
+END $$;
+
+-- The statement clock with second precision (Oracle's SYSDATE).
+CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS timestamp(0)
+LANGUAGE sql VOLATILE AS $$ SELECT date_trunc('second', clock_timestamp())::timestamp(0) $$;
+
+-- The database user name as the host shows it (upper case). The login of the
+-- session, not the enabled role.
+CREATE OR REPLACE FUNCTION korva.usuario() RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT upper(session_user::text) $$;
+CREATE OR REPLACE FUNCTION korva.uid() RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT oid::integer FROM pg_roles WHERE rolname = session_user $$;
+
+-- Enabling the application role. The installation's role password is kept only as
+-- a hash; a connection that cannot show it is refused the role.
+CREATE TABLE IF NOT EXISTS korva.papel_aplicacao (
+  papel text PRIMARY KEY,
+  senha_hash bytea NOT NULL
+);
+REVOKE ALL ON korva.papel_aplicacao FROM PUBLIC, korva_user;
+INSERT INTO korva.papel_aplicacao (papel, senha_hash)
+VALUES ('KORVA_USER', sha256(convert_to(:'role_password', 'UTF8')))
+ON CONFLICT (papel) DO UPDATE SET senha_hash = EXCLUDED.senha_hash;
+
+CREATE OR REPLACE FUNCTION korva.confere_senha_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM korva.papel_aplicacao
+                  WHERE papel = upper(p_papel)
+                    AND senha_hash = sha256(convert_to(coalesce(p_senha, ''), 'UTF8'))) THEN
+    RAISE EXCEPTION 'senha inválida ou ausente para a função %', upper(p_papel) USING ERRCODE = '28P01';
+  END IF;
+END $$;
+GRANT EXECUTE ON FUNCTION korva.confere_senha_papel(text, text) TO PUBLIC;
+
+-- National-language settings of the session.
+CREATE OR REPLACE FUNCTION korva.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('datestyle', 'ISO, DMY', false);
+  PERFORM set_config('lc_numeric', 'C', false);
+END $$;
+
+-- Session package: current company and the rights of the current screen.
+CREATE OR REPLACE FUNCTION korva.pkg_korva_set_empresa(p_empresa numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT set_config('korva.empresa', coalesce(p_empresa::text, ''), false); $$;
+CREATE OR REPLACE FUNCTION korva.pkg_korva_get_empresa() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('korva.empresa', true), '')::numeric $$;
+
+-- Session hand-over table written by the host before it calls the library.
+CREATE TABLE IF NOT EXISTS korva.korva_session (
+  name    varchar(100) NOT NULL,
+  c_value varchar(4000),
+  n_value numeric
+);
+
+-- Temporary IN-list: rows private to the database session, kept across commits.
+-- Stable so that the view's condition is evaluated once per statement and uses the index.
+CREATE OR REPLACE FUNCTION korva.sessao_id() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE v text := current_setting('korva.sessao', true);
+BEGIN
+  IF v IS NULL OR v = '' THEN
+    v := gen_random_uuid()::text;
+    PERFORM set_config('korva.sessao', v, false);
+  END IF;
+  RETURN v;
+END $$;
+
+CREATE TABLE IF NOT EXISTS korva.clausula_in_sessao (
+  sessao   text NOT NULL DEFAULT korva.sessao_id(),
+  chave    integer NOT NULL,
+  numero   numeric,
+  data     timestamp(0),
+  caracter varchar(4000),
+  criado   timestamp(0) NOT NULL DEFAULT localtimestamp(0)
+);
+CREATE INDEX IF NOT EXISTS clausula_in_sessao_ix ON korva.clausula_in_sessao (sessao, chave, numero);
+CREATE OR REPLACE VIEW korva.clausula_in AS
+  SELECT chave, numero, data, caracter FROM korva.clausula_in_sessao
+   WHERE sessao = korva.sessao_id();
+GRANT SELECT, INSERT, UPDATE, DELETE ON korva.clausula_in TO korva_user;
