@@ -33,7 +33,14 @@ QString written(const QString& col)
 
 QStringList romaneioListSql()
 {
-    return {
+    // An invoice counts unless its order is a re-delivery order of that manifest.
+    static const QString notaValida = QStringLiteral(
+        "AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CR"
+        " JOIN KORVA_VEN.PEDIDO PR ON PR.SEQUENCIAL_PEDIDO = CR.SEQUENCIAL_PEDIDO"
+        " WHERE CR.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO"
+        " AND CR.SEQUENCIAL_ROMANEIO_REENTREGA = NS.SEQUENCIAL_ROMANEIO"
+        " AND PR.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO AND COALESCE(PR.REENTREGA, 0) = 1)");
+    QStringList sql{
         "SELECT /*PRG # 4232*/",
         "       R.SEQUENCIAL_ROMANEIO, R.CODIGO_EMPRESA, R.DATA, R.DATA_SAIDA, R.DATA_REMESSA, R.HORARIO_SAIDA,",
         "       R.HORARIO_SAIDA_REMESSA, R.SEQUENCIAL_TRANSPORTADORA, R.TIPO_TRANSPORTE, R.CODIGO_VEICULO,",
@@ -51,8 +58,8 @@ QStringList romaneioListSql()
         "       R.USUARIO_ENVIO_MONITORAMENTO, R.PROTOCOLO_ENVIO_MONI, R.DATA_CANCELAMENTO_MONI,",
         "       R.USUARIO_CANCELAMENTO_MONI, R.KM_INICIAL, R.KM_FINAL, R.DATA_BAIXA, R.USUARIO_BAIXA, R.DATA_VISTO,",
         "       R.VALE, R.DATA_RETORNO, R.DATA_FINANCEIRO,",
-        "       NF.SEQUENCIAL_NOTASAIDA, NF.ALTERA_TRANSBORDO, RE.SEQUENCIAL_NOTA_REENTREGA,",
-        "       CASE WHEN RE.SEQUENCIAL_NOTA_REENTREGA > 0 THEN RE.SEQUENCIAL_NOTA_REENTREGA",
+        "       NF.SEQUENCIAL_NOTASAIDA, NF.ALTERA_TRANSBORDO, NF.SEQUENCIAL_NOTA_REENTREGA,",
+        "       CASE WHEN NF.SEQUENCIAL_NOTA_REENTREGA > 0 THEN NF.SEQUENCIAL_NOTA_REENTREGA",
         "            ELSE NF.SEQUENCIAL_NOTASAIDA END SEQUENCIAL_NOTA_SAIDA,",
         "       PD.CONSULTA_SEFAZ, PD.POSSUI_PEDIDO_SEM_FATURAR,",
         "       RV.NOME NOME_REGIAO, SUBSTR(R.OBSERVACOES, 1, 100) OBS_CARGA,",
@@ -87,36 +94,44 @@ QStringList romaneioListSql()
         "  LEFT JOIN KORVA_VEN.SAFETRACE ST ON ST.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN KORVA_VEN.MOTIVO_CANCELAMENTO_ROMANEIO MC ON MC.ID_MOTIVO_CANCELAMENTO = R.ID_MOTIVO_CANCELAMENTO",
         // Invoices of the load and of its transshipment children, leaving out those of
-        // orders delivered again on another manifest.
+        // orders delivered again on another manifest; existence tests stop at the first.
         " CROSS JOIN LATERAL (",
-        "       SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END SEQUENCIAL_NOTASAIDA,",
-        "              CASE WHEN COUNT(*) FILTER (WHERE NS.SITUACAO = 'I') > 0 THEN 1 ELSE 0 END ALTERA_TRANSBORDO",
-        "         FROM KORVA_VEN.ROMANEIO C",
-        "         JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = C.SEQUENCIAL_ROMANEIO",
-        "        WHERE ((C.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND C.SEQUENCIAL_ROMANEIO_MESTRE IS NULL)",
-        "               OR C.SEQUENCIAL_ROMANEIO_MESTRE = R.SEQUENCIAL_ROMANEIO)",
-        "          AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.PEDIDO PR",
-        "                           WHERE PR.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-        "                             AND PR.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
-        "                             AND COALESCE(PR.REENTREGA, 0) = 1",
-        "                             AND EXISTS (SELECT 1 FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CR",
-        "                                          WHERE CR.SEQUENCIAL_PEDIDO = PR.SEQUENCIAL_PEDIDO",
-        "                                            AND CR.SEQUENCIAL_ROMANEIO_REENTREGA = PR.SEQUENCIAL_ROMANEIO))) NF",
-        " CROSS JOIN LATERAL (",
-        "       SELECT CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
-        "                                 WHERE (CE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
-        "                                        OR CE.SEQUENCIAL_ROMANEIO_REENTREGA = R.SEQUENCIAL_ROMANEIO)",
-        "                                   AND CE.SITUACAO = 'F'",
+        "       SELECT CASE WHEN R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL AND EXISTS (",
+        "                          SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NS",
+        "                           WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO /*NOTA_VALIDA*/)",
+        "                   OR EXISTS (",
+        "                          SELECT 1 FROM KORVA_VEN.ROMANEIO C",
+        "                            JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = C.SEQUENCIAL_ROMANEIO",
+        "                           WHERE C.SEQUENCIAL_ROMANEIO_MESTRE = R.SEQUENCIAL_ROMANEIO /*NOTA_VALIDA*/)",
+        "                   THEN 1 ELSE 0 END SEQUENCIAL_NOTASAIDA,",
+        "              CASE WHEN R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL AND EXISTS (",
+        "                          SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NS",
+        "                           WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "                             AND NS.SITUACAO = 'I' /*NOTA_VALIDA*/)",
+        "                   OR EXISTS (",
+        "                          SELECT 1 FROM KORVA_VEN.ROMANEIO C",
+        "                            JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = C.SEQUENCIAL_ROMANEIO",
+        "                           WHERE C.SEQUENCIAL_ROMANEIO_MESTRE = R.SEQUENCIAL_ROMANEIO",
+        "                             AND NS.SITUACAO = 'I' /*NOTA_VALIDA*/)",
+        "                   THEN 1 ELSE 0 END ALTERA_TRANSBORDO,",
+        "              CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
+        "                                 WHERE CE.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND CE.SITUACAO = 'F'",
         "                                   AND EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NE",
         "                                                WHERE NE.SEQUENCIAL_PEDIDO = CE.SEQUENCIAL_PEDIDO))",
-        "                   THEN 1 ELSE 0 END SEQUENCIAL_NOTA_REENTREGA) RE",
+        "                     OR EXISTS (SELECT 1 FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
+        "                                 WHERE CE.SEQUENCIAL_ROMANEIO_REENTREGA = R.SEQUENCIAL_ROMANEIO AND CE.SITUACAO = 'F'",
+        "                                   AND EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NE",
+        "                                                WHERE NE.SEQUENCIAL_PEDIDO = CE.SEQUENCIAL_PEDIDO))",
+        "                   THEN 1 ELSE 0 END SEQUENCIAL_NOTA_REENTREGA",
+        "        OFFSET 0) NF",
+        // Orders of the load, and those with a live item and no invoice yet.
         " CROSS JOIN LATERAL (",
         "       SELECT COUNT(*) CONSULTA_SEFAZ,",
-        "              COUNT(*) FILTER (WHERE EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_PEDIDO I",
+        "              COUNT(*) FILTER (WHERE NOT EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NP",
+        "                                                  WHERE NP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
+        "                                 AND EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_PEDIDO I",
         "                                              WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "                                                AND COALESCE(I.ROTULO, ' ') <> 'CANCELADO')",
-        "                                 AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NP",
-        "                                                  WHERE NP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO))",
+        "                                                AND COALESCE(I.ROTULO, ' ') <> 'CANCELADO'))",
         "              POSSUI_PEDIDO_SEM_FATURAR",
         "         FROM KORVA_VEN.PEDIDO P",
         "        WHERE P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) PD",
@@ -129,6 +144,8 @@ QStringList romaneioListSql()
         "/* Clausula ORDER BY */",
         " ORDER BY R.SEQUENCIAL_ROMANEIO DESC",
     };
+    sql.replaceInStrings(QStringLiteral("/*NOTA_VALIDA*/"), notaValida);
+    return sql;
 }
 
 db::UpdateSql romaneioUpdateSql()
