@@ -301,6 +301,11 @@ void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
     if (val(row, "DATA").isNull())
         refuseWarning(QStringLiteral("Atenção! Data não informada, verifique!"), ctx);              // 16
 
+    // A manifest cannot be its own master.
+    if (!val(row, "SEQUENCIAL_ROMANEIO_MESTRE").isNull()
+        && val(row, "SEQUENCIAL_ROMANEIO_MESTRE").toDouble() == val(row, "SEQUENCIAL_ROMANEIO").toDouble())
+        refuseWarning(QStringLiteral("Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!"), ctx, "DBEdit8");
+
     // 17. A time that reads "0" is stored empty.
     for (const char* col : {"HORARIO_SAIDA", "HORARIO_SAIDA_REMESSA"}) {
         auto& f = row.fieldByName(QString::fromLatin1(col));

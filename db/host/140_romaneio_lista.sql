@@ -132,3 +132,17 @@ CREATE INDEX IF NOT EXISTS pedido_romaneio_pedido_ix ON korva_ven.pedido (sequen
 CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
 -- The list's plan is many short index probes; compiling it costs more than running it.
 ALTER ROLE korva_app SET jit = off;
+
+-- States (plates of vehicles) and the transport operation types of the freight-bill integration.
+CREATE TABLE IF NOT EXISTS korva_mat.estado (
+  uf varchar(2) PRIMARY KEY
+);
+ALTER TABLE korva_mat.estado ADD COLUMN IF NOT EXISTS nome varchar(60);
+INSERT INTO korva_mat.estado (uf) SELECT unnest(ARRAY['AC','AL','AM','AP','BA','CE','DF','ES','GO','MA','MG','MS','MT',
+  'PA','PB','PE','PI','PR','RJ','RN','RO','RR','RS','SC','SE','SP','TO','EX']) ON CONFLICT DO NOTHING;
+CREATE TABLE IF NOT EXISTS korva_ven.tipo_operacao_transp (
+  id_tipo_operacao_transp numeric PRIMARY KEY
+);
+ALTER TABLE korva_ven.tipo_operacao_transp
+  ADD COLUMN IF NOT EXISTS codigo_integracao_multicte varchar(20),
+  ADD COLUMN IF NOT EXISTS descricao varchar(100);
