@@ -81,6 +81,9 @@ ALTER TABLE korva_ven.romaneio
 -- Manifest list: company and a period of days, either as a range on DATA or on its day.
 CREATE INDEX IF NOT EXISTS romaneio_empresa_data_ix ON korva_ven.romaneio (codigo_empresa, data);
 CREATE INDEX IF NOT EXISTS romaneio_empresa_dia_ix ON korva_ven.romaneio (codigo_empresa, korva.trunc(data));
+-- A manifest together with its transshipment children: NVL(SEQUENCIAL_ROMANEIO_MESTRE, own number).
+CREATE INDEX IF NOT EXISTS romaneio_mestre_ou_proprio_ix
+  ON korva_ven.romaneio ((coalesce(sequencial_romaneio_mestre, sequencial_romaneio)));
 -- Transshipment children of a master; manifests using a weighing.
 CREATE INDEX IF NOT EXISTS romaneio_mestre_ix ON korva_ven.romaneio (sequencial_romaneio_mestre)
   WHERE sequencial_romaneio_mestre IS NOT NULL;

@@ -42,15 +42,16 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
     loadDemo();
     const QString first = counts();
     loadDemo();
-    EXPECT_EQ(counts(), first);
+    EXPECT_EQ(counts().toStdString(), first.toStdString());
 
     // Manifest states as the list paints them: invoiced, released, in assembly, cancelled.
     EXPECT_EQ(adminScalar(QStringLiteral(
                   "SELECT string_agg(DISTINCT CASE WHEN r.situacao = 'C' THEN 'cancelado' "
                   "  WHEN EXISTS (SELECT 1 FROM korva_mat.nota_saida n WHERE n.sequencial_romaneio = r.sequencial_romaneio) "
                   "    THEN 'faturado' WHEN r.liberado = 1 THEN 'liberado' ELSE 'montagem' END, ',') "
-                  "FROM korva_ven.romaneio r WHERE r.codigo_empresa = 1 AND korva.trunc(r.data) = korva.trunc(localtimestamp)")),
-              QStringLiteral("cancelado,faturado,liberado,montagem"));
+                  "FROM korva_ven.romaneio r WHERE r.codigo_empresa = 1 AND korva.trunc(r.data) = korva.trunc(localtimestamp)"))
+                  .toStdString(),
+              "cancelado,faturado,liberado,montagem");
 
     const char* dangling[] = {
         "SELECT count(*) FROM korva_ven.pedido p WHERE NOT EXISTS "
@@ -74,7 +75,7 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
         "WHERE p.situacao <> 'F' OR n.sequencial_romaneio IS DISTINCT FROM p.sequencial_romaneio",
     };
     for (const char* sql : dangling)
-        EXPECT_EQ(adminScalar(QString::fromUtf8(sql)), QStringLiteral("0")) << sql;
+        EXPECT_EQ(adminScalar(QString::fromUtf8(sql)).toStdString(), "0") << sql;
 
     // The application's login has its employee row with the load rights; new numbers follow the demo keys.
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT permite_gerar_rom_tela_pedido FROM korva_rh.funcionario "

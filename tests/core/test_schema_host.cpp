@@ -11,7 +11,7 @@ namespace {
 
 class schema_host : public korva::test::DbTest {
 protected:
-    QString text(const QString& sql, const korva::db::Params& p = {}) { return database->scalar(sql, p).toString(); }
+    std::string text(const QString& sql, const korva::db::Params& p = {}) { return database->scalar(sql, p).toString().toStdString(); }
     qint64 number(const QString& sql, const korva::db::Params& p = {}) { return database->scalar(sql, p).toInt64(); }
 
     // The whole EXPLAIN output of a statement, as the superuser.
@@ -45,7 +45,7 @@ TEST_F(schema_host, NewManifestRowTakesDefaultsAndSequenceNumbers)
                   "possui_romaneio_transbordo, transbordo_carga, valor_frete, coalesce(status_monitoramento, '-')) "
                   "FROM korva_ven.romaneio WHERE sequencial_romaneio = :N"),
                    {{QStringLiteral("N"), Value(second)}}),
-              QStringLiteral("A|0|0|0|PR|L|0|0|0|-"));
+              "A|0|0|0|PR|L|0|0|0|-");
 
     // A row without a key takes the next number; a number taken and not used stays used.
     const qint64 own = number(QStringLiteral("INSERT INTO korva_ven.romaneio (codigo_empresa, data) "
@@ -92,6 +92,10 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
                         "AND R.DATA >= timestamp '2026-05-01' AND R.DATA < timestamp '2026-05-03' + interval '1 day'")
              + listFilter,
          "romaneio_empresa_data_ix"},
+        {"a manifest with its transshipment children",
+         QStringLiteral("SELECT R.SEQUENCIAL_ROMANEIO FROM KORVA_VEN.ROMANEIO R "
+                        "WHERE COALESCE(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = 4321"),
+         "romaneio_mestre_ou_proprio_ix"},
         {"orders of a manifest",
          QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = 4321 "
                         "ORDER BY P.ORDEM_CARREGAMENTO"),
@@ -145,18 +149,19 @@ TEST_F(schema_host, SalesPackageAttachesAndDetachesOrders)
     attach(1, 10);
     attach(2, 10);
     attach(3, 11);
-    EXPECT_EQ(state(), QStringLiteral("1:10:1:- 2:10:2:- 3:11:1:-"));
+    EXPECT_EQ(state(), "1:10:1:- 2:10:2:- 3:11:1:-");
     attach(1, 11);   // moves
     attach(2, 10);   // already there
-    EXPECT_EQ(state(), QStringLiteral("1:11:2:- 2:10:2:- 3:11:1:-"));
+    EXPECT_EQ(state(), "1:11:2:- 2:10:2:- 3:11:1:-");
 
     admin(QStringLiteral("UPDATE korva_ven.pedido SET usuario_inclusao_romaneio = 'KORVA_APP', "
                          "data_inclusao_romaneio = localtimestamp WHERE sequencial_pedido = 1"));
     database->execBlock(QStringLiteral("SELECT korva_ven.pkg_pedido_desfaz_atribui_romaneio(:P)"),
                         {{QStringLiteral("P"), Value(1.0)}});
-    EXPECT_EQ(state(), QStringLiteral("1:-:0:- 2:10:2:- 3:11:1:-"));
-    EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva_ven.pedido WHERE data_inclusao_romaneio IS NOT NULL")),
-              QStringLiteral("0"));
+    EXPECT_EQ(state(), "1:-:0:- 2:10:2:- 3:11:1:-");
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva_ven.pedido WHERE data_inclusao_romaneio IS NOT NULL"))
+                  .toStdString(),
+              "0");
 
     try {
         attach(3, 12);
@@ -168,7 +173,7 @@ TEST_F(schema_host, SalesPackageAttachesAndDetachesOrders)
     EXPECT_THROW(attach(1, 99), DbError);
     EXPECT_THROW(database->execBlock(QStringLiteral("SELECT korva_ven.pkg_pedido_desfaz_atribui_romaneio(99)")),
                  DbError);
-    EXPECT_EQ(state(), QStringLiteral("1:-:0:- 2:10:2:- 3:11:1:-"));
+    EXPECT_EQ(state(), "1:-:0:- 2:10:2:- 3:11:1:-");
 }
 
 // The error package gives known failures their user text and strips the prefixes and the
@@ -194,7 +199,7 @@ TEST_F(schema_host, ErrorPackageTranslatesMessages)
     for (const auto& c : cases)
         EXPECT_EQ(text(QStringLiteral("select korva.pkg_erro_mensagem_erro(:1) mensagem"),
                        {{QStringLiteral("1"), Value(QString::fromUtf8(c.raw))}}),
-                  QString::fromUtf8(c.shown))
+                  std::string(c.shown))
             << c.raw;
     EXPECT_TRUE(database->scalar(QStringLiteral("select korva.pkg_erro_mensagem_erro(NULL)")).isNull());
 }
@@ -214,13 +219,14 @@ TEST_F(schema_host, AccountingInconsistenciesArePrivateToTheSession)
     database->execBlock(QStringLiteral("SELECT korva_fis.pkg_inconsistencia_contabil_grava_inconsistencia()"));
     EXPECT_EQ(text(QStringLiteral("SELECT string_agg(concat_ws('|', codigo_empresa, especie, documento, "
                                   "substr(descricao_erro, 1, 250)), ',') FROM korva_fis.inconsistencia_contabilizacao")),
-              QStringLiteral("1|NF|123|Conta contábil não informada"));
+              "1|NF|123|Conta contábil não informada");
 
     database->execBlock(QStringLiteral("SELECT korva_fis.pkg_inconsistencia_contabil_zera_inconsistencia()"));
     database->exec(QStringLiteral("DELETE FROM korva_fis.inconsistencia_contabilizacao"));
     EXPECT_EQ(number(QStringLiteral("SELECT count(*) FROM korva_fis.inconsistencia_contabilizacao")), 0);
-    EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva_fis.inconsistencia_contabilizacao_sessao")),
-              QStringLiteral("1"));
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva_fis.inconsistencia_contabilizacao_sessao"))
+                  .toStdString(),
+              "1");
 }
 
 } // namespace
