@@ -38,7 +38,9 @@ SELECT e, 'EMPRESA BENCH ' || e, 'BENCH ' || e, lpad(e::text, 14, '0'), CASE WHE
 INSERT INTO korva_ven.parametros (codigo_empresa, frete_padrao, sequencial_transportadora, utiliza_ordem_carregamento,
                                   filtro_digitacao_pedido, dias_maximo_entrega, versao_xml_nfe)
 SELECT e, 0, e, e % 2, CASE WHEN e % 2 = 0 THEN 'R' ELSE 'E' END, 3, '4.00' FROM generate_series(1, 4) e;
-UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1, ordem_carregamento_romaneio = 1, forma_faturamento = 'R';
+INSERT INTO korva.config_korva (id_config, utiliza_liberacao_romaneio, ordem_carregamento_romaneio, forma_faturamento)
+VALUES (1, 1, 1, 'R')
+ON CONFLICT (id_config) DO UPDATE SET utiliza_liberacao_romaneio = 1, ordem_carregamento_romaneio = 1, forma_faturamento = 'R';
 
 INSERT INTO korva_fin.cidade (codigo, descricao, uf, codigo_municipio_ibge)
 SELECT c, 'CIDADE ' || c, 'MS', 5000000 + c FROM generate_series(1, 300) c;

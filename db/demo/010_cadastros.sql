@@ -4,16 +4,11 @@
 -- Re-running the file leaves existing rows as they are.
 SET client_min_messages = warning;
 
-UPDATE korva.config_korva
-   SET forma_faturamento = 'R',
-       calculo_faturamento = 'METODO_A',
-       codigo_pais_empresa = 1058,
-       utiliza_liberacao_romaneio = 1,
-       ordem_carregamento_romaneio = 1,
-       filtro_preferencia_fat_carga = 0,
-       gerar_romaneio_pedido = 1,
-       utiliza_tabela_preco = 1
- WHERE id_config = 1;
+INSERT INTO korva.config_korva (id_config, forma_faturamento, calculo_faturamento, codigo_pais_empresa,
+                                utiliza_liberacao_romaneio, ordem_carregamento_romaneio, filtro_preferencia_fat_carga,
+                                gerar_romaneio_pedido, utiliza_tabela_preco)
+VALUES (1, 'R', 'METODO_A', 1058, 1, 1, 0, 1, 1)
+ON CONFLICT (id_config) DO NOTHING;
 
 INSERT INTO korva_fin.cidade (codigo, descricao, uf, codigo_municipio_ibge) VALUES
   (1, 'CAMPO GRANDE', 'MS', 5002704),

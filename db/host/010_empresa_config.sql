@@ -49,7 +49,7 @@ LANGUAGE sql STABLE AS $$
          END
 $$;
 
--- The installation's one-row configuration.
+-- The installation's one-row configuration (the host's set-up writes the row; empty here).
 CREATE TABLE IF NOT EXISTS korva.config_korva (
   id_config numeric PRIMARY KEY DEFAULT 1 CHECK (id_config = 1)
 );
@@ -70,5 +70,3 @@ ALTER TABLE korva.config_korva
   ADD COLUMN IF NOT EXISTS utiliza_liberacao_romaneio numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS utiliza_tabela_preco numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS ordem_carregamento_romaneio numeric DEFAULT 0;
--- Every installation has its configuration row; tests and set-up change it with UPDATE.
-INSERT INTO korva.config_korva (id_config) VALUES (1) ON CONFLICT (id_config) DO NOTHING;

@@ -77,6 +77,8 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
     for (const char* sql : dangling)
         EXPECT_EQ(adminScalar(QString::fromUtf8(sql)).toStdString(), "0") << sql;
 
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva.config_korva")).toStdString(), "1");
+
     // The application's login has its employee row with the load rights; new numbers follow the demo keys.
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT permite_gerar_rom_tela_pedido FROM korva_rh.funcionario "
                                               "WHERE username = korva.usuario()")).toInt(),
