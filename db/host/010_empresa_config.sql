@@ -17,7 +17,7 @@ ALTER TABLE korva_fis.empresa
   ADD COLUMN IF NOT EXISTS nome_fantasia varchar(60),
   ADD COLUMN IF NOT EXISTS cgc varchar(20),
   ADD COLUMN IF NOT EXISTS inscricao_estadual varchar(20),
-  ADD COLUMN IF NOT EXISTS ramo_atividade varchar(10),
+  ADD COLUMN IF NOT EXISTS ramo_atividade varchar(60),
   ADD COLUMN IF NOT EXISTS logotipo bytea,
   ADD COLUMN IF NOT EXISTS endereco varchar(100),
   ADD COLUMN IF NOT EXISTS numero varchar(10),
@@ -34,7 +34,7 @@ ALTER TABLE korva_fis.empresa
 -- Which companies a database user may work with. A user without rows may work with every
 -- company; a user with rows only with the listed ones.
 CREATE TABLE IF NOT EXISTS korva.usuario_empresa (
-  username       varchar(30) NOT NULL,
+  username       varchar(63) NOT NULL,
   codigo_empresa numeric NOT NULL,
   PRIMARY KEY (username, codigo_empresa)
 );
