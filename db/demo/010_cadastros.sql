@@ -28,6 +28,12 @@ INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cgc,
    'contato@korva-demo.invalid', 'expedicao@korva-demo.invalid', '1234')
 ON CONFLICT (codigo_empresa) DO NOTHING;
 
+-- Small PNG logos (120 x 40) for the report headers.
+UPDATE korva_fis.empresa SET logotipo = decode('iVBORw0KGgoAAAANSUhEUgAAAHgAAAAoCAIAAAC6iKlyAAAAo0lEQVR42u3ZwQ2AIBAEQN8W4cvqrNSu1AYEVMQjzuYKIBOSDdwwzkt2NnmcATRo0AIaNGjQoEEL6B9Cr9PE9y3oA/dsQNeBThBf4i45Ty9TH7pQucQadB3lrDVo0J9C31D+ZzeCBg0adGvo28oJ617KrfsbDRo0aNDKMO7LEDToAN+klP1HRynJcBsW0I12hqAbBbRE2oILaNCgQYMGLaC/zQ6+bF9yapeywwAAAABJRU5ErkJggg==', 'base64')
+ WHERE codigo_empresa = 1 AND logotipo IS NULL;
+UPDATE korva_fis.empresa SET logotipo = decode('iVBORw0KGgoAAAANSUhEUgAAAHgAAAAoCAIAAAC6iKlyAAAAoUlEQVR42u3ZgQ2AIAwEQIdwWMdxOtdQFxBQEUq8TwcgB0lDOy3znK1dXmcCDRq0gAYNGjRo0AL6h9Db6oY+gz5xrwp0HegE8S3ukvOMUvWhC5VLrEHXUc5agwbdFfqB8j97I2jQoEG3hn6snLAepbkN/6JBgwYNWjOM+zMEDTrAmJSyeXSUJhluwwK60c4QdKOAlkhbcAENGjRo0KAFdN8cy4k+vxhHJS4AAAAASUVORK5CYII=', 'base64')
+ WHERE codigo_empresa = 2 AND logotipo IS NULL;
+
 INSERT INTO korva_ven.parametros (codigo_empresa, frete_padrao, sequencial_transportadora, utiliza_ordem_carregamento,
                                   filtro_digitacao_pedido, validar_tipo_frete_romaneio, valida_cliente_dev_romaneio,
                                   desabilitar_pesagem_balancao, permite_pesagem_mult_romaneio, utiliza_controle_csn,

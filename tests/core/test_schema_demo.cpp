@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -78,6 +79,15 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
         EXPECT_EQ(adminScalar(QString::fromUtf8(sql)).toStdString(), "0") << sql;
 
     EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva.config_korva")).toStdString(), "1");
+
+    // The companies' logos are pictures the report headers can draw.
+    for (int company : {1, 2}) {
+        const QByteArray logo = database->scalar(QStringLiteral("SELECT logotipo FROM korva_fis.empresa "
+                                                                "WHERE codigo_empresa = :E"),
+                                                 {{QStringLiteral("E"), korva::db::Value(company)}})
+                                    .toBlob();
+        EXPECT_FALSE(QImage::fromData(logo).isNull()) << "company " << company;
+    }
 
     // The application's login has its employee row with the load rights; new numbers follow the demo keys.
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT permite_gerar_rom_tela_pedido FROM korva_rh.funcionario "
