@@ -1,11 +1,11 @@
 #include "core/freight_bill_printing.h"
 #include "core/freight_bill_layouts.h"
+#include "platform/db/value.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -47,7 +47,7 @@ RuralPropertyLookup ruralLookup(FreightDataSet* q)
             const QString n = QString::fromLatin1(name);
             if (!q->hasField(n))
                 throw std::runtime_error(std::string("Field '") + name + "' not found");
-            return textOf(q->value(n), QLocale().decimalPoint().at(0));
+            return textOf(q->value(n), db::formatSettings().decimalSeparator);
         };
         p.name = text("PROPRIEDADE");
         p.city = text("CIDADE");
@@ -65,7 +65,7 @@ void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup&
     auto* bills = part<FreightDataSet>(form, kBills);
     auto* grid = part<QAbstractItemView>(form, kGrid);
     auto* printer = part<TextPrinterDevice>(form, kPrinter);
-    const QChar sep = QLocale().decimalPoint().at(0);
+    const QChar sep = db::formatSettings().decimalSeparator;
 
     printer->setLinesPerInch(kLinesPerInch);
     printer->setDefaultPitch(kPitch);

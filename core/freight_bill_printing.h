@@ -13,7 +13,7 @@ using CollectionKindLookup = std::function<QString(const QVariant& freightInvoic
 
 // Prints every selected bill of the form on the layout, one page each, then
 // closes the document and reopens the form's list, also after a failure (which
-// then propagates). The decimal separator is the process's (QLocale()).
+// then propagates). Numbers use the process-wide decimal separator.
 void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup& collectionKind);
 
 // Reopens the form's list with its filter controls.

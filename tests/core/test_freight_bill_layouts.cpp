@@ -2,7 +2,7 @@
 #include "core/freight_bill_printing.h"
 #include "tests/core/freight_test_form.h"
 #include <QDate>
-#include <QLocale>
+#include "platform/db/value.h"
 #include <gtest/gtest.h>
 
 using namespace korva;
@@ -74,8 +74,8 @@ std::vector<QVariantMap> properties(const QVariantMap& params)
 struct FreightPrint : ::testing::Test {
     void SetUp() override
     {
-        prevLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        prevSeparator = db::formatSettings().decimalSeparator;
+        db::formatSettings().decimalSeparator = ',';
         form.setBills({bill1(), bill2(), bill1()});
         form.rural->source = properties;
         form.pending->setChecked(true);
@@ -83,10 +83,10 @@ struct FreightPrint : ::testing::Test {
         form.from->setDate(QDate(2026, 3, 1));
         form.to->setDate(QDate(2026, 3, 31));
     }
-    void TearDown() override { QLocale::setDefault(prevLocale); }
+    void TearDown() override { db::formatSettings().decimalSeparator = prevSeparator; }
     QStringList page(int p) const { return form.printer->printer.pageLines(p); }
 
-    QLocale prevLocale;
+    QChar prevSeparator;
     FreightForm form;
     std::vector<QVariant> kindAsked;
     freight::CollectionKindLookup kinds = [this](const QVariant& nf) {
