@@ -1,6 +1,7 @@
 #include "core/freight_bill_layouts.h"
 #include "core/freight_bill_printing.h"
 #include "tests/core/freight_test_form.h"
+#include "tests/support/freight_goldens.h"
 #include <QDate>
 #include "platform/db/value.h"
 #include <gtest/gtest.h>
@@ -128,43 +129,7 @@ TEST_F(FreightPrint, ColmentaGolden)
     ASSERT_EQ(kindAsked.size(), 2u);
     EXPECT_EQ(kindAsked[0].toInt(), 555);
 
-    // Trailing blanks removed; every line of the page, the last included.
-    const QStringList expected1 = QString(R"(
-                                                                                                                       5.353
-                                                                                                                       001234
-                                                                                                                       07/03/2026
-
-
-
-           FRIGORIFICO ALFA LTDA                                                MERCADO BETA
-           RUA DAS FLORES 10                                                    AV BRASIL 500
-           CAMPINAS                                        SP                   SANTOS                                           SP
-           123.456.789.110              11.222.333/0001-81                      987654                       44.555.666/0001-99
-
-           CONSIG GAMA
-           RUA C 3
-           SOROCABA                                        SP
-
-                       X
-
-
-    1520,50            830,00          0,00         0,00     12,35      0,00            842,35          842,35     12,0       101,08
-
-
-  CARNE BOVINA          42          CAIXAS              1500,00             25000,50
-
-  098765
-
-
-     ENTREGAR  CEDO
-
-
-
-
-
-
-
-)").split('\n');
+    const QStringList expected1 = korva::test::colmentaGoldenPage();
     EXPECT_EQ(page(0).join("\n").toStdString(), expected1.join("\n").toStdString()) << dump(page(0));
 
     const QStringList p2 = page(1);
@@ -185,54 +150,7 @@ TEST_F(FreightPrint, MoratelGolden)
     const auto& pr = form.printer->printer;
     ASSERT_EQ(pr.pageCount(), 3);
     EXPECT_EQ(pr.linesPerPage(), 48);
-    const QStringList expected1 = QString(R"(
-
-
-
-
-                                                                                     5.353
-
-                                                                                  07     03     2026
-
-          FRIGORIFICO ALFA LTDA
-
-          RUA DAS FLORES 10
-          CAMPINAS                                                         SP
-          11.222.333/0001-81
-          123.456.789.110
-
-          MERCADO BETA
-
-          AV BRASIL 500
-          SANTOS                                                           SP
-          44.555.666/0001-99
-          987654
-
-           X                                                  SANTOS
-
-
-
-CARNE BOVINA                42           CAIXAS                 1500,00        12,5  098765                               25000,50
-
-
-
-         1520,50             830,00        3,20      12,35    18,90     0,00            842,35          842,35     12,0     101,08
-
-                                                                                 ENTREGAR  CEDO
-
-         TRANSP DELTA                                                        JOAO SILVA
-         ROD KM 5                                                            0123456789                 12.345.678-9
-         JUNDIAI                                                             ABC1D23                           XYZ9K87
-         77.888.999/0001-00                   (11) 4444-5555                 JUNDIAI
-                                                                             (11) 99999-0000            123.456.789-09
-
-
-
-
-
-
-
-)").split('\n');
+    const QStringList expected1 = korva::test::moratelGoldenPage();
     EXPECT_EQ(page(0).join("\n").toStdString(), expected1.join("\n").toStdString()) << dump(page(0));
     EXPECT_EQ(page(2).join("\n").toStdString(), expected1.join("\n").toStdString()) << "the third bill equals the first";
 }

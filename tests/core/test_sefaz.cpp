@@ -115,9 +115,10 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
         {"plain exception", body("EXCEPTION|Servico paralisado;"), -1, "Servico paralisado", false},
         {"malformed body", body("<html><body>502 Bad Gateway</body></html>"), -1, "", false},
         {"http error status", [] { FakeHttpServer::Response r; r.status = 500; r.body = "Internal error"; return r; }(), -1, "", false},
-        {"time-out", slow, -1, "~Tempo esgotado", false},
         {"not http", garbage, -1, "~", false},
         {"connection dropped", dropped, -1, "~", false},
+        // Last: the fake server stays busy with the late answer for a while.
+        {"time-out", slow, -1, "~Tempo esgotado", false},
     };
     for (const Case& c : cases) {
         admin("DELETE FROM korva.cache_cadastro");
