@@ -1,6 +1,7 @@
 -- Taxpayer-registry query: the electronic-document manager's settings per company,
 -- the one-day cache of its answers, and what the check of a manifest's customers
--- writes (order status columns, customer occurrences and block history).
+-- writes (customer occurrences and block history; the orders' status columns are
+-- added with the orders, in 199_pedido_sefaz.sql).
 SET client_min_messages = warning;
 
 CREATE TABLE IF NOT EXISTS korva_nfe.parametros (
@@ -61,26 +62,6 @@ CREATE TABLE IF NOT EXISTS korva_ven.categoria_pedido (
 ALTER TABLE korva_ven.categoria_pedido
   ADD COLUMN IF NOT EXISTS consulta_sit_cliente_sefaz numeric,
   ADD COLUMN IF NOT EXISTS gerar_nota_remessa numeric;
-
-CREATE TABLE IF NOT EXISTS korva_ven.pedido (
-  sequencial_pedido numeric PRIMARY KEY
-);
-ALTER TABLE korva_ven.pedido
-  ADD COLUMN IF NOT EXISTS codigo_empresa numeric,
-  ADD COLUMN IF NOT EXISTS numero_pedido numeric,
-  ADD COLUMN IF NOT EXISTS codigo_cliente numeric,
-  ADD COLUMN IF NOT EXISTS codigo_cliente_remessa numeric,
-  ADD COLUMN IF NOT EXISTS sequencial_categoria_pedido numeric,
-  ADD COLUMN IF NOT EXISTS sequencial_romaneio numeric,
-  ADD COLUMN IF NOT EXISTS local_expedicao varchar(1),
-  ADD COLUMN IF NOT EXISTS situacao_sefaz_expedicao varchar(1),
-  ADD COLUMN IF NOT EXISTS situacao_sefaz_remessa varchar(1);
-CREATE INDEX IF NOT EXISTS pedido_romaneio_ix ON korva_ven.pedido (sequencial_romaneio);
-
-CREATE TABLE IF NOT EXISTS korva_ven.romaneio (
-  sequencial_romaneio numeric PRIMARY KEY
-);
-ALTER TABLE korva_ven.romaneio ADD COLUMN IF NOT EXISTS local_expedicao varchar(1);
 
 -- Customer occurrence log.
 CREATE SEQUENCE IF NOT EXISTS korva_fin.sq_ocorrencia_cliente;
