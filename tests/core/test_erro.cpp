@@ -1,5 +1,6 @@
 #include "core/U_Erro.h"
 #include "core/library.h"
+#include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
