@@ -4,6 +4,7 @@
 #include "core/framework/screen_rights.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/guard.h"
+#include <QCursor>
 #include <QGuiApplication>
 #include <stdexcept>
 
@@ -115,7 +116,7 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
     ULTIMO_ORDER_BY_Filtro = res.orderBy;
     if (oculto)
         ULTIMA_CONDICAO_EXTRA = res.condicaoExtra;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     struct Restore {
         ~Restore() { QGuiApplication::restoreOverrideCursor(); }
     } restore;

@@ -1,4 +1,5 @@
 #include "core/framework/title_sort.h"
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace korva::framework::sort {
@@ -58,7 +59,7 @@ QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereM
 
 void reopenWithSql(db::Query& q, const QStringList& sql)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     struct Restore {
         ~Restore() { QGuiApplication::restoreOverrideCursor(); }
     } restore;
