@@ -666,6 +666,13 @@ bool isIdentChar(QChar c)
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// The server's blanks; any other character above 0x7f belongs to an identifier.
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\f') || c == QLatin1Char('\v');
+}
+
 bool isOperatorChar(QChar c)
 {
     return QStringView(u"+-*/<>=~!@#%^&|`?").contains(c);
@@ -684,8 +691,8 @@ std::vector<Token> tokenize(const QString& sql)
     while (i < n) {
         const int start = i;
         const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            while (i < n && sql.at(i).isSpace())
+        if (isBlank(c)) {
+            while (i < n && isBlank(sql.at(i)))
                 ++i;
             push(TokenKind::Space, start);
         } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
