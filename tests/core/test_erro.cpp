@@ -50,8 +50,10 @@ TEST_F(LibraryTest, AbortIsSilent)
 TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
 {
     sync();
-    admin("INSERT INTO korva_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, descricao_erro) "
-          "VALUES (1, localtimestamp, 10, 'NF', '123', 'conta sem saldo')");
+    // The posting leaves its findings in the session's buffer.
+    db::Database* session = db::Database::find("Data_Base");
+    session->exec("INSERT INTO korva_fis.inconsistencia_contabil_pendente (codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                  "VALUES (1, localtimestamp, 10, 'NF', '123', 'conta sem saldo')");
     int shown = 0;
     dialogs->modalHandlers.push_back([&](QDialog* f) {
         ++shown;
@@ -60,7 +62,7 @@ TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
     });
     ui::guarded(nullptr, [] { throw AppError("ORA-20000: CTB_ONLINE falhou"); });
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(adminScalar("select count(*) from korva_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(adminScalar("select count(*) from korva_fis.inconsistencia_contabilizacao_sessao"), "0");
     EXPECT_NE(core::F_Erro->sMensagemTecnica, QStringLiteral("ORA-20000: CTB_ONLINE falhou"));
 
     // Nothing recorded: nothing shown at all.
