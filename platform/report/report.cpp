@@ -88,15 +88,20 @@ int Report::pageCount()
     return std::max(1, body_->pageCount());
 }
 
-void Report::print(QPagedPaintDevice& device, int fromPage, int toPage)
+int Report::begin()
 {
-    if (!device.setPageLayout(pageLayout()))
-        throw ReportError(QStringLiteral("O dispositivo de impressão não aceita a página do relatório."));
     printedAt_ = QDateTime::currentDateTime();
     printedAt_.setTime(QTime(printedAt_.time().hour(), printedAt_.time().minute(), printedAt_.time().second()));
     if (beforePrint)
         beforePrint(*this);
-    int pages = pageCount();
+    return pageCount();
+}
+
+void Report::print(QPagedPaintDevice& device, int fromPage, int toPage)
+{
+    if (!device.setPageLayout(pageLayout()))
+        throw ReportError(QStringLiteral("O dispositivo de impressão não aceita a página do relatório."));
+    int pages = begin();
     int first = std::max(1, fromPage);
     int last = (toPage <= 0 || toPage > pages) ? pages : toPage;
 
@@ -109,7 +114,7 @@ void Report::print(QPagedPaintDevice& device, int fromPage, int toPage)
             device.newPage();
         p.save();
         p.scale(scale, scale);
-        drawPage(p, page - 1);
+        renderPage(p, page);
         p.restore();
     }
     p.end();
@@ -128,10 +133,11 @@ void Report::writePdf(const QString& path)
     }
 }
 
-void Report::drawPage(QPainter& p, int pageIndex)
+void Report::renderPage(QPainter& p, int page)
 {
+    const int pageIndex = page - 1;
     if (beforePage)
-        beforePage(*this, pageIndex + 1);
+        beforePage(*this, page);
     const QSizeF printable = printableSize();
     const QSizeF bodyArea = bodySize();
     double top = 0;

@@ -90,6 +90,13 @@ public:
     // Date and time of the current (or last) printing; set when a printing starts.
     const QDateTime& printedAt() const { return printedAt_; }
 
+    // Starts a printing (on paper, to a file or to the screen): stamps its date and
+    // time, runs beforePrint and lays the body out. Returns the page count.
+    int begin();
+    // Draws one page (1-based) in design pixels, the origin at the top left of the
+    // printable area; runs beforePage first.
+    void renderPage(QPainter& p, int page);
+
     // Prints pages fromPage..toPage (1-based; 0 = to the last) onto a printer, a PDF
     // writer or a preview printer: sets the device's page layout first.
     void print(QPagedPaintDevice& device, int fromPage = 1, int toPage = 0);
@@ -99,7 +106,6 @@ public:
 private:
     void layoutBody();
     void drawBand(QPainter& p, const Band& band, double top, int page) const;
-    void drawPage(QPainter& p, int pageIndex);
 
     std::unique_ptr<QTextDocument> body_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
