@@ -1,0 +1,72 @@
+#include "core/data_module.h"
+#include "core/settings.h"
+#include "platform/db/query.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace korva::core {
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+void GridLocalizer::loadFromFile(const QString& path)
+{
+    QSettings ini(path, QSettings::IniFormat);
+    languages = ini.childGroups();
+    fileName = path;
+    if (languages.isEmpty()) {
+        languageIndex = -1;
+    } else {
+        languageIndex = qBound(0, 1, int(languages.size()) - 1);
+    }
+    active = true;
+}
+
+TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1 = new db::Database(QStringLiteral("Data_Base"), this);
+    Database1->setObjectName(QStringLiteral("Database1"));
+    Database1->afterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    // Detaches only: a handle adopted from the host stays open.
+    Database1->close();
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString ini = QCoreApplication::applicationDirPath() + QStringLiteral("/traducaodevexpress.ini");
+    if (QFileInfo::exists(ini))
+        cxLocalizer.loadFromFile(ini);
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database& database) { afterConnectSteps(database); }
+
+void afterConnectSteps(db::Database& database)
+{
+    db::Query q(database);
+    // PostgreSQL enables a role without a password: the installation's role password
+    // is checked by the database first, then the role is set.
+    q.setSql({QStringLiteral("SELECT korva.confere_senha_papel('KORVA_USER', :senha)")});
+    q.paramByName(QStringLiteral("senha")).setAsString(rolePassword());
+    q.execSql();
+    q.setSql({QStringLiteral("SET ROLE KORVA_USER")});
+    q.execSql();
+    q.setSql({QStringLiteral("SELECT KORVA.SET_NLS_PARAMETERS()")});
+    q.execSql();
+
+    double empresa = 1;
+    const QString text = database.paramValue(QStringLiteral("DEFAULT COMPANY"));
+    double parsed;
+    if (!text.isEmpty() && db::parseUserNumber(text, parsed))
+        empresa = parsed;
+    q.setSql({QStringLiteral("SELECT KORVA.PKG_KORVA_SET_EMPRESA(:empresa)")});
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    q.execSql();
+}
+
+} // namespace korva::core

@@ -1,0 +1,115 @@
+#include "core/library.h"
+#include "core/U_Erro.h"
+#include "core/data_module.h"
+#include "core/shared_routines.h"
+#include "manifests/U_Romaneio.h"
+#include "platform/db/query.h"
+#include "platform/db/value.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include <QPointer>
+#include <libpq-fe.h>
+
+namespace korva::core {
+
+namespace {
+
+// Owner of everything the library creates for its whole life (its "application object").
+QObject* libraryApp = nullptr;
+// Top-level forms that belong to the library's application object (modeless manifests).
+QList<QPointer<QWidget>> appForms;
+
+template <class T> void freeRef(T*& ref)
+{
+    T* obj = ref;
+    ref = nullptr;
+    delete obj;
+}
+
+} // namespace
+
+void startLibrary()
+{
+    if (libraryApp)
+        return;
+    libraryApp = new QObject;
+    libraryApp->setObjectName(QStringLiteral("LibraryApplication"));
+    F_Erro = new TF_Erro;
+    DataModule_Library = new TDataModule_Library(libraryApp);
+    db::formatSettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+void dbSync(void* hostConnection)
+{
+    startLibrary();
+    ui::setExceptionHandler([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
+    db::Database* d = DataModule_Library->Database1;
+    d->closeDatasets();
+    d->close();
+    d->adopt(static_cast<PGconn*>(hostConnection));
+    const QString text = LeParametrosSessao();
+    d->close();
+    d->setParams(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    d->adopt(static_cast<PGconn*>(hostConnection));
+
+    bool ok = false;
+    int language = d->paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    DataModule_Library->siLangDispatcher_Main.activeLanguage = ok ? language : 1;
+}
+
+void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
+{
+    const QDateTime server = RetornaDataServidor();
+    const QDateTime local = QDateTime::currentDateTime();
+    if (modal) {
+        static const qint64 threeHours = 3 * 3600;
+        if (server.addSecs(-threeHours) > local || server.addSecs(threeHours) < local)
+            ui::message(QStringLiteral("Data/hora do servidor é muito diferente do computador local."), QString(),
+                        ui::MsgKind::Warning, {ui::Ok});
+        else
+            ui::showModal(form);
+        if (manifests::F_Romaneio == form)
+            manifests::F_Romaneio = nullptr;
+        delete form;
+    } else {
+        form->show();
+    }
+}
+
+void executaRomaneio(bool modal)
+{
+    startLibrary();
+    auto* form = new manifests::TF_Romaneio;
+    manifests::F_Romaneio = form;
+    if (!modal)
+        appForms << form;
+    try {
+        AbreRomaneio(form, modal);
+    } catch (...) {
+        if (modal) {
+            if (manifests::F_Romaneio == form)
+                manifests::F_Romaneio = nullptr;
+            delete form;
+        }
+        throw;
+    }
+}
+
+void libExit()
+{
+    if (!libraryApp)
+        return;
+    ui::setExceptionHandler({});
+    freeRef(F_Erro);
+    freeRef(DataModule_Library);
+    // The application object goes last, with what it still owns, so that the
+    // library can be unloaded.
+    for (auto& f : appForms)
+        delete f.data();
+    appForms.clear();
+    manifests::F_Romaneio = nullptr;
+    delete libraryApp;
+    libraryApp = nullptr;
+}
+
+} // namespace korva::core

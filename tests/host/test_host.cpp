@@ -1,0 +1,86 @@
+// Loads the real shared object the way the host does and drives its entry points.
+#include "host/host_session.h"
+#include "host/library_loader.h"
+#include "tests/support/temp_database.h"
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+using korva::test::TempDatabase;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test_host";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+QString scalar(PGconn* c, const char* sql)
+{
+    PGresult* r = PQexec(c, sql);
+    QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    return v;
+}
+
+} // namespace
+
+TEST(Host, LoadsTheLibraryAndDrivesTheEntryPointsInOrder)
+{
+    app();
+    TempDatabase tdb;
+    HostSession session;
+    ASSERT_TRUE(session.connect(tdb.appConninfo())) << session.error.toStdString();
+    ASSERT_TRUE(session.handOver(3, 12)) << session.error.toStdString();
+
+    LibraryLoader lib;
+    ASSERT_TRUE(lib.load(KORVA_LIBRARY_PATH)) << lib.error().toStdString();
+    lib.DBSync(nullptr, session.conn, nullptr);
+    EXPECT_EQ(scalar(session.conn, "select count(*) from korva.korva_session where name like '*BDE*%'"), "0");
+    EXPECT_EQ(scalar(session.conn, "select korva.pkg_korva_get_empresa()"), "12");
+
+    lib.executa_romaneio(nullptr, false);
+    bool modelessShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        modelessShown |= w->objectName() == "F_Romaneio" && w->isVisible();
+    EXPECT_TRUE(modelessShown);
+
+    // Modal use: whatever the library shows modally is closed by the "user".
+    int closed = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            m->close();
+            ++closed;
+        }
+    });
+    closer.start(50);
+    lib.executa_romaneio(nullptr, true);
+    closer.stop();
+    EXPECT_EQ(closed, 1);
+
+    lib.LibExit();
+    lib.unload();
+    EXPECT_EQ(PQstatus(session.conn), CONNECTION_OK);
+    EXPECT_EQ(scalar(session.conn, "select 1"), "1");
+}
+
+TEST(Host, MissingLibraryIsReportedNotACrash)
+{
+    LibraryLoader lib;
+    EXPECT_FALSE(lib.load("/nonexistent/libromaneio.so"));
+    EXPECT_FALSE(lib.error().isEmpty());
+}
+
+TEST(Host, FailedConnectionIsReported)
+{
+    HostSession s;
+    EXPECT_FALSE(s.connect("host=127.0.0.1 port=1 dbname=x user=y connect_timeout=2"));
+    EXPECT_FALSE(s.error.isEmpty());
+}

@@ -1,0 +1,202 @@
+#include "tests/support/fake_http_server.h"
+#include <QUrl>
+#include <QUrlQuery>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace korva::test {
+
+namespace {
+constexpr qsizetype kMaxRequest = 1 << 20;
+
+bool sendAll(int fd, const QByteArray& data)
+{
+    qsizetype off = 0;
+    while (off < data.size()) {
+        ssize_t n = ::send(fd, data.constData() + off, size_t(data.size() - off), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        off += n;
+    }
+    return true;
+}
+} // namespace
+
+QByteArray FakeHttpServer::Request::header(const QByteArray& name) const
+{
+    auto it = headers.find(name.toLower());
+    return it == headers.end() ? QByteArray() : it->second;
+}
+
+QString FakeHttpServer::Request::query(const QString& name) const
+{
+    const int q = target.indexOf('?');
+    if (q < 0)
+        return {};
+    QUrlQuery query(QString::fromLatin1(target.mid(q + 1)));
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+FakeHttpServer::FakeHttpServer(Handler handler) : handler_(std::move(handler))
+{
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0)
+        throw std::runtime_error("fake server: socket failed");
+    int one = 1;
+    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
+        ::close(listenFd_);
+        throw std::runtime_error("fake server: bind/listen failed");
+    }
+    socklen_t len = sizeof addr;
+    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    if (::pipe2(wakeFds_, O_CLOEXEC) != 0) {
+        ::close(listenFd_);
+        throw std::runtime_error("fake server: pipe failed");
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    stop_ = true;
+    char b = 1;
+    (void)!::write(wakeFds_[1], &b, 1);
+    if (thread_.joinable())
+        thread_.join();
+    ::close(listenFd_);
+    ::close(wakeFds_[0]);
+    ::close(wakeFds_[1]);
+}
+
+QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+void FakeHttpServer::setHandler(Handler h)
+{
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(h);
+}
+
+std::vector<FakeHttpServer::Request> FakeHttpServer::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+int FakeHttpServer::requestCount() const
+{
+    std::lock_guard lock(mutex_);
+    return int(requests_.size());
+}
+
+void FakeHttpServer::run()
+{
+    while (!stop_) {
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+        int r = ::poll(fds, 2, 200);
+        if (r <= 0 || stop_)
+            continue;
+        if (fds[0].revents & POLLIN) {
+            int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                serve(fd);
+                ::close(fd);
+            }
+        }
+    }
+}
+
+// Waits up to ms for the stop signal; false when stopping.
+static bool waitOrStop(int wakeFd, int ms, const std::atomic<bool>& stop)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!stop) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return true;
+        pollfd p{wakeFd, POLLIN, 0};
+        ::poll(&p, 1, int(std::min<long long>(left, 100)));
+    }
+    return false;
+}
+
+void FakeHttpServer::serve(int fd)
+{
+    QByteArray in;
+    qsizetype headerEnd = -1;
+    qsizetype contentLength = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        if (headerEnd >= 0 && in.size() >= headerEnd + 4 + contentLength)
+            break;
+        if (stop_ || std::chrono::steady_clock::now() > deadline || in.size() > kMaxRequest)
+            return;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[4096];
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            return;
+        in.append(buf, n);
+        if (headerEnd < 0) {
+            headerEnd = in.indexOf("\r\n\r\n");
+            if (headerEnd >= 0) {
+                const QList<QByteArray> lines = in.left(headerEnd).split('\n');
+                for (const QByteArray& l : lines) {
+                    if (l.toLower().startsWith("content-length:"))
+                        contentLength = l.mid(15).trimmed().toLongLong();
+                }
+            }
+        }
+    }
+
+    Request req;
+    const QList<QByteArray> lines = in.left(headerEnd).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    req.method = first.value(0);
+    req.target = first.value(1);
+    req.path = req.target.left(req.target.indexOf('?') < 0 ? req.target.size() : req.target.indexOf('?'));
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines[i].indexOf(':');
+        if (colon > 0)
+            req.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+    }
+    req.body = in.mid(headerEnd + 4, contentLength);
+
+    Handler h;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(req);
+        h = handler_;
+    }
+    Response resp = h ? h(req) : Response{404, "not found"};
+    if (resp.delayMs > 0 && !waitOrStop(wakeFds_[0], resp.delayMs, stop_))
+        return;
+    if (resp.closeWithoutAnswer)
+        return;
+    if (!resp.raw.isEmpty()) {
+        sendAll(fd, resp.raw);
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " X\r\n";
+    out += "Content-Type: " + resp.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += resp.body;
+    sendAll(fd, out);
+}
+
+} // namespace korva::test

@@ -1,0 +1,57 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace korva::test {
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests, on its own thread so that a
+// blocking client in the test's thread can reach it. One request per connection;
+// requests are recorded; each answer comes from the handler.
+class FakeHttpServer {
+public:
+    struct Request {
+        QByteArray method, target, path, body;
+        std::map<QByteArray, QByteArray> headers;   // names in lower case
+        QByteArray header(const QByteArray& name) const;
+        QString query(const QString& name) const;   // decoded query parameter
+    };
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/xml; charset=utf-8";
+        int delayMs = 0;          // wait before answering (time-out tests)
+        QByteArray raw;           // when set, sent as it is instead of a proper answer
+        bool closeWithoutAnswer = false;
+    };
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit FakeHttpServer(Handler handler = {});
+    ~FakeHttpServer();
+
+    int port() const { return port_; }
+    QString baseUrl() const;
+    void setHandler(Handler h);
+    std::vector<Request> requests() const;
+    int requestCount() const;
+
+private:
+    void run();
+    void serve(int fd);
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    int wakeFds_[2] = {-1, -1};
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    Handler handler_;
+    std::vector<Request> requests_;
+    std::thread thread_;
+};
+
+} // namespace korva::test
