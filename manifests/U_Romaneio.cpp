@@ -4,6 +4,7 @@
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_record.h"
+#include "manifests/romaneio_registry.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/db/error.h"
@@ -206,6 +207,7 @@ void TF_Romaneio::FormCreate()
     Grid = grdRomaneio;
     F_Romaneio_Detalhe = ui::Form::create<TF_Romaneio_Detalhe>(this, this);
     OrigemAcesso = 0;
+    registryCheckFactory = makeRomaneioRegistryCheck;
 }
 
 void TF_Romaneio::FormDestroy()

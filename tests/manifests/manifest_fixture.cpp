@@ -8,6 +8,7 @@ void ManifestTest::SetUp()
 {
     DbTest::SetUp();
     admin(R"SQL(
+INSERT INTO korva.config_korva (id_config) VALUES (1) ON CONFLICT DO NOTHING;
 INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, cgc, ramo_atividade) VALUES
   (1, 'KORVA ALIMENTOS', '11.111.111/0001-11', 'DIST'),
   (2, 'KORVA FRIGORIFICO', '11.111.111/0002-00', 'FRIG'),

@@ -90,6 +90,8 @@ struct ChainCase {
     const char* focus;                  // control expected to hold the focus, or ""
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveChainTest : public ManifestTest, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
@@ -276,7 +278,7 @@ TEST_F(ManifestTest, ReleaseOfAManifestWithOrdersAsksTheRegistryCheck)
     openWorkbench();
     F->registryCheckFactory = [&] { return std::make_unique<Check>(&consultado); };
     withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
-        ASSERT_TRUE(d->Panel2->isVisibleTo(d));
+        ASSERT_TRUE(d->Panel2->isVisibleTo(d)) << dialogs->texts().join("|").toStdString();
         d->DBCheckBox2->click();
         EXPECT_EQ(F->LiberadoNew, 1.0);
         d->B_Grava->click();
