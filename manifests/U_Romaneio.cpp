@@ -48,8 +48,13 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
                                           QStringLiteral("Localiza um registro"));
     B_Legenda = framework::addToolButton(ToolBar1, QStringLiteral("B_Legenda"), QStringLiteral("&Legenda"), QString());
     // The exit button stays last.
-    ToolBar1->removeAction(ToolBar1->actions().at(5));
-    ToolBar1->addWidget(B_Sair);
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Sair) {
+            ToolBar1->removeAction(a);
+            ToolBar1->addAction(a);
+            B_Sair->setVisible(true);
+            break;
+        }
 
     // Data.
     Q_Romaneio = new db::Query(this);
@@ -134,7 +139,7 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     grdRomaneio->setDataSource(DS_Romaneio);
     grdRomaneio->setReadOnly(true);
     grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Número"), 70);
-    grdRomaneio->addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 80);
+    grdRomaneio->addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 125);
     grdRomaneio->addColumn(QStringLiteral("DATA_SAIDA"), QStringLiteral("Saída"), 80);
     grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO_MESTRE"), QStringLiteral("Mestre"), 60);
     {

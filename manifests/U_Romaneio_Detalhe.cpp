@@ -262,7 +262,8 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     DBEdit13 = edit(t, QStringLiteral("DBEdit13"), ds, QStringLiteral("ID_PESAGEM"), 80);
     geral->addRow(QStringLiteral("Pesagem"), DBEdit13);
     edtPedidoCTe = edit(t, QStringLiteral("edtPedidoCTe"), ds, QStringLiteral("ID_CTE_PEDIDO"), 80);
-    geral->addRow(QStringLiteral("Pedido CT-e"), edtPedidoCTe);
+    LabelPedidoCTe = new QLabel(QStringLiteral("Pedido CT-e"), t);
+    geral->addRow(LabelPedidoCTe, edtPedidoCTe);
     LabelLacre = new QLabel(QStringLiteral("Lacre"), t);
     DBEdit9 = edit(t, QStringLiteral("DBEdit9"), ds, QStringLiteral("NUMERO_LACRE"), 160);
     geral->addRow(LabelLacre, DBEdit9);
@@ -535,6 +536,12 @@ void TF_Romaneio_Detalhe::applyFreteLetra()
     fld("FRETE").setAsString(letra);
 }
 
+void TF_Romaneio_Detalhe::showPedidoCTe(bool on)
+{
+    LabelPedidoCTe->setVisible(on);
+    edtPedidoCTe->setVisible(on);
+}
+
 void TF_Romaneio_Detalhe::DBEdit2Exit()
 {
     const db::Value v = fld("SEQUENCIAL_TRANSPORTADORA").value();
@@ -545,7 +552,7 @@ void TF_Romaneio_Detalhe::DBEdit2Exit()
     if (v.isNull()) {
         setIfChanged("RAZAO_SOCIAL_TRANSPORTADORA", db::Value());
         setIfChanged("ID_CTE_PEDIDO", db::Value());
-        edtPedidoCTe->setVisible(false);
+        showPedidoCTe(false);
     } else {
         db::Query q;
         q.setSql({QStringLiteral("SELECT /*PRG # 4233*/ RAZAO_SOCIAL, GERAR_CONHECIMENTO_TRANSPORTE,"),
@@ -557,10 +564,10 @@ void TF_Romaneio_Detalhe::DBEdit2Exit()
             setIfChanged("RAZAO_SOCIAL_TRANSPORTADORA", db::Value());
             setIfChanged("ID_CTE_PEDIDO", db::Value());
             setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", db::Value(0));
-            edtPedidoCTe->setVisible(false);
+            showPedidoCTe(false);
         } else {
             setIfChanged("RAZAO_SOCIAL_TRANSPORTADORA", q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
-            edtPedidoCTe->setVisible(q.fieldByName(QStringLiteral("GERAR_CONHECIMENTO_TRANSPORTE")).asInteger() == 1);
+            showPedidoCTe(q.fieldByName(QStringLiteral("GERAR_CONHECIMENTO_TRANSPORTE")).asInteger() == 1);
             setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", q.fieldByName(QStringLiteral("UTILIZA_SISTEMA_MONITORAMENTO")).value());
             const db::Value entidade = q.fieldByName(QStringLiteral("ID_ENTIDADE")).value();
             if (entidade.isNull() || core::EntidadeAtiva(entidade.toDouble()) != 1) {

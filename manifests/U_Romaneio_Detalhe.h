@@ -106,6 +106,7 @@ public:
     ui::DBEdit* DBEdit7;
     ui::DBEdit* DBEdit8;
     ui::DBEdit* DBEdit13;
+    QLabel* LabelPedidoCTe;
     ui::DBEdit* edtPedidoCTe;
     QLabel* LabelLacre;
     ui::DBEdit* DBEdit9;
@@ -149,6 +150,7 @@ private:
     void readTime(QTimeEdit* e, const char* column);
     QWidget* controlNamed(const QString& name) const;
     bool releaseTicked() const;
+    void showPedidoCTe(bool on);
 
     TF_Romaneio* lista_;
     bool loadingTimes_ = false;
