@@ -245,10 +245,10 @@ void BM_GravaRaw(benchmark::State& state)
     state.counters["statements"] = double(checks.size() + 3);
 }
 
-BENCHMARK(BM_ListaRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ListaForm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GravaRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GravaForm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ListaRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ListaForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_GravaRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_GravaForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 } // namespace
 

@@ -267,6 +267,12 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     LabelLacre = new QLabel(QStringLiteral("Lacre"), t);
     DBEdit9 = edit(t, QStringLiteral("DBEdit9"), ds, QStringLiteral("NUMERO_LACRE"), 160);
     geral->addRow(LabelLacre, DBEdit9);
+    LabelSeloFiscal = new QLabel(QStringLiteral("Selo Fiscal"), t);
+    DBEditSeloNumero = edit(t, QStringLiteral("DBEditSeloNumero"), ds, QStringLiteral("SELO_FISCAL_NUMERO"), 120);
+    DBEditSeloDigito = edit(t, QStringLiteral("DBEditSeloDigito"), ds, QStringLiteral("SELO_FISCAL_DIGITO"), 30);
+    LabelSerie = new QLabel(QStringLiteral("Série"), t);
+    DBEditSeloSerie = edit(t, QStringLiteral("DBEditSeloSerie"), ds, QStringLiteral("SELO_FISCAL_SERIE"), 60);
+    geral->addRow(LabelSeloFiscal, hrow({DBEditSeloNumero, DBEditSeloDigito, LabelSerie, DBEditSeloSerie}));
     DBEditEmbarcacao = edit(t, QStringLiteral("DBEditEmbarcacao"), ds, QStringLiteral("EMBARCACAO"), 200);
     geral->addRow(QStringLiteral("Embarcação"), DBEditEmbarcacao);
     Q_ModalidadePadrao = new db::Query(this);
@@ -691,6 +697,10 @@ void TF_Romaneio_Detalhe::FormShow()
         LabelCarregamento->setVisible(csn);
         DBEditCarregamento->setVisible(csn);
         v_obriga_inf_horario_recebimento = p.isEmpty() ? 0 : p.fieldByName(QStringLiteral("OBRIGA")).asFloat();
+        const bool selo = !p.isEmpty() && p.fieldByName(QStringLiteral("UTILIZA_SELO_FISCAL")).asInteger() == 1;
+        for (QWidget* w : std::initializer_list<QWidget*>{LabelSeloFiscal, DBEditSeloNumero, DBEditSeloDigito, LabelSerie,
+                                                          DBEditSeloSerie})
+            w->setVisible(selo);
         V_HoraSaidaFaturamento = p.isEmpty() ? 0 : p.fieldByName(QStringLiteral("HORA_SAIDA")).asFloat();
     }
 
@@ -718,6 +728,12 @@ void TF_Romaneio_Detalhe::FormShow()
     }
 
     GBX_CancelamentoRomaneio->setVisible(fld("SITUACAO").asString() == QLatin1String("C"));
+    {
+        auto& ordem = grdCarga->column(grdCarga->columnIndex(QStringLiteral("ORDEM_CARREGAMENTO")));
+        ordem.caption = v_ordem_carregamento_romaneio == 1 ? QStringLiteral("Ordem Carregamento") : QStringLiteral("Ordem Embarque");
+        ordem.width = v_ordem_carregamento_romaneio == 1 ? 100 : 70;
+        grdCarga->columnsChanged();
+    }
     Edt_HoraSaida->setVisible(V_HoraSaidaFaturamento == 1);
     Edt_HoraSaidaSimples->setVisible(V_HoraSaidaFaturamento == 1);
     readTime(Edt_HoraSaida, "HORARIO_SAIDA");

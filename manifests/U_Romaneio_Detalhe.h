@@ -110,6 +110,11 @@ public:
     ui::DBEdit* edtPedidoCTe;
     QLabel* LabelLacre;
     ui::DBEdit* DBEdit9;
+    QLabel* LabelSeloFiscal;
+    ui::DBEdit* DBEditSeloNumero;
+    ui::DBEdit* DBEditSeloDigito;
+    QLabel* LabelSerie;
+    ui::DBEdit* DBEditSeloSerie;
     ui::DBEdit* DBEditEmbarcacao;
     ui::DBLookupCombo* dblkModalidadeFrete;
     QLabel* LabelTipoOperacao;
