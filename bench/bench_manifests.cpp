@@ -34,6 +34,8 @@ struct Measure {
 };
 Measure g_listRaw, g_listForm, g_saveRaw, g_saveForm;
 int g_rows = 0;
+ui::ScriptedDialogs* g_dialogs = nullptr;
+QString g_messages() { return g_dialogs ? g_dialogs->texts().join(QStringLiteral(" | ")) : QString(); }
 
 QString env(const char* name, const char* fallback)
 {
@@ -174,7 +176,13 @@ void BM_GravaForm(benchmark::State& state)
         q.fieldByName(QStringLiteral("OBSERVACOES")).setAsString(QStringLiteral("BENCH %1").arg(++n));
         g_form->LiberadoOld = g_form->LiberadoNew = 0;
         const auto t0 = std::chrono::steady_clock::now();
-        d->Grava();
+        try {
+            d->Grava();
+        } catch (const std::exception& e) {
+            state.SkipWithError(qPrintable(QStringLiteral("save refused: ") + QString::fromUtf8(e.what()) + QStringLiteral(" ")
+                                           + g_messages()));
+            break;
+        }
         g_saveForm.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++g_saveForm.iterations;
     }
@@ -257,6 +265,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ui::ScopedScriptedDialogs dialogs;   // a refusal would be recorded, never wait for a click
+    g_dialogs = &dialogs;
     try {
         setup();
     } catch (const std::exception& e) {

@@ -264,6 +264,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     edtPedidoCTe = edit(t, QStringLiteral("edtPedidoCTe"), ds, QStringLiteral("ID_CTE_PEDIDO"), 80);
     LabelPedidoCTe = new QLabel(QStringLiteral("Pedido CT-e"), t);
     geral->addRow(LabelPedidoCTe, edtPedidoCTe);
+    showPedidoCTe(false);   // only carriers that issue freight bills ask for it
     LabelLacre = new QLabel(QStringLiteral("Lacre"), t);
     DBEdit9 = edit(t, QStringLiteral("DBEdit9"), ds, QStringLiteral("NUMERO_LACRE"), 160);
     geral->addRow(LabelLacre, DBEdit9);
