@@ -4,6 +4,7 @@
 #include "platform/abort.h"
 #include "tests/manifests/manifest_fixture.h"
 #include <QApplication>
+#include <QLabel>
 
 using namespace korva;
 using namespace korva::manifests;
@@ -465,4 +466,69 @@ TEST_F(ManifestTest, ListFiltersByPeriodNumberAndStatusWithTheStateColours)
     // The radio buttons reload by themselves.
     F->RB_Ativos->click();
     EXPECT_EQ(listedNumbers().size(), 5);
+}
+
+TEST_F(ManifestTest, MeatPackerReleasesForDispatchAndTheSealIsShown)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    const int n = scalar("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, sequencial_transportadora, "
+                         "liberado, expedido, situacao) VALUES (nextval('korva_ven.sq_romaneio'), 2, korva.sysdate(), 10, 0, 0, 'A') "
+                         "RETURNING sequencial_romaneio").toInt();
+    database->exec("SELECT korva.pkg_korva_set_empresa(2)");
+    openWorkbench();
+    ASSERT_EQ(F->combo_empresas->currentData().toInt(), 2);
+    ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        EXPECT_EQ(d->DBCheckBox2->text(), "Liberar para a Expedição");
+        EXPECT_EQ(d->DBCheckBox2->fieldName(), "EXPEDIDO");
+        EXPECT_EQ(F->Q_Romaneio->fieldByName("LIBERADO").asInteger(), 1);
+        EXPECT_TRUE(d->DBEdit9->isVisibleTo(d));
+        EXPECT_EQ(F->LiberadoOld, 0.0);
+    });
+}
+
+TEST_F(ManifestTest, NovoInsideTheDetailSavesAndStartsAnotherManifest)
+{
+    openWorkbench();
+    int first = 0, second = 0;
+    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+        db::Query& q = *F->Q_Romaneio;
+        first = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+        q.fieldByName("OBSERVACOES").setAsString("PRIMEIRA CARGA");
+        d->B_Novo->click();
+        EXPECT_EQ(q.state(), db::DataSetState::Insert);
+        second = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+        EXPECT_EQ(cell(q, "SITUACAO"), "A");
+        EXPECT_EQ(cell(q, "FRETE"), "D");
+        EXPECT_EQ(d->DBText3->text(), QString::number(second));
+    });
+    EXPECT_GT(second, first);
+    EXPECT_EQ(scalar(QString("SELECT observacoes FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(first)),
+              "PRIMEIRA CARGA");
+    // The second was never saved: closing discarded it.
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(second)), "0");
+}
+
+TEST_F(ManifestTest, DeletingALoadedManifestFromTheListIsRefused)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
+    openWorkbench();
+    EXPECT_THROW(F->Q_Romaneio->remove(), Abort);
+    EXPECT_EQ(dialogs->shown.back().message.caption, ".:: Advertência ::.");
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "1");
+}
+
+TEST_F(ManifestTest, LegendShowsTheFourStates)
+{
+    openWorkbench();
+    QStringList captions;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                captions << l->text();
+        return int(ui::mrOk);
+    });
+    F->B_Legenda->click();
+    EXPECT_EQ(captions, (QStringList{"Em Montagem", "Liberado para Faturamento", "Faturado", "Cancelado"}));
 }
