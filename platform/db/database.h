@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/params.h"
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -80,6 +81,8 @@ public:
 private:
     void runAfterConnect();
     void simple(const char* sql);
+    PGresult* runInSavepoint(const QByteArray& sql, int n, const unsigned* types, const char* const* values,
+                             const int* lengths, const int* formats, int resultFormat);
 
     QString alias_;
     PGconn* conn_ = nullptr;
@@ -87,6 +90,9 @@ private:
     bool inTransaction_ = false;
     QStringList params_;
     std::vector<Query*> datasets_;
+    // Statements (text and which parameters went untyped) that the server typed fine,
+    // and those that needed their untyped parameters sent as text.
+    QSet<QString> typesOk_, typesAsText_;
 };
 
 // Rolls back to a savepoint unless released: lets a statement fail inside a
