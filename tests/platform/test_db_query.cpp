@@ -95,10 +95,11 @@ TEST_F(DbQuery, ParametersFollowTheSqlAndKeepTheirValues)
     EXPECT_EQ(q->params().at(0).value().toString(), QStringLiteral("Curitiba"));
     q->open();
     EXPECT_EQ(names(*q), (QStringList{"Ana", "Carla"}));
-    // A changed text without sqlChanged() still binds by the current names.
+    // Lines changed in place without sqlChanged(): the parameters follow the text.
     q->close();
     q->sql()[2] = QStringLiteral("WHERE codigo = :CODIGO");
-    q->params().set(QStringLiteral("CODIGO"), Value(4));
+    q->paramByName(QStringLiteral("CODIGO")).setAsInteger(4);
+    EXPECT_EQ(q->params().count(), 1);
     q->open();
     EXPECT_EQ(names(*q), QStringList{"Bruna"});
     // execSql runs a statement with the query's parameters.
