@@ -28,6 +28,7 @@ public:
     explicit Database(const QString& alias = QStringLiteral("Data_Base"), QObject* parent = nullptr);
     ~Database() override;
 
+    // The most recently created database of that alias, or null.
     static Database* find(const QString& alias);
 
     const QString& alias() const { return alias_; }
@@ -74,7 +75,8 @@ public:
     void detachDataset(Query* q);
     void closeDatasets();
 
-    // Low level: runs the statement already rewritten to $n with its values.
+    // Low level: runs the statement already rewritten to $n with its values (in order).
+    // Results come in text format, or all columns in binary format with wantBinaryBlobs.
     // Returns an owned PGresult (caller PQclear) or throws DbError.
     PGresult* run(const QString& sql, const Params& params, bool wantBinaryBlobs = false);
 
