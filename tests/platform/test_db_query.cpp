@@ -193,7 +193,7 @@ TEST_F(DbQuery, DisplayTextFollowsTheDisplayFormat)
     struct C { double v; const char* fmt; const char* text; };
     for (const C& c : std::vector<C>{{1234567.891, "#,##0.00", "1.234.567,89"}, {-1234.5, "#,##0.00", "-1.234,50"},
                                     {0.5, "#.##", ",5"}, {12, "000", "012"}, {-3, "0.0;(0.0)", "(3,0)"},
-                                    {2.345, "0.0#", "2,35"}, {0.004, "0.00", "0,00"}}) {
+                                    {2.345, "0.0#", "2,35"}, {1234.5, ",0.00", "1.234,50"}, {0.5, ".00", ",50"}, {0.004, "0.00", "0,00"}}) {
         Query calc;
         calc.setSqlText(QStringLiteral("SELECT :V::numeric AS v"));
         calc.paramByName(QStringLiteral("V")).setAsFloat(c.v);
