@@ -1,5 +1,6 @@
 #include "core/U_SEFAZ.h"
 #include "core/registry_check.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <gtest/gtest.h>
@@ -126,9 +127,9 @@ TEST_F(RegistryCheckTest, EveryOrderIsCheckedRecordedAndShown)
     EXPECT_EQ(adminScalar("select string_agg(concat_ws(';', codigo_cliente, tipo_consulta, tipo_ocorrencia, historico, usuario, "
                           "nome_arquivo like cgc_num || to_char(current_date, 'DDMMYYYY') || '.xml', arquivo is not null), ' | ' "
                           "order by sequencial_ocorrencia_cliente) from korva_fin.ocorrencia_cliente o "
-                          "join (select codigo_cliente c, korva.so_numero(cgc) cgc_num from korva_fin.cliente) x on x.c = o.codigo_cliente"),
-              "1;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true | 1;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true | "
-              "3;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true");
+                          "join (select codigo_cliente c, korva.so_numero(cgc) cgc_num from korva_fin.cliente) x on x.c = o.codigo_cliente").toStdString(),
+              "1;Z;0;Consulta Automática Sefaz;KORVA_APP;t;t | 1;Z;0;Consulta Automática Sefaz;KORVA_APP;t;t | "
+              "3;Z;0;Consulta Automática Sefaz;KORVA_APP;t;t");
     EXPECT_EQ(adminScalar("select concat_ws(';', codigo_cliente, motivo, tipo, tipo_motivo, usuario) from korva_fin.historico_bloqueio_cliente "
                           "where id_historico_bloqueio < 900"),
               "3;NEGATIVADO - INATIVO NA SEFAZ;B;7;KORVA_APP");
@@ -145,8 +146,11 @@ TEST_F(RegistryCheckTest, RegistryFailureMeansNotCheckedNotExempt)
     EXPECT_FALSE(check.bloqueado);
     EXPECT_EQ(check.qtdeNaoConsultado, 1.0);
     EXPECT_EQ(status(501), "N/");
-    EXPECT_EQ(adminScalar("select concat_ws(';', historico, coalesce(nome_arquivo, '-'), coalesce(arquivo, '-')) from korva_fin.ocorrencia_cliente"),
-              "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.;-;-");
+    // The manager's answer is kept with the occurrence, named after the customer's tax number and the day.
+    EXPECT_EQ(adminScalar("select concat_ws(';', historico, nome_arquivo = '00000000000505' || to_char(current_date, 'DDMMYYYY') || '.xml', "
+                          "arquivo) from korva_fin.ocorrencia_cliente").toStdString(),
+              "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.;t;"
+              "EXCEPTION|Falha no gerenciador;");
 }
 
 TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
@@ -159,7 +163,7 @@ TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
     lines.clear();
     check.run(52);   // no dispatch place: nothing to check
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, "NÃO EXISTEM PEDIDOS PARA CONSULTAR");
+    EXPECT_EQ(lines[0].first.toStdString(), "NÃO EXISTEM PEDIDOS PARA CONSULTAR");
     EXPECT_EQ(status(301), "/");
 
     EXPECT_EQ(core::orderChecksOfManifest(53), 0.0);

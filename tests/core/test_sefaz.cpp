@@ -1,4 +1,5 @@
 #include "core/U_SEFAZ.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <QElapsedTimer>

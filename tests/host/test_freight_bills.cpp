@@ -3,6 +3,7 @@
 #include "host/freight_bill_form.h"
 #include "host/host_session.h"
 #include "host/library_loader.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/freight_goldens.h"
 #include "tests/support/temp_database.h"
 #include <QApplication>
