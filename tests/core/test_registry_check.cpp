@@ -1,4 +1,10 @@
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/U_SEFAZ.h"
+#include "platform/abort.h"
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
 #include "core/registry_check.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/fake_http_server.h"
@@ -184,4 +190,75 @@ TEST_F(RegistryCheckTest, AFailingWriteShowsTheErrorLineAndTheRunGoesOn)
     EXPECT_EQ(texts().count("***ERRO NA CONSULTA A SEFAZ***"), 3) << "inside a transaction too";
     EXPECT_NO_THROW(database->exec("select 1"));
     database->rollback();
+}
+
+// The dialog around the check, as the callers use it.
+class RegistryDialog : public RegistryCheckTest {
+protected:
+    core::TF_ExpedicaoNovoConsultaClienteSefaz* create()
+    {
+        form.reset(ui::Form::create<core::TF_ExpedicaoNovoConsultaClienteSefaz>());
+        core::F_ExpedicaoNovoConsultaClienteSefaz = form.get();
+        return form.get();
+    }
+    ui::FormPtr<core::TF_ExpedicaoNovoConsultaClienteSefaz> form;
+};
+
+TEST_F(RegistryDialog, ShowsTheRunAndGivesTheResultsToTheCaller)
+{
+    auto* f = create();
+    EXPECT_EQ(f->windowTitle(), "Consulta Cliente Sefaz");
+    QString shownText, label;
+    int progress = -1, maximum = -1;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        shownText = f->redtResultado->toPlainText();
+        label = f->lblConsultandoRomaneio->text();
+        progress = f->barraProgressoConsulta->value();
+        maximum = f->barraProgressoConsulta->maximum();
+        QApplication::processEvents();   // coming back to the dialog does not run it again
+        f->FormActivate();
+        return ui::mrCancel;
+    });
+    f->gerenciaConsultaClienteSefaz(50);
+    EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoNovoConsultaClienteSefaz"});
+    EXPECT_EQ(label, "Consultando o Romaneio... 50");
+    EXPECT_EQ(progress, 6);
+    EXPECT_EQ(maximum, 6);
+    EXPECT_EQ(shownText.count('\n'), 9);
+    EXPECT_TRUE(shownText.contains("|     103|       3-INATIVA               | BLOQUEADO       |     SIM    |"));
+    EXPECT_TRUE(f->bloqueado);
+    EXPECT_EQ(f->sMsg, "3\r4\r4\r");
+    EXPECT_EQ(f->qtdeNaoConsultado, 0.0);
+    EXPECT_EQ(f->romaneioConsulta, 50.0);
+    EXPECT_EQ(adminScalar("select count(*) from korva_fin.ocorrencia_cliente"), "3") << "one run only";
+}
+
+TEST_F(RegistryDialog, NothingToCheckShowsNoDialog)
+{
+    auto* f = create();
+    f->bloqueado = true;
+    f->qtdeNaoConsultado = 4;
+    f->gerenciaConsultaClienteSefaz(53);
+    EXPECT_TRUE(dialogs->modalForms.empty());
+    EXPECT_FALSE(f->bloqueado);
+    EXPECT_EQ(f->qtdeNaoConsultado, 0.0);
+}
+
+TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsThePermissionAndAPassword)
+{
+    auto* f = create();
+    // No permission: a warning, the password dialog never appears, the caller's action ends.
+    admin("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, libera_pedido_sem_sintegra) VALUES (1, 'KORVA_APP', 0)");
+    EXPECT_THROW(f->validarPedidosSemConsulta(), korva::Abort);
+    EXPECT_EQ(dialogs->texts(), QStringList{"Usuário sem permissão para Liberar Romaneio"});
+    EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Warning);
+    EXPECT_TRUE(dialogs->modalForms.empty());
+
+    admin("UPDATE korva_rh.funcionario SET libera_pedido_sem_sintegra = 1");
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "F_ExpedicaoLogin");
+        return ui::mrCancel;   // the user gives up
+    });
+    EXPECT_FALSE(f->validarPedidosSemConsulta());
+    EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoLogin"});
 }
