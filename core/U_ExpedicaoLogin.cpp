@@ -28,6 +28,7 @@ TF_ExpedicaoLogin::TF_ExpedicaoLogin(QWidget* parent) : framework::TFilter(paren
     Senha = new QLineEdit(this);
     Senha->setObjectName(QStringLiteral("Senha"));
     Senha->setEchoMode(QLineEdit::Password);
+    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
     keepCase(Senha, false);
     Label2 = new QLabel(QStringLiteral("&Usuário"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -44,6 +44,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent) : framework::TFilter
     Senha = new QLineEdit(this);
     Senha->setObjectName(QStringLiteral("Senha"));
     Senha->setEchoMode(QLineEdit::Password);
+    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
     keepCase(Senha, false);
 
     auto* fields = new QFormLayout;

@@ -31,7 +31,8 @@ INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, consulta_si
 INSERT INTO korva_fin.cliente (codigo_cliente, cgc, uf, nome_fantazia, tipo_pessoa) VALUES
   (1, '00000000000101', 'SP', 'ATIVA', 'J'), (2, '12345678909', 'SP', 'PESSOA FISICA', 'F'),
   (3, '00000000000303', 'SP', 'INATIVA', 'J'), (4, '00000000000404', 'SP', NULL, 'J'),
-  (5, '00000000000505', 'SP', 'FALHA', 'J');
+  (5, '00000000000505', 'SP', 'FALHA', 'J'), (6, '00000000000606', 'SP', 'SEM RESPOSTA', 'J'),
+  (7, '00000000000707', 'SP', 'NAO CONTRIBUINTE', 'J');
 INSERT INTO korva_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, tipo, codigo_cliente) VALUES
   (900, TIMESTAMP '2026-01-01 10:00', 'L', 4), (901, TIMESTAMP '2026-01-02 10:00', 'B', 4),
   (902, TIMESTAMP '2026-01-02 10:00', 'B', 1), (903, TIMESTAMP '2026-01-02 10:00', 'L', 1);
@@ -66,6 +67,10 @@ protected:
                 resp.body = registryAnswer("111", "1").toUtf8();
             else if (doc.endsWith("0303"))
                 resp.body = registryAnswer("111", "0").toUtf8();
+            else if (doc.endsWith("0606"))
+                resp.closeWithoutAnswer = true;
+            else if (doc.endsWith("0707"))
+                resp.body = "<retConsCad><infCons><cStat>259</cStat><xMotivo>nao contribuinte</xMotivo></infCons></retConsCad>";
             else
                 resp.body = "EXCEPTION|Falha no gerenciador;";
             return resp;
@@ -144,19 +149,29 @@ TEST_F(RegistryCheckTest, EveryOrderIsCheckedRecordedAndShown)
 TEST_F(RegistryCheckTest, RegistryFailureMeansNotCheckedNotExempt)
 {
     admin("INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_categoria_pedido, "
-          "sequencial_romaneio, local_expedicao) VALUES (501, 1, 5, 1, 53, 'L'); DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 401");
+          "sequencial_romaneio, local_expedicao) VALUES (501, 1, 5, 1, 53, 'L'), (502, 1, 6, 1, 53, 'L'), (503, 1, 7, 1, 53, 'L'); DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 401");
     check.run(53);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3].first, "|     501|       5-FALHA                 | NAO CONSULTADO  |     NÃO    |");
     EXPECT_EQ(lines[3].second, QColor(Qt::black));
+    EXPECT_EQ(lines[4].first, "|     502|       6-SEM RESPOSTA          | NAO CONSULTADO  |     NÃO    |");
+    // The registry itself answering without a registration stays exempt.
+    EXPECT_EQ(lines[5].first, "|     503|       7-NAO CONTRIBUINTE      | ISENTO          |     NÃO    |");
+    EXPECT_EQ(lines[5].second, QColor(Qt::darkGreen));
+    EXPECT_EQ(status(503), "H/");
     EXPECT_FALSE(check.bloqueado);
-    EXPECT_EQ(check.qtdeNaoConsultado, 1.0);
+    EXPECT_EQ(check.qtdeNaoConsultado, 2.0);
     EXPECT_EQ(status(501), "N/");
-    // The manager's answer is kept with the occurrence, named after the customer's tax number and the day.
+    EXPECT_EQ(status(502), "N/");
+    const QString problem = "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.";
+    // The manager's answer is kept with the occurrence, named after the customer's tax number and the day;
+    // without an answer there is neither.
     EXPECT_EQ(adminScalar("select concat_ws(';', historico, nome_arquivo = '00000000000505' || to_char(current_date, 'DDMMYYYY') || '.xml', "
-                          "arquivo) from korva_fin.ocorrencia_cliente").toStdString(),
-              "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.;t;"
-              "EXCEPTION|Falha no gerenciador;");
+                          "arquivo) from korva_fin.ocorrencia_cliente where codigo_cliente = 5").toStdString(),
+              (problem + ";t;EXCEPTION|Falha no gerenciador;").toStdString());
+    EXPECT_EQ(adminScalar("select concat_ws(';', historico, coalesce(nome_arquivo, '-'), coalesce(arquivo, '-')) "
+                          "from korva_fin.ocorrencia_cliente where codigo_cliente = 6").toStdString(),
+              (problem + ";-;-").toStdString());
 }
 
 TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
