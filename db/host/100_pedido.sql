@@ -15,6 +15,9 @@ ALTER TABLE korva_ven.pedido
   ADD COLUMN IF NOT EXISTS reentrega numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS pedido_plataforma numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS situacao_sintegra varchar(1),
+  -- taxpayer-registry state of the customer and of the remittance customer ('H' enabled, 'B' blocked ...)
+  ADD COLUMN IF NOT EXISTS situacao_sefaz_expedicao varchar(1),
+  ADD COLUMN IF NOT EXISTS situacao_sefaz_remessa varchar(1),
   ADD COLUMN IF NOT EXISTS usuario_digitacao varchar(63),
   ADD COLUMN IF NOT EXISTS data_emissao timestamp(0),
   ADD COLUMN IF NOT EXISTS data_entrega timestamp(0),
