@@ -97,4 +97,4 @@ ALTER TABLE korva_ven.item_pedido
   ADD COLUMN IF NOT EXISTS peso_medio_estoque numeric,
   ADD COLUMN IF NOT EXISTS peso_bruto numeric,
   ADD COLUMN IF NOT EXISTS rotulo varchar(30);
-CREATE INDEX IF NOT EXISTS item_pedido_pedido_ix ON korva_ven.item_pedido (sequencial_pedido);
+CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);

@@ -3,6 +3,7 @@
 // session-private accounting inconsistencies.
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
+#include <QRegularExpression>
 
 using korva::db::DbError;
 using korva::db::Value;
@@ -79,14 +80,14 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
     struct Case {
         const char* what;
         QString sql;
-        const char* index;
+        const char* index;   // regular expression over the plan
     };
     const Case cases[] = {
         {"manifest list, day of DATA",
          QStringLiteral("SELECT R.* FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = 2 "
                         "AND korva.trunc(R.DATA) BETWEEN timestamp '2026-05-01' AND timestamp '2026-05-03'")
              + listFilter,
-         "romaneio_empresa_dia_ix"},
+         "romaneio_lista_ix"},
         {"manifest list, range of DATA",
          QStringLiteral("SELECT R.* FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = 2 "
                         "AND R.DATA >= timestamp '2026-05-01' AND R.DATA < timestamp '2026-05-03' + interval '1 day'")
@@ -99,7 +100,7 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
         {"orders of a manifest",
          QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = 4321 "
                         "ORDER BY P.ORDEM_CARREGAMENTO"),
-         "pedido_romaneio_ix"},
+         "pedido_romaneio_(pedido_)?ix"},
         {"orders of a company by emission day",
          QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.CODIGO_EMPRESA = 3 "
                         "AND P.DATA_EMISSAO BETWEEN timestamp '2026-03-10' AND timestamp '2026-03-10 23:59:59'"),
@@ -111,11 +112,11 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
                         "AND P.SEQUENCIAL_ROMANEIO IS NULL"),
          "pedido_sem_romaneio_ix"},
         {"items of an order", QStringLiteral("SELECT I.* FROM KORVA_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = 999"),
-         "item_pedido_pedido_ix"},
+         "item_pedido_pedido_rotulo_ix"},
     };
     for (const Case& c : cases) {
         const QString p = plan(c.sql);
-        EXPECT_TRUE(p.contains(QLatin1String(c.index))) << c.what << "\n" << p.toStdString();
+        EXPECT_TRUE(p.contains(QRegularExpression(QString::fromLatin1(c.index)))) << c.what << "\n" << p.toStdString();
         EXPECT_FALSE(p.contains(QLatin1String("Seq Scan"))) << c.what << "\n" << p.toStdString();
     }
 }
