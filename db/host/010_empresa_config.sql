@@ -77,3 +77,7 @@ ALTER TABLE korva.config_korva
   ADD COLUMN IF NOT EXISTS utiliza_liberacao_romaneio numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS utiliza_tabela_preco numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS ordem_carregamento_romaneio numeric DEFAULT 0;
+
+-- Users read which companies they may work with; they cannot give themselves more.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva.usuario_empresa FROM korva_user;
+GRANT SELECT ON korva.usuario_empresa TO korva_user;

@@ -102,3 +102,8 @@ ALTER TABLE korva_rh.funcionario
   ADD COLUMN IF NOT EXISTS permite_alterar_rom_integrado numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS libera_pedido_sem_sintegra numeric DEFAULT 0;
 CREATE INDEX IF NOT EXISTS funcionario_username_ix ON korva_rh.funcionario (username);
+
+-- The employees' permission flags decide what a user may do: the users read them and never
+-- write them (the host's registry screens do, under their own rights).
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva_rh.funcionario FROM korva_user;
+GRANT SELECT ON korva_rh.funcionario TO korva_user;

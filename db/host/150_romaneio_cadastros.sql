@@ -26,3 +26,7 @@ CREATE TABLE IF NOT EXISTS korva_ven.entidade_email (
   email       varchar(200) NOT NULL
 );
 CREATE INDEX IF NOT EXISTS entidade_email_ix ON korva_ven.entidade_email (id_entidade, tipo_mail);
+
+-- Who may cancel manifests is read by the users, never written by them.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva_ven.permissao_cancelar_romaneio FROM korva_user;
+GRANT SELECT ON korva_ven.permissao_cancelar_romaneio TO korva_user;

@@ -177,6 +177,35 @@ TEST_F(schema_host, SalesPackageAttachesAndDetachesOrders)
     EXPECT_EQ(state(), "1:-:0:- 2:10:2:- 3:11:1:-");
 }
 
+// The tables that grant rights are read by the users and cannot be changed by them.
+TEST_F(schema_host, UsersCannotGrantThemselvesRights)
+{
+    admin(QStringLiteral("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, permite_cliente_dev_romaneio) "
+                         "VALUES (1, 'KORVA_APP', 0)"));
+    EXPECT_EQ(number(QStringLiteral("SELECT permite_cliente_dev_romaneio FROM korva_rh.funcionario "
+                                    "WHERE username = korva.usuario()")),
+              0);
+    const char* writes[] = {
+        "UPDATE korva_rh.funcionario SET permite_cliente_dev_romaneio = 1 WHERE username = korva.usuario()",
+        "INSERT INTO korva_rh.funcionario (codigo_funcionario, username, permite_gerar_rom_tela_pedido) "
+        "VALUES (2, korva.usuario(), 1)",
+        "INSERT INTO korva_ven.permissao_cancelar_romaneio (codigo_empresa, usuario) VALUES (1, korva.usuario())",
+        "INSERT INTO korva.usuario_empresa (username, codigo_empresa) VALUES (korva.usuario(), 1)",
+        "INSERT INTO korva_fin.regiao_usuario (usuario, sequencial_regiao_venda) VALUES (korva.usuario(), 1)",
+        "INSERT INTO korva_ven.equipe_venda_usuario (id_equipe_venda, username) VALUES (1, korva.usuario())",
+        "DELETE FROM korva.mensagem_erro",
+    };
+    for (const char* sql : writes) {
+        try {
+            database->exec(QString::fromUtf8(sql));
+            ADD_FAILURE() << "allowed: " << sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlState().toStdString(), "42501") << sql;
+        }
+    }
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT permite_cliente_dev_romaneio FROM korva_rh.funcionario")).toStdString(), "0");
+}
+
 // The error package gives known failures their user text and strips the prefixes and the
 // server's context lines from any other message.
 TEST_F(schema_host, ErrorPackageTranslatesMessages)
