@@ -1,5 +1,5 @@
 // Connections, typed binding, errors, transactions and savepoints against the real server.
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
 #include <libpq-fe.h>

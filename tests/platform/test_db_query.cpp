@@ -1,5 +1,5 @@
 // Query: open, fields, navigation, locate, calculated fields, events and signals.
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
 

@@ -1,5 +1,5 @@
 // Named parameters, values in the users' notation and parameter lists (no database).
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
