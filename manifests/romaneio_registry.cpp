@@ -1,49 +1,44 @@
 #include "manifests/romaneio_registry.h"
-#include "core/U_SEFAZ.h"
-#include "core/registry_check.h"
-#include "platform/abort.h"
-#include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "manifests/U_Romaneio.h"
+#include "platform/ui/form.h"
 
 namespace korva::manifests {
 
 namespace {
 
-class LibraryRegistryCheck : public RomaneioRegistryCheck {
+// The registry check dialog, created for one save and released on every path.
+class DialogRegistryCheck : public RomaneioRegistryCheck {
 public:
-    LibraryRegistryCheck() : check_(sefaz_) {}
-    void consultar(double romaneio) override { check_.run(romaneio); }
-    bool bloqueado() const override { return check_.bloqueado; }
-    QString sMsg() const override { return check_.sMsg; }
-    double qtdeNaoConsultado() const override { return check_.qtdeNaoConsultado; }
-
-    bool validarPedidosSemConsulta() override
+    DialogRegistryCheck()
+        : form_(ui::Form::create<core::TF_ExpedicaoNovoConsultaClienteSefaz>(F_Romaneio))
     {
-        db::Query q;
-        q.setSql({QStringLiteral(" SELECT f.libera_pedido_sem_sintegra, f.username "),
-                  QStringLiteral("   FROM korva_rh.funcionario f       "),
-                  QStringLiteral("  WHERE username =  trim(korva.usuario())         ")});
-        q.open();
-        if (q.isEmpty() || q.field(0).asInteger() != 1) {
-            ui::message(QStringLiteral("Usuário sem permissão para Liberar Romaneio"), QStringLiteral("Atenção"),
-                        ui::MsgKind::Warning, {ui::Ok});
-            abortAction();
-        }
-        // The confirmation by user name and password of the dispatch login is not part of
-        // this build: without it nothing is released.
-        return false;
+        core::F_ExpedicaoNovoConsultaClienteSefaz = form_.get();
     }
+    ~DialogRegistryCheck() override
+    {
+        if (core::F_ExpedicaoNovoConsultaClienteSefaz == form_.get())
+            core::F_ExpedicaoNovoConsultaClienteSefaz = nullptr;
+    }
+    void consultar(double romaneio) override
+    {
+        form_->romaneioConsulta = romaneio;
+        form_->gerenciaConsultaClienteSefaz(romaneio);
+    }
+    bool bloqueado() const override { return form_->bloqueado; }
+    QString sMsg() const override { return form_->sMsg; }
+    double qtdeNaoConsultado() const override { return form_->qtdeNaoConsultado; }
+    bool validarPedidosSemConsulta() override { return form_->validarPedidosSemConsulta(); }
 
 private:
-    core::TF_SEFAZ sefaz_;
-    core::RegistryCheck check_;
+    ui::FormPtr<core::TF_ExpedicaoNovoConsultaClienteSefaz> form_;
 };
 
 } // namespace
 
 std::unique_ptr<RomaneioRegistryCheck> makeRomaneioRegistryCheck()
 {
-    return std::make_unique<LibraryRegistryCheck>();
+    return std::make_unique<DialogRegistryCheck>();
 }
 
 } // namespace korva::manifests

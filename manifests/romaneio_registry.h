@@ -4,7 +4,7 @@
 
 namespace korva::manifests {
 
-// The library's own check: every customer of the manifest at the state registry.
+// The library's registry check dialog for the customers of a manifest.
 std::unique_ptr<RomaneioRegistryCheck> makeRomaneioRegistryCheck();
 
 } // namespace korva::manifests

@@ -1,3 +1,4 @@
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_record.h"
@@ -531,4 +532,34 @@ TEST_F(ManifestTest, LegendShowsTheFourStates)
     });
     F->B_Legenda->click();
     EXPECT_EQ(captions, (QStringList{"Em Montagem", "Liberado para Faturamento", "Faturado", "Cancelado"}));
+}
+
+TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheManifestWhenRefused)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    admin("INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, cgc, uf, tipo_pessoa) "
+          "VALUES (1, 'MERCADO UM', '55.555.555/0001-55', 'SC', 'J')");
+    admin("INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'VENDA')");
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, liberado", "10, 'ABC1D23', 'SC', 0");
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1 WHERE sequencial_pedido = %1").arg(addOrder(n)));
+    openWorkbench();
+    QString shownForm;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* det = qobject_cast<TF_Romaneio_Detalhe*>(d);
+        dialogs->modalHandlers.push_back([&](QDialog* sefaz) {
+            shownForm = sefaz->objectName();
+            return int(ui::mrOk);
+        });
+        det->DBCheckBox2->click();
+        dialogs->answers.push_back(ui::No);
+        det->B_Grava->click();
+        return int(ui::mrCancel);
+    });
+    F->B_Altera->click();
+    EXPECT_TRUE(dialogs->texts().contains(
+        "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?"))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(scalar(QString("SELECT liberado FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "0");
+    EXPECT_FALSE(shownForm.isEmpty()) << "the registry check dialog is shown";
+    EXPECT_EQ(core::F_ExpedicaoNovoConsultaClienteSefaz, nullptr);
 }
