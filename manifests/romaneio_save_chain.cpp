@@ -2,6 +2,7 @@
 #include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
+#include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
 namespace korva::manifests {
@@ -145,6 +146,14 @@ void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
         throw AppError(QStringLiteral("Consulta de clientes na Sefaz indisponível."));
     std::unique_ptr<RomaneioRegistryCheck> check = ctx.registryCheck();   // released on every path
     check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    // What the check recorded (order outcomes, occurrences, blocked customers) stays,
+    // whatever becomes of this save: nothing of the manifest is written yet, so only the
+    // check's own rows are committed here and the save goes on in a new transaction.
+    db::Database& d = row.database();
+    if (d.inTransaction()) {
+        d.commit();
+        d.startTransaction();
+    }
     if (check->bloqueado())
         refuseError(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Não é possível ") + ctx.releaseCaption
                         + QStringLiteral(". O Romaneio possui Cliente(s) Bloqueado(s). \r") + check->sMsg(),

@@ -561,5 +561,7 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
         << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(scalar(QString("SELECT liberado FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "0");
     EXPECT_FALSE(shownForm.isEmpty()) << "the registry check dialog is shown";
+    // The check's own records stay although the save was refused.
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_fin.ocorrencia_cliente WHERE codigo_cliente = 1"), "1");
     EXPECT_EQ(core::F_ExpedicaoNovoConsultaClienteSefaz, nullptr);
 }
