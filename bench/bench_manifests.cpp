@@ -138,6 +138,19 @@ void BM_ListaRaw(benchmark::State& state)
     }
 }
 
+// The list query alone through the data layer (no form, no grid).
+void BM_ListaQuery(benchmark::State& state)
+{
+    db::Query q(*g_db);
+    q.setSql(manifests::romaneioListSql());
+    manifests::bindRomaneioFilter(q, db::Value(g_empresa), g_from, g_to, 0, QStringLiteral("A"));
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+
 void BM_ListaForm(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -254,6 +267,7 @@ void BM_GravaRaw(benchmark::State& state)
 }
 
 BENCHMARK(BM_ListaRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ListaQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ListaForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_GravaRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_GravaForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

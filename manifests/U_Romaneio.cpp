@@ -175,6 +175,11 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
                 style.foreground = QColor(Qt::white);
         }
     };
+    {
+        QPalette pal = grdRomaneio->palette();
+        pal.setColor(QPalette::Highlight, romaneioSelectionColor());
+        grdRomaneio->setPalette(pal);
+    }
     page->addWidget(grdRomaneio, 1);
 
     ui::onClick(B_Localiza, [this] { B_LocalizaClick(); });

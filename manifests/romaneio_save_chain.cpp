@@ -228,13 +228,18 @@ void applyContainer(db::Query& row)
               " LIMIT 1"});
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
     q.open();
+    auto set = [&row](const char* name, const Value& v) {
+        db::Field& f = row.fieldByName(QString::fromLatin1(name));
+        if (f.value() != v)
+            f.setValue(v);
+    };
     if (!q.isEmpty()) {
-        row.fieldByName(QStringLiteral("NUMERO_CONTAINER")).setValue(q.fieldByName(QStringLiteral("NUMERO_CONTAINER")).value());
-        row.fieldByName(QStringLiteral("NUMERO_LACRE_AGENCIA")).setValue(q.fieldByName(QStringLiteral("LACRE")).value());
-        row.fieldByName(QStringLiteral("NUMERO_LACRE")).setValue(q.fieldByName(QStringLiteral("LACRE_SIF")).value());
+        set("NUMERO_CONTAINER", q.fieldByName(QStringLiteral("NUMERO_CONTAINER")).value());
+        set("NUMERO_LACRE_AGENCIA", q.fieldByName(QStringLiteral("LACRE")).value());
+        set("NUMERO_LACRE", q.fieldByName(QStringLiteral("LACRE_SIF")).value());
     } else {
-        row.fieldByName(QStringLiteral("NUMERO_CONTAINER")).clear();
-        row.fieldByName(QStringLiteral("NUMERO_LACRE_AGENCIA")).clear();
+        set("NUMERO_CONTAINER", Value());
+        set("NUMERO_LACRE_AGENCIA", Value());
     }
 }
 
