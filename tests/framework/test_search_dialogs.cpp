@@ -6,6 +6,8 @@
 #include "core/framework/C_PesquisaGlobal5Report.h"
 #include "tests/support/test_db.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <set>
 
 using namespace korva;
@@ -55,6 +57,9 @@ TEST_F(SearchDialogTest, PesquisaGlobal5WordSearchByOperatorAndCaseOption)
         {C::Identical, "NOME", "Contendo", "alfa", {}},
         {C::Identical, "NOME", "<>", "Beta Cargas", {1, 3, 4, 12}},
         {C::Upper, "NOME", ">=", "d", {3, 4, 1}},
+        {C::Upper, "NOME", ">", "GAMA LOGISTICA", {1}},
+        {C::Lower, "NOME", "<", "beta", {12}},
+        {C::Identical, "NOME", "<=", "Alfa Norte", {12}},
         {C::Upper, "NOME", "Contendo", "d'agua", {4}},
         {C::Upper, "NOME", "Contendo", "%' OR 1=1 --", {}},
         {C::Upper, "CODIGO", "Iniciado", "1", {1, 12}},
@@ -144,6 +149,33 @@ TEST_F(SearchDialogTest, PesquisaGlobal5SingleStyleAndRowIdColumn)
         return int(ui::mrCancel);
     });
     d->Open("select id_entidade rowid, nome from korva_ven.entidade", 1, 1, 3, pgWordSearch);
+}
+
+TEST_F(SearchDialogTest, EnterSearchesInTheWordFieldAndPicksInTheGrid)
+{
+    auto enter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+    };
+    auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        d5->Word_Search->setText("gama");
+        enter(d5->Word_Search);
+        return int(ui::mrNone);
+    });
+    EXPECT_EQ(d5->Open(kEntidades, 1, 2, 3, pgWordSearch).toInt(), 3);
+
+    auto d2 = ui::FormPtr<TF_PesquisaGlobal2>(ui::Form::create<TF_PesquisaGlobal2>());
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        d2->Word_Search->setText("alfa");
+        enter(d2->Word_Search);
+        EXPECT_EQ(codes(*d2->Query), (std::set<int>{1, 12}));
+        d2->Query->last();
+        enter(d2->grid);
+        return int(ui::mrNone);
+    });
+    const db::Value v = d2->Open(kEntidades, 1, 2, 1, pgWordSearch);
+    EXPECT_EQ(v.toInt(), 12);
 }
 
 TEST_F(SearchDialogTest, PesquisaGlobal2OperatorListAndNoAutoClose)
