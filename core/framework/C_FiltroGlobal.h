@@ -4,6 +4,7 @@
 // sort; the dialog builds the command around the list's base query and tests it with
 // a condition that is never true before handing it back.
 #include "core/framework/search_support.h"
+#include "core/framework/form_parts.h"
 #include "platform/ui/form.h"
 #include <QCheckBox>
 #include <QGroupBox>
@@ -64,7 +65,7 @@ public:
     QString SQL_MAINTABLE;
     QString CONDICAO_EXTRA;
 
-    QToolBar* ToolBar1;
+    decltype(ToolbarParts::ToolBar1) ToolBar1;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
     QTabWidget* PageControl1;

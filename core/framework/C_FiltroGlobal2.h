@@ -4,6 +4,7 @@
 // marker on, tests it with a condition that is never true and reopens it.
 #include "core/framework/list_hooks.h"
 #include "core/framework/search_support.h"
+#include "core/framework/form_parts.h"
 #include "platform/ui/form.h"
 #include <QComboBox>
 #include <QFrame>
@@ -41,7 +42,7 @@ public:
 
     bool OK = false;
 
-    QToolBar* ToolBar1;
+    decltype(ToolbarParts::ToolBar1) ToolBar1;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
     QFrame* DBNavigator1;

@@ -4,6 +4,7 @@
 // Open; the word typed is bound to that parameter.
 #include "core/framework/search_support.h"
 #include "platform/ui/data_grid.h"
+#include "core/framework/form_parts.h"
 #include "platform/ui/form.h"
 #include <QFrame>
 #include <QLabel>
@@ -43,7 +44,7 @@ public:
     db::Query* Query;
 
     QFrame* Panel_ToolBar;
-    QToolBar* ToolBar1;
+    decltype(ToolbarParts::ToolBar1) ToolBar1;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
     QFrame* Panel1;

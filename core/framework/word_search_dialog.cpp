@@ -8,15 +8,6 @@
 
 namespace korva::framework {
 
-void showToolButton(QToolBar* bar, QToolButton* button, bool visible)
-{
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == button) {
-            a->setVisible(visible);
-            return;
-        }
-    button->setVisible(visible);
-}
 
 WordSearchDialog::WordSearchDialog(const Options& options, QWidget* parent) : ui::Form(parent)
 {
@@ -62,9 +53,6 @@ WordSearchDialog::WordSearchDialog(const Options& options, QWidget* parent) : ui
         panel->addWidget(b);
         searchButton_ = b;
     } else {
-        auto* divider = new QFrame(ToolBar1);
-        divider->setFrameShape(QFrame::VLine);
-        ToolBar1->addWidget(divider);
         B_Localiza = addToolButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                    QStringLiteral("Localiza um registro"));
         B_Localiza->setEnabled(false);

@@ -5,6 +5,7 @@
 // between its marker lines.
 #include "core/framework/search_support.h"
 #include "platform/ui/data_grid.h"
+#include "core/framework/form_parts.h"
 #include "platform/ui/form.h"
 #include <QComboBox>
 #include <QFrame>
@@ -14,11 +15,24 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace korva::framework {
 
-// Shows or hides a button that sits in a toolbar.
-void showToolButton(QToolBar* bar, QToolButton* button, bool visible);
+// Shows or hides a button of a toolbar row (a button inside a QToolBar is shown
+// through its action).
+template <class Bar>
+void showToolButton(Bar* bar, QToolButton* button, bool visible)
+{
+    if constexpr (std::is_base_of_v<QToolBar, Bar>) {
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == button) {
+                a->setVisible(visible);
+                return;
+            }
+    }
+    button->setVisible(visible);
+}
 
 class WordSearchDialog : public ui::Form {
     Q_OBJECT
@@ -47,7 +61,7 @@ public:
 
     // Components.
     QFrame* Panel_ToolBar;
-    QToolBar* ToolBar1;
+    decltype(ToolbarParts::ToolBar1) ToolBar1;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
     QToolButton* B_Localiza = nullptr;     // toolbar search button (B_Pesquisa when in the panel)
