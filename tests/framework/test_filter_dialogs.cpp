@@ -117,6 +117,48 @@ TEST_F(FilterDialogTest, FiltroGlobalButtonsBuildTestAndSort)
     EXPECT_EQ(main->field(0).asInteger(), 2);   // number 102 first, descending
 }
 
+TEST_F(FilterDialogTest, FiltroGlobalWithoutAColumnAndTheSortPage)
+{
+    openMain({kBase});
+    auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
+    d->SQL_MAINTABLE = kBase;
+    d->setOrderCommaText("SITUACAO");
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        // SITUACAO is already sorted on: not offered again.
+        EXPECT_TRUE(d->ListFieldOrder->findItems("SITUACAO", Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(d->ListFieldWhere->count(), 5);
+        dialogs->inputs = {"x"};
+        d->SpeedButton3->click();       // asks, then refuses
+        d->SpeedButton12->click();      // refuses before asking
+        d->SpeedButton11->click();      // raises before asking
+        EXPECT_EQ(d->MemoWhere->toPlainText(), "");
+        pick(d->ListFieldWhere, "OBSERVACAO");
+        dialogs->inputs = {" ab "};
+        d->SpeedButton11->click();
+        d->SpeedButton9->click();
+        d->SpeedButton4->click();
+        d->SpeedButton5->click();
+        EXPECT_EQ(d->MemoWhere->toPlainText(), " \"observacao\" like '%ab%' AND  (  ) ");
+        // Sort page: add descending, remove again.
+        pick(d->ListFieldOrder, "NUMERO_PEDIDO");
+        d->ckDesc->setChecked(true);
+        d->B_adiciona->click();
+        pick(d->ListFieldOrderSelect, "SITUACAO");
+        d->B_Remove->click();
+        pick(d->ListFieldOrderSelect, "NUMERO_PEDIDO desc");
+        d->ListFieldOrderSelectDblClick();
+        EXPECT_FALSE(d->ListFieldOrder->findItems("NUMERO_PEDIDO", Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(d->orderCommaText(), "");
+        return int(ui::mrCancel);
+    });
+    d->Filtro(*main, false);
+    QStringList seen;
+    for (const auto& s : dialogs->shown)
+        seen << (s.message.kind == ui::MsgKind::Plain ? s.message.caption : s.message.text);
+    EXPECT_EQ(seen, QStringList({"Valor igual a", "Selecione um campo disponível!", "Selecione um campo disponível!",
+                                 "Nenhum campo foi selecionado !", "Contendo"}));
+}
+
 TEST_F(FilterDialogTest, FiltroGlobalFailingTestKeepsTheDialogOpen)
 {
     openMain({kBase});

@@ -247,6 +247,24 @@ TEST_F(SearchDialogTest, PesquisaGlobalBindsTheWordAndTogglesTheTitleSort)
     EXPECT_EQ(d->GetResults(1).toInt(), 1);
 }
 
+TEST_F(SearchDialogTest, PesquisaGlobalFailedTitleSortRestoresTheQuery)
+{
+    auto d = ui::FormPtr<TF_PesquisaGlobal>(ui::Form::create<TF_PesquisaGlobal>());
+    // "somewhere" holds "where": the split text is no query.
+    const QString sql = "select id_entidade codigo, 1 somewhere from korva_ven.entidade";
+    d->Query->setSqlText(sql);
+    d->WordSearch = false;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        d->DBGrid1TitleClick(0);
+        EXPECT_EQ(d->Query->sqlText(), sql);
+        EXPECT_TRUE(d->Query->active());
+        EXPECT_EQ(d->Query->recordCount(), 5);
+        return int(ui::mrCancel);
+    });
+    d->Open();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Erro no filtro!"}));
+}
+
 TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
 {
     auto d = ui::FormPtr<TF_PesquisaGlobal5Report>(ui::Form::create<TF_PesquisaGlobal5Report>());
