@@ -4,6 +4,7 @@
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace korva::framework {
 
@@ -197,6 +198,11 @@ void TF_PesquisaGlobal5Report::FormShow()
         chkAtivos->setChecked(true);
         chkInativos->setChecked(false);
     }
+    showing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{showing_};
     Search();
 }
 
@@ -216,10 +222,15 @@ void TF_PesquisaGlobal5Report::Search()
         WaitCursor wait;
         reopenWithSql(*Query, sql);
     }
-    if (Query->recordCount() == 1)
-        B_OKClick();
-    else if (Query->recordCount() > 1)
+    if (Query->recordCount() == 1) {
+        // While the dialog is being shown its modal loop does not run yet: close it from there.
+        if (showing_)
+            QTimer::singleShot(0, this, [this] { ui::guarded(this, [this] { B_OKClick(); }); });
+        else
+            B_OKClick();
+    } else if (Query->recordCount() > 1) {
         Query->first();
+    }
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange()

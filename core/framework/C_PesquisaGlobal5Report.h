@@ -59,6 +59,7 @@ private:
     enum class Tick { All, None, Invert };
     void tickRows(Tick how);
     bool activeFilter_ = false;
+    bool showing_ = false;
     db::UpdateSql noUpdates_;
 };
 

@@ -308,6 +308,17 @@ TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
     picked = ask([&] { d->b_SelecionarTodos->click(); });
     EXPECT_EQ(*picked, QStringList({"1", "2", "3", "4", "12"}));
 
+    // A query of one row: OK (at once, from the first search) returns it, even unticked.
+    d->parametrosPesquisa.Sql = "select 0 sel, id_entidade codigo, nome from korva_ven.entidade where id_entidade = 3";
+    d->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_FALSE(d->isVisible());
+        return int(ui::mrNone);
+    });
+    picked = d->Open();
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, QStringList({"3"}));
+
     // A word search that leaves one row returns it at once, even unticked.
     d->parametrosPesquisa.Sql = multi;
     d->parametrosPesquisa.utilizaMultiplasSelecao = true;
