@@ -1,6 +1,8 @@
 // The filter dialogs on the order table: the commands they build, the test that keeps
 // a bad filter away from the list, and values that try to change the statement.
 #include "core/framework/C_FiltroGlobal.h"
+#include "core/framework/C_EntryGrid2.h"
+#include "core/framework/C_EntryGrid5.h"
 #include "core/framework/C_FiltroGlobal2.h"
 #include "core/framework/list_hooks.h"
 #include "platform/abort.h"
@@ -388,6 +390,100 @@ TEST_F(Filter2Test, ThroughTheListHookFactory)
     d->filtro(*main);
     EXPECT_TRUE(d->ok());
     EXPECT_EQ(keys(*main), (std::set<int>{2}));
+}
+
+// ---- the list forms remember what was applied -------------------------------------
+
+class OrderList2 : public TF_EntryGrid2 {
+public:
+    OrderList2()
+    {
+        auto* q = new db::Query(this, QStringLiteral("Data_Base"));
+        q->setSqlText(kBase);
+        q->paramByName("EMPRESA").setAsInteger(1);
+        MainTable = q;
+    }
+};
+
+class OrderList5 : public TF_EntryGrid5 {
+public:
+    explicit OrderList5(const QStringList& sql)
+    {
+        MainTable->setSql(sql);
+        MainTable->paramByName("EMPRESA").setAsInteger(1);
+    }
+};
+
+TEST_F(FilterDialogTest, ListFormRemembersTheCriteriaTextAndSort)
+{
+    registerFilterDialogs();
+    auto list = ui::FormPtr<OrderList2>(ui::Form::create<OrderList2>());
+    list->show();
+    ASSERT_TRUE(list->MainTable->active());
+    dialogs->modalHandlers.push_back([](QDialog* f) {
+        auto* d = static_cast<TF_FiltroGlobal*>(f);
+        d->MemoWhere->setPlainText("\"situacao\" IN ('A', 'E')");
+        d->setOrderCommaText("\"NUMERO_PEDIDO desc\"");
+        d->B_OK->click();
+        return int(ui::mrNone);
+    });
+    list->B_Filtro->click();
+    EXPECT_EQ(keys(*list->MainTable), (std::set<int>{1, 2}));
+    EXPECT_EQ(list->MainTable->field(0).asInteger(), 2);
+    EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "\"situacao\" IN ('A', 'E')");
+    EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, "\"NUMERO_PEDIDO desc\"");
+
+    // The next filter starts from what was applied; a cancel changes nothing.
+    dialogs->modalHandlers.push_back([](QDialog* f) {
+        auto* d = static_cast<TF_FiltroGlobal*>(f);
+        EXPECT_EQ(d->MemoWhere->toPlainText(), "\"situacao\" IN ('A', 'E')");
+        EXPECT_EQ(d->ListFieldOrderSelect->count(), 1);
+        d->MemoWhere->setPlainText("1 = 1; DELETE FROM korva_ven.pedido");
+        return int(ui::mrCancel);
+    });
+    list->B_Filtro->click();
+    EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "\"situacao\" IN ('A', 'E')");
+    EXPECT_EQ(keys(*list->MainTable), (std::set<int>{1, 2}));
+
+    // Hidden: the remembered filter with an extra condition.
+    list->AplicaFiltro("numero_pedido = 101");
+    EXPECT_EQ(keys(*list->MainTable), (std::set<int>{1}));
+    EXPECT_EQ(orderCount(), 5);
+}
+
+TEST_F(FilterDialogTest, ListForm5RemembersTheCriteriaRows)
+{
+    registerFilterDialogs();
+    auto list = ui::FormPtr<OrderList5>(ui::Form::create<OrderList5>(
+        QStringList{"select * from (", kBase, ") P", sqltext::kWhereMarker, sqltext::kOrderMarker,
+                    "ORDER BY numero_pedido"}));
+    list->show();
+    ASSERT_TRUE(list->MainTable->active());
+    dialogs->modalHandlers.push_back([](QDialog* f) {
+        auto* d = static_cast<TF_FiltroGlobal2*>(f);
+        d->nbInsert->click();
+        d->rows()[0].DBComboBox1->setCurrentText("SITUACAO");
+        d->rows()[0].DBEdit1->setText("A");
+        d->B_OK->click();
+        return int(ui::mrNone);
+    });
+    list->B_Filtro->click();
+    EXPECT_EQ(keys(*list->MainTable), (std::set<int>{2}));
+    EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
+
+    dialogs->modalHandlers.push_back([](QDialog* f) {
+        auto* d = static_cast<TF_FiltroGlobal2*>(f);
+        EXPECT_EQ(d->rows().size(), 1u);
+        EXPECT_EQ(d->rows()[0].DBComboBox1->currentText(), "SITUACAO");
+        EXPECT_EQ(d->rows()[0].DBEdit1->text(), "A");
+        d->rows()[0].DBEdit1->setText("F");
+        return int(ui::mrCancel);
+    });
+    list->B_Filtro->click();
+    EXPECT_EQ(keys(*list->MainTable), (std::set<int>{2}));
+    ASSERT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
+    list->Q_Criterio_Filtro2->first();
+    EXPECT_EQ(list->Q_Criterio_Filtro2->fieldByName("VALOR1").asString().trimmed(), "A");
 }
 
 } // namespace
