@@ -308,6 +308,15 @@ TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
     picked = ask([&] { d->b_SelecionarTodos->click(); });
     EXPECT_EQ(*picked, QStringList({"1", "2", "3", "4", "12"}));
 
+    // Ticking in the grid's check column, then a double click ticks the current row and picks.
+    picked = ask([&] {
+        ui::QueryModel* m = d->cxGrid1DBTableView1->queryModel();
+        EXPECT_TRUE(m->setData(m->index(4, 0), Qt::Checked, Qt::CheckStateRole));
+        d->Query->setRecNo(1);
+        d->cxGrid1DBTableView1DblClick();
+    });
+    EXPECT_EQ(*picked, QStringList({"1", "12"}));
+
     // A query of one row: OK (at once, from the first search) returns it, even unticked.
     d->parametrosPesquisa.Sql = "select 0 sel, id_entidade codigo, nome from korva_ven.entidade where id_entidade = 3";
     d->parametrosPesquisa.utilizaMultiplasSelecao = true;
