@@ -1,0 +1,100 @@
+#include "core/framework/C_DetailGrid5.h"
+#include "core/framework/title_sort.h"
+#include "platform/ui/data_grid.h"
+
+namespace korva::framework {
+
+int TF_DetailGrid5::language = 0;
+
+QString TF_DetailGrid5::IDS(int id)
+{
+    static const char* texts[2][3] = {
+        {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"},
+        {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"},
+    };
+    int lang = language >= 0 && language < 3 ? language : 0;
+    return id >= 0 && id < 2 ? QString::fromUtf8(texts[id][lang]) : QString();
+}
+
+TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
+    : RecordFormBase(parent, QStringLiteral("Gravar e inserir um registro"), QStringLiteral("Gravar e fechar a tela"),
+                     QStringLiteral("Fechar a janela"), QKeySequence(Qt::Key_Return))
+{
+    setObjectName(QStringLiteral("F_DetailGrid5"));
+}
+
+void TF_DetailGrid5::FormCreate()
+{
+    OnCommit = [](int) {};
+    OnCancel = [] {};
+    FirstTabField = activeControl();
+}
+
+void TF_DetailGrid5::FormShow()
+{
+    if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible() &&
+        FirstTabField->focusPolicy() != Qt::NoFocus)
+        FirstTabField->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_DetailGrid5::FormClose(ui::CloseAction& action)
+{
+    closeQuestion(action, true);
+}
+
+void TF_DetailGrid5::Novo()
+{
+    novoRow();
+}
+
+void TF_DetailGrid5::Grava()
+{
+    gravaRow();
+}
+
+void TF_DetailGrid5::B_NovoClick()
+{
+    ExecutaOnExit();
+    TF_DetailGrid5::Grava();
+    TF_DetailGrid5::Novo();
+    showHandlerAgain();
+}
+
+void TF_DetailGrid5::B_GravaClick()
+{
+    ExecutaOnExit();
+    TF_DetailGrid5::Grava();
+    close();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
+{
+    int answer = Pergunta ? int(ui::message(IDS(0), QStringLiteral("Confirmação"), ui::MsgKind::Confirmation,
+                                            {ui::Yes, ui::No}))
+                          : Retorno;
+    if (answer != ui::Yes)
+        return;
+    deleteRow(MTable);
+}
+
+void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
+{
+    consult(MTable, true);
+}
+
+void TF_DetailGrid5::ExecutaOnExit()
+{
+    runExitOf(activeControl(), false);
+}
+
+void TF_DetailGrid5::CliqueTitulo(ui::DataGrid* grid, int column)
+{
+    db::Field* f = grid ? grid->columnField(column) : nullptr;
+    db::Query* q = grid ? grid->query() : nullptr;
+    if (!f || !q)
+        return;
+    QString line = QStringLiteral("ORDER BY ") + sort::quoteIdentifier(sort::serverColumnName(*f));
+    sort::reopenWithSql(*q, sort::lineSortSql(q->sql(), line, sort::WhereMarker::WhenNoOrderByMarker));
+}
+
+} // namespace korva::framework

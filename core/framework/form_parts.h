@@ -1,0 +1,39 @@
+#pragma once
+#include <QAction>
+#include <QFrame>
+#include <QKeySequence>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva::framework {
+
+// The white toolbar panel across the top of every base form.
+struct ToolbarParts {
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
+    QFrame* Panel_Separator_1 = nullptr;    // newer family only
+};
+
+// Builds the toolbar panel into the form's main layout (at its top).
+ToolbarParts buildToolbar(QWidget* form, QVBoxLayout* mainLayout, int buttonHeight = 26, bool withSeparator = false,
+                          const QString& panelName = QStringLiteral("Panel_ToolBar"));
+
+// A toolbar button (bold navy caption) named for code and tests.
+QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
+                           int height = 26);
+
+// A menu item of a form's popup menu; its shortcut works anywhere in the form.
+QAction* addMenuItem(QWidget* form, QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut = {});
+
+// Makes `menu` the form's popup menu (right click on the form's own surface).
+void setFormPopupMenu(QWidget* form, QMenu* menu);
+
+// The form's main vertical layout (created when missing).
+QVBoxLayout* mainLayout(QWidget* form);
+
+} // namespace korva::framework

@@ -1,0 +1,368 @@
+#include "core/framework/record_form.h"
+#include "core/framework/enter_key.h"
+#include "core/framework/screen_rights.h"
+#include "core/shared_routines.h"
+#include "platform/ui/data_controls.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include <utility>
+
+namespace korva::framework {
+
+RecordFormBase::RecordFormBase(QWidget* parent, const QString& novoHint, const QString& gravaHint,
+                               const QString& sairHint, const QKeySequence& modificaKey)
+    : ui::Form(parent)
+{
+    keyPreview = true;
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    body_ = mainLayout(this);
+    ToolbarParts t = buildToolbar(this, body_);
+    Panel_ToolBar = t.Panel_ToolBar;
+    Panel_TopToolBar = t.Panel_TopToolBar;
+    ToolBar1 = t.ToolBar1;
+    Bevel_Panel = t.Bevel_Panel;
+    B_Novo = addToolButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), novoHint);
+    B_Grava = addToolButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), gravaHint);
+    B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Novo1 = addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    Grava1 = addMenuItem(this, PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    PopupMenu1->addSeparator();
+    Sair1 = addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+    setFormPopupMenu(this, PopupMenu1);
+
+    // The detail grids' menu: its shortcuts act where the derived screen attaches it.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    auto item2 = [this](const QString& name, const QString& caption, const QKeySequence& key) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        PopupMenu2->addAction(a);
+        return a;
+    };
+    Adiciona1 = item2(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
+    Modifica1 = item2(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), modificaKey);
+    Exclui1 = item2(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    OnCommit = [](int) {};
+    OnCancel = [] {};
+
+    ui::onClick(B_Novo, [this] { B_NovoClick(); });
+    ui::onClick(B_Grava, [this] { B_GravaClick(); });
+    ui::onClick(B_Sair, [this] { B_SairClick(); });
+    ui::onTrigger(Novo1, [this] { Novo1Click(); });
+    ui::onTrigger(Grava1, [this] { Grava1Click(); });
+    ui::onTrigger(Sair1, [this] { Sair1Click(); });
+}
+
+void RecordFormBase::B_SairClick()
+{
+    close();
+}
+
+void RecordFormBase::readRights()
+{
+    ScreenRights r = readScreenRights();
+    NO_Insert = r.noInsert;
+    NO_Update = r.noUpdate;
+    NO_Delete = r.noDelete;
+}
+
+void RecordFormBase::restoreSaved()
+{
+    if (SavedObjectsCount <= 0)
+        return;
+    showHandlerAssigned = true;
+    for (const TSavedObject& s : SavedObjects) {
+        if (!s.SavedObject)
+            continue;
+        if (s.SavedClass == QLatin1String("QToolButton"))
+            static_cast<QWidget*>(s.SavedObject.data())->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("QAction"))
+            static_cast<QAction*>(s.SavedObject.data())->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("DataGrid"))
+            static_cast<ui::DataGrid*>(s.SavedObject.data())->setReadOnly(s.ReadOnly);
+        else if (s.SavedClass == QLatin1String("DataControl"))
+            dynamic_cast<ui::DataControl*>(s.SavedObject.data())->setDataReadOnly(s.ReadOnly);
+    }
+    SavedObjects.clear();
+    SavedObjectsCount = 0;
+}
+
+void RecordFormBase::afterModal()
+{
+    if (MainTable && (MainTable->state() == db::DataSetState::Edit || MainTable->state() == db::DataSetState::Insert))
+        MainTable->cancel();
+}
+
+void RecordFormBase::NovoRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    readRights();
+    restoreSaved();
+    if (NO_Insert) {
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+    }
+    SaveObjectsNow = false;
+    dispatchNovo();
+    showModal();
+    afterModal();
+}
+
+void RecordFormBase::AlteraRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    readRights();
+    restoreSaved();
+    if (NO_Insert) {
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+    }
+    SaveObjectsNow = NO_Update;
+    Altera();
+    showModal();
+    afterModal();
+}
+
+void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
+{
+    MainTable = &MTable;
+    QObject* cmds[] = {B_Grava, B_Novo, Grava1, Novo1};
+    bool before[4];
+    for (int i = 0; i < 4; ++i) {
+        before[i] = i < 2 ? static_cast<QWidget*>(cmds[i])->isEnabled() : static_cast<QAction*>(cmds[i])->isEnabled();
+        if (i < 2)
+            static_cast<QWidget*>(cmds[i])->setEnabled(false);
+        else
+            static_cast<QAction*>(cmds[i])->setEnabled(false);
+    }
+    // A consultation writes nothing: the data controls are locked while it lasts.
+    std::vector<std::pair<ui::DataControl*, bool>> locked;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* dc = dynamic_cast<ui::DataControl*>(w)) {
+            locked.emplace_back(dc, dc->dataReadOnly());
+            dc->setDataReadOnly(true);
+        }
+    struct Restore {
+        RecordFormBase* f;
+        QObject** cmds;
+        bool* before;
+        bool restorePrevious;
+        std::vector<std::pair<ui::DataControl*, bool>>& locked;
+        ~Restore()
+        {
+            f->consulting_ = false;
+            for (int i = 0; i < 4; ++i) {
+                bool on = restorePrevious ? before[i] : true;
+                if (i < 2)
+                    static_cast<QWidget*>(cmds[i])->setEnabled(on);
+                else
+                    static_cast<QAction*>(cmds[i])->setEnabled(on);
+            }
+            for (auto& [dc, ro] : locked)
+                dc->setDataReadOnly(ro);
+        }
+    } restore{this, cmds, before, restorePrevious, locked};
+    consulting_ = true;
+    showModal();
+}
+
+void RecordFormBase::FormActivate()
+{
+    if (!SaveObjectsNow)
+        return;
+    raise();
+    SavedObjects.clear();
+    SavedObjects.push_back(TSavedObject{});   // entry 0: the show handler
+    showHandlerAssigned = false;
+    SavedObjectsCount = 1;
+    for (QObject* o : findChildren<QObject*>()) {
+        const QString cls = QString::fromLatin1(o->metaObject()->className());
+        TSavedObject s;
+        s.SavedObject = o;
+        if (cls == QLatin1String("QToolButton") && o != B_Sair) {
+            auto* b = static_cast<QToolButton*>(o);
+            s.SavedClass = cls;
+            s.Enabled = b->isEnabled();
+            b->setEnabled(false);
+        } else if (cls == QLatin1String("QAction") && o != Sair1) {
+            auto* a = static_cast<QAction*>(o);
+            if (a->isSeparator())
+                continue;
+            s.SavedClass = cls;
+            s.Enabled = a->isEnabled();
+            a->setEnabled(false);
+        } else if (auto* g = qobject_cast<ui::DataGrid*>(o)) {
+            s.SavedClass = QStringLiteral("DataGrid");
+            s.ReadOnly = g->readOnly();
+            g->setReadOnly(true);
+        } else if (auto* dc = dynamic_cast<ui::DataControl*>(o)) {
+            // Also the data controls: a read-only form must not be able to write.
+            s.SavedClass = QStringLiteral("DataControl");
+            s.ReadOnly = dc->dataReadOnly();
+            dc->setDataReadOnly(true);
+        } else {
+            continue;
+        }
+        SavedObjects.push_back(s);
+        ++SavedObjectsCount;
+    }
+    SaveObjectsNow = false;
+}
+
+void RecordFormBase::FormKeyPress(QChar& key)
+{
+    handleEnter(this, key, {.gridNextColumn = true, .memoNewLine = true});
+}
+
+void RecordFormBase::Altera()
+{
+    if (MainTable && MainTable->state() == db::DataSetState::Browse && !MainTable->isEmpty())
+        MainTable->edit();
+}
+
+void RecordFormBase::Cancela()
+{
+    if (!MainTable)
+        return;
+    if (MainTable->state() == db::DataSetState::Edit || MainTable->state() == db::DataSetState::Insert)
+        MainTable->cancel();
+    MainTable->cancelUpdates();
+}
+
+void RecordFormBase::novoRow()
+{
+    MainTable->insert();
+}
+
+void RecordFormBase::gravaRow()
+{
+    db::Database& d = MainTable->database();
+    if (!d.inTransaction())
+        d.startTransaction();
+    try {
+        if (MainTable->state() == db::DataSetState::Edit || MainTable->state() == db::DataSetState::Insert)
+            MainTable->post();
+        MainTable->applyUpdates();
+        OnCommit(0);
+        if (d.inTransaction())
+            d.commit();
+    } catch (...) {
+        if (d.inTransaction()) {
+            try {
+                d.rollback();
+            } catch (...) {
+            }
+        }
+        try {
+            Altera();
+        } catch (...) {
+        }
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void RecordFormBase::deleteRow(db::Query& MTable)
+{
+    MainTable = &MTable;
+    db::Database& d = MainTable->database();
+    if (!d.inTransaction())
+        d.startTransaction();
+    try {
+        MainTable->remove();
+        MainTable->applyUpdates();
+        OnCommit(1);
+        if (d.inTransaction())
+            d.commit();
+    } catch (...) {
+        if (d.inTransaction()) {
+            try {
+                d.rollback();
+            } catch (...) {
+            }
+        }
+        try {
+            Cancela();
+        } catch (...) {
+        }
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void RecordFormBase::closeQuestion(ui::CloseAction& action, bool runExitFirst)
+{
+    if (!MainTable)
+        return;
+    const bool inserting = MainTable->state() == db::DataSetState::Insert;
+    // Without the change right nothing is asked, except for a new row, which the user
+    // may insert: it is never dropped without a question.
+    if (NO_Update && !inserting)
+        return;
+    if (consulting_)
+        return;
+    const bool editing = inserting || MainTable->state() == db::DataSetState::Edit;
+    if (runExitFirst && editing)
+        dispatchExecutaOnExit();
+    else if (auto* dc = dynamic_cast<ui::DataControl*>(activeControl()))
+        dc->updateRecord();   // what was typed in the focused control counts as a change
+    if (!MainTable->cachedUpdates())
+        return;
+    if (!MainTable->updatesPending() && !core::RegistroAlterado(MainTable))
+        return;
+    ui::Button answer = ui::message(saveQuestion(), QStringLiteral("Confirmação"), ui::MsgKind::Confirmation,
+                                    {ui::Yes, ui::No, ui::Cancel});
+    if (answer == ui::Yes)
+        dispatchGrava();
+    else if (answer == ui::No)
+        Cancela();
+    else
+        action = ui::CloseAction::None;
+}
+
+void RecordFormBase::showHandlerAgain()
+{
+    if (showHandlerAssigned)
+        FormShow();
+}
+
+void RecordFormBase::runExitOf(QWidget* focused, bool onlyDataEdits)
+{
+    if (!focused)
+        return;
+    auto* dc = dynamic_cast<ui::DataControl*>(focused);
+    if (onlyDataEdits && !qobject_cast<ui::DBEdit*>(focused))
+        return;
+    if (!dc) {
+        // Any other control runs its own exit handling as the focus leaves it.
+        clearActiveControl();
+        if (focused->isVisible() && focused->isEnabled() && focused->focusPolicy() != Qt::NoFocus)
+            focused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto handler = std::exchange(dc->onExit, nullptr);
+    struct Restore {
+        ui::DataControl* dc;
+        QWidget* w;
+        std::function<void(QWidget*)>& h;
+        ~Restore()
+        {
+            dc->onExit = std::move(h);
+            if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+                w->setFocus(Qt::OtherFocusReason);
+        }
+    } restore{dc, focused, handler};
+    dc->updateRecord();
+    clearActiveControl();
+    if (handler)
+        handler(focused);
+}
+
+} // namespace korva::framework

@@ -1,0 +1,334 @@
+#include "platform/ui/data_controls.h"
+#include "platform/ui/guard.h"
+#include <QKeyEvent>
+#include <QTimer>
+#include <stdexcept>
+
+namespace korva::ui {
+
+// ---------------------------------------------------------------- DataControl
+
+void DataControl::bind(DataSource* ds, const QString& fieldName)
+{
+    QWidget* w = widget();
+    for (auto& c : links_)
+        QObject::disconnect(c);
+    links_.clear();
+    ds_ = ds;
+    fieldName_ = fieldName.toUpper();
+    if (ds) {
+        auto reload = [this] { refresh(); };
+        links_ << QObject::connect(ds, &DataSource::queryChanged, w, reload);
+        links_ << QObject::connect(ds, &DataSource::stateChanged, w, reload);
+        links_ << QObject::connect(ds, &DataSource::dataChanged, w, reload);
+        links_ << QObject::connect(ds, &DataSource::scrolled, w, reload);
+        links_ << QObject::connect(ds, &DataSource::recordChanged, w, [this](db::Field* f) {
+            if (!f || f->fieldName().compare(fieldName_, Qt::CaseInsensitive) == 0)
+                refresh();
+        });
+    }
+    rebind();
+    refresh();
+}
+
+db::Field* DataControl::field() const
+{
+    return ds_ ? ds_->field(fieldName_) : nullptr;
+}
+
+bool DataControl::beginChange()
+{
+    db::Field* f = field();
+    db::Query* q = ds_ ? ds_->query() : nullptr;
+    if (!f || !q || !q->active() || q->readOnly || f->readOnly || dataReadOnly())
+        return false;
+    if (q->state() == db::DataSetState::Browse) {
+        if (q->isEmpty())
+            return false;
+        q->edit();
+    }
+    return true;
+}
+
+void DataControl::exitControl(QWidget* self)
+{
+    bool ok = false;
+    guarded(self, [&] {
+        updateRecord();
+        if (onExit)
+            onExit(self);
+        ok = true;
+    });
+    if (!ok && self->isVisible()) {
+        // A refused value keeps the focus in the control.
+        QPointer<QWidget> p(self);
+        QTimer::singleShot(0, self, [p] {
+            if (p && p->isVisible() && p->isEnabled())
+                p->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+db::Value textToFieldValue(const db::Field& f, const QString& text)
+{
+    QString t = text.trimmed();
+    switch (f.dataType()) {
+    case db::DataType::Integer:
+    case db::DataType::LargeInt:
+    case db::DataType::Float:
+    case db::DataType::Currency: {
+        if (t.isEmpty())
+            return {};
+        double d = 0;
+        if (!db::parseUserNumber(t, d))
+            throw std::invalid_argument(QStringLiteral("'%1' não é um valor válido").arg(text).toStdString());
+        if (f.dataType() == db::DataType::Integer)
+            return db::Value(int(d));
+        if (f.dataType() == db::DataType::LargeInt)
+            return db::Value(qint64(d));
+        if (f.dataType() == db::DataType::Currency)
+            return db::Value::currency(d);
+        return db::Value(d);
+    }
+    case db::DataType::Date:
+    case db::DataType::DateTime: {
+        if (t.isEmpty())
+            return {};
+        QDateTime dt;
+        if (!db::parseUserDate(t, dt))
+            throw std::invalid_argument(QStringLiteral("'%1' não é uma data válida").arg(text).toStdString());
+        return db::Value(dt);
+    }
+    default:
+        return text.isEmpty() ? db::Value() : db::Value(text);
+    }
+}
+
+// ---------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // Like a typed key: the query goes into edit mode, the field gets the text on exit.
+        if (!changing_) {
+            guarded(this, [this] {
+                if (beginChange())
+                    changing_ = true;
+            });
+        }
+    });
+}
+
+void DBEdit::updateRecord()
+{
+    if (!changing_)
+        return;
+    db::Field* f = field();
+    if (!f) {
+        changing_ = false;
+        return;
+    }
+    db::Value v = textToFieldValue(*f, text());
+    changing_ = false;
+    if (v != f->value())
+        f->setValue(v);
+}
+
+void DBEdit::refresh()
+{
+    if (changing_)
+        return;
+    db::Field* f = field();
+    QString t = f && ds_->query()->active() ? f->asString() : QString();
+    if (t != text())
+        setText(t);
+    if (f && f->displayWidth > 0 && maxLength() == 32767 && f->dataType() == db::DataType::String)
+        setMaxLength(f->displayWidth);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    exitControl(this);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    // Esc undoes the typing of this control (the query's edit stays).
+    if (e->key() == Qt::Key_Escape && changing_) {
+        changing_ = false;
+        refresh();
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- DBMemo
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+void DBMemo::keyPressEvent(QKeyEvent* e)
+{
+    bool typing = !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+    if (typing && !isReadOnly() && !changing_) {
+        bool ok = false;
+        guarded(this, [&] { ok = beginChange(); });
+        if (!ok)
+            return;
+        changing_ = true;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void DBMemo::updateRecord()
+{
+    if (!changing_)
+        return;
+    changing_ = false;
+    if (db::Field* f = field()) {
+        db::Value v = toPlainText().isEmpty() ? db::Value() : db::Value(toPlainText());
+        if (v != f->value())
+            f->setValue(v);
+    }
+}
+
+void DBMemo::refresh()
+{
+    if (changing_)
+        return;
+    db::Field* f = field();
+    QString t = f && ds_->query()->active() ? f->asString() : QString();
+    if (t != toPlainText())
+        setPlainText(t);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    exitControl(this);
+}
+
+// ---------------------------------------------------------------- DBCheckBox
+
+DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+void DBCheckBox::nextCheckState()
+{
+    if (readOnly_)
+        return;
+    bool ok = false;
+    guarded(this, [&] {
+        if (!beginChange())
+            return;
+        field()->setValue(isChecked() ? valueUnchecked : valueChecked);
+        ok = true;
+    });
+    if (ok)
+        QCheckBox::nextCheckState();
+}
+
+void DBCheckBox::updateRecord() {}
+
+void DBCheckBox::refresh()
+{
+    db::Field* f = field();
+    bool on = f && ds_->query()->active() && f->value() == valueChecked;
+    if (on != isChecked()) {
+        QSignalBlocker b(this);
+        setChecked(on);
+    }
+}
+
+void DBCheckBox::focusOutEvent(QFocusEvent* e)
+{
+    QCheckBox::focusOutEvent(e);
+    exitControl(this);
+}
+
+// ---------------------------------------------------------------- DBLookupCombo
+
+DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        guarded(this, [this] { updateRecord(); });
+    });
+}
+
+void DBLookupCombo::setList(db::Query* listQuery, const QString& keyField, const QString& listField)
+{
+    list_ = listQuery;
+    keyField_ = keyField;
+    listField_ = listField;
+    reloadList();
+}
+
+void DBLookupCombo::reloadList()
+{
+    loading_ = true;
+    clear();
+    keys_.clear();
+    if (list_) {
+        if (!list_->active())
+            list_->open();
+        db::Field& k = list_->fieldByName(keyField_);
+        db::Field& l = list_->fieldByName(listField_);
+        for (int r = 0; r < list_->recordCount(); ++r) {
+            keys_.push_back(list_->valueAt(r, k.index()));
+            addItem(list_->valueAt(r, l.index()).toString());
+        }
+    }
+    loading_ = false;
+    refresh();
+}
+
+db::Value DBLookupCombo::keyValue() const
+{
+    int i = currentIndex();
+    return i >= 0 && i < int(keys_.size()) ? keys_[size_t(i)] : db::Value();
+}
+
+void DBLookupCombo::updateRecord()
+{
+    if (loading_)
+        return;
+    db::Field* f = field();
+    if (!f)
+        return;
+    db::Value v = keyValue();
+    if (v == f->value())
+        return;
+    if (!beginChange()) {
+        refresh();
+        return;
+    }
+    f->setValue(v);
+}
+
+void DBLookupCombo::refresh()
+{
+    db::Field* f = field();
+    int idx = -1;
+    if (f && ds_->query()->active()) {
+        db::Value v = f->value();
+        for (int i = 0; i < int(keys_.size()); ++i)
+            if (!v.isNull() && keys_[size_t(i)].toString() == v.toString()) {
+                idx = i;
+                break;
+            }
+    }
+    if (idx != currentIndex()) {
+        QSignalBlocker b(this);
+        setCurrentIndex(idx);
+    }
+}
+
+void DBLookupCombo::focusOutEvent(QFocusEvent* e)
+{
+    QComboBox::focusOutEvent(e);
+    exitControl(this);
+}
+
+} // namespace korva::ui

@@ -1,0 +1,592 @@
+#include "platform/ui/data_grid.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/value_format.h"
+#include <QItemSelectionModel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <algorithm>
+
+namespace korva::ui {
+
+// ---------------------------------------------------------------- QueryModel
+
+QueryModel::QueryModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    db::Query* q = grid_->query();
+    return q && q->active() ? q->recordCount() : 0;
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : grid_->columnCount();
+}
+
+db::Value QueryModel::value(int row, int column) const
+{
+    db::Query* q = grid_->query();
+    db::Field* f = grid_->columnField(column);
+    if (!q || !f || !q->active() || row < 0 || row >= q->recordCount())
+        return {};
+    bool editing = q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert;
+    if ((editing && row == q->recNo() - 1) || f->isCalculated())
+        return row == q->recNo() - 1 ? f->value() : q->valueAt(row, f->index());
+    return q->valueAt(row, f->index());
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const GridColumn& c = grid_->column(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (c.checkBox)
+            return {};
+        db::Field* f = grid_->columnField(index.column());
+        QString mask = c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat;
+        return formatValue(value(index.row(), index.column()), mask);
+    }
+    case Qt::CheckStateRole:
+        if (!c.checkBox)
+            return {};
+        return value(index.row(), index.column()) == c.checkedValue ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        if (c.alignment)
+            return int(c.alignment | Qt::AlignVCenter);
+        db::Field* f = grid_->columnField(index.column());
+        bool number = f && (f->dataType() == db::DataType::Integer || f->dataType() == db::DataType::LargeInt ||
+                            f->dataType() == db::DataType::Float || f->dataType() == db::DataType::Currency);
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case Qt::FontRole: {
+        if (!grid_->rowStyle)
+            return {};
+        RowStyle s;
+        grid_->rowStyle(index.row(), s);
+        if (role == Qt::ForegroundRole)
+            return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
+        if (role == Qt::BackgroundRole)
+            return s.background.isValid() ? QVariant(s.background) : QVariant();
+        if (!s.bold)
+            return {};
+        QFont font = grid_->font();
+        font.setBold(true);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= grid_->columnCount())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole) {
+        const GridColumn& c = grid_->column(section);
+        if (!c.caption.isEmpty())
+            return c.caption;
+        db::Field* f = grid_->columnField(section);
+        return f ? (f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel) : c.fieldName;
+    }
+    return {};
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.isValid()) {
+        const GridColumn& c = grid_->column(index.column());
+        if (c.checkBox && !c.readOnly && !grid_->readOnly())
+            fl |= Qt::ItemIsUserCheckable;
+    }
+    return fl;
+}
+
+bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid())
+        return false;
+    const GridColumn& c = grid_->column(index.column());
+    db::Query* q = grid_->query();
+    db::Field* f = grid_->columnField(index.column());
+    if (!c.checkBox || c.readOnly || grid_->readOnly() || !q || !f || q->readOnly || f->readOnly)
+        return false;
+    bool done = false;
+    guarded(grid_, [&] {
+        if (q->recNo() != index.row() + 1)
+            q->setRecNo(index.row() + 1);
+        bool checked = value.toInt() == Qt::Checked;
+        f->setValue(checked ? c.checkedValue : c.uncheckedValue);
+        q->post();
+        done = true;
+    });
+    rowChanged(index.row());
+    return done;
+}
+
+void QueryModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void QueryModel::rowChanged(int row)
+{
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------- BandedHeader
+
+BandedHeader::BandedHeader(DataGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+int BandedHeader::bandHeight() const
+{
+    return grid_->bands().empty() ? 0 : fontMetrics().height() + 6;
+}
+
+QSize BandedHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(s.height() + bandHeight());
+    return s;
+}
+
+void BandedHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
+{
+    QHeaderView::paintSection(p, rect.adjusted(0, bandHeight(), 0, 0), logicalIndex);
+}
+
+void BandedHeader::paintEvent(QPaintEvent* e)
+{
+    QHeaderView::paintEvent(e);
+    int bh = bandHeight();
+    if (!bh)
+        return;
+    QPainter p(viewport());
+    for (const GridBand& b : grid_->bands()) {
+        int x = -1, w = 0;
+        for (int c = b.firstColumn; c < b.firstColumn + b.columnCount && c < count(); ++c) {
+            if (isSectionHidden(c))
+                continue;
+            if (x < 0)
+                x = sectionViewportPosition(c);
+            w += sectionSize(c);
+        }
+        if (x < 0 || w == 0)
+            continue;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(x, 0, w, bh);
+        opt.text = b.caption;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.section = b.firstColumn;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+    }
+}
+
+// ---------------------------------------------------------------- Footer
+
+class DataGrid::Footer : public QWidget {
+public:
+    explicit Footer(DataGrid* g) : QWidget(g), grid_(g) { setAutoFillBackground(true); }
+    QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        QHeaderView* h = grid_->horizontalHeader();
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            QString t = grid_->footerText(c);
+            if (t.isEmpty())
+                continue;
+            QRect r(h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 6, height());
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+        }
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+// ---------------------------------------------------------------- DataGrid
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    model_ = new QueryModel(this);
+    header_ = new BandedHeader(this);
+    setHorizontalHeader(header_);
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    // Fixed row heights: the view never asks for more rows than it paints.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(header_, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (footer_)
+            footer_->update();
+    });
+    connect(header_, &QHeaderView::sectionResized, this, [this] {
+        if (footer_)
+            footer_->update();
+        header_->viewport()->update();
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setQuery(db::Query* q)
+{
+    if (!ownDs_)
+        ownDs_ = new DataSource(this);
+    ownDs_->setQuery(q);
+    setDataSource(ownDs_);
+}
+
+void DataGrid::setDataSource(DataSource* ds)
+{
+    if (ds_ == ds)
+        return;
+    ds_ = ds;
+    bind();
+}
+
+void DataGrid::bind()
+{
+    for (auto& c : links_)
+        disconnect(c);
+    links_.clear();
+    if (ds_) {
+        links_ << connect(ds_, &DataSource::queryChanged, this, [this] {
+            if (autoColumns_)
+                columns_.clear();
+            onDataChanged();
+        });
+        links_ << connect(ds_, &DataSource::stateChanged, this, &DataGrid::onStateChanged);
+        links_ << connect(ds_, &DataSource::dataChanged, this, &DataGrid::onDataChanged);
+        links_ << connect(ds_, &DataSource::recordChanged, this, [this](db::Field*) {
+            sumsValid_ = false;
+            if (db::Query* q = query())
+                model_->rowChanged(q->recNo() - 1);
+            if (footer_)
+                footer_->update();
+        });
+        links_ << connect(ds_, &DataSource::scrolled, this, &DataGrid::syncFromQuery);
+    }
+    onDataChanged();
+}
+
+void DataGrid::ensureColumns()
+{
+    db::Query* q = query();
+    if (!autoColumns_ || !columns_.empty() || !q || !q->active())
+        return;
+    for (db::Field* f : q->fields())
+        if (f->visible) {
+            GridColumn c;
+            c.fieldName = f->fieldName();
+            columns_.push_back(c);
+        }
+}
+
+void DataGrid::onStateChanged()
+{
+    db::Query* q = query();
+    int rows = q && q->active() ? q->recordCount() : 0;
+    if (rows != lastRowCount_ || !q || !q->active()) {
+        onDataChanged();
+        return;
+    }
+    sumsValid_ = false;
+    model_->rowChanged(q->recNo() - 1);
+    syncFromQuery();
+}
+
+void DataGrid::onDataChanged()
+{
+    db::Query* q = query();
+    if (autoColumns_ && q && q->active()) {
+        // Columns follow the fields when the query was reopened with another text.
+        bool same = int(columns_.size()) > 0;
+        int visibleFields = 0;
+        for (db::Field* f : q->fields())
+            if (f->visible) {
+                if (visibleFields >= int(columns_.size()) || columns_[size_t(visibleFields)].fieldName != f->fieldName())
+                    same = false;
+                ++visibleFields;
+            }
+        if (!same || visibleFields != int(columns_.size()))
+            columns_.clear();
+    }
+    ensureColumns();
+    sumsValid_ = false;
+    lastRowCount_ = q && q->active() ? q->recordCount() : 0;
+    model_->reset();
+    columnsChanged();
+    syncFromQuery();
+    if (footer_)
+        footer_->update();
+}
+
+GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
+{
+    if (autoColumns_) {
+        autoColumns_ = false;
+        columns_.clear();
+    }
+    GridColumn c;
+    c.fieldName = fieldName.toUpper();
+    c.caption = caption;
+    c.width = width;
+    columns_.push_back(c);
+    model_->reset();
+    columnsChanged();
+    return columns_.back();
+}
+
+void DataGrid::clearColumns()
+{
+    columns_.clear();
+    autoColumns_ = true;
+    onDataChanged();
+}
+
+int DataGrid::columnIndex(const QString& fieldName) const
+{
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (columns_[size_t(i)].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+db::Field* DataGrid::columnField(int i) const
+{
+    db::Query* q = query();
+    if (!q || i < 0 || i >= int(columns_.size()))
+        return nullptr;
+    return q->findField(columns_[size_t(i)].fieldName);
+}
+
+void DataGrid::columnsChanged()
+{
+    emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+    applyWidths();
+    int sorted = -1;
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[size_t(i)].sorted)
+            sorted = i;
+    header_->setSortIndicatorShown(sorted >= 0);
+    if (sorted >= 0)
+        header_->setSortIndicator(sorted, columns_[size_t(sorted)].sortOrder);
+    header_->viewport()->update();
+}
+
+void DataGrid::applyWidths()
+{
+    int charW = fontMetrics().averageCharWidth();
+    for (int i = 0; i < columnCount(); ++i) {
+        const GridColumn& c = columns_[size_t(i)];
+        setColumnHidden(i, !c.visible);
+        int w = c.width;
+        if (w <= 0) {
+            db::Field* f = columnField(i);
+            int chars = f && f->displayWidth > 0 ? f->displayWidth : 0;
+            if (!chars) {
+                QString cap = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                chars = std::clamp(int(cap.size()) + 2, 8, 30);
+            }
+            w = chars * charW + 8;
+        }
+        header_->resizeSection(i, w);
+    }
+}
+
+void DataGrid::setBands(std::vector<GridBand> bands)
+{
+    bands_ = std::move(bands);
+    header_->updateGeometry();
+    updateGeometries();
+    header_->viewport()->update();
+}
+
+void DataGrid::setFooterVisible(bool on)
+{
+    if (on == footerVisible())
+        return;
+    if (on) {
+        footer_ = new Footer(this);
+        footer_->show();
+    } else {
+        delete footer_;
+        footer_ = nullptr;
+        setViewportMargins(viewportMargins().left(), viewportMargins().top(), 0, 0);
+    }
+    updateGeometries();
+}
+
+double DataGrid::columnSum(int column) const
+{
+    if (!sumsValid_) {
+        sums_.assign(size_t(columnCount()), 0.0);
+        db::Query* q = query();
+        int rows = q && q->active() ? q->recordCount() : 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (!columns_[size_t(c)].footerSum)
+                continue;
+            double s = 0;
+            for (int r = 0; r < rows; ++r)
+                s += model_->value(r, c).toDouble();
+            sums_[size_t(c)] = s;
+        }
+        sumsValid_ = true;
+    }
+    return column >= 0 && column < int(sums_.size()) ? sums_[size_t(column)] : 0.0;
+}
+
+QString DataGrid::footerText(int column) const
+{
+    if (column < 0 || column >= columnCount() || !columns_[size_t(column)].footerSum)
+        return {};
+    return formatValue(db::Value(columnSum(column)), columns_[size_t(column)].footerFormat);
+}
+
+void DataGrid::updateGeometries()
+{
+    if (inGeometry_)
+        return;
+    inGeometry_ = true;
+    QTableView::updateGeometries();
+    if (footer_) {
+        int fh = footer_->sizeHint().height();
+        QMargins m = viewportMargins();
+        setViewportMargins(m.left(), m.top(), m.right(), fh);
+        QRect vg = viewport()->geometry();
+        footer_->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), fh);
+        if (verticalHeader()->isVisible())
+            verticalHeader()->setGeometry(vg.left() - verticalHeader()->width(), vg.top(), verticalHeader()->width(),
+                                          vg.height());
+        footer_->raise();
+    }
+    inGeometry_ = false;
+}
+
+void DataGrid::setMultiSelect(bool on)
+{
+    multi_ = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows << currentIndex().row();
+    return rows;
+}
+
+void DataGrid::selectRow(int row, bool add)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    QModelIndex idx = model_->index(row, std::max(0, currentColumn()));
+    auto flags = QItemSelectionModel::Rows | (add && multi_ ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(idx, flags);
+}
+
+int DataGrid::currentColumn() const
+{
+    QModelIndex i = currentIndex();
+    if (i.isValid())
+        return i.column();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+void DataGrid::setCurrentColumn(int c)
+{
+    int row = currentIndex().isValid() ? currentIndex().row() : (query() ? query()->recNo() - 1 : -1);
+    if (row < 0 || c < 0 || c >= columnCount())
+        return;
+    selectionModel()->setCurrentIndex(model_->index(row, c), QItemSelectionModel::NoUpdate);
+}
+
+void DataGrid::selectNextColumn()
+{
+    int n = columnCount();
+    if (n == 0)
+        return;
+    int c = currentColumn();
+    for (int step = 1; step <= n; ++step) {
+        int next = (c + step) % n;
+        if (!isColumnHidden(next)) {
+            if (next != c)
+                setCurrentColumn(next);
+            return;
+        }
+    }
+}
+
+void DataGrid::setReadOnly(bool ro)
+{
+    readOnly_ = ro;
+    viewport()->update();
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid())
+        return;
+    db::Query* q = query();
+    if (!q || !q->active() || q->recNo() == current.row() + 1)
+        return;
+    guarded(this, [&] { q->setRecNo(current.row() + 1); });
+}
+
+void DataGrid::syncFromQuery()
+{
+    db::Query* q = query();
+    if (!q || !q->active() || q->isEmpty() || syncing_)
+        return;
+    int row = q->recNo() - 1;
+    QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    syncing_ = true;
+    QModelIndex idx = model_->index(row, std::max(0, cur.isValid() ? cur.column() : currentColumn()));
+    selectionModel()->setCurrentIndex(idx, multi_ ? QItemSelectionModel::NoUpdate
+                                                  : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    syncing_ = false;
+}
+
+} // namespace korva::ui

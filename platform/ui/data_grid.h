@@ -1,0 +1,179 @@
+#pragma once
+#include "platform/db/query.h"
+#include "platform/ui/data_source.h"
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+namespace korva::ui {
+
+// One column of a data grid, bound to a field of the grid's query by name.
+struct GridColumn {
+    QString fieldName;
+    QString caption;                 // empty: the field's display label
+    int width = 0;                   // pixels; 0: from the field's display width
+    bool visible = true;
+    Qt::Alignment alignment = {};    // empty: right for numbers, left otherwise
+    QString displayFormat;           // empty: the field's own
+    // Check-box column: shows the field as a box, checked when equal to checkedValue.
+    bool checkBox = false;
+    db::Value checkedValue = db::Value(1);
+    db::Value uncheckedValue = db::Value(0);
+    bool readOnly = true;            // only check-box columns are ever edited in the grid
+    bool footerSum = false;          // sum of the column under it in the footer
+    QString footerFormat = QStringLiteral("#,##0.00");
+    // Sort indicator of the last title click (shown in the title).
+    bool sorted = false;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+};
+
+// A caption across several adjacent columns (columns by position).
+struct GridBand {
+    QString caption;
+    int firstColumn = 0;
+    int columnCount = 1;
+};
+
+// Colours of one row (invalid colours keep the grid's own).
+struct RowStyle {
+    QColor foreground;
+    QColor background;
+    bool bold = false;
+};
+
+class DataGrid;
+
+// Model over a query: rows are read straight from the query's result when painted,
+// so a large result costs nothing per row until it is shown.
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryModel(DataGrid* grid);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    db::Value value(int row, int column) const;
+    void reset();
+    void rowChanged(int row);
+
+private:
+    DataGrid* grid_;
+};
+
+// Header with an optional band row above the column titles.
+class BandedHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit BandedHeader(DataGrid* grid);
+    QSize sizeHint() const override;
+    int bandHeight() const;
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    DataGrid* grid_;
+};
+
+// The data grid of every screen: a table view over a query through a data source.
+// Columns come from configuration (addColumn) or, when none is configured, from the
+// query's visible fields. Selecting a row moves the query to it and the reverse.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // --- binding ---------------------------------------------------------------
+    void setDataSource(DataSource* ds);
+    DataSource* dataSource() const { return ds_; }
+    // Convenience: binds to an own data source on this query.
+    void setQuery(db::Query* q);
+    db::Query* query() const { return ds_ ? ds_->query() : nullptr; }
+
+    // --- columns ---------------------------------------------------------------
+    GridColumn& addColumn(const QString& fieldName, const QString& caption = {}, int width = 0);
+    void clearColumns();
+    int columnCount() const { return int(columns_.size()); }
+    GridColumn& column(int i) { return columns_[size_t(i)]; }
+    const GridColumn& column(int i) const { return columns_[size_t(i)]; }
+    int columnIndex(const QString& fieldName) const;          // -1 when absent
+    db::Field* columnField(int i) const;
+    // Columns were changed after being added: refresh titles and widths.
+    void columnsChanged();
+
+    void setBands(std::vector<GridBand> bands);
+    const std::vector<GridBand>& bands() const { return bands_; }
+
+    // --- look ------------------------------------------------------------------
+    std::function<void(int row, RowStyle& style)> rowStyle;
+    void setFooterVisible(bool on);
+    bool footerVisible() const { return footer_ != nullptr; }
+    // Sum of a column over every row (cached until the data changes).
+    double columnSum(int column) const;
+    QString footerText(int column) const;
+
+    // --- selection and navigation ----------------------------------------------
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return multi_; }
+    QList<int> selectedRows() const;       // 0-based, ascending; the current row when none is selected
+    void selectRow(int row, bool add = false);
+    int currentColumn() const;
+    void setCurrentColumn(int c);
+    // Moves the selected column to the next visible one, from the last back to the first.
+    void selectNextColumn();
+
+    // A read-only grid edits nothing (check boxes included).
+    void setReadOnly(bool ro);
+    bool readOnly() const { return readOnly_; }
+
+    QueryModel* queryModel() const { return model_; }
+
+signals:
+    // A column title was clicked (column position).
+    void titleClicked(int column);
+
+protected:
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class QueryModel;
+    friend class BandedHeader;
+    class Footer;
+    void bind();
+    void syncFromQuery();
+    void ensureColumns();
+    void applyWidths();
+    void onStateChanged();
+    void onDataChanged();
+
+    QPointer<DataSource> ds_;
+    DataSource* ownDs_ = nullptr;
+    QueryModel* model_;
+    BandedHeader* header_;
+    Footer* footer_ = nullptr;
+    std::vector<GridColumn> columns_;
+    bool autoColumns_ = true;
+    std::vector<GridBand> bands_;
+    bool multi_ = false;
+    bool readOnly_ = false;
+    bool syncing_ = false;
+    bool inGeometry_ = false;
+    int lastRowCount_ = -1;
+    mutable std::vector<double> sums_;
+    mutable bool sumsValid_ = false;
+    QList<QMetaObject::Connection> links_;
+};
+
+} // namespace korva::ui
