@@ -15,16 +15,12 @@ namespace korva::framework {
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
-TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Single_Form5(parent)
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
 {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
-    ToolBar1->addSeparator();
-    B_Localiza = addToolButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Salvar"), QStringLiteral("Salvar"));
-    b_detalhe = addToolButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                              QStringLiteral("Exibir detalhes do item selecionado"));
-    b_imprime = addToolButton(ToolBar1, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir os dados da consulta"));
+    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setToolTip(QStringLiteral("Salvar"));
     for (QAction* a : ToolBar1->actions())
         if (ToolBar1->widgetForAction(a) == b_detalhe || ToolBar1->widgetForAction(a) == b_imprime)
             a->setVisible(false);
@@ -53,7 +49,6 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Single_Form5(pa
     body()->addWidget(panel);
     body()->addStretch();
 
-    ui::onClick(B_Localiza, [this] { B_LocalizaClick(); });
     ui::onClick(b_arquivo, [this] { b_arquivoClick(); });
 }
 
@@ -61,14 +56,14 @@ TF_RelatorioExportar::~TF_RelatorioExportar() = default;
 
 void TF_RelatorioExportar::FormCreate()
 {
-    TF_Single_Form5::FormCreate();
+    TF_Consult_Form5::FormCreate();
     // The hidden print form that performs the exports.
     F_Print_Form5 = ui::Form::create<TF_Print_Form5>(nullptr);
 }
 
 void TF_RelatorioExportar::FormDestroy()
 {
-    TF_Single_Form5::FormDestroy();
+    TF_Consult_Form5::FormDestroy();
     if (F_Print_Form5) {
         TF_Print_Form5* f = F_Print_Form5;
         F_Print_Form5 = nullptr;
@@ -78,7 +73,7 @@ void TF_RelatorioExportar::FormDestroy()
 
 void TF_RelatorioExportar::FormShow()
 {
-    TF_Single_Form5::FormShow();
+    TF_Consult_Form5::FormShow();
     cxComboFormaExportar->setCurrentText(QStringLiteral("Excel"));
 }
 
@@ -95,7 +90,7 @@ void TF_RelatorioExportar::b_arquivoClick()
 
 void TF_RelatorioExportar::B_LocalizaClick()
 {
-    clearActiveControl();
+    TF_Consult_Form5::B_LocalizaClick();
     const QString path = caminho->text();
     if (path.isEmpty()) {
         ui::message(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),

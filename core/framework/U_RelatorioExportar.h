@@ -1,6 +1,6 @@
 #pragma once
 // The export dialog of the report forms: the format (Excel or PDF) and the path.
-#include "core/framework/C_Form5.h"
+#include "core/framework/C_Consult_Form5.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ namespace korva::report { class Report; }
 
 namespace korva::framework {
 
-class TF_RelatorioExportar : public TF_Single_Form5 {
+class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
     explicit TF_RelatorioExportar(QWidget* parent = nullptr);
@@ -21,12 +21,9 @@ public:
     void FormCreate() override;
     void FormDestroy() override;
     void FormShow() override;
-    virtual void B_LocalizaClick();
+    void B_LocalizaClick() override;
     void b_arquivoClick();
 
-    QToolButton* B_Localiza;
-    QToolButton* b_detalhe;
-    QToolButton* b_imprime;
     QLabel* Label_Formato;
     QComboBox* cxComboFormaExportar;
     QLabel* Label_Caminho;
