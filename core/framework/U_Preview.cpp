@@ -345,6 +345,8 @@ void TF_Preview::Imprime1Click() { B_Imprime->click(); }
 void TF_Preview::Sair1Click() { B_Sair->click(); }
 void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(); }
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(); }
+void TF_Preview::SpeedButton1Click() { ppViewer1->print(); }
+void TF_Preview::SpeedButton2Click() { close(); }
 
 void showPreview(korva::report::Report& report, QWidget* owner)
 {

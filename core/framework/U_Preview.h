@@ -73,6 +73,9 @@ public:
     void Sair1Click();
     void Irparapgina1Click();
     void Zoom1Click();
+    // Not bound here; offered for binding: print through the viewer, close the form.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
