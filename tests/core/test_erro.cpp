@@ -1,4 +1,11 @@
 #include "core/U_Erro.h"
+#include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/report/report.h"
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include "core/library.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
@@ -60,6 +67,23 @@ TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
     dialogs->modalHandlers.push_back([&](QDialog* f) {
         ++shown;
         EXPECT_EQ(f->objectName(), QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+        auto* form = static_cast<core::TF_ProcessarContabilizacaoInconsistencia*>(f);
+        EXPECT_EQ(form->Q_Inconsistencia->recordCount(), 1);
+        EXPECT_EQ(form->FooterTotal->text(), QStringLiteral("Total:1"));
+        EXPECT_EQ(form->Grid->model()->data(form->Grid->model()->index(0, 5), Qt::DisplayRole).toString(), "conta sem saldo");
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        EXPECT_EQ(form->sPeriodoContabil, today + " a " + today);
+        // The printed list carries the company, the period and the full description.
+        QTemporaryDir dir;
+        auto report = form->buildReport();
+        report->writePdf(dir.filePath("r.pdf"));
+        QProcess p;
+        p.start("pdftotext", {"-layout", dir.filePath("r.pdf"), "-"});
+        p.waitForFinished();
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains("Relação Inconsistências Contabilização")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Período:") && text.contains(today + " a " + today)) << text.toStdString();
+        EXPECT_TRUE(text.contains("conta sem saldo"));
         return ui::mrOk;
     });
     ui::guarded(nullptr, [] { throw AppError("ORA-20000: CTB_ONLINE falhou"); });
