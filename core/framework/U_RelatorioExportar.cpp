@@ -22,8 +22,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
     for (QAction* a : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(a) == b_detalhe || ToolBar1->widgetForAction(a) == b_imprime)
-            a->setVisible(false);
+        if (QWidget* w = ToolBar1->widgetForAction(a); w == b_detalhe || w == b_imprime || w == b_grafico)
+            a->setVisible(false);   // a tool bar shows its buttons through their actions
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_Campos"));

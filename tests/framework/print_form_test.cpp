@@ -262,6 +262,11 @@ TEST_F(PrintFormTest, ExportDialogAsksForAPathAndExportsInTheChosenFormat)
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Exportar"));
         EXPECT_EQ(f->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
         EXPECT_EQ(f->B_Localiza->text(), QStringLiteral("&Salvar"));
+        EXPECT_TRUE(f->B_Localiza->isVisible());
+        EXPECT_TRUE(f->B_Sair->isVisible());
+        EXPECT_FALSE(f->b_detalhe->isVisible());
+        EXPECT_FALSE(f->b_imprime->isVisible());
+        EXPECT_FALSE(f->b_grafico->isVisible());
         EXPECT_EQ(f->NumeroTotalColunas, 4);
 
         f->B_Localiza->click();   // no path yet
