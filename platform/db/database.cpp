@@ -128,7 +128,14 @@ void Database::adopt(PGconn* conn)
     conn_ = conn;
     owned_ = false;
     inTransaction_ = PQtransactionStatus(conn) != PQTRANS_IDLE;
-    runAfterConnect();
+    try {
+        runAfterConnect();
+    } catch (...) {
+        // Half set up: detach again (the handle stays its owner's).
+        conn_ = nullptr;
+        inTransaction_ = false;
+        throw;
+    }
 }
 
 void Database::open(const QString& conninfo)

@@ -29,21 +29,24 @@ TEST_F(LibraryTest, UnhandledFailureShowsTheErrorPackageTextAndKeepsTheRawMessag
     ui::guarded(nullptr, [] { throw AppError("primeira falha"); });
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("primeira falha"));
-    EXPECT_FALSE(core::F_Erro->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("primeira falha"));
 
     // A database failure: the second replaces the first.
     dialogs->modalHandlers.push_back([&](QDialog*) { ++shown; return ui::mrOk; });
     ui::guarded(nullptr, [] { db::Database::find("Data_Base")->exec("select 1/0"); });
     ASSERT_EQ(shown, 2);
-    EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("division by zero"));
+    EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("division by zero\nSQLSTATE: 22012"));
+    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("Divisão por zero no cálculo. Verifique os valores informados!"));
 
+    // Five parts, each followed by a line break (the technical one spans two lines here).
     const QStringList lines = core::F_Erro->technicalText().split('\n');
-    ASSERT_EQ(lines.size(), 6); // five lines, each followed by a line break
+    ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("****** Mensagem Exibida ******"));
     EXPECT_EQ(lines[1], core::F_Erro->Memo1->toPlainText());
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("****** Mensagem Técnica ******"));
     EXPECT_EQ(lines[4], QStringLiteral("division by zero"));
+    EXPECT_EQ(lines[5], QStringLiteral("SQLSTATE: 22012"));
     core::F_Erro->Copiarinformaestcnicas1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), core::F_Erro->technicalText());
 }
@@ -94,6 +97,7 @@ TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
     // Nothing recorded: nothing shown at all.
     ui::guarded(nullptr, [] { throw AppError("CTB_ONLINE"); });
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(adminScalar("select count(*) from korva_fis.inconsistencia_contabilizacao_sessao"), "0");
     EXPECT_TRUE(dialogs->modalForms.size() == 1);
 
     // The word in lower case takes the normal road.
