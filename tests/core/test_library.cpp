@@ -1,6 +1,10 @@
 #include "core/U_Erro.h"
 #include "core/data_module.h"
 #include "core/library.h"
+#include "core/framework/C_PesquisaGlobal.h"
+#include "core/framework/C_PesquisaGlobal2.h"
+#include "core/framework/C_PesquisaGlobal5.h"
+#include "core/framework/C_PesquisaGlobal5Report.h"
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio.h"
 #include "platform/db/error.h"
@@ -75,7 +79,14 @@ TEST_F(LibraryTest, WrongRolePasswordMakesTheHandOverFail)
 
 TEST_F(LibraryTest, ShutDownWithoutHandOverFreesEverything)
 {
+    ASSERT_NE(framework::F_PesquisaGlobal, nullptr);
+    ASSERT_NE(framework::F_PesquisaGlobal2, nullptr);
+    ASSERT_NE(framework::F_PesquisaGlobal5, nullptr);
+    ASSERT_NE(framework::F_PesquisaGlobal5Report, nullptr);
     core::libExit();
+    EXPECT_EQ(framework::F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(framework::F_PesquisaGlobal2, nullptr);
+    EXPECT_EQ(framework::F_PesquisaGlobal5, nullptr);
     EXPECT_EQ(core::F_Erro, nullptr);
     EXPECT_EQ(core::DataModule_Library, nullptr);
 }
