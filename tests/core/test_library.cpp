@@ -9,6 +9,8 @@
 #include "manifests/U_Romaneio.h"
 #include "platform/db/error.h"
 #include "tests/support/library_test.h"
+#include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <libpq-fe.h>
 
@@ -156,4 +158,23 @@ TEST_F(LibraryTest, HandOverEnablesTheApplicationRoleItself)
     sync();
     EXPECT_EQ(hostScalar("select current_user"), "korva_user");
     EXPECT_EQ(core::RetornaEmpresa().toInt(), 3);
+}
+
+TEST(DataModule, GridTranslationsComeFromTheFileNextToTheProgramWhenItExists)
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/traducaodevexpress.ini";
+    QFile::remove(path);
+    {
+        core::TDataModule_Library dm;
+        EXPECT_FALSE(dm.cxLocalizer.active);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Portuguese]\nsBtnOk=OK\n[English]\nsBtnOk=OK\n[Spanish]\nsBtnOk=Aceptar\n");
+    f.close();
+    core::TDataModule_Library dm;
+    QFile::remove(path);
+    EXPECT_TRUE(dm.cxLocalizer.active);
+    EXPECT_EQ(dm.cxLocalizer.languages, (QStringList{"Portuguese", "English", "Spanish"}));
+    EXPECT_EQ(dm.cxLocalizer.languages.value(dm.cxLocalizer.languageIndex), "English");
 }
