@@ -1,4 +1,5 @@
 #include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "core/framework/C_PesquisaGlobal5.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_record.h"
@@ -564,4 +565,28 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
     // The check's own records stay although the save was refused.
     EXPECT_EQ(scalar("SELECT count(*) FROM korva_fin.ocorrencia_cliente WHERE codigo_cliente = 1"), "1");
     EXPECT_EQ(core::F_ExpedicaoNovoConsultaClienteSefaz, nullptr);
+}
+
+TEST_F(ManifestTest, NumberSearchOffersThePeriodsManifestsAndFillsTheNumberOnly)
+{
+    const int ativo = addManifest("sequencial_transportadora, observacoes", "10, 'CARGA DA MANHA'");
+    const int cancelado = addManifest("sequencial_transportadora, situacao", "10, 'C'");
+    openWorkbench();
+    QStringList offered;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* p = qobject_cast<framework::TF_PesquisaGlobal5*>(d);
+        for (int r = 0; r < p->Query->recordCount(); ++r)
+            offered << p->Query->valueAt(r, 0).toString();
+        EXPECT_TRUE(p->Query->locate("Código", {db::Value(cancelado)}));
+        p->B_OK->click();
+        return int(ui::mrNone);
+    });
+    F->b_Romaneio->click();
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QString::number(ativo), QString::number(cancelado)}));
+    EXPECT_EQ(F->NumEdit1->value(), double(cancelado));
+    // Nothing is searched until "Localiza"; with "Ativos" the cancelled number lists nothing.
+    EXPECT_EQ(listedNumbers(), QStringList{QString::number(ativo)});
+    F->B_Localiza->click();
+    EXPECT_TRUE(listedNumbers().isEmpty());
 }
