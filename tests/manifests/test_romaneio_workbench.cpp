@@ -590,3 +590,20 @@ TEST_F(ManifestTest, NumberSearchOffersThePeriodsManifestsAndFillsTheNumberOnly)
     F->B_Localiza->click();
     EXPECT_TRUE(listedNumbers().isEmpty());
 }
+
+TEST_F(ManifestTest, OrdersCountedAndOrdersStillToInvoice)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    const int outro = addManifest("sequencial_transportadora", "10");
+    const int aFaturar = addOrder(n), faturadoAqui = addOrder(n), faturadoFora = addOrder(n), cancelado = addOrder(n);
+    admin(QString("INSERT INTO korva_ven.item_pedido (sequencial_pedido, quantidade) VALUES (%1, 1), (%2, 1), (%3, 1);"
+                  "INSERT INTO korva_ven.item_pedido (sequencial_pedido, quantidade, rotulo) VALUES (%4, 1, 'CANCELADO');"
+                  "INSERT INTO korva_mat.nota_saida (sequencial_pedido, sequencial_romaneio, situacao) VALUES "
+                  "(%2, %5, 'I'), (%3, %6, 'I')")
+              .arg(aFaturar).arg(faturadoAqui).arg(faturadoFora).arg(cancelado).arg(n).arg(outro));
+    openWorkbench();
+    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
+    EXPECT_EQ(cell(*F->Q_Romaneio, "CONSULTA_SEFAZ"), "4");
+    EXPECT_EQ(cell(*F->Q_Romaneio, "POSSUI_PEDIDO_SEM_FATURAR"), "1");
+    EXPECT_EQ(cell(*F->Q_Romaneio, "SEQUENCIAL_NOTA_SAIDA"), "1");
+}
