@@ -13,7 +13,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     Divider = new QFrame(ToolBar1);
     Divider->setFrameShape(QFrame::VLine);
     Divider->setFrameShadow(QFrame::Sunken);
-    ToolBar1->addWidget(Divider);
+    addToolBarWidget(ToolBar1, Divider);
     B_Localiza = addToolButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"));
     b_detalhe = addToolButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
                               QStringLiteral("Exibir detalhes do item selecionado"));

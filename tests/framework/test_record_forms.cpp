@@ -222,6 +222,7 @@ TEST_F(FormsTest, UnsavedChangesQuestionInItsThreeAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.answer));
+        admin(QStringLiteral("UPDATE korva.teste_cadastro SET nome = 'BETA' WHERE codigo = 1"));
         auto list = openList<TestList2>();
         ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(1)}));
         dialogs->reset();
