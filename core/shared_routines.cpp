@@ -294,7 +294,7 @@ QString ValidaPesagemRomaneio(double idPesagem, double sequencialRomaneio)
         QStringLiteral("  WHERE P.ID_CATEGORIA_PESAGEM = C.ID_CATEGORIA_PESAGEM "),
         QStringLiteral("    AND PR.CODIGO_EMPRESA = P.CODIGO_EMPRESA "),
         // The creation day counts, not its time: a weighing made today is within the window.
-        QStringLiteral("    AND date_trunc('day', P.DATA_CRIACAO) BETWEEN date_trunc('day', korva.sysdate()) - 3 "
+        QStringLiteral("    AND date_trunc('day', P.DATA_CRIACAO) BETWEEN date_trunc('day', korva.sysdate()) - interval '3 days' "
                        "AND date_trunc('day', korva.sysdate()) "),
         QStringLiteral("    AND P.ID_PESAGEM = :ID_PESAGEM")};
     q->paramByName(QStringLiteral("ID_PESAGEM")).setAsFloat(idPesagem);

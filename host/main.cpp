@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     int rc = 0;
     if (windowed) {
         HostMainWindow window(lib);
+        window.conn = session.conn;
         window.show();
         if (cli.isSet(quitOpt))
             QTimer::singleShot(cli.value(quitOpt).toInt(), &app, [] {

@@ -1,9 +1,11 @@
 #include "host/main_window.h"
+#include "host/freight_bill_form.h"
 #include "host/library_loader.h"
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <functional>
+#include <memory>
 
 bool callLibrary(QWidget* parent, const std::function<void()>& fn)
 {
@@ -37,6 +39,20 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
     connect(modeless, &QAction::triggered, this, [this] { openManifests(false); });
     freightMenu = menuBar()->addMenu(QStringLiteral("&Fretes"));
     freightMenu->setObjectName(QStringLiteral("MenuFretes"));
+    QAction* bills = freightMenu->addAction(QStringLiteral("&Conhecimentos de transporte"));
+    bills->setObjectName(QStringLiteral("ConhecimentosTransporte"));
+    connect(bills, &QAction::triggered, this, [this] {
+        if (TF_Fretes_CTRC* f = freightBills()) {
+            f->show();
+            f->raise();
+        }
+    });
+    QAction* moratel = freightMenu->addAction(QStringLiteral("Imprimir CTRC (&Moratel)"));
+    moratel->setObjectName(QStringLiteral("ImprimeCTRCMoratel"));
+    connect(moratel, &QAction::triggered, this, [this] { printFreightBills(true); });
+    QAction* colmenta = freightMenu->addAction(QStringLiteral("Imprimir CTRC (C&olmenta)"));
+    colmenta->setObjectName(QStringLiteral("ImprimeCTRCColmenta"));
+    connect(colmenta, &QAction::triggered, this, [this] { printFreightBills(false); });
     QAction* quit = menuBar()->addAction(QStringLiteral("Sai&r"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 }
@@ -44,4 +60,31 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
 void HostMainWindow::openManifests(bool modal)
 {
     callLibrary(this, [&] { lib_.executa_romaneio(nullptr, modal); });
+}
+
+TF_Fretes_CTRC* HostMainWindow::freightBills()
+{
+    if (!freightBills_ && conn) {
+        callLibrary(this, [&] {
+            auto form = std::make_unique<TF_Fretes_CTRC>(conn, this);
+            form->localiza();
+            freightBills_ = form.release();
+        });
+    }
+    return freightBills_;
+}
+
+void HostMainWindow::printFreightBills(bool moratel)
+{
+    TF_Fretes_CTRC* form = freightBills();
+    if (!form)
+        return;
+    // The library receives the form object itself and reads its parts by name.
+    void* formObject = static_cast<QObject*>(form);
+    callLibrary(this, [&] {
+        if (moratel)
+            lib_.ex_impressao_frete_ctrc_moratel(formObject);
+        else
+            lib_.ex_Impressao_Frete_CTRC_Colmenta(formObject);
+    });
 }

@@ -4,6 +4,8 @@
 
 class LibraryLoader;
 class QMenu;
+class TF_Fretes_CTRC;
+typedef struct pg_conn PGconn;
 
 // The host's main window: its menu reaches the library's entry points.
 class HostMainWindow : public QMainWindow {
@@ -15,8 +17,14 @@ public:
 
     void openManifests(bool modal);
 
+    // The host's freight-bill screen (created on first use over conn) and its prints.
+    PGconn* conn = nullptr;
+    TF_Fretes_CTRC* freightBills();
+    void printFreightBills(bool moratel);
+
 private:
     LibraryLoader& lib_;
+    TF_Fretes_CTRC* freightBills_ = nullptr;
 };
 
 // Runs a call into the library, reporting a failure in a message box.

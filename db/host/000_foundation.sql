@@ -68,6 +68,8 @@ BEGIN
     RAISE EXCEPTION 'senha inválida ou ausente para a função %', upper(p_papel) USING ERRCODE = '28P01';
   END IF;
 END $$;
+-- Reachable before the role is set: the schema's tables stay closed to non-members.
+GRANT USAGE ON SCHEMA korva TO PUBLIC;
 GRANT EXECUTE ON FUNCTION korva.confere_senha_papel(text, text) TO PUBLIC;
 
 -- National-language settings of the session.

@@ -17,7 +17,7 @@ ALTER TABLE korva_fis.empresa
   ADD COLUMN IF NOT EXISTS nome_fantasia varchar(60),
   ADD COLUMN IF NOT EXISTS cgc varchar(20),
   ADD COLUMN IF NOT EXISTS inscricao_estadual varchar(20),
-  ADD COLUMN IF NOT EXISTS ramo_atividade varchar(10),
+  ADD COLUMN IF NOT EXISTS ramo_atividade varchar(60),
   ADD COLUMN IF NOT EXISTS logotipo bytea,
   ADD COLUMN IF NOT EXISTS endereco varchar(100),
   ADD COLUMN IF NOT EXISTS numero varchar(10),
@@ -34,7 +34,7 @@ ALTER TABLE korva_fis.empresa
 -- Which companies a database user may work with. A user without rows may work with every
 -- company; a user with rows only with the listed ones.
 CREATE TABLE IF NOT EXISTS korva.usuario_empresa (
-  username       varchar(30) NOT NULL,
+  username       varchar(63) NOT NULL,
   codigo_empresa numeric NOT NULL,
   PRIMARY KEY (username, codigo_empresa)
 );
@@ -49,7 +49,7 @@ LANGUAGE sql STABLE AS $$
          END
 $$;
 
--- The installation's one-row configuration.
+-- The installation's one-row configuration (the host's set-up writes the row; empty here).
 CREATE TABLE IF NOT EXISTS korva.config_korva (
   id_config numeric PRIMARY KEY DEFAULT 1 CHECK (id_config = 1)
 );
@@ -70,5 +70,3 @@ ALTER TABLE korva.config_korva
   ADD COLUMN IF NOT EXISTS utiliza_liberacao_romaneio numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS utiliza_tabela_preco numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS ordem_carregamento_romaneio numeric DEFAULT 0;
--- Every installation has its configuration row; tests and set-up change it with UPDATE.
-INSERT INTO korva.config_korva (id_config) VALUES (1) ON CONFLICT (id_config) DO NOTHING;

@@ -86,7 +86,7 @@ ALTER TABLE korva_rh.funcionario
   ADD COLUMN IF NOT EXISTS nome varchar(100),
   ADD COLUMN IF NOT EXISTS id_entidade numeric,
   ADD COLUMN IF NOT EXISTS codigo_empresa numeric,
-  ADD COLUMN IF NOT EXISTS username varchar(30),
+  ADD COLUMN IF NOT EXISTS username varchar(63),
   ADD COLUMN IF NOT EXISTS cargo varchar(60),
   ADD COLUMN IF NOT EXISTS visualizar_pedidos numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS visualiza_pedidos_usuario numeric DEFAULT 0,

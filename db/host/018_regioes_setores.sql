@@ -18,7 +18,7 @@ ALTER TABLE korva_fin.regiao_venda
 
 -- Regions assigned to a database user.
 CREATE TABLE IF NOT EXISTS korva_fin.regiao_usuario (
-  usuario                 varchar(30) NOT NULL,
+  usuario                 varchar(63) NOT NULL,
   sequencial_regiao_venda numeric NOT NULL,
   PRIMARY KEY (usuario, sequencial_regiao_venda)
 );
@@ -34,7 +34,7 @@ ALTER TABLE korva_ven.equipe_venda
 -- Users of a sales team.
 CREATE TABLE IF NOT EXISTS korva_ven.equipe_venda_usuario (
   id_equipe_venda numeric NOT NULL,
-  username        varchar(30) NOT NULL,
+  username        varchar(63) NOT NULL,
   PRIMARY KEY (id_equipe_venda, username)
 );
 

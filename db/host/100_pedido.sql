@@ -15,7 +15,7 @@ ALTER TABLE korva_ven.pedido
   ADD COLUMN IF NOT EXISTS reentrega numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS pedido_plataforma numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS situacao_sintegra varchar(1),
-  ADD COLUMN IF NOT EXISTS usuario_digitacao varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_digitacao varchar(63),
   ADD COLUMN IF NOT EXISTS data_emissao timestamp(0),
   ADD COLUMN IF NOT EXISTS data_entrega timestamp(0),
   ADD COLUMN IF NOT EXISTS data_embarque timestamp(0),
@@ -42,7 +42,7 @@ ALTER TABLE korva_ven.pedido
   ADD COLUMN IF NOT EXISTS sequencial_romaneio_anterior numeric,
   ADD COLUMN IF NOT EXISTS sequencial_romaneio_antecipado numeric,
   ADD COLUMN IF NOT EXISTS ordem_carregamento numeric DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS usuario_inclusao_romaneio varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_inclusao_romaneio varchar(63),
   ADD COLUMN IF NOT EXISTS data_inclusao_romaneio timestamp(0),
   ADD COLUMN IF NOT EXISTS local_expedicao varchar(1);
 

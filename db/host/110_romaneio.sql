@@ -56,15 +56,15 @@ ALTER TABLE korva_ven.romaneio
   ADD COLUMN IF NOT EXISTS possui_romaneio_transbordo numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS situacao varchar(1) DEFAULT 'A',
   ADD COLUMN IF NOT EXISTS data_cancelamento timestamp(0),
-  ADD COLUMN IF NOT EXISTS usuario_cancelamento varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_cancelamento varchar(63),
   ADD COLUMN IF NOT EXISTS id_motivo_cancelamento numeric,
-  ADD COLUMN IF NOT EXISTS usuario_visto varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_visto varchar(63),
   ADD COLUMN IF NOT EXISTS status_monitoramento varchar(1),
   ADD COLUMN IF NOT EXISTS data_envio_monitoramento timestamp(0),
-  ADD COLUMN IF NOT EXISTS usuario_envio_monitoramento varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_envio_monitoramento varchar(63),
   ADD COLUMN IF NOT EXISTS protocolo_envio_moni numeric,
   ADD COLUMN IF NOT EXISTS data_cancelamento_moni timestamp(0),
-  ADD COLUMN IF NOT EXISTS usuario_cancelamento_moni varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_cancelamento_moni varchar(63),
   ADD COLUMN IF NOT EXISTS xml_envio_monitoramento text,
   ADD COLUMN IF NOT EXISTS xml_retorno_monitoramento text,
   ADD COLUMN IF NOT EXISTS arquivo_gerado bytea,
@@ -72,7 +72,7 @@ ALTER TABLE korva_ven.romaneio
   ADD COLUMN IF NOT EXISTS km_inicial numeric,
   ADD COLUMN IF NOT EXISTS km_final numeric,
   ADD COLUMN IF NOT EXISTS data_baixa timestamp(0),
-  ADD COLUMN IF NOT EXISTS usuario_baixa varchar(30),
+  ADD COLUMN IF NOT EXISTS usuario_baixa varchar(63),
   ADD COLUMN IF NOT EXISTS data_visto timestamp(0),
   ADD COLUMN IF NOT EXISTS vale numeric,
   ADD COLUMN IF NOT EXISTS data_retorno timestamp(0),
@@ -81,6 +81,9 @@ ALTER TABLE korva_ven.romaneio
 -- Manifest list: company and a period of days, either as a range on DATA or on its day.
 CREATE INDEX IF NOT EXISTS romaneio_empresa_data_ix ON korva_ven.romaneio (codigo_empresa, data);
 CREATE INDEX IF NOT EXISTS romaneio_empresa_dia_ix ON korva_ven.romaneio (codigo_empresa, korva.trunc(data));
+-- A manifest together with its transshipment children: NVL(SEQUENCIAL_ROMANEIO_MESTRE, own number).
+CREATE INDEX IF NOT EXISTS romaneio_mestre_ou_proprio_ix
+  ON korva_ven.romaneio ((coalesce(sequencial_romaneio_mestre, sequencial_romaneio)));
 -- Transshipment children of a master; manifests using a weighing.
 CREATE INDEX IF NOT EXISTS romaneio_mestre_ix ON korva_ven.romaneio (sequencial_romaneio_mestre)
   WHERE sequencial_romaneio_mestre IS NOT NULL;

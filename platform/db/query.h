@@ -195,7 +195,6 @@ private:
         std::vector<Value> oldValues;       // values before (modify/delete)
     };
 
-    void init();
     void bindFields();
     Value resultValue(int resultRow, int column) const;
     Value rowValue(int ref, int column) const;    // ref >= 0 result row, < 0 buffer
@@ -206,12 +205,24 @@ private:
     Value currentOldValue(int column) const;
     void calcRow();
     void applyOne(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
-    Params updateParams(const std::vector<Value>& newValues, const std::vector<Value>& oldValues) const;
     void scrollTo(int row);
     void notifyState();
     void notifyData();
     void notifyScroll();
     void clearResult();
+    void requireActive() const;
+    void requireWritable() const;
+    void beginInsert(bool append);
+    void discardEdit();
+    const std::vector<Value>& calcFor(int row) const;
+    void invalidateCalc();
+    Value normalizedValue(const Field& f, const Value& v) const;
+    bool rowMatches(int row, const std::vector<Field*>& fields, const std::vector<Value>& values,
+                    bool caseInsensitive, bool partialKey) const;
+    int findRow(const QString& fields, const std::vector<Value>& values, bool caseInsensitive,
+                bool partialKey) const;
+    Pending* pendingFor(int ref);
+    void snapshotRows(int skipPos = -1);
 
     QStringList sql_;
     Params params_;
@@ -234,7 +245,14 @@ private:
     std::vector<Pending> pending_;
     UpdateSql* update_ = nullptr;
     int disabled_ = 0;
-    bool inCalc_ = false;
+    mutable bool inCalc_ = false;
+    Database* attached_ = nullptr;     // the database this open query is listed in
+    int editPos_ = -1;                 // visible row being edited or inserted
+    bool recModified_ = false;         // a field was set since edit/insert
+    std::vector<Field*> calcFields_;
+    mutable std::map<int, std::vector<Value>> calcCache_;   // visible row -> calculated values
+    mutable std::vector<Value> calcWork_;
+    std::vector<int> savedRows_;       // visible rows before the first pending change
 };
 
 // Rewrites ":NAME" parameters to "$n": skips string literals, quoted identifiers,

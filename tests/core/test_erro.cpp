@@ -1,6 +1,8 @@
 #include "core/U_Erro.h"
 #include "core/library.h"
+#include "platform/abort.h"
 #include "platform/app_error.h"
+#include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/ui/guard.h"

@@ -1,0 +1,111 @@
+#include "core/framework/listing_builder.h"
+#include "platform/report/table_html.h"
+#include "platform/ui/data_grid.h"
+#include <QFontMetrics>
+
+namespace korva::framework {
+
+namespace {
+
+constexpr double kGap = 10;
+constexpr double kLandscapeShift = 328;
+
+// Width of a grid column in pixels, hidden columns included.
+double columnWidth(ui::DataGrid* grid, int i)
+{
+    if (!grid->isColumnHidden(i) && grid->columnWidth(i) > 0)
+        return grid->columnWidth(i);
+    const ui::GridColumn& c = grid->column(i);
+    if (c.width > 0)
+        return c.width;
+    db::Field* f = grid->columnField(i);
+    int chars = f && f->displayWidth > 0 ? f->displayWidth : 0;
+    if (!chars)
+        chars = std::clamp(int(grid->queryModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().size()) + 2, 8, 30);
+    return chars * grid->fontMetrics().averageCharWidth() + 8;
+}
+
+Qt::Alignment alignmentFor(ui::DataGrid* grid, int i, ListingAlignment rule)
+{
+    db::Field* f = grid->columnField(i);
+    const db::DataType t = f ? f->dataType() : db::DataType::Unknown;
+    switch (rule) {
+    case ListingAlignment::GridColumn: {
+        QVariant a = grid->queryModel()->data(grid->queryModel()->index(0, i), Qt::TextAlignmentRole);
+        if (!a.isValid()) {
+            const bool number = t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
+                                t == db::DataType::Currency;
+            return number ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        return Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+    }
+    case ListingAlignment::NumbersRight:
+        return (t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
+                t == db::DataType::Currency)
+                   ? Qt::AlignRight
+                   : Qt::AlignLeft;
+    case ListingAlignment::ViewTypesRight:
+        return (t == db::DataType::String || t == db::DataType::Integer || t == db::DataType::LargeInt ||
+                t == db::DataType::Float || t == db::DataType::Currency || t == db::DataType::DateTime)
+                   ? Qt::AlignRight
+                   : Qt::AlignLeft;
+    }
+    return Qt::AlignLeft;
+}
+
+QString captionOf(ui::DataGrid* grid, int i)
+{
+    return grid->queryModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+} // namespace
+
+std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, const ListingRules& rules,
+                                        const QStringList& footerShift)
+{
+    std::vector<ListingColumn> placed;
+    if (!grid || !grid->query()) {
+        r.setBodyHtml(QString());
+        return placed;
+    }
+    double next = 0;
+    for (int i = 0; i < grid->columnCount(); ++i) {
+        const ui::GridColumn& c = grid->column(i);
+        if (!c.visible && !rules.hiddenColumns)
+            continue;
+        ListingColumn col;
+        col.gridColumn = i;
+        col.caption = captionOf(grid, i);
+        col.fieldName = c.fieldName;
+        col.left = next;
+        col.width = columnWidth(grid, i);
+        col.headerAlignment = col.dataAlignment = alignmentFor(grid, i, rules.alignment);
+        double band = r.printableSize().width();
+        if (col.left + col.width > band && r.orientation() == QPageLayout::Portrait) {
+            r.setOrientation(QPageLayout::Landscape);
+            for (const QString& name : footerShift)
+                if (report::BandItem* item = r.pageFooter.item(name))
+                    item->rect.translate(kLandscapeShift, 0);
+            band = r.printableSize().width();
+        }
+        if (col.left + col.width > band)
+            continue;   // does not fit even across the page: left out
+        placed.push_back(col);
+        next = col.left + col.width + kGap;
+    }
+
+    std::vector<report::TableColumn> table;
+    for (const ListingColumn& c : placed)
+        table.push_back({c.caption, c.width, c.headerAlignment, c.dataAlignment});
+    ui::QueryModel* model = grid->queryModel();
+    const int rows = model->rowCount();
+    r.setBodyHtml(report::tableHtml(table, rows, [&](int row, int column) {
+        const int gc = placed[size_t(column)].gridColumn;
+        if (grid->column(gc).checkBox)
+            return model->value(row, gc).toString();
+        return model->data(model->index(row, gc), Qt::DisplayRole).toString();
+    }));
+    return placed;
+}
+
+} // namespace korva::framework

@@ -1,0 +1,25 @@
+#pragma once
+// Printing the selected freight bills of the host's freight-bill form.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace korva::freight {
+
+enum class Layout { Colmenta, Moratel };
+// Collection kind ("TIPO") of a freight invoice's receivable; "AV" when there is none.
+using CollectionKindLookup = std::function<QString(const QVariant& freightInvoice)>;
+
+// Prints every selected bill of the form on the layout, one page each, then
+// closes the document and reopens the form's list, also after a failure (which
+// then propagates). Numbers use the process-wide decimal separator.
+void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup& collectionKind);
+
+// Reopens the form's list with its filter controls.
+void abreConsultaFretes(QObject* form);
+
+// The collection kind read from the database "Data_Base".
+QString collectionKindOf(const QVariant& freightInvoice);
+
+} // namespace korva::freight

@@ -1,0 +1,83 @@
+#include "manifests/romaneio_cancel.h"
+#include "platform/abort.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+
+namespace korva::manifests {
+
+bool PermiteCancelarRomaneio(double codigoEmpresa)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PERMISSAO_CANCELAR_ROMANEIO P",
+              " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.USUARIO = KORVA.USUARIO()"});
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q.open();
+    return !q.isEmpty();
+}
+
+bool VerificaPedidosVinculados(double sequencialRomaneio)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PEDIDO P",
+              " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO LIMIT 1"});
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.open();
+    return !q.isEmpty();
+}
+
+void GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
+{
+    db::Query q;
+    q.setSql({"UPDATE /*PRG # 4232*/ KORVA_VEN.ROMANEIO",
+              "   SET USUARIO_CANCELAMENTO = KORVA.USUARIO(),",
+              "       DATA_CANCELAMENTO = KORVA.SYSDATE(),",
+              "       ID_MOTIVO_CANCELAMENTO = :ID_MOTIVO_CANCELAMENTO,",
+              "       SITUACAO = 'C'",
+              " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
+    q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsFloat(motivo);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    // Committed at once: outside a transaction the statement commits itself.
+    q.database().execBlock(q.sqlText(), q.params());
+}
+
+RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/",
+              "       (SELECT COUNT(*) FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) PEDIDOS,",
+              "       (SELECT COUNT(*) FROM KORVA_VEN.ROMANEIO_CERTIFICADO C",
+              "         WHERE C.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) CERTIFICADOS",
+              "  FROM KORVA_VEN.ROMANEIO R",
+              " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.open();
+    RomaneioVinculos v;
+    if (!q.isEmpty()) {
+        v.pedidos = q.fieldByName(QStringLiteral("PEDIDOS")).asLargeInt();
+        v.certificados = q.fieldByName(QStringLiteral("CERTIFICADOS")).asLargeInt();
+    }
+    return v;
+}
+
+void VerificaExclusaoRomaneio(double sequencialRomaneio)
+{
+    const RomaneioVinculos v = ContaVinculosRomaneio(sequencialRomaneio);
+    const QString caption = QStringLiteral(".:: Advertência ::.");
+    if (v.pedidos > 0) {
+        ui::message(QStringLiteral("Este romaneio possui %1 pedidos relacionados em sua carga!\rRemova esses pedidos da "
+                                   "carga para excluir o romaneio.")
+                        .arg(v.pedidos),
+                    caption, ui::MsgKind::Warning, {ui::Ok});
+        abortAction();
+    }
+    if (v.certificados > 0) {
+        ui::message(QStringLiteral("Este romaneio possui %1 certificados sanitários relacionados!\rRemova esses "
+                                   "certificados sanitários para excluir o romaneio.")
+                        .arg(v.certificados),
+                    caption, ui::MsgKind::Warning, {ui::Ok});
+        abortAction();
+    }
+}
+
+} // namespace korva::manifests

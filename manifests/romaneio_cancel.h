@@ -1,0 +1,26 @@
+#pragma once
+// Cancelling a manifest and guarding its delete: rights, linked orders and
+// certificates, and the cancellation itself.
+#include <QString>
+
+namespace korva::manifests {
+
+// Is there a permission row for the company and the current database user?
+bool PermiteCancelarRomaneio(double codigoEmpresa);
+// Does any order carry this manifest number?
+bool VerificaPedidosVinculados(double sequencialRomaneio);
+// Marks the manifest cancelled with the motive, the user and the server's clock;
+// runs and commits at once, outside any pending save.
+void GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio);
+
+// Orders and sanitary certificates linked to a manifest.
+struct RomaneioVinculos {
+    long long pedidos = 0;
+    long long certificados = 0;
+};
+RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio);
+
+// The delete guard: refuses (message, abort) while orders or certificates are linked.
+void VerificaExclusaoRomaneio(double sequencialRomaneio);
+
+} // namespace korva::manifests

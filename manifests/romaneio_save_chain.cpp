@@ -1,0 +1,337 @@
+#include "manifests/romaneio_save_chain.h"
+#include "core/shared_routines.h"
+#include "platform/abort.h"
+#include "platform/app_error.h"
+#include "platform/ui/dialogs.h"
+
+namespace korva::manifests {
+
+namespace {
+
+using db::Value;
+
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+
+Value val(db::Query& row, const char* name) { return row.fieldByName(QString::fromLatin1(name)).value(); }
+QString text(db::Query& row, const char* name) { return val(row, name).toString().trimmed(); }
+bool blank(const Value& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+void focusOn(const RomaneioSaveContext& ctx, const char* control)
+{
+    if (ctx.focus)
+        ctx.focus(QString::fromLatin1(control));
+}
+
+[[noreturn]] void refuse(const QString& msg, const QString& caption, ui::MsgKind kind, const RomaneioSaveContext& ctx,
+                         const char* control = nullptr, ui::Buttons buttons = {ui::Ok})
+{
+    ui::message(msg, caption, kind, buttons);
+    if (control)
+        focusOn(ctx, control);
+    abortAction();
+}
+
+[[noreturn]] void refuseInfo(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Informação"), ui::MsgKind::Information, ctx, control);
+}
+[[noreturn]] void refuseWarning(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Atenção"), ui::MsgKind::Warning, ctx, control);
+}
+[[noreturn]] void refuseError(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Erro"), ui::MsgKind::Error, ctx, control);
+}
+[[noreturn]] void refuseConfirm(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Confirmação"), ui::MsgKind::Confirmation, ctx, control);
+}
+
+// Freight modalities 2 (third parties) and 9 (no transport) switch most checks off.
+bool modalidadeConfere(db::Query& row)
+{
+    const Value m = val(row, "CODIGO_MODALIDADE_FRETE");
+    if (m.isNull())
+        return true;
+    const double v = m.toDouble();
+    return v != 2 && v != 9;
+}
+
+QString dateText(const QDateTime& d)
+{
+    if (!d.isValid())
+        return {};
+    if (d.time() == QTime(0, 0))
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+// 1. A seal number only once every order of the load is closed in dispatch.
+void checkLacre(db::Query& row, const RomaneioSaveContext& ctx, bool inserting)
+{
+    auto& lacre = row.fieldByName(QStringLiteral("NUMERO_LACRE"));
+    const bool runs = inserting || (blank(lacre.oldValue()) && !blank(lacre.value()));
+    if (!runs)
+        return;
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ COUNT(*) QTDE",
+              "  FROM KORVA_VEN.PEDIDO P",
+              " WHERE P.EXPEDIDO = 0",
+              "   AND P.SEQUENCIAL_ROMANEIO IN (SELECT C.SEQUENCIAL_ROMANEIO FROM KORVA_VEN.ROMANEIO C",
+              "                                 WHERE (C.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+              "                                        AND C.SEQUENCIAL_ROMANEIO_MESTRE IS NULL)",
+              "                                    OR C.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO)"});
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    q.open();
+    if (q.field(0).asInteger() > 0) {
+        ui::message(QStringLiteral("Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não "
+                                   "foram encerrados na Expedição. Por favor, verifique!"),
+                    kAdvertencia, ui::MsgKind::Warning, {ui::Ok});
+        lacre.clear();
+        focusOn(ctx, "DBEdit9");
+        abortAction();
+    }
+}
+
+// 2 and 3. The freight-bill order of a carrier that issues freight bills.
+void checkPedidoCte(db::Query& row, const RomaneioSaveContext& ctx)
+{
+    const Value transportadora = val(row, "SEQUENCIAL_TRANSPORTADORA");
+    const Value pedidoCte = val(row, "ID_CTE_PEDIDO");
+    if (ctx.pedidoCteVisible && pedidoCte.isNull() && !transportadora.isNull()
+        && TransportadoraTerceira(transportadora.toDouble()))
+        refuseInfo(QStringLiteral("Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de "
+                                  "Transporte.\r\nÉ necessário informar o Pedido CT-e. "),
+                   ctx, "edtPedidoCTe");
+    if (pedidoCte.isNull())
+        return;
+
+    db::Query q;
+    // An order issued by an entity that is no carrier is not found; where one entity has
+    // several carriers the manifest's own comes first.
+    q.setSql({"SELECT /*PRG # 4232*/ C.STATUS, T.SEQUENCIAL_TRANSPORTADORA,",
+              "       KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) SALDO",
+              "  FROM KORVA_FIS.CTE_PEDIDO C",
+              "  JOIN KORVA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = C.ID_EMITENTE",
+              " WHERE C.ID_CTE_PEDIDO = :ID_CTE_PEDIDO",
+              " ORDER BY CASE WHEN T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA THEN 0 ELSE 1 END",
+              " LIMIT 1"});
+    q.paramByName(QStringLiteral("ID_CTE_PEDIDO")).setAsFloat(pedidoCte.toDouble());
+    q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"))
+        .setValue(transportadora.isNull() ? Value() : Value(transportadora.toDouble()));
+    q.open();
+    if (q.isEmpty())
+        refuseInfo(QStringLiteral("Atenção! Pedido CT-e não cadastrado."), ctx, "edtPedidoCTe");
+    if (transportadora.isNull()
+        || q.fieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).asFloat() != transportadora.toDouble())
+        refuseConfirm(QStringLiteral("Atenção! O emitente do Pedido CT-e é diferente da transportadora informada."), ctx,
+                      "edtPedidoCTe");
+    const QString status = q.fieldByName(QStringLiteral("STATUS")).asString();
+    if (status == QLatin1String("F"))
+        refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado já está Fechado."), ctx, "edtPedidoCTe");
+    if (status == QLatin1String("C"))
+        refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado foi Cancelado."), ctx, "edtPedidoCTe");
+    if (q.fieldByName(QStringLiteral("SALDO")).asFloat() <= 0)
+        refuseInfo(QStringLiteral("Atenção! O Saldo do Pedido CT-e deve ser maior que zero."), ctx, "edtPedidoCTe");
+}
+
+// 7. Customers of the load checked at the state registry when it is released.
+void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
+{
+    if (!(ctx.liberadoOld == 0 && ctx.liberadoNew == 1 && val(row, "CONSULTA_SEFAZ").toDouble() > 0))
+        return;
+    if (!ctx.registryCheck)
+        throw AppError(QStringLiteral("Consulta de clientes na Sefaz indisponível."));
+    std::unique_ptr<RomaneioRegistryCheck> check = ctx.registryCheck();   // released on every path
+    check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    if (check->bloqueado())
+        refuseError(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Não é possível ") + ctx.releaseCaption
+                        + QStringLiteral(". O Romaneio possui Cliente(s) Bloqueado(s). \r") + check->sMsg(),
+                    ctx);
+    if (check->qtdeNaoConsultado() > 0) {
+        if (!ui::confirm(QStringLiteral("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o "
+                                        "Romaneio para Expedição?")))
+            abortAction();
+        if (!check->validarPedidosSemConsulta())
+            abortAction();
+    }
+}
+
+// 9 to 12. Carrier and crew must be active entities.
+void checkEntidade(db::Query& row, const RomaneioSaveContext& ctx, const char* codigo, const char* nome,
+                   const QString& tabela, const QString& chave, const QString& msg)
+{
+    const Value v = val(row, codigo);
+    if (!(v.toDouble() > 0) || text(row, nome).isEmpty())
+        return;
+    const Value entidade = core::BuscaValor(tabela, QStringLiteral("ID_ENTIDADE"), chave, QString(), Value(v.toDouble()));
+    // A missing entity counts as inactive.
+    if (entidade.isNull() || core::EntidadeAtiva(entidade.toDouble()) != 1)
+        refuseError(msg, ctx);
+}
+
+// 13. The vehicle must be registered and active.
+void checkVeiculo(db::Query& row, const RomaneioSaveContext& ctx)
+{
+    const Value v = val(row, "CODIGO_VEICULO");
+    if (v.isNull())
+        return;
+    db::Query q;
+    q.setSql({"SELECT /*PRG# 8242*/ E.CODIGO_EQUIPAMENTO,",
+              "       SUBSTR(KORVA_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) DESCRICAO,",
+              "       E.NUMERO_PLACA, E.ATIVO_INATIVO",
+              "  FROM KORVA_FRO.EQUIPAMENTO E",
+              " WHERE E.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO"});
+    q.paramByName(QStringLiteral("CODIGO_EQUIPAMENTO")).setAsLargeInt(v.toInt64());
+    q.open();
+    if (q.isEmpty())
+        refuseWarning(QStringLiteral("Atenção! Veículo não localizado. Verifique!"), ctx);
+    if (q.fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() != QLatin1String("A"))
+        refuseWarning(QStringLiteral("Atenção! Veículo encontra-se Inativo no sistema. Verifique!"), ctx);
+}
+
+// 14. The weighing must exist and not be cancelled.
+void checkPesagemExiste(db::Query& row, const RomaneioSaveContext& ctx)
+{
+    const Value p = val(row, "ID_PESAGEM");
+    if (p.isNull())
+        return;
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_PEC.PESAGEM P",
+              " WHERE P.ID_PESAGEM = :ID_PESAGEM AND COALESCE(P.CANCELADO, 0) = 0"});
+    q.paramByName(QStringLiteral("ID_PESAGEM")).setAsFloat(p.toDouble());
+    q.open();
+    if (q.isEmpty())
+        refuseWarning(QStringLiteral("Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!"), ctx);
+}
+
+// 18. An export load takes container and seals from the container of one of its orders.
+void applyContainer(db::Query& row)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ C.NUMERO_CONTAINER, C.LACRE, C.LACRE_SIF",
+              "  FROM KORVA_VEN.CONTAINER C",
+              " WHERE C.SEQUENCIAL_PEDIDO IN (SELECT P.SEQUENCIAL_PEDIDO FROM KORVA_VEN.PEDIDO P",
+              "                                WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)",
+              "   AND EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETRO_EXPORTACAO PE WHERE PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA)",
+              " ORDER BY C.ID_CONTAINER",
+              " LIMIT 1"});
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    q.open();
+    if (!q.isEmpty()) {
+        row.fieldByName(QStringLiteral("NUMERO_CONTAINER")).setValue(q.fieldByName(QStringLiteral("NUMERO_CONTAINER")).value());
+        row.fieldByName(QStringLiteral("NUMERO_LACRE_AGENCIA")).setValue(q.fieldByName(QStringLiteral("LACRE")).value());
+        row.fieldByName(QStringLiteral("NUMERO_LACRE")).setValue(q.fieldByName(QStringLiteral("LACRE_SIF")).value());
+    } else {
+        row.fieldByName(QStringLiteral("NUMERO_CONTAINER")).clear();
+        row.fieldByName(QStringLiteral("NUMERO_LACRE_AGENCIA")).clear();
+    }
+}
+
+} // namespace
+
+bool TransportadoraTerceira(double sequencialTransportadora)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ KORVA.SO_NUMERO(T.CGC) CGC,",
+              "       (SELECT COUNT(*) FROM KORVA_FIS.EMPRESA E",
+              "         WHERE KORVA.SO_NUMERO(E.CGC) = KORVA.SO_NUMERO(T.CGC)) EMPRESAS",
+              "  FROM KORVA_VEN.TRANSPORTADORA T",
+              " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA"});
+    q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setAsFloat(sequencialTransportadora);
+    q.open();
+    return !q.isEmpty() && q.fieldByName(QStringLiteral("EMPRESAS")).asInteger() == 0;
+}
+
+void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
+{
+    const bool inserting = row.state() == db::DataSetState::Insert;
+    const bool confere = modalidadeConfere(row);
+
+    checkLacre(row, ctx, inserting);                                          // 1
+    if (confere)
+        checkPedidoCte(row, ctx);                                             // 2, 3
+    if (confere && text(row, "LOCAL_EXPEDICAO") == QLatin1String("A") && val(row, "ID_ARMAZEM_EXPORTACAO").isNull())
+        refuseError(QStringLiteral("Atenção: Para Local de Expedição Armazem, é necessário informar o Armazem! Por "
+                                   "favor, verifique!"),
+                    ctx);                                                     // 4
+    if (confere && val(row, "POSSUI_ROMANEIO_TRANSBORDO").toDouble() == 1 && val(row, "ID_SETOR_ENTREGA").isNull())
+        refuseError(QStringLiteral("Atenção: Para Romaneio que possui Transbordo de Carga é necessário informar o Setor "
+                                   "de Entrega! Por favor, verifique!"),
+                    ctx);                                                     // 5
+    if (confere && !text(row, "PLACA_VEICULO").isEmpty() && text(row, "UF_PLACA").isEmpty())
+        refuseError(QStringLiteral("Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por "
+                                   "favor, verifique!"),
+                    ctx);                                                     // 6
+    checkRegistro(row, ctx);                                                  // 7
+
+    // 8. The weighing may be used for this manifest.
+    auto& pesagem = row.fieldByName(QStringLiteral("ID_PESAGEM"));
+    const bool pesagemMudou = inserting ? (confere && !pesagem.isNull()) : (pesagem.value() != pesagem.oldValue());
+    if (pesagemMudou) {
+        const QString problemas = core::ValidaPesagemRomaneio(pesagem.isNull() ? 0.0 : pesagem.value().toDouble(),
+                                                              val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+        if (!problemas.isEmpty())
+            refuseWarning(problemas, ctx);
+    }
+
+    if (confere) {                                                            // 9 to 12
+        checkEntidade(row, ctx, "SEQUENCIAL_TRANSPORTADORA", "RAZAO_SOCIAL_TRANSPORTADORA",
+                      QStringLiteral("KORVA_VEN.TRANSPORTADORA"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"),
+                      QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
+                                     "de Entidades! "));
+        checkEntidade(row, ctx, "CODIGO_MOTORISTA", "MOTORISTA_NOME", QStringLiteral("KORVA_RH.FUNCIONARIO"),
+                      QStringLiteral("CODIGO_FUNCIONARIO"),
+                      QStringLiteral("Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de "
+                                     "Entidades! "));
+        checkEntidade(row, ctx, "CODIGO_ENTREGADOR", "ENTREGADOR_NOME", QStringLiteral("KORVA_RH.FUNCIONARIO"),
+                      QStringLiteral("CODIGO_FUNCIONARIO"),
+                      QStringLiteral("Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro "
+                                     "de Entidades! "));
+        checkEntidade(row, ctx, "CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2", QStringLiteral("KORVA_RH.FUNCIONARIO"),
+                      QStringLiteral("CODIGO_FUNCIONARIO"),
+                      QStringLiteral("Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro "
+                                     "de Entidades! "));
+    }
+    checkVeiculo(row, ctx);                                                   // 13
+    checkPesagemExiste(row, ctx);                                             // 14
+    if (confere && (val(row, "SEQUENCIAL_TRANSPORTADORA").isNull() || ctx.transportadoraEditText.trimmed().isEmpty()))
+        refuseWarning(QStringLiteral("Atenção! Transportadora não informada, verifique!"), ctx);   // 15
+    if (val(row, "DATA").isNull())
+        refuseWarning(QStringLiteral("Atenção! Data não informada, verifique!"), ctx);              // 16
+
+    // 17. A time that reads "0" is stored empty.
+    for (const char* col : {"HORARIO_SAIDA", "HORARIO_SAIDA_REMESSA"}) {
+        auto& f = row.fieldByName(QString::fromLatin1(col));
+        if (!f.isNull() && f.asString().trimmed() == QLatin1String("0"))
+            f.clear();
+    }
+
+    if (!inserting) {
+        applyContainer(row);                                                  // 18
+        auto& data = row.fieldByName(QStringLiteral("DATA"));                 // 19
+        const QDateTime antes = data.oldValue().toDateTime();
+        const QDateTime depois = data.value().toDateTime();
+        if (antes != depois) {
+            const ui::Button b = ui::message(QStringLiteral("A Data do Romaneio Foi Alterada de: ") + dateText(antes)
+                                                 + QStringLiteral(" para ") + dateText(depois)
+                                                 + QStringLiteral(" deseja Continuar?"),
+                                             QStringLiteral("Informação"), ui::MsgKind::Information, {ui::Yes, ui::No});
+            if (b != ui::Yes)
+                abortAction();
+        }
+    }
+
+    // 20. Transport operation type, only with the multi freight-bill integration.
+    auto& tipoOperacao = row.fieldByName(QStringLiteral("ID_TIPO_OPERACAO_TRANSP"));
+    if (ctx.ativarIntegracaoMultiCte != 1) {
+        if (!tipoOperacao.isNull())
+            tipoOperacao.clear();
+    } else if (tipoOperacao.isNull() || tipoOperacao.value().toDouble() == 0) {
+        refuseInfo(QStringLiteral("Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique."),
+                   ctx);
+    }
+}
+
+} // namespace korva::manifests

@@ -1,0 +1,404 @@
+#include "platform/db/database.h"
+#include "platform/db/error.h"
+#include "platform/db/pg_values.h"
+#include "platform/db/query.h"
+#include <algorithm>
+#include <libpq-fe.h>
+
+namespace korva::db {
+
+namespace {
+
+std::vector<Database*>& registry()
+{
+    static std::vector<Database*> r;
+    return r;
+}
+
+QString quoteConnValue(const QString& v)
+{
+    QString s = v;
+    s.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("'"), QLatin1String("\\'"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+bool retryableTypeError(const PGresult* r)
+{
+    const char* st = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    return st && (qstrcmp(st, "42P18") == 0 || qstrcmp(st, "42725") == 0);
+}
+
+struct Bound {
+    std::vector<QByteArray> store;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    std::vector<Oid> types;
+    bool anyUnknown = false;
+};
+
+void bindValue(const Value& v, int i, Bound& b)
+{
+    b.formats[i] = 0;
+    switch (v.kind()) {
+    case ValueKind::Null:
+        b.types[i] = pg::Unknown;
+        b.anyUnknown = true;
+        return;
+    case ValueKind::Bool:
+        b.types[i] = pg::Bool;
+        b.store[i] = v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+        break;
+    case ValueKind::Int:
+    case ValueKind::Int64:
+        b.types[i] = pg::Int8;
+        b.store[i] = QByteArray::number(v.toInt64());
+        break;
+    case ValueKind::Double:
+    case ValueKind::Currency:
+        b.types[i] = pg::Numeric;
+        b.store[i] = v.toSqlText().toLatin1();
+        break;
+    case ValueKind::DateTime:
+        if (!v.toDateTime().isValid()) {
+            b.types[i] = pg::Timestamp;
+            return;
+        }
+        b.types[i] = pg::Timestamp;
+        b.store[i] = v.toSqlText().toLatin1();
+        break;
+    case ValueKind::Text: {
+        // Unknown type: the server takes the type from the context, as the implicit
+        // conversions of the original did. An empty text is a null, as it was there.
+        b.types[i] = pg::Unknown;
+        b.anyUnknown = true;
+        QString t = v.toString();
+        if (t.isEmpty())
+            return;
+        b.store[i] = t.toUtf8();
+        break;
+    }
+    case ValueKind::Blob:
+        b.types[i] = pg::Bytea;
+        b.store[i] = v.toBlob();
+        b.formats[i] = 1;
+        b.values[i] = b.store[i].constData();
+        b.lengths[i] = int(b.store[i].size());
+        if (!b.values[i])
+            b.values[i] = "";
+        return;
+    }
+    b.values[i] = b.store[i].constData();
+    b.lengths[i] = int(b.store[i].size());
+}
+
+} // namespace
+
+Database::Database(const QString& alias, QObject* parent) : QObject(parent), alias_(alias)
+{
+    registry().push_back(this);
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+Database* Database::find(const QString& alias)
+{
+    const auto& r = registry();
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if ((*it)->alias_.compare(alias, Qt::CaseInsensitive) == 0)
+            return *it;
+    return nullptr;
+}
+
+void Database::adopt(PGconn* conn)
+{
+    if (!conn)
+        throw DbError(QStringLiteral("No connection to adopt"));
+    if (conn_)
+        close();
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw DbError(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QStringLiteral("08003"));
+    conn_ = conn;
+    owned_ = false;
+    inTransaction_ = PQtransactionStatus(conn) != PQTRANS_IDLE;
+    runAfterConnect();
+}
+
+void Database::open(const QString& conninfo)
+{
+    if (conn_)
+        close();
+    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+    if (!c)
+        throw DbError(QStringLiteral("Out of memory while connecting"), QStringLiteral("08001"));
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        PQfinish(c);
+        throw DbError(msg, QStringLiteral("08001"));
+    }
+    conn_ = c;
+    owned_ = true;
+    inTransaction_ = false;
+    try {
+        runAfterConnect();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::runAfterConnect()
+{
+    // Results are read in the server's ISO date notation and as UTF-8 text.
+    if (qstrcmp(PQparameterStatus(conn_, "client_encoding"), "UTF8") != 0)
+        PQsetClientEncoding(conn_, "UTF8");
+    const char* ds = PQparameterStatus(conn_, "DateStyle");
+    if (!ds || qstrncmp(ds, "ISO", 3) != 0)
+        simple("SET DateStyle = 'ISO, DMY'");
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::close()
+{
+    closeDatasets();
+    if (conn_ && owned_)
+        PQfinish(conn_);
+    conn_ = nullptr;
+    owned_ = false;
+    inTransaction_ = false;
+}
+
+QString Database::paramValue(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+QString Database::connectionInfo() const
+{
+    if (!conn_)
+        return {};
+    QStringList parts;
+    const char* host = PQhost(conn_);
+    if (host && *host)
+        parts << QStringLiteral("host=") + quoteConnValue(QString::fromUtf8(host));
+    const char* port = PQport(conn_);
+    if (port && *port)
+        parts << QStringLiteral("port=") + quoteConnValue(QString::fromUtf8(port));
+    parts << QStringLiteral("dbname=") + quoteConnValue(QString::fromUtf8(PQdb(conn_)));
+    return parts.join(QLatin1Char(' '));
+}
+
+void Database::simple(const char* sql)
+{
+    if (!conn_)
+        throw DbError(QStringLiteral("Database '%1' is not connected").arg(alias_), QStringLiteral("08003"));
+    PGresult* r = PQexec(conn_, sql);
+    const auto st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
+        pg::throwResultError(r, conn_);
+    }
+    PQclear(r);
+}
+
+void Database::startTransaction()
+{
+    if (inTransaction_)
+        throw DbError(QStringLiteral("A transaction is already active"), QStringLiteral("25001"));
+    simple("BEGIN");
+    inTransaction_ = true;
+}
+
+void Database::commit()
+{
+    if (!inTransaction_ || !conn_)
+        return;
+    inTransaction_ = false;
+    PGresult* r = PQexec(conn_, "COMMIT");
+    struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        pg::throwResultError(r, conn_);
+    // COMMIT of a transaction that had failed ends in a rollback without an error.
+    if (qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0)
+        throw DbError(QStringLiteral("The transaction was rolled back after an earlier error"),
+                      QStringLiteral("25P02"));
+}
+
+void Database::rollback()
+{
+    if (!inTransaction_ || !conn_)
+        return;
+    inTransaction_ = false;
+    simple("ROLLBACK");
+}
+
+PGresult* Database::run(const QString& sql, const Params& params, bool wantBinaryBlobs)
+{
+    if (!conn_)
+        throw DbError(QStringLiteral("Database '%1' is not connected").arg(alias_), QStringLiteral("08003"));
+    const int n = params.count();
+    Bound b;
+    b.store.resize(n);
+    b.values.assign(n, nullptr);
+    b.lengths.assign(n, 0);
+    b.formats.assign(n, 0);
+    b.types.assign(n, 0);
+    for (int i = 0; i < n; ++i)
+        bindValue(params.at(i).value(), i, b);
+    const QByteArray text = sql.toUtf8();
+    const int resultFormat = wantBinaryBlobs ? 1 : 0;
+    auto exec = [&] {
+        return PQexecParams(conn_, text.constData(), n, n ? b.types.data() : nullptr, n ? b.values.data() : nullptr,
+                            n ? b.lengths.data() : nullptr, n ? b.formats.data() : nullptr, resultFormat);
+    };
+    PGresult* r = exec();
+    auto ok = [](PGresult* res) {
+        const auto st = PQresultStatus(res);
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    };
+    if (!ok(r) && b.anyUnknown && retryableTypeError(r) && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        // The server could not tell the type of an untyped parameter: once more, as text.
+        PQclear(r);
+        for (int i = 0; i < n; ++i)
+            if (b.types[i] == pg::Unknown)
+                b.types[i] = pg::Text;
+        r = exec();
+    }
+    if (!ok(r)) {
+        struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
+        pg::throwResultError(r, conn_);
+    }
+    return r;
+}
+
+// The statement's parameters in the order of its "$n".
+static Params orderedParams(const QStringList& names, const Params& given)
+{
+    Params ordered;
+    for (const QString& name : names)
+        ordered.add(name, given.byName(name).value());
+    return ordered;
+}
+
+ExecResult Database::exec(const QString& sql, const Params& params)
+{
+    QStringList names;
+    const QString text = rewriteParameters(sql, &names);
+    PGresult* r = run(text, orderedParams(names, params));
+    ExecResult result;
+    const char* rows = PQcmdTuples(r);
+    result.rowsAffected = rows && *rows ? atoll(rows) : 0;
+    PQclear(r);
+    return result;
+}
+
+Value Database::scalar(const QString& sql, const Params& params)
+{
+    QStringList names;
+    const QString text = rewriteParameters(sql, &names);
+    PGresult* r = run(text, orderedParams(names, params));
+    Value v;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0)
+        v = pg::cellValue(r, 0, 0, PQftype(r, 0));
+    PQclear(r);
+    return v;
+}
+
+void Database::execBlock(const QString& sql, const Params& params)
+{
+    exec(sql, params);
+    if (inTransaction_) {
+        // The block commits the session's pending work; the explicit transaction goes on.
+        commit();
+        startTransaction();
+    }
+}
+
+void Database::attachDataset(Query* q)
+{
+    if (std::find(datasets_.begin(), datasets_.end(), q) == datasets_.end())
+        datasets_.push_back(q);
+}
+
+void Database::detachDataset(Query* q)
+{
+    datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), q), datasets_.end());
+}
+
+void Database::closeDatasets()
+{
+    const std::vector<Query*> open = datasets_;
+    for (Query* q : open)
+        q->close();
+    datasets_.clear();
+}
+
+// ---- savepoints -----------------------------------------------------------
+
+Savepoint::Savepoint(Database& db) : db_(db)
+{
+    static unsigned counter = 0;
+    if (!db.inTransaction()) {
+        done_ = true;   // outside a transaction every statement stands alone
+        return;
+    }
+    name_ = QStringLiteral("korva_sp_%1").arg(++counter);
+    db_.exec(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+Savepoint::~Savepoint()
+{
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Savepoint::release()
+{
+    if (done_)
+        return;
+    done_ = true;
+    db_.exec(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+}
+
+void Savepoint::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    db_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+    db_.exec(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+}
+
+bool tryInSavepoint(Database& db, const std::function<void()>& fn, QString* error)
+{
+    Savepoint sp(db);
+    try {
+        fn();
+    } catch (const DbError& e) {
+        sp.rollback();
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    sp.release();
+    return true;
+}
+
+} // namespace korva::db

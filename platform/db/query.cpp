@@ -1,0 +1,1004 @@
+#include "platform/db/query.h"
+#include "platform/db/error.h"
+#include "platform/db/pg_values.h"
+#include <libpq-fe.h>
+#include <stdexcept>
+
+namespace korva::db {
+
+// ---- Field ------------------------------------------------------------------
+
+Value Field::value() const
+{
+    if (!q_ || index_ < 0)
+        return {};
+    return q_->currentValue(index_);
+}
+
+Value Field::oldValue() const
+{
+    if (!q_ || index_ < 0)
+        return {};
+    return q_->currentOldValue(index_);
+}
+
+void Field::setValue(const Value& v)
+{
+    if (!q_)
+        return;
+    q_->setFieldValue(*this, v);
+}
+
+// ---- construction -------------------------------------------------------------
+
+Query::Query(QObject* parent, const QString& databaseName) : QObject(parent), dbName_(databaseName) {}
+
+Query::Query(Database& db, QObject* parent) : QObject(parent), dbName_(db.alias()), db_(&db) {}
+
+Query::~Query()
+{
+    // Handlers may point into a form that is already half destroyed: close quietly.
+    beforeClose = afterClose = nullptr;
+    disabled_ = 1;
+    try {
+        close();
+    } catch (...) {
+    }
+    clearResult();
+}
+
+void Query::clearResult()
+{
+    if (res_) {
+        PQclear(res_);
+        res_ = nullptr;
+    }
+}
+
+// ---- SQL ------------------------------------------------------------------------
+
+void Query::setSql(const QStringList& lines)
+{
+    sql_ = lines;
+    sqlChanged();
+}
+
+void Query::setSqlText(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    sql_ = t.split(QLatin1Char('\n'));
+    sqlChanged();
+}
+
+void Query::addLine(const QString& line)
+{
+    sql_.append(line);
+    sqlChanged();
+}
+
+void Query::clearSql()
+{
+    sql_.clear();
+    sqlChanged();
+}
+
+void Query::sqlChanged()
+{
+    close();
+    params_.rebuild(parameterNames(sqlText()));
+}
+
+void Query::setDatabaseName(const QString& alias)
+{
+    close();
+    dbName_ = alias;
+    db_ = nullptr;
+}
+
+Database& Query::database() const
+{
+    if (db_)
+        return *db_;
+    if (Database* d = Database::find(dbName_))
+        return *d;
+    throw DbError(QStringLiteral("Database '%1' not found").arg(dbName_));
+}
+
+// ---- open, close, exec --------------------------------------------------------
+
+static bool sameNames(const Params& p, const QStringList& names)
+{
+    if (p.count() != names.size())
+        return false;
+    for (int i = 0; i < p.count(); ++i)
+        if (p.at(i).name().compare(names[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+void Query::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    Database& db = database();
+    QStringList names;
+    const QString text = rewriteParameters(sqlText(), &names);
+    if (!sameNames(params_, names))
+        params_.rebuild(names);
+    PGresult* r = db.run(text, params_);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        PQclear(r);
+        throw DbError(QStringLiteral("The statement returns no result set"));
+    }
+    clearResult();
+    res_ = r;
+    bindFields();
+    const int n = PQntuples(res_);
+    rows_.resize(n);
+    for (int i = 0; i < n; ++i)
+        rows_[i] = i;
+    buffers_.clear();
+    pending_.clear();
+    savedRows_.clear();
+    calcCache_.clear();
+    editValues_.clear();
+    editOld_.clear();
+    editPos_ = -1;
+    cur_ = n ? 0 : -1;
+    bof_ = true;
+    eof_ = n == 0;
+    state_ = DataSetState::Browse;
+    attached_ = &db;
+    db.attachDataset(this);
+    if (afterOpen)
+        afterOpen(*this);
+    notifyState();
+    notifyData();
+    if (n && afterScroll)
+        afterScroll(*this);
+}
+
+void Query::bindFields()
+{
+    resultColumns_ = PQnfields(res_);
+    colTypes_.resize(resultColumns_);
+    for (auto& f : fieldStore_)
+        if (!f->calculated_)
+            f->index_ = -1;
+    fieldList_.clear();
+    fieldIndex_.clear();
+    for (int c = 0; c < resultColumns_; ++c) {
+        colTypes_[c] = PQftype(res_, c);
+        QString name = QString::fromUtf8(PQfname(res_, c)).toUpper();
+        if (fieldIndex_.count(name)) {
+            int k = 1;
+            while (fieldIndex_.count(name + QLatin1Char('_') + QString::number(k)))
+                ++k;
+            name += QLatin1Char('_') + QString::number(k);
+        }
+        Field* f = nullptr;
+        for (auto& s : fieldStore_)
+            if (!s->calculated_ && s->name_ == name) {
+                f = s.get();
+                break;
+            }
+        if (!f) {
+            fieldStore_.push_back(std::make_unique<Field>(this, name));
+            f = fieldStore_.back().get();
+            f->displayLabel = name;
+        }
+        f->index_ = c;
+        f->type_ = pg::dataTypeOf(colTypes_[c]);
+        f->modified_ = false;
+        fieldList_.push_back(f);
+        fieldIndex_[name] = f;
+    }
+    for (Field* f : calcFields_) {
+        f->index_ = int(fieldList_.size());
+        fieldList_.push_back(f);
+        fieldIndex_.emplace(f->name_, f);
+    }
+}
+
+void Query::close()
+{
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    state_ = DataSetState::Inactive;
+    clearResult();
+    rows_.clear();
+    buffers_.clear();
+    pending_.clear();
+    savedRows_.clear();
+    calcCache_.clear();
+    editValues_.clear();
+    editOld_.clear();
+    editPos_ = -1;
+    cur_ = -1;
+    bof_ = eof_ = true;
+    if (attached_) {
+        attached_->detachDataset(this);
+        attached_ = nullptr;
+    }
+    if (afterClose)
+        afterClose(*this);
+    notifyState();
+    notifyData();
+}
+
+long long Query::execSql()
+{
+    return database().exec(sqlText(), params_).rowsAffected;
+}
+
+void Query::refresh()
+{
+    if (!active()) {
+        open();
+        return;
+    }
+    checkBrowseMode();
+    const int rec = cur_;
+    disableControls();
+    try {
+        close();
+        open();
+        if (rec > 0 && rec < recordCount())
+            setRecNo(rec + 1);
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+// ---- fields -------------------------------------------------------------------
+
+Field* Query::findField(const QString& name) const
+{
+    auto it = fieldIndex_.find(name.toUpper());
+    return it == fieldIndex_.end() ? nullptr : it->second;
+}
+
+Field& Query::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+Field& Query::addCalculatedField(const QString& name, DataType type)
+{
+    const QString upper = name.toUpper();
+    for (Field* f : calcFields_)
+        if (f->name_ == upper)
+            return *f;
+    fieldStore_.push_back(std::make_unique<Field>(this, upper));
+    Field* f = fieldStore_.back().get();
+    f->calculated_ = true;
+    f->type_ = type;
+    f->displayLabel = upper;
+    f->index_ = int(fieldList_.size());
+    calcFields_.push_back(f);
+    fieldList_.push_back(f);
+    fieldIndex_.emplace(upper, f);
+    calcCache_.clear();
+    return *f;
+}
+
+// ---- values -------------------------------------------------------------------
+
+Value Query::resultValue(int resultRow, int column) const
+{
+    return pg::cellValue(res_, resultRow, column, colTypes_[column]);
+}
+
+Value Query::rowValue(int ref, int column) const
+{
+    if (ref >= 0)
+        return resultValue(ref, column);
+    const Row& r = buffers_[-ref - 1];
+    return column < int(r.values.size()) ? r.values[column] : Value();
+}
+
+std::vector<Value> Query::rowValues(int ref) const
+{
+    std::vector<Value> v(resultColumns_);
+    for (int c = 0; c < resultColumns_; ++c)
+        v[c] = rowValue(ref, c);
+    return v;
+}
+
+int Query::storeBuffer(std::vector<Value> values)
+{
+    buffers_.push_back(Row{std::move(values)});
+    return -int(buffers_.size());
+}
+
+static bool editing(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert; }
+
+Value Query::currentValue(int column) const
+{
+    if (column >= resultColumns_) {
+        const int k = column - resultColumns_;
+        if (inCalc_)
+            return k < int(calcWork_.size()) ? calcWork_[k] : Value();
+        if (cur_ < 0 || cur_ >= int(rows_.size()))
+            return {};
+        const auto& c = calcFor(cur_);
+        return k < int(c.size()) ? c[k] : Value();
+    }
+    if (editing(state_) && cur_ == editPos_)
+        return editValues_[column];
+    if (cur_ < 0 || cur_ >= int(rows_.size()))
+        return {};
+    return rowValue(rows_[cur_], column);
+}
+
+Value Query::currentOldValue(int column) const
+{
+    if (column < resultColumns_ && editing(state_) && cur_ == editPos_)
+        return editOld_[column];
+    return currentValue(column);
+}
+
+Value Query::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= int(fieldList_.size()))
+        return {};
+    if (column >= resultColumns_) {
+        const auto& c = calcFor(row);
+        const int k = column - resultColumns_;
+        return k < int(c.size()) ? c[k] : Value();
+    }
+    if (editing(state_) && row == editPos_)
+        return editValues_[column];
+    return rowValue(rows_[row], column);
+}
+
+const std::vector<Value>& Query::calcFor(int row) const
+{
+    auto it = calcCache_.find(row);
+    if (it != calcCache_.end())
+        return it->second;
+    const size_t count = calcFields_.size();
+    std::vector<Value> values(count);
+    if (onCalcFields && count && !inCalc_) {
+        auto* self = const_cast<Query*>(this);
+        const int saved = cur_;
+        calcWork_.assign(count, Value());
+        inCalc_ = true;
+        self->cur_ = row;
+        try {
+            self->onCalcFields(*self);
+        } catch (...) {
+            self->cur_ = saved;
+            inCalc_ = false;
+            throw;
+        }
+        self->cur_ = saved;
+        inCalc_ = false;
+        values = calcWork_;
+    }
+    return calcCache_[row] = std::move(values);
+}
+
+void Query::invalidateCalc() { calcCache_.clear(); }
+
+void Query::calcRow()
+{
+    if (cur_ >= 0)
+        calcCache_.erase(cur_);
+}
+
+static Value convertError(const Field& f, const Value& v)
+{
+    throw DbError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), f.fieldName()));
+}
+
+Value Query::normalizedValue(const Field& f, const Value& v) const
+{
+    if (v.isNull())
+        return {};
+    if (v.kind() == ValueKind::Text && v.toString().isEmpty())
+        return {};   // an empty text is a null
+    try {
+        switch (f.dataType()) {
+        case DataType::Integer:
+            if (v.kind() == ValueKind::Int)
+                return v;
+            return Value(v.toInt());
+        case DataType::LargeInt:
+            if (v.kind() == ValueKind::Int64)
+                return v;
+            return Value(v.toInt64());
+        case DataType::Float:
+        case DataType::Currency:
+            if (v.isNumber())
+                return v;
+            return Value(v.toDouble());
+        case DataType::Date:
+        case DataType::DateTime: {
+            QDateTime dt = v.toDateTime();
+            if (!dt.isValid())
+                return convertError(f, v);
+            if (f.dataType() == DataType::Date)
+                dt = dt.date().startOfDay();
+            return Value(dt);
+        }
+        case DataType::Boolean:
+            return Value(v.toBool());
+        case DataType::Blob:
+            return v.kind() == ValueKind::Blob ? v : Value(v.toBlob());
+        case DataType::String:
+        case DataType::Memo:
+            return v.kind() == ValueKind::Text ? v : Value(v.toString());
+        case DataType::Unknown:
+            return v;
+        }
+    } catch (const std::invalid_argument&) {
+        return convertError(f, v);
+    }
+    return v;
+}
+
+void Query::setFieldValue(Field& f, const Value& v)
+{
+    const Value nv = normalizedValue(f, v);
+    if (f.calculated_) {
+        const int k = f.index_ - resultColumns_;
+        if (inCalc_) {
+            if (k >= 0 && k < int(calcWork_.size()))
+                calcWork_[k] = nv;
+        } else if (cur_ >= 0 && k >= 0) {
+            auto& c = const_cast<std::vector<Value>&>(calcFor(cur_));
+            if (k < int(c.size()))
+                c[k] = nv;
+        }
+        return;
+    }
+    if (f.index_ < 0)
+        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(f.fieldName()));
+    requireActive();
+    if (state_ == DataSetState::Browse)
+        edit();
+    Value& slot = editValues_[f.index_];
+    const Value old = slot;
+    slot = nv;
+    if (f.onValidate) {
+        try {
+            f.onValidate(f);
+        } catch (...) {
+            editValues_[f.index_] = old;
+            throw;
+        }
+    }
+    f.modified_ = true;
+    recModified_ = true;
+    calcRow();
+    if (f.onChange)
+        f.onChange(f);
+    if (!disabled_)
+        emit recordChanged(&f);
+}
+
+// ---- navigation ------------------------------------------------------------------
+
+void Query::scrollTo(int row)
+{
+    if (beforeScroll)
+        beforeScroll(*this);
+    cur_ = row;
+    if (afterScroll)
+        afterScroll(*this);
+    notifyScroll();
+}
+
+void Query::first()
+{
+    requireActive();
+    checkBrowseMode();
+    if (rows_.empty()) {
+        bof_ = eof_ = true;
+        return;
+    }
+    scrollTo(0);
+    bof_ = true;
+    eof_ = false;
+}
+
+void Query::last()
+{
+    requireActive();
+    checkBrowseMode();
+    if (rows_.empty()) {
+        bof_ = eof_ = true;
+        return;
+    }
+    scrollTo(int(rows_.size()) - 1);
+    bof_ = false;
+    eof_ = true;
+}
+
+void Query::next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ + 1 >= int(rows_.size())) {
+        eof_ = true;
+        return;
+    }
+    scrollTo(cur_ + 1);
+    bof_ = eof_ = false;
+}
+
+void Query::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    scrollTo(cur_ - 1);
+    bof_ = eof_ = false;
+}
+
+int Query::moveBy(int n)
+{
+    requireActive();
+    checkBrowseMode();
+    if (rows_.empty() || n == 0)
+        return 0;
+    const int target = qBound(0, cur_ + n, int(rows_.size()) - 1);
+    const int moved = target - cur_;
+    if (moved)
+        scrollTo(target);
+    bof_ = n < 0 && moved != n;
+    eof_ = n > 0 && moved != n;
+    return moved;
+}
+
+void Query::setRecNo(int n)
+{
+    requireActive();
+    checkBrowseMode();
+    if (rows_.empty())
+        return;
+    const int target = qBound(1, n, int(rows_.size())) - 1;
+    if (target != cur_)
+        scrollTo(target);
+    bof_ = eof_ = false;
+}
+
+bool Query::rowMatches(int row, const std::vector<Field*>& fields, const std::vector<Value>& values,
+                       bool caseInsensitive, bool partialKey) const
+{
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Value cell = valueAt(row, fields[i]->index_);
+        const Value& want = values[i];
+        if (want.isNull() || (want.kind() == ValueKind::Text && want.toString().isEmpty())) {
+            if (!cell.isNull())
+                return false;
+            continue;
+        }
+        if (cell.isNull())
+            return false;
+        switch (fields[i]->dataType()) {
+        case DataType::Integer:
+        case DataType::LargeInt:
+        case DataType::Float:
+        case DataType::Currency: {
+            double w = 0;
+            try {
+                w = want.toDouble();
+            } catch (const std::invalid_argument&) {
+                return false;
+            }
+            if (!(cell == Value(w)) && !(want.isNumber() && cell == want))
+                return false;
+            break;
+        }
+        case DataType::Date:
+        case DataType::DateTime:
+            if (cell.toDateTime() != want.toDateTime())
+                return false;
+            break;
+        case DataType::Boolean:
+            if (cell.toBool() != want.toBool())
+                return false;
+            break;
+        default: {
+            const QString a = cell.toString(), b = want.toString();
+            if (partialKey ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
+                return false;
+        }
+        }
+    }
+    return true;
+}
+
+int Query::findRow(const QString& fieldNames, const std::vector<Value>& values, bool caseInsensitive,
+                   bool partialKey) const
+{
+    std::vector<Field*> fields;
+    for (const QString& n : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields.push_back(&fieldByName(n.trimmed()));
+    if (fields.size() != values.size())
+        throw DbError(QStringLiteral("%1 fields and %2 values to locate").arg(fields.size()).arg(values.size()));
+    for (int r = 0; r < int(rows_.size()); ++r)
+        if (rowMatches(r, fields, values, caseInsensitive, partialKey))
+            return r;
+    return -1;
+}
+
+bool Query::locate(const QString& fields, const std::vector<Value>& values, bool caseInsensitive, bool partialKey)
+{
+    requireActive();
+    checkBrowseMode();
+    const int r = findRow(fields, values, caseInsensitive, partialKey);
+    if (r < 0)
+        return false;
+    if (r != cur_)
+        scrollTo(r);
+    bof_ = eof_ = false;
+    return true;
+}
+
+Value Query::lookup(const QString& keyFields, const std::vector<Value>& keys, const QString& resultField)
+{
+    requireActive();
+    const int r = findRow(keyFields, keys, false, false);
+    if (r < 0)
+        return {};
+    return valueAt(r, fieldByName(resultField).index_);
+}
+
+// ---- editing ----------------------------------------------------------------------
+
+void Query::requireActive() const
+{
+    if (!active())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Query::requireWritable() const
+{
+    requireActive();
+    if (readOnly)
+        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void Query::edit()
+{
+    requireWritable();
+    if (editing(state_))
+        return;
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    editPos_ = cur_;
+    editRef_ = rows_[cur_];
+    editValues_ = rowValues(editRef_);
+    editOld_ = editValues_;
+    recModified_ = false;
+    state_ = DataSetState::Edit;
+    if (afterEdit)
+        afterEdit(*this);
+    notifyState();
+}
+
+void Query::insert() { beginInsert(false); }
+void Query::append() { beginInsert(true); }
+
+void Query::beginInsert(bool append)
+{
+    requireWritable();
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    const int pos = append || cur_ < 0 ? int(rows_.size()) : cur_;
+    std::vector<Value> empty(resultColumns_);
+    const int ref = storeBuffer(empty);
+    rows_.insert(rows_.begin() + pos, ref);
+    invalidateCalc();
+    cur_ = editPos_ = pos;
+    editRef_ = ref;
+    editValues_ = empty;
+    editOld_ = empty;
+    state_ = DataSetState::Insert;
+    bof_ = eof_ = false;
+    for (Field* f : fieldList_)
+        f->modified_ = false;
+    if (onNewRecord) {
+        try {
+            onNewRecord(*this);
+        } catch (...) {
+            discardEdit();
+            notifyData();
+            throw;
+        }
+    }
+    recModified_ = false;
+    notifyData();
+    notifyState();
+    if (afterInsert)
+        afterInsert(*this);
+    notifyScroll();
+}
+
+// Leaves edit or insert state without events; an inserted row goes away.
+void Query::discardEdit()
+{
+    if (state_ == DataSetState::Insert && editPos_ >= 0 && editPos_ < int(rows_.size())) {
+        rows_.erase(rows_.begin() + editPos_);
+        if (cur_ >= int(rows_.size()))
+            cur_ = int(rows_.size()) - 1;
+        invalidateCalc();
+    } else {
+        calcRow();
+    }
+    state_ = DataSetState::Browse;
+    editValues_.clear();
+    editOld_.clear();
+    editPos_ = -1;
+    recModified_ = false;
+    for (Field* f : fieldList_)
+        f->modified_ = false;
+    if (rows_.empty())
+        bof_ = eof_ = true;
+}
+
+void Query::cancel()
+{
+    if (!editing(state_))
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = state_ == DataSetState::Insert;
+    discardEdit();
+    if (afterCancel)
+        afterCancel(*this);
+    notifyState();
+    if (wasInsert)
+        notifyData();
+    else if (!disabled_)
+        emit recordChanged(nullptr);
+}
+
+void Query::checkBrowseMode()
+{
+    if (!editing(state_))
+        return;
+    if (recModified_)
+        post();
+    else
+        cancel();
+}
+
+Query::Pending* Query::pendingFor(int ref)
+{
+    for (auto& p : pending_)
+        if (p.kind != UpdateKind::Delete && p.rowRef == ref)
+            return &p;
+    return nullptr;
+}
+
+void Query::snapshotRows(int skipPos)
+{
+    if (!pending_.empty())
+        return;
+    savedRows_ = rows_;
+    if (skipPos >= 0 && skipPos < int(savedRows_.size()))
+        savedRows_.erase(savedRows_.begin() + skipPos);
+}
+
+void Query::post()
+{
+    if (!editing(state_))
+        return;
+    if (beforePost)
+        beforePost(*this);
+    for (int c = 0; c < resultColumns_; ++c) {
+        Field* f = fieldList_[c];
+        if (f->required && editValues_[c].isNull())
+            throw DbError(QStringLiteral("Field '%1' must have a value")
+                              .arg(f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel));
+    }
+    const bool inserting = state_ == DataSetState::Insert;
+    const int ref = rows_[editPos_];
+    if (cached_) {
+        if (inserting) {
+            snapshotRows(editPos_);
+            buffers_[-ref - 1].values = editValues_;
+            pending_.push_back({UpdateKind::Insert, ref, {}});
+        } else if (ref < 0 && pendingFor(ref)) {
+            buffers_[-ref - 1].values = editValues_;   // a change not yet applied: merge
+        } else {
+            snapshotRows();
+            const int nref = storeBuffer(editValues_);
+            rows_[editPos_] = nref;
+            pending_.push_back({UpdateKind::Modify, nref, editOld_});
+        }
+    } else {
+        applyOne(inserting ? UpdateKind::Insert : UpdateKind::Modify, editValues_, editOld_);
+        if (ref < 0)
+            buffers_[-ref - 1].values = editValues_;
+        else
+            rows_[editPos_] = storeBuffer(editValues_);
+    }
+    state_ = DataSetState::Browse;
+    editValues_.clear();
+    editOld_.clear();
+    editPos_ = -1;
+    recModified_ = false;
+    for (Field* f : fieldList_)
+        f->modified_ = false;
+    calcRow();
+    if (afterPost)
+        afterPost(*this);
+    notifyState();
+    if (!disabled_)
+        emit recordChanged(nullptr);
+}
+
+void Query::remove()
+{
+    requireActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.empty())
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    requireWritable();
+    if (state_ == DataSetState::Edit)
+        discardEdit();
+    if (beforeDelete)
+        beforeDelete(*this);
+    const int ref = rows_[cur_];
+    if (cached_) {
+        snapshotRows();
+        Pending* p = pendingFor(ref);
+        if (p && p->kind == UpdateKind::Insert) {
+            pending_.erase(pending_.begin() + (p - pending_.data()));
+        } else if (p) {
+            std::vector<Value> old = p->oldValues;
+            pending_.erase(pending_.begin() + (p - pending_.data()));
+            pending_.push_back({UpdateKind::Delete, ref, std::move(old)});
+        } else {
+            pending_.push_back({UpdateKind::Delete, ref, rowValues(ref)});
+        }
+    } else {
+        const std::vector<Value> values = rowValues(ref);
+        applyOne(UpdateKind::Delete, values, values);
+    }
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= int(rows_.size()))
+        cur_ = int(rows_.size()) - 1;
+    bof_ = eof_ = rows_.empty();
+    invalidateCalc();
+    if (afterDelete)
+        afterDelete(*this);
+    notifyData();
+    notifyScroll();
+}
+
+void Query::setCachedUpdates(bool on)
+{
+    if (cached_ == on)
+        return;
+    if (!on && !pending_.empty())
+        cancelUpdates();
+    cached_ = on;
+}
+
+void Query::applyOne(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    if (!update_)
+        throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
+    const QStringList& lines = kind == UpdateKind::Insert   ? update_->insertSql
+                               : kind == UpdateKind::Modify ? update_->modifySql
+                                                            : update_->deleteSql;
+    const QString sql = lines.join(QLatin1Char('\n')).trimmed();
+    if (sql.isEmpty())
+        throw DbError(QStringLiteral("No SQL statement available"));
+    QStringList names;
+    const QString text = rewriteParameters(sql, &names);
+    Params params;
+    for (const QString& name : names) {
+        const bool old = name.startsWith(QLatin1String("OLD_"));
+        const QString fieldName = old ? name.mid(4) : name;
+        auto it = fieldIndex_.find(fieldName);
+        if (it == fieldIndex_.end() || it->second->index_ < 0 || it->second->index_ >= resultColumns_)
+            throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+        const int c = it->second->index_;
+        params.add(name, old ? oldValues[c] : newValues[c]);
+    }
+    Database& db = database();
+    PGresult* r = db.run(text, params);
+    const QByteArray status = PQcmdStatus(r);
+    const char* tuples = PQcmdTuples(r);
+    const bool dml = status.startsWith("INSERT") || status.startsWith("UPDATE") || status.startsWith("DELETE");
+    const bool none = dml && tuples && *tuples && atoll(tuples) == 0;
+    PQclear(r);
+    if (none)
+        throw DbError(QStringLiteral("Update failed"));   // the row was changed or removed meanwhile
+}
+
+void Query::applyUpdates()
+{
+    requireActive();
+    checkBrowseMode();
+    for (const Pending& p : pending_) {
+        if (p.kind == UpdateKind::Delete)
+            applyOne(p.kind, p.oldValues, p.oldValues);
+        else
+            applyOne(p.kind, rowValues(p.rowRef), p.oldValues);
+    }
+}
+
+void Query::commitUpdates()
+{
+    pending_.clear();
+    savedRows_.clear();
+}
+
+void Query::cancelUpdates()
+{
+    if (editing(state_))
+        cancel();
+    if (pending_.empty())
+        return;
+    rows_ = savedRows_;
+    pending_.clear();
+    savedRows_.clear();
+    invalidateCalc();
+    if (cur_ >= int(rows_.size()))
+        cur_ = int(rows_.size()) - 1;
+    if (cur_ < 0 && !rows_.empty())
+        cur_ = 0;
+    bof_ = eof_ = rows_.empty();
+    notifyData();
+    notifyScroll();
+}
+
+// ---- notifications -------------------------------------------------------------------
+
+void Query::disableControls() { ++disabled_; }
+
+void Query::enableControls()
+{
+    if (disabled_ > 0 && --disabled_ == 0)
+        emit dataChanged();
+}
+
+void Query::notifyState()
+{
+    if (!disabled_)
+        emit stateChanged();
+}
+
+void Query::notifyData()
+{
+    invalidateCalc();
+    if (!disabled_)
+        emit dataChanged();
+}
+
+void Query::notifyScroll()
+{
+    if (!disabled_)
+        emit scrolled();
+}
+
+} // namespace korva::db

@@ -1,0 +1,13 @@
+#pragma once
+// Internal: reading the server's text forms of values.
+#include <QByteArray>
+#include <QDateTime>
+
+namespace korva::db {
+
+// "123.45", "-1e5", "NaN" (C notation, no trailing garbage).
+bool parseSqlNumber(const QByteArray& text, double& out);
+// The server's ISO form "yyyy-mm-dd[ hh:mm:ss[.ffffff]][+zz]" as local date and time.
+bool parseSqlTimestamp(const char* s, qsizetype len, QDateTime& out);
+
+} // namespace korva::db

@@ -1,0 +1,115 @@
+#pragma once
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QTextDocument;
+
+namespace korva::report {
+
+// Failure of a report's output (a file that cannot be written, a device that fails).
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Reports are laid out in design pixels, 96 to the inch, whatever the device.
+constexpr double kDesignDpi = 96.0;
+
+// One printable of a page band.
+struct BandItem {
+    enum class Kind { Text, Image, Line, PrintDate, PageNumber };
+    QString name;
+    Kind kind = Kind::Text;
+    QRectF rect;                  // inside the band, design pixels
+    QString text;                 // Text; PrintDate: the date-time format
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QFont font;                   // pixel-sized
+    QImage image;                 // Image: drawn inside rect, aspect kept
+    bool enabled = true;
+};
+
+// The page header or footer, drawn on every page.
+struct Band {
+    double height = 0;
+    bool enabled = true;
+    std::vector<BandItem> items;
+
+    BandItem& add(BandItem item);
+    BandItem* item(const QString& name);
+    const BandItem* item(const QString& name) const;
+};
+
+// A font of the given pixel size (design pixels); DejaVu Sans, the font every
+// installation of ours has.
+QFont reportFont(int pixelSize, bool bold = false);
+
+// A report: a body document paginated over A4 pages (margins of 10 mm) with the
+// page header on top and the page footer at the bottom of every page. The body's
+// tables repeat their header rows on each page.
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    QString documentTitle;        // title of the PDF file, name of the print job
+    Band pageHeader;
+    Band pageFooter;
+
+    QTextDocument& body() { return *body_; }
+    void setBodyHtml(const QString& html);
+
+    void setOrientation(QPageLayout::Orientation o);
+    QPageLayout::Orientation orientation() const { return orientation_; }
+    QPageLayout pageLayout() const;
+    // Printable area (inside the margins) in design pixels.
+    QSizeF printableSize() const;
+    // The body's share of a page: printable area less header and footer.
+    QSizeF bodySize() const;
+
+    // Run when a printing starts (every printing) and before each page is drawn.
+    std::function<void(Report&)> beforePrint;
+    std::function<void(Report&, int page)> beforePage;
+
+    int pageCount();
+    // Date and time of the current (or last) printing; set when a printing starts.
+    const QDateTime& printedAt() const { return printedAt_; }
+
+    // Starts a printing (on paper, to a file or to the screen): stamps its date and
+    // time, runs beforePrint and lays the body out. Returns the page count.
+    int begin();
+    // Draws one page (1-based) in design pixels, the origin at the top left of the
+    // printable area; runs beforePage first.
+    void renderPage(QPainter& p, int page);
+
+    // Prints pages fromPage..toPage (1-based; 0 = to the last) onto a printer, a PDF
+    // writer or a preview printer: sets the device's page layout first.
+    void print(QPagedPaintDevice& device, int fromPage = 1, int toPage = 0);
+    // Writes the whole report to a PDF file; throws ReportError when it cannot.
+    void writePdf(const QString& path);
+
+private:
+    void layoutBody();
+    void drawBand(QPainter& p, const Band& band, double top, int page) const;
+
+    std::unique_ptr<QTextDocument> body_;
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    QDateTime printedAt_;
+};
+
+} // namespace korva::report

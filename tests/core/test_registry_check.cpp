@@ -1,0 +1,183 @@
+#include "core/U_SEFAZ.h"
+#include "core/registry_check.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/test_db.h"
+#include <gtest/gtest.h>
+
+using namespace korva;
+using korva::test::FakeHttpServer;
+
+namespace {
+
+QString registryAnswer(const QString& stat, const QString& sit)
+{
+    return "<retConsCad><infCons><cStat>" + stat + "</cStat><xMotivo>motivo</xMotivo><infCad><IE>1</IE><cSit>" + sit +
+           "</cSit><xNome>X</xNome><UF>SP</UF></infCad></infCons></retConsCad>";
+}
+
+// Manifest 50 dispatched locally. Customers: 1 legal entity (active), 2 natural
+// person, 3 legal entity (inactive), 4 already blocked, 5 legal entity whose check fails.
+const char* kFixture = R"SQL(
+INSERT INTO korva_fis.empresa (codigo_empresa, cgc) VALUES (1, '11222333000181') ON CONFLICT (codigo_empresa) DO UPDATE SET cgc = EXCLUDED.cgc;
+INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, consulta_sit_cliente_sefaz, gerar_nota_remessa) VALUES
+  (1, NULL, NULL), (2, 0, 0), (3, 1, 1);
+INSERT INTO korva_fin.cliente (codigo_cliente, cgc, uf, nome_fantazia, tipo_pessoa) VALUES
+  (1, '00000000000101', 'SP', 'ATIVA', 'J'), (2, '12345678909', 'SP', 'PESSOA FISICA', 'F'),
+  (3, '00000000000303', 'SP', 'INATIVA', 'J'), (4, '00000000000404', 'SP', NULL, 'J'),
+  (5, '00000000000505', 'SP', 'FALHA', 'J');
+INSERT INTO korva_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, tipo, codigo_cliente) VALUES
+  (900, TIMESTAMP '2026-01-01 10:00', 'L', 4), (901, TIMESTAMP '2026-01-02 10:00', 'B', 4),
+  (902, TIMESTAMP '2026-01-02 10:00', 'B', 1), (903, TIMESTAMP '2026-01-02 10:00', 'L', 1);
+INSERT INTO korva_ven.romaneio (sequencial_romaneio, local_expedicao) VALUES (50, 'L'), (51, 'M'), (52, NULL), (53, 'L');
+INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_cliente_remessa,
+  sequencial_categoria_pedido, sequencial_romaneio, local_expedicao) VALUES
+  (101, 1, 1, NULL, 1, 50, 'L'),
+  (102, 1, 2, NULL, 1, 50, 'L'),
+  (103, 1, 1, 3, 3, 50, 'L'),
+  (104, 1, 4, NULL, 1, 50, 'L'),
+  (105, 1, 4, NULL, 1, 50, 'L'),
+  (106, 1, 3, NULL, 2, 50, 'L'),
+  (201, 1, 2, NULL, 1, 51, 'L'),
+  (202, 1, 2, NULL, 1, 51, 'A'),
+  (301, 1, 2, NULL, 1, 52, 'L'),
+  (401, 1, 3, NULL, 2, 53, 'L');
+)SQL";
+
+class RegistryCheckTest : public korva::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        admin(kFixture);
+        admin(QString("INSERT INTO korva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario, edoc_senha) "
+                      "VALUES (1, '127.0.0.1', '%1', 'G', 'u', 'p')").arg(server.port()));
+        database->exec("select korva.pkg_korva_set_empresa(1)");
+        server.setHandler([](const FakeHttpServer::Request& r) {
+            FakeHttpServer::Response resp;
+            const QString doc = r.query("CNPJConsCad");
+            if (doc.endsWith("0101"))
+                resp.body = registryAnswer("111", "1").toUtf8();
+            else if (doc.endsWith("0303"))
+                resp.body = registryAnswer("111", "0").toUtf8();
+            else
+                resp.body = "EXCEPTION|Falha no gerenciador;";
+            return resp;
+        });
+        check.appendLine = [this](const QString& l, const QColor& c) { lines.push_back({l, c}); };
+        check.setProgressMaximum = [this](int m) { maximum = m; };
+        check.stepProgress = [this] { ++steps; };
+    }
+    QString status(int order) { return adminScalar(QString("select concat(situacao_sefaz_expedicao, '/', situacao_sefaz_remessa) from korva_ven.pedido where sequencial_pedido = %1").arg(order)); }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& l : lines)
+            t << l.first;
+        return t;
+    }
+
+    FakeHttpServer server;
+    core::TF_SEFAZ sefaz;
+    core::RegistryCheck check{sefaz};
+    std::vector<std::pair<QString, QColor>> lines;
+    int maximum = -1, steps = 0;
+};
+
+} // namespace
+
+TEST_F(RegistryCheckTest, EveryOrderIsCheckedRecordedAndShown)
+{
+    EXPECT_EQ(core::orderChecksOfManifest(50), 5.0) << "categories without a value count as 1, category 2 as 0";
+    check.run(50);
+
+    const QStringList expected = {
+        "+--------+-------------------------------+-----------------+------------+",
+        "| PEDIDO | CLIENTE                       | SITUAÇÃO SEFAZ  |  BLOQUEADO |",
+        "+--------+-------------------------------+-----------------+------------+",
+        "|     101|       1-ATIVA                 | HABILITADO      |     NÃO    |",
+        "|     102|       2-PESSOA FISICA         | HABILITADO      |     NÃO    |",
+        "|     103|       1-ATIVA                 | HABILITADO      |     NÃO    |",
+        "|     103|       3-INATIVA               | BLOQUEADO       |     SIM    |",
+        "|     104|       4-                      | NAO CONSULTADO  |     SIM    |",
+        "|     105|       4-                      | NAO CONSULTADO  |     SIM    |",
+        "+--------+-------------------------------+-----------------+------------+",
+    };
+    EXPECT_EQ(texts().join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(lines[3].second, QColor(Qt::darkGreen));
+    EXPECT_EQ(lines[6].second, QColor(Qt::red));
+    EXPECT_EQ(lines[7].second, QColor(Qt::red));
+    EXPECT_EQ(maximum, 6);
+    EXPECT_EQ(steps, 6);
+
+    EXPECT_TRUE(check.bloqueado);
+    EXPECT_EQ(check.sMsg, "3\r4\r4\r");
+    EXPECT_EQ(check.qtdeNaoConsultado, 0.0);
+
+    // Each check kind writes its own column; blocked customers are left as they were.
+    EXPECT_EQ(status(101), "H/");
+    EXPECT_EQ(status(102), "H/");
+    EXPECT_EQ(status(103), "H/B");
+    EXPECT_EQ(status(104), "/");
+    EXPECT_EQ(status(106), "/");
+
+    // The registry was asked for legal entities only: customer 1 once (the day's cache), 3 once.
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(adminScalar("select count(*) from korva_fin.ocorrencia_cliente where codigo_cliente = 2"), "0");
+    EXPECT_EQ(adminScalar("select string_agg(concat_ws(';', codigo_cliente, tipo_consulta, tipo_ocorrencia, historico, usuario, "
+                          "nome_arquivo like cgc_num || to_char(current_date, 'DDMMYYYY') || '.xml', arquivo is not null), ' | ' "
+                          "order by sequencial_ocorrencia_cliente) from korva_fin.ocorrencia_cliente o "
+                          "join (select codigo_cliente c, korva.so_numero(cgc) cgc_num from korva_fin.cliente) x on x.c = o.codigo_cliente"),
+              "1;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true | 1;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true | "
+              "3;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true");
+    EXPECT_EQ(adminScalar("select concat_ws(';', codigo_cliente, motivo, tipo, tipo_motivo, usuario) from korva_fin.historico_bloqueio_cliente "
+                          "where id_historico_bloqueio < 900"),
+              "3;NEGATIVADO - INATIVO NA SEFAZ;B;7;KORVA_APP");
+}
+
+TEST_F(RegistryCheckTest, RegistryFailureMeansNotCheckedNotExempt)
+{
+    admin("INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_categoria_pedido, "
+          "sequencial_romaneio, local_expedicao) VALUES (501, 1, 5, 1, 53, 'L'); DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 401");
+    check.run(53);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3].first, "|     501|       5-FALHA                 | NAO CONSULTADO  |     NÃO    |");
+    EXPECT_EQ(lines[3].second, QColor(Qt::black));
+    EXPECT_FALSE(check.bloqueado);
+    EXPECT_EQ(check.qtdeNaoConsultado, 1.0);
+    EXPECT_EQ(status(501), "N/");
+    EXPECT_EQ(adminScalar("select concat_ws(';', historico, coalesce(nome_arquivo, '-'), coalesce(arquivo, '-')) from korva_fin.ocorrencia_cliente"),
+              "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.;-;-");
+}
+
+TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
+{
+    check.run(51);   // dispatched from both places: only the locally dispatched order
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(lines[3].first.startsWith("|     201|"));
+    EXPECT_EQ(status(202), "/");
+
+    lines.clear();
+    check.run(52);   // no dispatch place: nothing to check
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, "NÃO EXISTEM PEDIDOS PARA CONSULTAR");
+    EXPECT_EQ(status(301), "/");
+
+    EXPECT_EQ(core::orderChecksOfManifest(53), 0.0);
+}
+
+TEST_F(RegistryCheckTest, AFailingWriteShowsTheErrorLineAndTheRunGoesOn)
+{
+    admin("REVOKE INSERT ON korva_fin.ocorrencia_cliente FROM korva_user");
+    check.run(50);
+    const QStringList t = texts();
+    EXPECT_EQ(t.count("***ERRO NA CONSULTA A SEFAZ***"), 3);
+    EXPECT_TRUE(t.contains("|     102|       2-PESSOA FISICA         | HABILITADO      |     NÃO    |"));
+    EXPECT_EQ(status(102), "H/");
+    EXPECT_EQ(status(101), "/");
+    database->startTransaction();
+    lines.clear();
+    check.run(50);
+    EXPECT_EQ(texts().count("***ERRO NA CONSULTA A SEFAZ***"), 3) << "inside a transaction too";
+    EXPECT_NO_THROW(database->exec("select 1"));
+    database->rollback();
+}

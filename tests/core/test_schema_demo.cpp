@@ -1,0 +1,102 @@
+// The demo data set loads into a fresh database, loads again without changes, and makes a
+// coherent set: manifests in every state, no dangling references, a permission row for the
+// application's login and sequences past the demo keys.
+#include "tests/support/test_db.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+QString demoDir()
+{
+    // tests/core/<this file> -> <source root>/db/demo
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../db/demo"));
+}
+
+class schema_demo : public korva::test::DbTest {
+protected:
+    void loadDemo()
+    {
+        const QDir dir(demoDir());
+        const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(files.isEmpty()) << dir.absolutePath().toStdString();
+        for (const QString& name : files) {
+            QFile f(dir.absoluteFilePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+            admin(QString::fromUtf8(f.readAll()));
+        }
+    }
+    QString counts()
+    {
+        return adminScalar(QStringLiteral(
+            "SELECT concat_ws(' ', (SELECT count(*) FROM korva_fis.empresa), (SELECT count(*) FROM korva_fin.cliente), "
+            "(SELECT count(*) FROM korva_ven.romaneio), (SELECT count(*) FROM korva_ven.pedido), "
+            "(SELECT count(*) FROM korva_ven.item_pedido), (SELECT count(*) FROM korva_mat.nota_saida), "
+            "(SELECT count(*) FROM korva_rh.funcionario))"));
+    }
+};
+
+TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
+{
+    loadDemo();
+    const QString first = counts();
+    loadDemo();
+    EXPECT_EQ(counts().toStdString(), first.toStdString());
+
+    // Manifest states as the list paints them: invoiced, released, in assembly, cancelled.
+    EXPECT_EQ(adminScalar(QStringLiteral(
+                  "SELECT string_agg(DISTINCT CASE WHEN r.situacao = 'C' THEN 'cancelado' "
+                  "  WHEN EXISTS (SELECT 1 FROM korva_mat.nota_saida n WHERE n.sequencial_romaneio = r.sequencial_romaneio) "
+                  "    THEN 'faturado' WHEN r.liberado = 1 THEN 'liberado' ELSE 'montagem' END, ',') "
+                  "FROM korva_ven.romaneio r WHERE r.codigo_empresa = 1 AND korva.trunc(r.data) = korva.trunc(localtimestamp)"))
+                  .toStdString(),
+              "cancelado,faturado,liberado,montagem");
+
+    const char* dangling[] = {
+        "SELECT count(*) FROM korva_ven.pedido p WHERE NOT EXISTS "
+        "(SELECT 1 FROM korva_fin.cliente c WHERE c.codigo_cliente = p.codigo_cliente)",
+        "SELECT count(*) FROM korva_ven.pedido p WHERE p.sequencial_romaneio IS NOT NULL AND NOT EXISTS "
+        "(SELECT 1 FROM korva_ven.romaneio r WHERE r.sequencial_romaneio = p.sequencial_romaneio "
+        " AND r.codigo_empresa = p.codigo_empresa AND r.situacao = 'A')",
+        "SELECT count(*) FROM korva_ven.item_pedido i WHERE NOT EXISTS "
+        "(SELECT 1 FROM korva_ven.produto pr WHERE pr.sequencial_produto = i.sequencial_produto) "
+        "OR NOT EXISTS (SELECT 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = i.sequencial_pedido)",
+        "SELECT count(*) FROM korva_ven.romaneio r WHERE NOT EXISTS "
+        "(SELECT 1 FROM korva_ven.transportadora t WHERE t.sequencial_transportadora = r.sequencial_transportadora) "
+        "OR NOT EXISTS (SELECT 1 FROM korva_ven.parametros pa WHERE pa.codigo_empresa = r.codigo_empresa)",
+        "SELECT count(*) FROM korva_ven.romaneio r WHERE (r.codigo_motorista IS NOT NULL AND NOT EXISTS "
+        "(SELECT 1 FROM korva_rh.funcionario f WHERE f.codigo_funcionario = r.codigo_motorista)) "
+        "OR (r.codigo_veiculo IS NOT NULL AND NOT EXISTS "
+        "(SELECT 1 FROM korva_fro.equipamento e WHERE e.codigo_equipamento = r.codigo_veiculo))",
+        "SELECT count(*) FROM korva_ven.transportadora t WHERE NOT EXISTS "
+        "(SELECT 1 FROM korva_ven.entidade e WHERE e.id_entidade = t.id_entidade)",
+        "SELECT count(*) FROM korva_mat.nota_saida n JOIN korva_ven.pedido p ON p.sequencial_pedido = n.sequencial_pedido "
+        "WHERE p.situacao <> 'F' OR n.sequencial_romaneio IS DISTINCT FROM p.sequencial_romaneio",
+    };
+    for (const char* sql : dangling)
+        EXPECT_EQ(adminScalar(QString::fromUtf8(sql)).toStdString(), "0") << sql;
+
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva.config_korva")).toStdString(), "1");
+
+    // The companies' logos are pictures the report headers can draw.
+    for (int company : {1, 2}) {
+        const QByteArray logo = database->scalar(QStringLiteral("SELECT logotipo FROM korva_fis.empresa "
+                                                                "WHERE codigo_empresa = :E"),
+                                                 {{QStringLiteral("E"), korva::db::Value(company)}})
+                                    .toBlob();
+        EXPECT_FALSE(QImage::fromData(logo).isNull()) << "company " << company;
+    }
+
+    // The application's login has its employee row with the load rights; new numbers follow the demo keys.
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT permite_gerar_rom_tela_pedido FROM korva_rh.funcionario "
+                                              "WHERE username = korva.usuario()")).toInt(),
+              1);
+    EXPECT_GT(database->scalar(QStringLiteral("SELECT nextval('korva_ven.sq_romaneio')")).toInt64(),
+              adminScalar(QStringLiteral("SELECT max(sequencial_romaneio) FROM korva_ven.romaneio")).toLongLong());
+    EXPECT_GT(database->scalar(QStringLiteral("SELECT nextval('korva_ven.sq_pedido')")).toInt64(),
+              adminScalar(QStringLiteral("SELECT max(sequencial_pedido) FROM korva_ven.pedido")).toLongLong());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// The preview window: generation on opening, page navigation, keys, zoom, printing.
+#include "core/framework/U_Preview.h"
+#include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
+#include "platform/report/table_html.h"
+#include "platform/ui/dialogs.h"
+#include "tests/support/output_files.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace korva;
+using framework::F_Preview;
+using framework::TF_Preview;
+using report::ReportViewer;
+
+namespace {
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rep.pageFooter.height = 20;
+        rep.pageFooter.add({QStringLiteral("Page"), report::BandItem::Kind::PageNumber, QRectF(600, 2, 100, 16)});
+        rep.setBodyHtml(report::tableHtml({{QStringLiteral("Linha"), 200}}, 300,
+                                          [](int r, int) { return QStringLiteral("linha %1").arg(r + 1); }));
+        rep.beforePrint = [this](report::Report&) { ++generations; };
+        pages = rep.pageCount();
+        ASSERT_GE(pages, 4);
+    }
+
+    // Shows the preview and runs fn while it is open.
+    void withPreview(const std::function<void(TF_Preview&)>& fn)
+    {
+        dialogs.modalHandlers.push_back([&](QDialog* d) {
+            auto* f = qobject_cast<TF_Preview*>(d);
+            EXPECT_EQ(f, F_Preview);
+            fn(*f);
+            return int(ui::mrCancel);
+        });
+        framework::showPreview(rep);
+        EXPECT_EQ(F_Preview, nullptr);
+    }
+
+    static void key(TF_Preview& f, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, m);
+        QApplication::sendEvent(f.NumEdit1, &press);
+    }
+
+    static void typePage(TF_Preview& f, const QString& text)
+    {
+        f.NumEdit1->setText(text);
+        key(f, Qt::Key_Return);
+    }
+
+    ui::ScopedScriptedDialogs dialogs;
+    report::Report rep;
+    int pages = 0;
+    int generations = 0;
+};
+
+} // namespace
+
+TEST_F(PreviewTest, OpensOnFirstPageAndNavigates)
+{
+    withPreview([&](TF_Preview& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Visualização"));
+        EXPECT_TRUE(f.executed());
+        EXPECT_EQ(generations, 1);
+        EXPECT_EQ(f.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.L_Status->text(), QStringLiteral("Página 1 de %1").arg(pages));
+
+        f.SpeedButton5->click();
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
+        EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("2"));
+        f.SpeedButton6->click();
+        EXPECT_EQ(f.NumEdit1->text(), QString::number(pages));
+        f.SpeedButton5->click();   // stays on the last page
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
+        f.SpeedButton4->click();
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages - 1);
+        f.SpeedButton3->click();
+        EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("1"));
+
+        typePage(f, QStringLiteral("3"));
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 3);
+        EXPECT_EQ(f.L_Status->text(), QStringLiteral("Página 3 de %1").arg(pages));
+        // A page beyond the report: the viewer shows its last page and the field follows it.
+        typePage(f, QStringLiteral("999"));
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
+        EXPECT_EQ(f.NumEdit1->text(), QString::number(pages));
+
+        // Entering the field again does not generate the report again.
+        f.NumEdit1Enter();
+        EXPECT_EQ(generations, 1);
+    });
+    // A new showing generates it again.
+    withPreview([&](TF_Preview& f) { EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("1")); });
+    EXPECT_EQ(generations, 2);
+}
+
+TEST_F(PreviewTest, PageKeysScrollInsideThePageAndTurnPagesAtItsEdges)
+{
+    withPreview([&](TF_Preview& f) {
+        f.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));
+        QApplication::processEvents();
+        QScrollBar* v = f.ppViewer1->verticalScrollBar();
+        ASSERT_GT(v->maximum(), 0);
+        const int bottom = v->maximum();
+
+        // Page Up at the top of the first page: still page 1, now at its bottom.
+        key(f, Qt::Key_PageUp);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(v->value(), bottom);
+        // Page Down at the bottom: the next page from its top.
+        key(f, Qt::Key_PageDown);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
+        EXPECT_EQ(v->value(), 0);
+        // Inside a page Page Down scrolls by ten steps.
+        key(f, Qt::Key_PageDown);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
+        EXPECT_EQ(v->value(), std::min(bottom, 10 * v->singleStep()));
+        key(f, Qt::Key_Down);
+        key(f, Qt::Key_Up);
+        EXPECT_EQ(v->value(), std::min(bottom, 10 * v->singleStep()));
+        // Page Up at the top of page 2: page 1 at its bottom.
+        key(f, Qt::Key_Home);
+        EXPECT_EQ(v->value(), 0);
+        key(f, Qt::Key_PageUp);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(v->value(), bottom);
+
+        key(f, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
+        key(f, Qt::Key_End);
+        EXPECT_EQ(v->value(), bottom);
+        // Last page: Page Down at the bottom stays and returns to the top.
+        key(f, Qt::Key_PageDown);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
+        EXPECT_EQ(v->value(), 0);
+        key(f, Qt::Key_End);
+        key(f, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);   // not Ctrl alone: top of this page
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
+        EXPECT_EQ(v->value(), 0);
+        key(f, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 1);
+
+        QScrollBar* h = f.ppViewer1->horizontalScrollBar();
+        ASSERT_GT(h->maximum(), 0);
+        key(f, Qt::Key_Right);
+        EXPECT_EQ(h->value(), h->singleStep());
+        key(f, Qt::Key_Left);
+        EXPECT_EQ(h->value(), 0);
+    });
+}
+
+TEST_F(PreviewTest, ZoomItems)
+{
+    withPreview([&](TF_Preview& f) {
+        auto scaleOf = [&](const QString& item) {
+            f.AdrockComboBox1->setCurrentText(item);
+            return f.ppViewer1->scale();
+        };
+        EXPECT_DOUBLE_EQ(scaleOf(QStringLiteral("Tamanho Normal")), 1.0);
+        EXPECT_DOUBLE_EQ(scaleOf(QStringLiteral("100%")), 1.0);
+        EXPECT_DOUBLE_EQ(scaleOf(QStringLiteral("25%")), 0.25);
+        EXPECT_DOUBLE_EQ(scaleOf(QStringLiteral("150%")), 1.5);
+        const double whole = scaleOf(QStringLiteral("Página Inteira"));
+        EXPECT_EQ(f.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::WholePage);
+        const double width = scaleOf(QStringLiteral("Largura da Página"));
+        EXPECT_EQ(f.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+        EXPECT_GT(width, whole);   // a portrait page: fitting the width shows it larger
+        EXPECT_EQ(f.ppViewer1->verticalScrollBar()->maximum() > 0, true);
+    });
+}
+
+TEST_F(PreviewTest, PrintsThroughThePrinterDialogAndClosesWithSair)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    withPreview([&](TF_Preview& f) {
+        // Cancelled printer dialog: nothing printed.
+        f.Imprime1->trigger();
+        EXPECT_FALSE(QFile::exists(pdf));
+        dialogs.modalHandlers.push_back([&](QDialog* d) {
+            auto* pd = qobject_cast<QPrintDialog*>(d);
+            EXPECT_TRUE(pd);
+            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd->printer()->setOutputFileName(pdf);
+            return int(ui::mrOk);
+        });
+        f.B_Imprime->click();
+        EXPECT_TRUE(f.isVisible());
+        f.Sair1->trigger();
+        EXPECT_FALSE(f.isVisible());
+    });
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(test::pdfPageCount(pdf), pages);
+    EXPECT_TRUE(test::pdfText(pdf, pages).contains(QStringLiteral("linha 300")));
+}

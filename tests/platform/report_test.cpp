@@ -1,0 +1,167 @@
+// Paginated reports onto PDF: page bands, repeated table header, orientation.
+#include "platform/report/report.h"
+#include "platform/report/table_html.h"
+#include "tests/support/output_files.h"
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace korva::report;
+using korva::test::pdfPageCount;
+using korva::test::pdfPageImage;
+using korva::test::pdfPageSize;
+using korva::test::pdfText;
+
+namespace {
+
+QImage redLogo()
+{
+    QImage img(120, 50, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 0));
+    return img;
+}
+
+// A report shaped like the listings: logo and title on top, system label, date
+// and page number at the bottom.
+void decorate(Report& r, const QString& title)
+{
+    r.pageHeader.height = 60;
+    r.pageHeader.add({QStringLiteral("Logo"), BandItem::Kind::Image, QRectF(0, 0, 120, 50), {}, Qt::AlignLeft, {}, redLogo()});
+    r.pageHeader.add({QStringLiteral("Title"), BandItem::Kind::Text, QRectF(200, 10, 518, 24), title,
+                      Qt::AlignRight | Qt::AlignVCenter, reportFont(16, true)});
+    r.pageFooter.height = 24;
+    r.pageFooter.add({QStringLiteral("System"), BandItem::Kind::Text, QRectF(0, 4, 300, 16), QStringLiteral("SISTEMA DE TESTE"),
+                      Qt::AlignLeft | Qt::AlignVCenter, reportFont(10)});
+    r.pageFooter.add({QStringLiteral("PageLabel"), BandItem::Kind::Text, QRectF(600, 4, 60, 16), QStringLiteral("Página:"),
+                      Qt::AlignLeft | Qt::AlignVCenter, reportFont(10)});
+    r.pageFooter.add({QStringLiteral("Page"), BandItem::Kind::PageNumber, QRectF(660, 4, 58, 16), {},
+                      Qt::AlignRight | Qt::AlignVCenter, reportFont(10)});
+    r.pageFooter.add({QStringLiteral("Date"), BandItem::Kind::PrintDate, QRectF(400, 4, 180, 16), QStringLiteral("dd/MM/yyyy"),
+                      Qt::AlignLeft | Qt::AlignVCenter, reportFont(10)});
+}
+
+std::vector<TableColumn> columns()
+{
+    return {{QStringLiteral("Código"), 80, Qt::AlignRight, Qt::AlignRight},
+            {QStringLiteral("Nome do Cliente"), 250, Qt::AlignLeft, Qt::AlignLeft},
+            {QStringLiteral("Cidade"), 150, Qt::AlignLeft, Qt::AlignLeft}};
+}
+
+QString cell(int r, int c)
+{
+    switch (c) {
+    case 0: return QString::number(1000 + r);
+    case 1: return QStringLiteral("CLIENTE %1 & FILHOS <LTDA>").arg(r + 1);
+    default: return QStringLiteral("Cidade %1").arg(r % 7);
+    }
+}
+
+} // namespace
+
+TEST(Report, LongTableBreaksOverPagesWithHeaderBandsAndRepeatedCaptions)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
+    Report r;
+    decorate(r, QStringLiteral("Listagem de Clientes"));
+    const int rows = 250;
+    r.setBodyHtml(tableHtml(columns(), rows, cell));
+    const int pages = r.pageCount();
+    ASSERT_GT(pages, 2);
+    r.writePdf(pdf);
+
+    ASSERT_EQ(pdfPageCount(pdf), pages);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    int seen = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pdfText(pdf, p);
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(text.contains(QStringLiteral("Listagem de Clientes")));
+        for (const auto& c : columns())
+            EXPECT_TRUE(text.contains(c.caption)) << c.caption.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Página:\\s+%1\\s*$").arg(p),
+                                                     QRegularExpression::MultilineOption)));
+        EXPECT_TRUE(text.contains(today));
+        EXPECT_TRUE(text.contains(QStringLiteral("SISTEMA DE TESTE")));
+        seen += int(text.count(QRegularExpression(QStringLiteral("CLIENTE \\d+ & FILHOS <LTDA>"))));
+    }
+    EXPECT_EQ(seen, rows);   // each row once: no row lost or doubled at a page break
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("CLIENTE 1 & FILHOS")));
+    EXPECT_TRUE(pdfText(pdf, pages).contains(QStringLiteral("CLIENTE 250 & FILHOS")));
+
+    // The logo: red pixels at the top left of every page (10 mm margin = 38 px at 96 dpi).
+    for (int p : {1, pages}) {
+        QImage img = pdfPageImage(pdf, p);
+        ASSERT_FALSE(img.isNull());
+        QColor logo = img.pixelColor(38 + 60, 38 + 25);
+        EXPECT_GT(logo.red(), 200);
+        EXPECT_LT(logo.green(), 60);
+        QColor outside = img.pixelColor(38 + 160, 38 + 25);
+        EXPECT_GT(outside.green(), 200);
+    }
+}
+
+TEST(Report, ColumnsStartWhereTheirWidthsAndGapsPutThem)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setPageSize(QSizeF(718, 1000));
+    doc.setHtml(tableHtml(columns(), 2, cell));
+    auto* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->format().headerRowCount(), 1);
+    const double lefts[] = {0, 90, 350};
+    const double widths[] = {80, 250, 150};
+    for (int row : {0, 2})
+        for (int c = 0; c < 3; ++c) {
+            QRectF cellRect = doc.documentLayout()->blockBoundingRect(table->cellAt(row, c).firstCursorPosition().block());
+            EXPECT_NEAR(cellRect.left(), lefts[c], 0.5) << row << "," << c;
+            EXPECT_NEAR(cellRect.width(), widths[c], 0.5) << row << "," << c;
+        }
+    EXPECT_EQ(table->cellAt(2, 0).firstCursorPosition().blockFormat().alignment() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(table->cellAt(2, 1).firstCursorPosition().block().text(), QStringLiteral("CLIENTE 2 & FILHOS <LTDA>"));
+}
+
+TEST(Report, LandscapePagesAndAnEmptyBodyStillGiveOnePage)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+    Report r;
+    decorate(r, QStringLiteral("Vazio"));
+    r.setOrientation(QPageLayout::Landscape);
+    EXPECT_NEAR(r.printableSize().width(), 1047, 1);
+    r.writePdf(pdf);
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+    QSizeF s = pdfPageSize(pdf);
+    EXPECT_NEAR(s.width(), 841.9, 1);
+    EXPECT_NEAR(s.height(), 595.3, 1);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Vazio")));
+}
+
+TEST(Report, BeforePrintRunsPerPrintingAndBeforePagePerPage)
+{
+    QTemporaryDir dir;
+    Report r;
+    decorate(r, QStringLiteral("T"));
+    r.setBodyHtml(tableHtml(columns(), 200, cell));
+    int printings = 0;
+    std::vector<int> pagesSeen;
+    r.beforePrint = [&](Report&) { ++printings; };
+    r.beforePage = [&](Report&, int page) { pagesSeen.push_back(page); };
+    r.writePdf(dir.filePath(QStringLiteral("a.pdf")));
+    r.writePdf(dir.filePath(QStringLiteral("b.pdf")));
+    EXPECT_EQ(printings, 2);
+    const int pages = r.pageCount();
+    ASSERT_EQ(int(pagesSeen.size()), 2 * pages);
+    EXPECT_EQ(pagesSeen.front(), 1);
+    EXPECT_EQ(pagesSeen[pages - 1], pages);
+}
+
+TEST(Report, UnwritablePdfPathIsAnError)
+{
+    Report r;
+    EXPECT_THROW(r.writePdf(QStringLiteral("/nonexistent-dir/x/report.pdf")), ReportError);
+}
