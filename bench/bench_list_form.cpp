@@ -1,0 +1,166 @@
+// Opening a list form on 100,000 rows: time to the first painted grid and the memory it
+// takes, beside the raw query time (libpq alone and the data layer's open), and paging
+// through the whole grid.
+//
+//   KORVA_BENCH_CONNINFO="host=... dbname=korva_bench user=... password=..." \
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_list_form
+//
+// The rows are a temporary table of the benchmark's own session, so any database will do.
+#include "core/framework/C_EntryGrid2.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+using namespace korva;
+
+namespace {
+
+constexpr int kRows = 100000;
+const QString kSql = QStringLiteral(
+    "SELECT codigo, nome, valor, data_criacao, situacao FROM bench_lista");
+
+db::Database* database()
+{
+    static db::Database* d = [] {
+        auto* db = new db::Database(QStringLiteral("Data_Base"));
+        db->open(QString::fromLocal8Bit(qgetenv("KORVA_BENCH_CONNINFO")));
+        db->exec(QStringLiteral(
+            "CREATE TEMP TABLE bench_lista AS "
+            "SELECT g::numeric AS codigo, 'CLIENTE ' || g AS nome, round((g % 997) * 1.37, 2) AS valor, "
+            "       localtimestamp(0) - (g % 400) * interval '1 day' AS data_criacao, (g % 4)::numeric AS situacao "
+            "  FROM generate_series(1, %1) g").arg(kRows));
+        db->exec(QStringLiteral("ANALYZE bench_lista"));
+        return db;
+    }();
+    return d;
+}
+
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+class BenchList : public framework::TF_EntryGrid2 {
+public:
+    BenchList()
+    {
+        setWindowTitle(QStringLiteral("Lista"));
+        Q_Lista = new db::Query(this, QStringLiteral("Data_Base"));
+        Q_Lista->setSqlText(kSql);
+        DBGrid1 = new ui::DataGrid(this);
+        DBGrid1->setQuery(Q_Lista);
+        body()->addWidget(DBGrid1);
+        resize(1000, 700);
+    }
+    void FormCreate() override
+    {
+        TF_EntryGrid2::FormCreate();
+        MainTable = Q_Lista;
+        Grid = DBGrid1;
+    }
+    db::Query* Q_Lista;
+    ui::DataGrid* DBGrid1;
+};
+
+void paint(QWidget* w)
+{
+    QImage img(w->size(), QImage::Format_ARGB32);
+    QPainter p(&img);
+    w->render(&p);
+}
+
+void BM_RawQueryLibpq(benchmark::State& state)
+{
+    PGconn* conn = database()->handle();
+    for (auto _ : state) {
+        PGresult* r = PQexec(conn, kSql.toUtf8().constData());
+        benchmark::DoNotOptimize(PQntuples(r));
+        PQclear(r);
+    }
+    state.counters["rows"] = kRows;
+}
+
+void BM_RawQueryDataLayer(benchmark::State& state)
+{
+    database();
+    for (auto _ : state) {
+        db::Query q(nullptr, QStringLiteral("Data_Base"));
+        q.setSqlText(kSql);
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+    state.counters["rows"] = kRows;
+}
+
+void BM_ListFormFirstPaint(benchmark::State& state)
+{
+    database();
+    long before = 0, after = 0;
+    for (auto _ : state) {
+        before = residentKb();
+        ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
+        list->show();        // rights, open of the main query
+        paint(list.get());   // the first painted grid
+        after = residentKb();
+        if (list->Q_Lista->recordCount() != kRows)
+            state.SkipWithError("wrong row count");
+        state.PauseTiming();
+        list.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kRows;
+    state.counters["rss_growth_kb"] = double(after - before);
+}
+
+void BM_ListFormPageThroughAllRows(benchmark::State& state)
+{
+    database();
+    ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
+    list->show();
+    paint(list.get());
+    QScrollBar* bar = list->DBGrid1->verticalScrollBar();
+    const int pages = 200;
+    for (auto _ : state) {
+        for (int i = 0; i <= pages; ++i) {
+            bar->setValue(int(qint64(bar->maximum()) * i / pages));
+            paint(list->DBGrid1->viewport());
+        }
+    }
+    state.counters["pages"] = pages + 1;
+    state.counters["rows"] = kRows;
+}
+
+} // namespace
+
+BENCHMARK(BM_RawQueryLibpq)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawQueryDataLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFormFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFormPageThroughAllRows)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (qgetenv("KORVA_BENCH_CONNINFO").isEmpty()) {
+        fprintf(stderr, "KORVA_BENCH_CONNINFO must name the benchmark database (libpq connection string)\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
