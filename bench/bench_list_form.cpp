@@ -5,11 +5,13 @@
 //   KORVA_BENCH_CONNINFO="host=... dbname=korva_bench user=... password=..." \
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_list_form
 //
-// The rows are a temporary table of the benchmark's own session, so any database will do.
+// The database needs the host schema (db/host); the rows are a temporary table of the
+// benchmark's own session.
 #include "core/framework/C_EntryGrid2.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -107,22 +109,24 @@ void BM_RawQueryDataLayer(benchmark::State& state)
 void BM_ListFormFirstPaint(benchmark::State& state)
 {
     database();
-    long before = 0, after = 0;
+    // Growth of the resident set at the first opening (later openings reuse the freed memory).
+    long growth = -1;
     for (auto _ : state) {
-        before = residentKb();
+        long before = residentKb();
         ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
         list->show();        // rights, open of the main query
         paint(list.get());   // the first painted grid
-        after = residentKb();
+        if (growth < 0)
+            growth = residentKb() - before;
         if (list->Q_Lista->recordCount() != kRows)
-            state.SkipWithError("wrong row count");
+            state.SkipWithError("wrong row count (is the host schema loaded?)");
         state.PauseTiming();
         list.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
-    state.counters["rss_growth_kb"] = double(after - before);
+    state.counters["rss_growth_kb"] = double(growth);
 }
 
 void BM_ListFormPageThroughAllRows(benchmark::State& state)
@@ -159,8 +163,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "KORVA_BENCH_CONNINFO must name the benchmark database (libpq connection string)\n");
         return 2;
     }
+    // A failure is recorded, never shown in a box that waits for a click.
+    ui::ScopedScriptedDialogs dialogs;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    for (const QString& t : dialogs.texts())
+        fprintf(stderr, "message: %s\n", qPrintable(t));
+    return dialogs.shown.empty() ? 0 : 1;
 }
