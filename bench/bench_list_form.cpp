@@ -110,7 +110,7 @@ void BM_ListFormFirstPaint(benchmark::State& state)
 {
     database();
     // Growth of the resident set at the first opening (later openings reuse the freed memory).
-    long growth = -1;
+    static long growth = -1;
     for (auto _ : state) {
         long before = residentKb();
         ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
