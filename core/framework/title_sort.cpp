@@ -1,4 +1,5 @@
 #include "core/framework/title_sort.h"
+#include "core/framework/sql_text.h"
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -6,9 +7,7 @@ namespace korva::framework::sort {
 
 QString quoteIdentifier(const QString& name)
 {
-    QString s = name;
-    s.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    return sqltext::quoteIdentifier(name);
 }
 
 QString serverColumnName(const db::Field& f)

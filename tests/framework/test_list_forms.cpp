@@ -2,6 +2,7 @@
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
+#include <deque>
 
 using namespace korva;
 using namespace korva::test;
@@ -234,4 +235,72 @@ TEST_F(FormsTest, AtualizaValueFieldsReloadsTheRowWithoutWriting)
     list->AtualizaValueFields(QStringLiteral("CODIGO"));
     EXPECT_EQ(list->MainTable->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("GAMA NOVO"));
     EXPECT_EQ(row(3), QString());
+}
+
+namespace {
+
+// Stands in for the criteria-grid dialog: records what it was given, applies a fixed
+// criteria row when it says OK.
+struct FakeFiltro2 : FiltroGlobal2Dialog {
+    db::Query q{nullptr, QStringLiteral("Data_Base")};
+    db::UpdateSql upd;
+    bool answerOk;
+    std::vector<QStringList>& log;   // the criteria each dialog was opened with
+    FakeFiltro2(bool ok, std::vector<QStringList>& seenLog) : answerOk(ok), log(seenLog)
+    {
+        q.setSql(criteriaRowSql());
+        q.setCachedUpdates(true);
+        upd.insertSql = {QStringLiteral("/* inserido para permitir inserir */")};
+        q.setUpdateObject(&upd);
+    }
+    db::Query& criterio() override { return q; }
+    void filtro(db::Query& main) override
+    {
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen << q.fieldByName(QStringLiteral("VALOR1")).asString().trimmed();
+        log.push_back(seen);
+        if (!answerOk)
+            return;
+        q.append();
+        q.fieldByName(QStringLiteral("CAMPO")).setAsString(QStringLiteral("NOME"));
+        q.fieldByName(QStringLiteral("OPERADOR")).setAsString(QStringLiteral("IGUAL"));
+        q.fieldByName(QStringLiteral("VALOR1")).setAsString(QStringLiteral("ALFA"));
+        q.post();
+        main.close();
+        main.sql()[2] = QStringLiteral("/* Clausula WHERE */ WHERE nome = 'ALFA'");
+        main.sqlChanged();
+        main.open();
+    }
+    bool ok() const override { return answerOk; }
+};
+
+} // namespace
+
+TEST_F(FormsTest, NewerListFilterCopiesTheRememberedCriteriaInAndOut)
+{
+    auto list = openList<TestList5>();
+    std::vector<QStringList> seen;
+    std::deque<bool> oks{true, false, true};
+    setFiltroGlobal2Factory([&](QWidget*) {
+        auto d = std::make_unique<FakeFiltro2>(oks.front(), seen);
+        oks.pop_front();
+        return std::unique_ptr<FiltroGlobal2Dialog>(std::move(d));
+    });
+    struct Reset {
+        ~Reset() { setFiltroGlobal2Factory(nullptr); }
+    } reset;
+    auto click = [&] { list->B_Filtro->click(); };
+    click();
+    EXPECT_EQ(list->MainTable->recordCount(), 1);
+    EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
+    click();   // cancelled: the store keeps its one row
+    EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
+    click();   // OK again: the dialog started from the remembered row and added one
+    EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 2);
+    EXPECT_EQ(seen, (std::vector<QStringList>{{}, {"ALFA"}, {"ALFA"}}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    // Closing the list forgets the criteria.
+    list->close();
+    EXPECT_FALSE(list->Q_Criterio_Filtro2->active());
 }
