@@ -21,8 +21,15 @@ TF_Erro* F_Erro = nullptr;
 
 QString rawMessage(const std::exception& e)
 {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
+    if (auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        // The server's message with its code, as the database reported it.
+        QString raw = d->message();
+        if (!d->sqlState().isEmpty())
+            raw += QStringLiteral("\nSQLSTATE: ") + d->sqlState();
+        if (!d->detail().isEmpty())
+            raw += QStringLiteral("\nDETAIL: ") + d->detail();
+        return raw;
+    }
     if (auto* a = dynamic_cast<const AppError*>(&e))
         return a->message();
     return QString::fromUtf8(e.what());
@@ -103,9 +110,10 @@ void TF_Erro::accountingRoad()
     db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
     if (!database)
         throw AppError(QStringLiteral("Database Data_Base not found"));
-    database->execBlock(QStringLiteral("DO $$BEGIN PERFORM KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA(); END$$"));
+    // Neither block commits: a save pending in the session stays the caller's.
+    database->exec(QStringLiteral("DO $$BEGIN PERFORM KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA(); END$$"));
     auto clear = [database] {
-        database->execBlock(QStringLiteral("DO $$BEGIN PERFORM KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA(); "
+        database->exec(QStringLiteral("DO $$BEGIN PERFORM KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL_ZERA_INCONSISTENCIA(); "
                                            "DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END$$"));
     };
     try {

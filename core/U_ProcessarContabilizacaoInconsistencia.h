@@ -1,16 +1,18 @@
 #pragma once
-#include <QDialog>
+#include "core/framework/C_Form5.h"
 #include <QString>
 
-class QTableWidget;
+class QLabel;
 class QToolButton;
 
 namespace korva::db { class Query; }
+namespace korva::ui { class DataGrid; class DataSource; }
+namespace korva::report { class Report; }
 
 namespace korva::core {
 
 // Lists the accounting inconsistencies recorded by the database's online posting.
-class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
+class TF_ProcessarContabilizacaoInconsistencia : public framework::TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
@@ -19,14 +21,18 @@ public:
     QString sEmpresaContabil;
     QString sPeriodoContabil;
     db::Query* Q_Inconsistencia;
-    QTableWidget* Grid;
+    ui::DataSource* DS_Inconsistencia;
+    ui::DataGrid* Grid;
+    QLabel* FooterTotal;
     QToolButton* B_Imprime;
 
-    void FormCreate();
-    void reload();     // closes and reopens Q_Inconsistencia and fills the grid
+    void FormCreate() override;
+    void B_ImprimeClick();
+    // The report over the same rows, its labels filled as before printing.
+    std::unique_ptr<report::Report> buildReport();
 };
 
-// Records, lists (when there is anything) and leaves the rows for the caller to clear.
+// Records the session's inconsistencies and lists them when there is anything.
 void showInconsistencies();
 
 } // namespace korva::core

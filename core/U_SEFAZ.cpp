@@ -238,14 +238,22 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
         req.password = s.password;
         req.connectTimeoutMs = connectTimeoutMs;
         req.timeoutMs = readTimeoutMs;
+        long status = 0;
         try {
             const net::HttpResponse resp = net::send(req);
             answer = QString::fromUtf8(resp.body);
+            status = resp.status;
         } catch (const net::HttpError& e) {
             c.MotivoRetorno = QString::fromUtf8(e.what());
             return c;
         }
         ui::processEvents();
+        const bool managerException =
+            answer.contains(QStringLiteral("EXCEPTION")) || answer.contains(QStringLiteral("EspdManNFeException"));
+        if ((status < 200 || status > 299) && !managerException) {
+            c.MotivoRetorno = QStringLiteral("Erro HTTP %1 do gerenciador de documentos").arg(status);
+            return c;
+        }
         if (answer.size() <= kMaxCachedAnswer && !GetValueTag(QStringLiteral("cStat"), answer).isEmpty())
             storeAnswer(documento, uf, answer);
     }
@@ -260,6 +268,8 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
     }
     c.SituacaoRetorno = GetValueTag(QStringLiteral("cStat"), answer);
     c.MotivoRetorno = decodeHtmlEntities(GetValueTag(QStringLiteral("xMotivo"), answer));
+    if (c.SituacaoRetorno.isEmpty() && c.MotivoRetorno.isEmpty())
+        c.MotivoRetorno = QStringLiteral("Resposta inválida do gerenciador de documentos");
     const QStringList all = blocks(answer);
     preencheCadastro(c, all.isEmpty() ? QString() : all.first());
     return c;

@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
 
 namespace korva::core {
 
@@ -11,8 +11,16 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 void GridLocalizer::loadFromFile(const QString& path)
 {
-    QSettings ini(path, QSettings::IniFormat);
-    languages = ini.childGroups();
+    // The languages are the file's sections, in the order the file lists them.
+    languages.clear();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+                languages << line.mid(1, line.size() - 2);
+        }
+    }
     fileName = path;
     if (languages.isEmpty()) {
         languageIndex = -1;
@@ -49,8 +57,9 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database) { afterC
 void afterConnectSteps(db::Database& database)
 {
     db::Query q(database);
-    // PostgreSQL enables a role without a password: the installation's role password
-    // is checked by the database first, then the role is set.
+    // PostgreSQL sets a role by membership and has no role password; the
+    // installation's role password is still checked by the database (a wrong
+    // setting fails the connect as before), then the role is set.
     q.setSql({QStringLiteral("SELECT korva.confere_senha_papel('KORVA_USER', :senha)")});
     q.paramByName(QStringLiteral("senha")).setAsString(rolePassword());
     q.execSql();

@@ -12,6 +12,8 @@
 
 namespace korva::core {
 
+std::function<QDateTime()> localClock;
+
 namespace {
 
 // Owner of everything the library creates for its whole life (its "application object").
@@ -54,13 +56,13 @@ void dbSync(void* hostConnection)
 
     bool ok = false;
     int language = d->paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    DataModule_Library->siLangDispatcher_Main.activeLanguage = ok ? language : 1;
+    DataModule_Library->siLangDispatcher_Main.activeLanguage = ok && language >= 1 && language <= 3 ? language : 1;
 }
 
 void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
 {
     const QDateTime server = RetornaDataServidor();
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = localClock ? localClock() : QDateTime::currentDateTime();
     if (modal) {
         static const qint64 threeHours = 3 * 3600;
         if (server.addSecs(-threeHours) > local || server.addSecs(threeHours) < local)

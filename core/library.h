@@ -1,7 +1,13 @@
 #pragma once
 // Start-up, session hand-over and shut-down of the library as a whole.
+#include <QDateTime>
+#include <functional>
 
 namespace korva::core {
+
+// The local clock compared with the server's when the manifests open modally
+// (replaceable for tests; empty: the system clock).
+extern std::function<QDateTime()> localClock;
 
 // Creates the shared dialogs, the message form and the data module (once; also
 // called by the entry points when the host did not trigger it on load).

@@ -30,18 +30,19 @@ QString RetornaNomeEmpresa(double codigoEmpresa)
 
 QImage RetornaLogotipoEmpresa()
 {
+    QImage img;
     try {
         Q q{QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
             QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA_GET_EMPRESA()")};
-        q->open();
-        if (q->isEmpty() || q->fieldByName(QStringLiteral("LOGOTIPO")).isNull())
+        // A failure must not spoil a transaction the caller has open.
+        db::tryInSavepoint(q->database(), [&] { q->open(); });
+        if (!q->active() || q->isEmpty() || q->fieldByName(QStringLiteral("LOGOTIPO")).isNull())
             return {};
-        QImage img;
         img.loadFromData(q->fieldByName(QStringLiteral("LOGOTIPO")).asBytes());
-        return img;
     } catch (...) {
         return {};
     }
+    return img;
 }
 
 QString RetornaUsuario()
@@ -126,15 +127,21 @@ QString RetornaRamoAtividade(double codigoEmpresa)
 double ProximoValorSequencia(const QString& nomeSequencia)
 {
     const QString nome = nomeSequencia.trimmed();
+    bool ok = false;
+    double value = 0;
     try {
         // The name is bound, not written into the statement.
         Q q{QStringLiteral("SELECT nextval(CAST(:NOME AS regclass)) SEQUENCIAL")};
         q->paramByName(QStringLiteral("NOME")).setAsString(nome);
-        q->open();
-        return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+        ok = db::tryInSavepoint(q->database(), [&] { q->open(); }) && !q->isEmpty();
+        if (ok)
+            value = q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (const std::exception&) {
-        throw AppError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+        ok = false;
     }
+    if (!ok)
+        throw AppError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    return value;
 }
 
 QDateTime RetornaDataServidor()
@@ -156,6 +163,7 @@ void InsereClausulaIn(int chave, const Value& valor)
     QString coluna;
     switch (valor.kind()) {
     case db::ValueKind::Int:
+    case db::ValueKind::Int64: // whole numbers of bigint columns and counts
     case db::ValueKind::Double:
     case db::ValueKind::Currency: coluna = QStringLiteral("NUMERO ) "); break;
     case db::ValueKind::DateTime: coluna = QStringLiteral("DATA )"); break;
@@ -209,12 +217,12 @@ void AtivaBlocoSQL(db::Query& query, const QStringList& blocos, bool ativar)
         const QString& replEnd = ativar ? activeEnd : inactiveEnd;
         for (;;) {
             int s = texto.indexOf(findStart);
-            int e = texto.indexOf(findEnd);
+            // The end is looked for after the start, so that a block whose name ends
+            // another block's name is not cut at the other block's end.
+            int e = s < 0 ? -1 : texto.indexOf(findEnd, s + findStart.size());
             if (s < 0 || e < 0)
                 break;
             int blockEnd = e + findEnd.size();
-            if (blockEnd <= s) // the end delimiter stands before the start: nothing to cut
-                break;
             QString before = texto.left(s);
             QString block = texto.mid(s, blockEnd - s);
             QString after = texto.mid(blockEnd);

@@ -86,15 +86,11 @@ void HostDataSet::open()
     if (open_)
         return;
     std::vector<QByteArray> bytes;
-    std::vector<const char*> ptrs;
-    for (const QVariant& v : values_) {
+    for (const QVariant& v : values_)
         bytes.push_back(toText(v));
-        ptrs.push_back(v.isNull() || !v.isValid() ? nullptr : bytes.back().constData());
-    }
-    // Pointers taken after every value is in place.
+    std::vector<const char*> ptrs;
     for (size_t i = 0; i < values_.size(); ++i)
-        if (ptrs[i])
-            ptrs[i] = bytes[i].constData();
+        ptrs.push_back(values_[i].isNull() || !values_[i].isValid() ? nullptr : bytes[i].constData());
     PGresult* r = PQexecParams(conn_, sql_.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr,
                                nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
@@ -224,6 +220,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(PGconn* conn, QWidget* parent) : QWidget(parent, 
     RDprint1 = new HostTextPrinter(this);
     RDprint1->setObjectName(QString::fromLatin1(korva::freight::kPrinter));
     RDprint1->queue = qEnvironmentVariable("KORVA_TEXT_PRINTER_QUEUE");
+    RDprint1->outputFile = qEnvironmentVariable("KORVA_TEXT_PRINTER_FILE");   // scripted runs
 
     cbPendentes = new QCheckBox(QStringLiteral("Pendentes"), this);
     cbPendentes->setObjectName(QString::fromLatin1(korva::freight::kPending));

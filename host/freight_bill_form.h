@@ -70,7 +70,7 @@ public:
 
     korva::report::TextPrinter printer;
     QString queue;        // raw print queue (KORVA_TEXT_PRINTER_QUEUE)
-    QString outputFile;   // file to write; asked for when empty and no queue is set
+    QString outputFile;   // file to write (KORVA_TEXT_PRINTER_FILE); asked for when empty and no queue is set
 };
 
 class BillsModel : public QAbstractTableModel {

@@ -122,18 +122,21 @@ SELECT setval('korva_ven.sq_romaneio', greatest((SELECT max(sequencial_romaneio)
        setval('korva_ven.sq_item_pedido', greatest((SELECT max(sequencial_item_pedido) FROM korva_ven.item_pedido), 1)::bigint),
        setval('korva_mat.sq_nota_saida', greatest((SELECT max(sequencial_nota_saida) FROM korva_mat.nota_saida), 1)::bigint);
 
--- Rows of tables that the manifest screens keep in their own schema files, when present.
-DO $$
-BEGIN
-  IF to_regclass('korva_ven.motivo_cancelamento_romaneio') IS NOT NULL THEN
-    INSERT INTO korva_ven.motivo_cancelamento_romaneio (id_motivo_cancelamento, descricao) VALUES
-      (1, 'CLIENTE DESISTIU DA COMPRA'), (2, 'VEICULO EM MANUTENCAO'), (3, 'CARGA REPROGRAMADA')
-    ON CONFLICT DO NOTHING;
-  END IF;
-  IF to_regclass('korva_ven.permissao_cancelar_romaneio') IS NOT NULL THEN
-    INSERT INTO korva_ven.permissao_cancelar_romaneio (codigo_empresa, usuario)
-    SELECT e.codigo_empresa, 'KORVA_APP' FROM korva_fis.empresa e
-     WHERE NOT EXISTS (SELECT 1 FROM korva_ven.permissao_cancelar_romaneio x
-                        WHERE x.codigo_empresa = e.codigo_empresa AND x.usuario = 'KORVA_APP');
-  END IF;
-END $$;
+-- Manifest registries: cancellation motives, who may cancel, export warehouses, transport
+-- operation types, the sender address of the application's user.
+INSERT INTO korva_ven.motivo_cancelamento_romaneio (id_motivo_cancelamento, descricao) VALUES
+  (1, 'CLIENTE DESISTIU DA COMPRA'), (2, 'VEICULO EM MANUTENCAO'), (3, 'CARGA REPROGRAMADA')
+ON CONFLICT (id_motivo_cancelamento) DO NOTHING;
+INSERT INTO korva_ven.permissao_cancelar_romaneio (codigo_empresa, usuario) VALUES
+  (1, 'KORVA_APP'), (2, 'KORVA_APP'), (1, 'SUPERVISOR')
+ON CONFLICT DO NOTHING;
+INSERT INTO korva_ven.armazem_exportacao (id_armazem_exportacao, nome, e_mail, forma_integracao, ativo) VALUES
+  (1, 'ARMAZEM PORTUARIO SANTOS', 'operacao@armazem-santos.invalid', 'A', 1),
+  (2, 'ARMAZEM PARANAGUA (WEB SERVICE)', 'cargas@armazem-paranagua.invalid', 'W', 1)
+ON CONFLICT (id_armazem_exportacao) DO NOTHING;
+INSERT INTO korva_ven.tipo_operacao_transp (id_tipo_operacao_transp, codigo_integracao_multicte, descricao) VALUES
+  (1, '01', 'DISTRIBUICAO'), (2, '02', 'TRANSFERENCIA')
+ON CONFLICT (id_tipo_operacao_transp) DO NOTHING;
+INSERT INTO korva_ven.entidade_email (id_entidade, tipo_mail, email)
+SELECT 20, 'TA', 'logistica@korva-demo.invalid'
+ WHERE NOT EXISTS (SELECT 1 FROM korva_ven.entidade_email WHERE id_entidade = 20 AND tipo_mail = 'TA');

@@ -72,39 +72,43 @@ END $$;
 GRANT USAGE ON SCHEMA korva TO PUBLIC;
 GRANT EXECUTE ON FUNCTION korva.confere_senha_papel(text, text) TO PUBLIC;
 
--- National-language settings of the session.
-CREATE OR REPLACE FUNCTION korva.set_nls_parameters() RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM set_config('datestyle', 'ISO, DMY', false);
-  PERFORM set_config('lc_numeric', 'C', false);
-END $$;
-
 -- Session package: current company and the rights of the current screen.
 CREATE OR REPLACE FUNCTION korva.pkg_korva_set_empresa(p_empresa numeric) RETURNS void
 LANGUAGE sql AS $$ SELECT set_config('korva.empresa', coalesce(p_empresa::text, ''), false); $$;
 CREATE OR REPLACE FUNCTION korva.pkg_korva_get_empresa() RETURNS numeric
 LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('korva.empresa', true), '')::numeric $$;
 
--- Session hand-over table written by the host before it calls the library.
-CREATE TABLE IF NOT EXISTS korva.korva_session (
-  name    varchar(100) NOT NULL,
-  c_value varchar(4000),
-  n_value numeric
-);
-
 -- Temporary IN-list: rows private to the database session, kept across commits.
--- Stable so that the view's condition is evaluated once per statement and uses the index.
+-- Identity of the database session (backend and its start), so that rows kept per
+-- session can be told apart and those of ended sessions removed. Stable so that a
+-- view's condition is evaluated once per statement and uses the index.
+-- (Definer's rights: the session's start time is hidden from a role that is not its login.)
 CREATE OR REPLACE FUNCTION korva.sessao_id() RETURNS text
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE v text := current_setting('korva.sessao', true);
 BEGIN
   IF v IS NULL OR v = '' THEN
-    v := gen_random_uuid()::text;
+    SELECT pid::text || '.' || extract(epoch FROM backend_start)::text INTO v
+      FROM pg_stat_activity WHERE pid = pg_backend_pid();
     PERFORM set_config('korva.sessao', v, false);
   END IF;
   RETURN v;
 END $$;
+
+-- Session hand-over: the host writes its parameters before it calls the library, in
+-- the same database session; each session sees only its own rows.
+CREATE TABLE IF NOT EXISTS korva.korva_session_dados (
+  sessao  text NOT NULL DEFAULT korva.sessao_id(),
+  name    varchar(100) NOT NULL,
+  c_value varchar(4000),
+  n_value numeric
+);
+CREATE INDEX IF NOT EXISTS korva_session_dados_ix ON korva.korva_session_dados (sessao, name);
+REVOKE ALL ON korva.korva_session_dados FROM korva_user;
+CREATE OR REPLACE VIEW korva.korva_session AS
+  SELECT name, c_value, n_value FROM korva.korva_session_dados
+   WHERE sessao = korva.sessao_id();
+GRANT SELECT, INSERT, UPDATE, DELETE ON korva.korva_session TO korva_user;
 
 CREATE TABLE IF NOT EXISTS korva.clausula_in_sessao (
   sessao   text NOT NULL DEFAULT korva.sessao_id(),
@@ -119,3 +123,29 @@ CREATE OR REPLACE VIEW korva.clausula_in AS
   SELECT chave, numero, data, caracter FROM korva.clausula_in_sessao
    WHERE sessao = korva.sessao_id();
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva.clausula_in TO korva_user;
+-- Reached only through the view.
+REVOKE ALL ON korva.clausula_in_sessao FROM korva_user;
+
+-- Removes the rows that ended sessions left in the per-session tables.
+CREATE OR REPLACE FUNCTION korva.limpa_sessoes_encerradas() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE t text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['korva.clausula_in_sessao', 'korva.korva_session_dados',
+                           'korva_fis.inconsistencia_contabilizacao_sessao'] LOOP
+    IF to_regclass(t) IS NOT NULL THEN
+      EXECUTE format('DELETE FROM %s d WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a '
+                     'WHERE a.pid::text || ''.'' || extract(epoch FROM a.backend_start)::text = d.sessao)', t);
+    END IF;
+  END LOOP;
+END $$;
+
+-- National-language settings of the session.
+CREATE OR REPLACE FUNCTION korva.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('datestyle', 'ISO, DMY', false);
+  PERFORM set_config('lc_numeric', 'C', false);
+  PERFORM korva.limpa_sessoes_encerradas();
+END $$;
+

@@ -28,6 +28,13 @@ ALTER TABLE korva_fis.empresa
   ADD COLUMN IF NOT EXISTS telefone varchar(20),
   ADD COLUMN IF NOT EXISTS email varchar(100),
   ADD COLUMN IF NOT EXISTS mail_faturamento_saida varchar(200),
+  -- the mailbox of the invoicing e-mails
+  ADD COLUMN IF NOT EXISTS smtp varchar(200),
+  ADD COLUMN IF NOT EXISTS pop3 numeric,
+  ADD COLUMN IF NOT EXISTS porta numeric,
+  ADD COLUMN IF NOT EXISTS senha_faturamento varchar(100),
+  ADD COLUMN IF NOT EXISTS utiliza_autenticacao_servidor numeric DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS possui_conexao_segura_ssl numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS sif varchar(10),
   ADD COLUMN IF NOT EXISTS ativa numeric DEFAULT 1;
 
@@ -70,3 +77,7 @@ ALTER TABLE korva.config_korva
   ADD COLUMN IF NOT EXISTS utiliza_liberacao_romaneio numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS utiliza_tabela_preco numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS ordem_carregamento_romaneio numeric DEFAULT 0;
+
+-- Users read which companies they may work with; they cannot give themselves more.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva.usuario_empresa FROM korva_user;
+GRANT SELECT ON korva.usuario_empresa TO korva_user;

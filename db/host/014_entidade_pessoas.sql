@@ -8,7 +8,9 @@ CREATE TABLE IF NOT EXISTS korva_fin.cidade (
 ALTER TABLE korva_fin.cidade
   ADD COLUMN IF NOT EXISTS descricao varchar(60),
   ADD COLUMN IF NOT EXISTS uf varchar(2),
-  ADD COLUMN IF NOT EXISTS codigo_municipio_ibge numeric;
+  ADD COLUMN IF NOT EXISTS codigo_municipio_ibge numeric,
+  ADD COLUMN IF NOT EXISTS latitude numeric,
+  ADD COLUMN IF NOT EXISTS longitude numeric;
 
 CREATE TABLE IF NOT EXISTS korva_ven.entidade (
   id_entidade numeric PRIMARY KEY
@@ -71,6 +73,7 @@ ALTER TABLE korva_fin.cliente
   ADD COLUMN IF NOT EXISTS codigo_representante numeric,
   ADD COLUMN IF NOT EXISTS horario_entrega varchar(20),
   ADD COLUMN IF NOT EXISTS horario_recebimento varchar(20),
+  ADD COLUMN IF NOT EXISTS sequencia_entrega numeric,
   ADD COLUMN IF NOT EXISTS ativo_safe_trace numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS ativo numeric DEFAULT 1;
 CREATE INDEX IF NOT EXISTS cliente_setor_ix ON korva_fin.cliente (id_setor_entrega);
@@ -99,3 +102,8 @@ ALTER TABLE korva_rh.funcionario
   ADD COLUMN IF NOT EXISTS permite_alterar_rom_integrado numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS libera_pedido_sem_sintegra numeric DEFAULT 0;
 CREATE INDEX IF NOT EXISTS funcionario_username_ix ON korva_rh.funcionario (username);
+
+-- The employees' permission flags decide what a user may do: the users read them and never
+-- write them (the host's registry screens do, under their own rights).
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva_rh.funcionario FROM korva_user;
+GRANT SELECT ON korva_rh.funcionario TO korva_user;

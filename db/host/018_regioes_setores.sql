@@ -54,3 +54,7 @@ CREATE TABLE IF NOT EXISTS korva_ven.setor_entrega_cidade (
   ordem            numeric,
   PRIMARY KEY (id_setor_entrega, id_cidade)
 );
+
+-- Assignments of users to regions and teams limit what they see: read-only for the users.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva_fin.regiao_usuario, korva_ven.equipe_venda_usuario FROM korva_user;
+GRANT SELECT ON korva_fin.regiao_usuario, korva_ven.equipe_venda_usuario TO korva_user;

@@ -10,7 +10,8 @@ ALTER TABLE korva_ven.categoria_pedido
   ADD COLUMN IF NOT EXISTS operacao varchar(1),
   ADD COLUMN IF NOT EXISTS faturamento_antecipado numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS consulta_sit_cliente_sefaz numeric,
-  ADD COLUMN IF NOT EXISTS gerar_nota_remessa numeric;
+  ADD COLUMN IF NOT EXISTS gerar_nota_remessa numeric,
+  ADD COLUMN IF NOT EXISTS gera_doc_sem_validade_fiscal numeric DEFAULT 0;
 
 CREATE TABLE IF NOT EXISTS korva_pec.categoria_pesagem (
   id_categoria_pesagem numeric PRIMARY KEY

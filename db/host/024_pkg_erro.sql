@@ -70,5 +70,6 @@ BEGIN
   RETURN CASE WHEN v_texto = '' THEN p_mensagem ELSE v_texto END;
 END $$;
 
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva.mensagem_erro FROM korva_user;
 GRANT SELECT ON korva.mensagem_erro TO korva_user;
 GRANT EXECUTE ON FUNCTION korva.pkg_erro_mensagem_erro(text) TO korva_user;

@@ -34,13 +34,16 @@ ALTER VIEW korva_fis.inconsistencia_contabil_pendente ALTER COLUMN pendente SET 
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva_fis.inconsistencia_contabil_pendente TO korva_user;
 
 CREATE OR REPLACE FUNCTION korva_fis.pkg_inconsistencia_contabil_grava_inconsistencia() RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql SECURITY DEFINER AS $$
   UPDATE korva_fis.inconsistencia_contabilizacao_sessao
      SET pendente = 0
    WHERE sessao = korva.sessao_id() AND pendente = 1;
 $$;
 
 CREATE OR REPLACE FUNCTION korva_fis.pkg_inconsistencia_contabil_zera_inconsistencia() RETURNS void
-LANGUAGE sql AS $$
+LANGUAGE sql SECURITY DEFINER AS $$
   DELETE FROM korva_fis.inconsistencia_contabilizacao_sessao WHERE sessao = korva.sessao_id();
 $$;
+
+-- The session table is reached only through the views and the package.
+REVOKE ALL ON korva_fis.inconsistencia_contabilizacao_sessao FROM korva_user;

@@ -15,6 +15,9 @@ ALTER TABLE korva_ven.pedido
   ADD COLUMN IF NOT EXISTS reentrega numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS pedido_plataforma numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS situacao_sintegra varchar(1),
+  -- taxpayer-registry state of the customer and of the remittance customer ('H' enabled, 'B' blocked ...)
+  ADD COLUMN IF NOT EXISTS situacao_sefaz_expedicao varchar(1),
+  ADD COLUMN IF NOT EXISTS situacao_sefaz_remessa varchar(1),
   ADD COLUMN IF NOT EXISTS usuario_digitacao varchar(63),
   ADD COLUMN IF NOT EXISTS data_emissao timestamp(0),
   ADD COLUMN IF NOT EXISTS data_entrega timestamp(0),
@@ -94,4 +97,4 @@ ALTER TABLE korva_ven.item_pedido
   ADD COLUMN IF NOT EXISTS peso_medio_estoque numeric,
   ADD COLUMN IF NOT EXISTS peso_bruto numeric,
   ADD COLUMN IF NOT EXISTS rotulo varchar(30);
-CREATE INDEX IF NOT EXISTS item_pedido_pedido_ix ON korva_ven.item_pedido (sequencial_pedido);
+CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);

@@ -78,9 +78,9 @@ ALTER TABLE korva_ven.romaneio
   ADD COLUMN IF NOT EXISTS data_retorno timestamp(0),
   ADD COLUMN IF NOT EXISTS data_financeiro timestamp(0);
 
--- Manifest list: company and a period of days, either as a range on DATA or on its day.
+-- Manifest list and searches: company and a range of DATA (the list's index on the day of DATA
+-- comes with the list's own tables).
 CREATE INDEX IF NOT EXISTS romaneio_empresa_data_ix ON korva_ven.romaneio (codigo_empresa, data);
-CREATE INDEX IF NOT EXISTS romaneio_empresa_dia_ix ON korva_ven.romaneio (codigo_empresa, korva.trunc(data));
 -- A manifest together with its transshipment children: NVL(SEQUENCIAL_ROMANEIO_MESTRE, own number).
 CREATE INDEX IF NOT EXISTS romaneio_mestre_ou_proprio_ix
   ON korva_ven.romaneio ((coalesce(sequencial_romaneio_mestre, sequencial_romaneio)));

@@ -15,7 +15,12 @@ ALTER TABLE korva_mat.nota_saida
   ADD COLUMN IF NOT EXISTS sequencial_pedido numeric,
   ADD COLUMN IF NOT EXISTS sequencial_romaneio numeric,
   ADD COLUMN IF NOT EXISTS codigo_cliente numeric,
-  ADD COLUMN IF NOT EXISTS valor_total numeric;
+  ADD COLUMN IF NOT EXISTS valor_total numeric,
+  -- the order of a remittance on behalf of a third party, and where the invoice came from ('M' manual)
+  ADD COLUMN IF NOT EXISTS sq_pedido_remessa_conta_ordem numeric,
+  ADD COLUMN IF NOT EXISTS origem varchar(1);
 CREATE INDEX IF NOT EXISTS nota_saida_romaneio_ix ON korva_mat.nota_saida (sequencial_romaneio)
   WHERE sequencial_romaneio IS NOT NULL;
 CREATE INDEX IF NOT EXISTS nota_saida_pedido_ix ON korva_mat.nota_saida (sequencial_pedido);
+CREATE INDEX IF NOT EXISTS nota_saida_pedido_remessa_ix
+  ON korva_mat.nota_saida ((coalesce(sq_pedido_remessa_conta_ordem, sequencial_pedido)));

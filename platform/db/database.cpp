@@ -128,7 +128,14 @@ void Database::adopt(PGconn* conn)
     conn_ = conn;
     owned_ = false;
     inTransaction_ = PQtransactionStatus(conn) != PQTRANS_IDLE;
-    runAfterConnect();
+    try {
+        runAfterConnect();
+    } catch (...) {
+        // Half set up: detach again (the handle stays its owner's).
+        conn_ = nullptr;
+        inTransaction_ = false;
+        throw;
+    }
 }
 
 void Database::open(const QString& conninfo)
@@ -264,24 +271,118 @@ PGresult* Database::run(const QString& sql, const Params& params, bool wantBinar
         return PQexecParams(conn_, text.constData(), n, n ? b.types.data() : nullptr, n ? b.values.data() : nullptr,
                             n ? b.lengths.data() : nullptr, n ? b.formats.data() : nullptr, resultFormat);
     };
-    PGresult* r = exec();
     auto ok = [](PGresult* res) {
         const auto st = PQresultStatus(res);
         return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     };
-    if (!ok(r) && b.anyUnknown && retryableTypeError(r) && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-        // The server could not tell the type of an untyped parameter: once more, as text.
-        PQclear(r);
+    auto asText = [&] {
         for (int i = 0; i < n; ++i)
             if (b.types[i] == pg::Unknown)
                 b.types[i] = pg::Text;
+    };
+    PGresult* r = nullptr;
+    if (!b.anyUnknown) {
         r = exec();
+    } else {
+        // Parameters without a type: the server infers them from the context. Where it
+        // cannot, the statement is run once more with them as text. Inside a transaction
+        // the failure would abort it, so the first run of such a statement goes under a
+        // savepoint (in the same round trip).
+        QString key = sql;
+        key += QChar(0);
+        for (int i = 0; i < n; ++i)
+            key += b.types[i] == pg::Unknown ? QLatin1Char('u') : QLatin1Char('t');
+        if (typesOk_.size() > 5000 || typesAsText_.size() > 5000) {
+            typesOk_.clear();
+            typesAsText_.clear();
+        }
+        if (typesAsText_.contains(key)) {
+            asText();
+            r = exec();
+        } else if (typesOk_.contains(key) || PQtransactionStatus(conn_) != PQTRANS_INTRANS) {
+            r = exec();
+            if (!ok(r) && retryableTypeError(r) && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+                PQclear(r);
+                asText();
+                r = exec();
+                if (ok(r))
+                    typesAsText_.insert(key);
+            } else if (ok(r)) {
+                typesOk_.insert(key);
+            }
+        } else {
+            r = runInSavepoint(text, n, b.types.data(), b.values.data(), b.lengths.data(), b.formats.data(),
+                               resultFormat);
+            if (ok(r)) {
+                typesOk_.insert(key);
+            } else if (retryableTypeError(r) && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+                PQclear(r);
+                asText();
+                r = exec();
+                if (ok(r))
+                    typesAsText_.insert(key);
+            }
+        }
     }
     if (!ok(r)) {
         struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
         pg::throwResultError(r, conn_);
     }
     return r;
+}
+
+// Runs one statement between SAVEPOINT and RELEASE in one round trip. When the statement
+// fails with a type error the savepoint is rolled back, so the transaction goes on;
+// any other failure leaves the transaction failed, as it would be without the savepoint.
+PGresult* Database::runInSavepoint(const QByteArray& sql, int n, const unsigned* types, const char* const* values,
+                                   const int* lengths, const int* formats, int resultFormat)
+{
+    if (!PQenterPipelineMode(conn_))
+        return PQexecParams(conn_, sql.constData(), n, types, values, lengths, formats, resultFormat);
+    const bool sent = PQsendQueryParams(conn_, "SAVEPOINT korva_types", 0, nullptr, nullptr, nullptr, nullptr, 0)
+                      && PQsendQueryParams(conn_, sql.constData(), n, types, values, lengths, formats, resultFormat)
+                      && PQsendQueryParams(conn_, "RELEASE SAVEPOINT korva_types", 0, nullptr, nullptr, nullptr,
+                                           nullptr, 0)
+                      && PQpipelineSync(conn_);
+    PGresult* statement = nullptr;
+    PGresult* failure = nullptr;
+    int index = 0, nulls = 0;
+    while (sent) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            ++index;
+            if (++nulls > 8 || PQstatus(conn_) != CONNECTION_OK)
+                break;
+            continue;
+        }
+        nulls = 0;
+        const auto st = PQresultStatus(r);
+        if (st == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (index == 1 && !statement && st != PGRES_PIPELINE_ABORTED) {
+            statement = r;
+        } else if (st == PGRES_FATAL_ERROR && !failure && !statement) {
+            failure = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    PQexitPipelineMode(conn_);
+    if (!statement) {
+        if (failure)
+            return failure;
+        return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);   // the connection's message tells why
+    }
+    if (failure)
+        PQclear(failure);
+    const auto st = PQresultStatus(statement);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && retryableTypeError(statement)) {
+        PGresult* undo = PQexec(conn_, "ROLLBACK TO SAVEPOINT korva_types; RELEASE SAVEPOINT korva_types");
+        PQclear(undo);
+    }
+    return statement;
 }
 
 // The statement's parameters in the order of its "$n".

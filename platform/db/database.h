@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/params.h"
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +28,7 @@ public:
     explicit Database(const QString& alias = QStringLiteral("Data_Base"), QObject* parent = nullptr);
     ~Database() override;
 
+    // The most recently created database of that alias, or null.
     static Database* find(const QString& alias);
 
     const QString& alias() const { return alias_; }
@@ -73,13 +75,16 @@ public:
     void detachDataset(Query* q);
     void closeDatasets();
 
-    // Low level: runs the statement already rewritten to $n with its values.
+    // Low level: runs the statement already rewritten to $n with its values (in order).
+    // Results come in text format, or all columns in binary format with wantBinaryBlobs.
     // Returns an owned PGresult (caller PQclear) or throws DbError.
     PGresult* run(const QString& sql, const Params& params, bool wantBinaryBlobs = false);
 
 private:
     void runAfterConnect();
     void simple(const char* sql);
+    PGresult* runInSavepoint(const QByteArray& sql, int n, const unsigned* types, const char* const* values,
+                             const int* lengths, const int* formats, int resultFormat);
 
     QString alias_;
     PGconn* conn_ = nullptr;
@@ -87,6 +92,9 @@ private:
     bool inTransaction_ = false;
     QStringList params_;
     std::vector<Query*> datasets_;
+    // Statements (text and which parameters went untyped) that the server typed fine,
+    // and those that needed their untyped parameters sent as text.
+    QSet<QString> typesOk_, typesAsText_;
 };
 
 // Rolls back to a savepoint unless released: lets a statement fail inside a

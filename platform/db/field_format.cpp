@@ -30,7 +30,9 @@ NumberMask parseMask(const QString& section)
             quote = c;
             continue;
         }
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || ((c == QLatin1Char('.') || c == QLatin1Char(',')) && first >= 0)) {
+        const bool beforeDigit = i + 1 < section.size() && (section[i + 1] == QLatin1Char('0') || section[i + 1] == QLatin1Char('#'));
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')
+            || ((c == QLatin1Char('.') || c == QLatin1Char(',')) && (first >= 0 || beforeDigit))) {
             if (first < 0)
                 first = i;
             last = i;

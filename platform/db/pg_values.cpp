@@ -25,11 +25,45 @@ DataType dataTypeOf(unsigned oid)
     }
 }
 
+// "-123.45": up to 15 significant digits is exact as mantissa / 10^k (both exact doubles,
+// one correctly rounded division), which is what from_chars would give, only faster.
+static bool fastDecimal(const char* s, int len, double& out)
+{
+    static const double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int i = 0;
+    const bool neg = len > 0 && s[0] == '-';
+    if (neg)
+        ++i;
+    quint64 m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < len; ++i) {
+        const unsigned d = unsigned(s[i]) - '0';
+        if (d <= 9) {
+            if (m || d)
+                ++digits;
+            m = m * 10 + d;
+            if (point)
+                ++decimals;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits > 15 || decimals > 22 || len == int(neg) || (point && len == int(neg) + 1))
+        return false;
+    const double v = double(m) / pow10[decimals];
+    out = neg ? -v : v;
+    return true;
+}
+
 Value cellValue(const PGresult* res, int row, int column, unsigned oid)
 {
-    if (PQgetisnull(res, row, column))
-        return {};
     const char* s = PQgetvalue(res, row, column);
+    if (!*s && PQgetisnull(res, row, column))   // a null reads as ""
+        return {};
     const int len = PQgetlength(res, row, column);
     switch (oid) {
     case Bool: return Value(s[0] == 't');
@@ -49,6 +83,8 @@ Value cellValue(const PGresult* res, int row, int column, unsigned oid)
     case Float8:
     case Numeric: {
         double v = 0;
+        if (fastDecimal(s, len, v))
+            return Value(v);
         auto r = std::from_chars(s, s + len, v);
         if (r.ec != std::errc() || r.ptr != s + len) {
             if (!parseSqlNumber(QByteArray::fromRawData(s, len), v))

@@ -86,7 +86,15 @@ void Query::clearSql()
 void Query::sqlChanged()
 {
     close();
+    syncParams();
+}
+
+void Query::syncParams()
+{
+    if (sql_ == paramsSql_)
+        return;
     params_.rebuild(parameterNames(sqlText()));
+    paramsSql_ = sql_;
 }
 
 void Query::setDatabaseName(const QString& alias)
@@ -124,6 +132,7 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     Database& db = database();
+    syncParams();
     QStringList names;
     const QString text = rewriteParameters(sqlText(), &names);
     if (!sameNames(params_, names))
@@ -233,6 +242,7 @@ void Query::close()
 
 long long Query::execSql()
 {
+    syncParams();
     return database().exec(sqlText(), params_).rowsAffected;
 }
 

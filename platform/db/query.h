@@ -103,8 +103,9 @@ public:
     void clearSql();
     void sqlChanged();                        // closes the query and rebuilds the parameter list
 
-    Params& params() { return params_; }
-    Param& paramByName(const QString& name) { return params_.byName(name); }
+    // The parameters of the current text (rebuilt when the lines were changed in place).
+    Params& params() { syncParams(); return params_; }
+    Param& paramByName(const QString& name) { syncParams(); return params_.byName(name); }
 
     void setDatabaseName(const QString& alias);
     const QString& databaseName() const { return dbName_; }
@@ -210,6 +211,7 @@ private:
     void notifyData();
     void notifyScroll();
     void clearResult();
+    void syncParams();
     void requireActive() const;
     void requireWritable() const;
     void beginInsert(bool append);
@@ -253,6 +255,7 @@ private:
     mutable std::map<int, std::vector<Value>> calcCache_;   // visible row -> calculated values
     mutable std::vector<Value> calcWork_;
     std::vector<int> savedRows_;       // visible rows before the first pending change
+    QStringList paramsSql_;            // the lines the parameter list was built from
 };
 
 // Rewrites ":NAME" parameters to "$n": skips string literals, quoted identifiers,

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace korva::db {
 
@@ -433,8 +434,34 @@ bool parseSqlTimestamp(const char* s, qsizetype len, QDateTime& out)
     const QTime time(h, mi, se, ms);
     if (!date.isValid() || !time.isValid())
         return false;
-    out = QDateTime(date, time);
+    out = localDateTime(date, time);
     return true;
+}
+
+static thread_local std::unordered_map<qint64, int> offsets;   // local date * 24 + hour -> offset
+
+void clearLocalOffsetCache() { offsets.clear(); }
+
+QDateTime localDateTime(const QDate& date, const QTime& time)
+{
+    // The local clock's offset from UTC, kept per local date and hour: building a local
+    // QDateTime asks the C library for the zone on every value, far too slow for grids
+    // that read many rows. The value is a fixed-offset date-time of the same instant.
+    const qint64 key = date.toJulianDay() * 24 + time.hour();
+    auto it = offsets.find(key);
+    if (it == offsets.end()) {
+        if (offsets.size() > 100000)
+            offsets.clear();
+        // Cached only where the hour before and the hour after have the same offset:
+        // hours where the clock changes are always left to the library.
+        const QDateTime probe(date, QTime(time.hour(), 0));
+        const QDateTime before = probe.addSecs(-3600), after = probe.addSecs(3600);
+        if (!probe.isValid() || probe.time().hour() != time.hour() || before.offsetFromUtc() != probe.offsetFromUtc()
+            || after.offsetFromUtc() != probe.offsetFromUtc())
+            return QDateTime(date, time);
+        it = offsets.emplace(key, probe.offsetFromUtc()).first;
+    }
+    return QDateTime(date, time, Qt::OffsetFromUTC, it->second);
 }
 
 } // namespace korva::db

@@ -25,6 +25,7 @@ struct HttpRequest {
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;                                    // sent for POST/PUT
     QString user, password;                             // basic authentication when user is set
+    QString caFile;                                     // trusted authorities instead of the system's (PEM)
     int connectTimeoutMs = 10000;
     int timeoutMs = 12000;                              // whole request, reading included
     qint64 maxResponseBytes = 8 * 1024 * 1024;

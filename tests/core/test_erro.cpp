@@ -1,4 +1,11 @@
 #include "core/U_Erro.h"
+#include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/report/report.h"
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include "core/library.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
@@ -22,21 +29,24 @@ TEST_F(LibraryTest, UnhandledFailureShowsTheErrorPackageTextAndKeepsTheRawMessag
     ui::guarded(nullptr, [] { throw AppError("primeira falha"); });
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("primeira falha"));
-    EXPECT_FALSE(core::F_Erro->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("primeira falha"));
 
     // A database failure: the second replaces the first.
     dialogs->modalHandlers.push_back([&](QDialog*) { ++shown; return ui::mrOk; });
     ui::guarded(nullptr, [] { db::Database::find("Data_Base")->exec("select 1/0"); });
     ASSERT_EQ(shown, 2);
-    EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("division by zero"));
+    EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("division by zero\nSQLSTATE: 22012"));
+    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("Divisão por zero no cálculo. Verifique os valores informados!"));
 
+    // Five parts, each followed by a line break (the technical one spans two lines here).
     const QStringList lines = core::F_Erro->technicalText().split('\n');
-    ASSERT_EQ(lines.size(), 6); // five lines, each followed by a line break
+    ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("****** Mensagem Exibida ******"));
     EXPECT_EQ(lines[1], core::F_Erro->Memo1->toPlainText());
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("****** Mensagem Técnica ******"));
     EXPECT_EQ(lines[4], QStringLiteral("division by zero"));
+    EXPECT_EQ(lines[5], QStringLiteral("SQLSTATE: 22012"));
     core::F_Erro->Copiarinformaestcnicas1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), core::F_Erro->technicalText());
 }
@@ -60,6 +70,23 @@ TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
     dialogs->modalHandlers.push_back([&](QDialog* f) {
         ++shown;
         EXPECT_EQ(f->objectName(), QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+        auto* form = static_cast<core::TF_ProcessarContabilizacaoInconsistencia*>(f);
+        EXPECT_EQ(form->Q_Inconsistencia->recordCount(), 1);
+        EXPECT_EQ(form->FooterTotal->text(), QStringLiteral("Total:1"));
+        EXPECT_EQ(form->Grid->model()->data(form->Grid->model()->index(0, 5), Qt::DisplayRole).toString(), "conta sem saldo");
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        EXPECT_EQ(form->sPeriodoContabil, today + " a " + today);
+        // The printed list carries the company, the period and the full description.
+        QTemporaryDir dir;
+        auto report = form->buildReport();
+        report->writePdf(dir.filePath("r.pdf"));
+        QProcess p;
+        p.start("pdftotext", {"-layout", dir.filePath("r.pdf"), "-"});
+        p.waitForFinished();
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains("Relação Inconsistências Contabilização")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Período:") && text.contains(today + " a " + today)) << text.toStdString();
+        EXPECT_TRUE(text.contains("conta sem saldo"));
         return ui::mrOk;
     });
     ui::guarded(nullptr, [] { throw AppError("ORA-20000: CTB_ONLINE falhou"); });
@@ -70,6 +97,7 @@ TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
     // Nothing recorded: nothing shown at all.
     ui::guarded(nullptr, [] { throw AppError("CTB_ONLINE"); });
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(adminScalar("select count(*) from korva_fis.inconsistencia_contabilizacao_sessao"), "0");
     EXPECT_TRUE(dialogs->modalForms.size() == 1);
 
     // The word in lower case takes the normal road.

@@ -1,6 +1,7 @@
 #include "core/freight_bill_layouts.h"
 #include "core/freight_bill_printing.h"
 #include "tests/core/freight_test_form.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/freight_goldens.h"
 #include <QDate>
 #include "platform/db/value.h"

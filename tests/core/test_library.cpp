@@ -5,6 +5,7 @@
 #include "manifests/U_Romaneio.h"
 #include "platform/db/error.h"
 #include "tests/support/library_test.h"
+#include <QPointer>
 #include <libpq-fe.h>
 
 using namespace korva;
@@ -81,48 +82,67 @@ TEST_F(LibraryTest, ShutDownWithoutHandOverFreesEverything)
 
 namespace {
 
-void setServerClockOffset(LibraryTest* t, const char* interval, const std::function<void(const QString&)>& admin)
-{
-    admin(QStringLiteral("CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS timestamp(0) LANGUAGE sql AS "
-                         "$$ SELECT date_trunc('second', clock_timestamp() + interval '%1')::timestamp(0) $$")
-              .arg(QLatin1String(interval)));
-}
+// Pins the server's clock and the local clock (server = local + offset seconds).
+struct Clocks {
+    LibraryTest* t;
+    void set(qint64 offsetSecs)
+    {
+        const QDateTime server(QDate(2026, 12, 17), QTime(12, 0, 0));
+        core::localClock = [server, offsetSecs] { return server.addSecs(-offsetSecs); };
+    }
+    ~Clocks() { core::localClock = {}; }
+};
 
 } // namespace
 
-TEST_F(LibraryTest, ModalManifestsRefuseAServerClockMoreThanThreeHoursAhead)
+TEST_F(LibraryTest, ModalManifestsCheckTheServerClockWithinThreeHoursEitherWay)
 {
     sync();
-    setServerClockOffset(this, "3 hours 1 minute", [this](const QString& s) { admin(s); });
-    core::executaRomaneio(true);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].message.text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
-    EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Warning);
-    EXPECT_TRUE(dialogs->modalForms.empty());
-    EXPECT_EQ(manifests::F_Romaneio, nullptr);
-}
-
-TEST_F(LibraryTest, ModalManifestsOpenWithAServerClockExactlyThreeHoursAhead)
-{
-    sync();
-    setServerClockOffset(this, "3 hours", [this](const QString& s) { admin(s); });
-    core::executaRomaneio(true);
-    EXPECT_TRUE(dialogs->shown.empty());
-    ASSERT_EQ(dialogs->modalForms.size(), 1u);
-    EXPECT_EQ(dialogs->modalForms[0], QStringLiteral("F_Romaneio"));
-    EXPECT_EQ(manifests::F_Romaneio, nullptr);
+    admin("CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS timestamp(0) LANGUAGE sql AS "
+          "$$ SELECT TIMESTAMP '2026-12-17 12:00:00' $$");
+    Clocks clocks{this};
+    struct Case { qint64 offset; bool opens; };
+    const qint64 h3 = 3 * 3600;
+    for (Case c : {Case{h3, true}, Case{-h3, true}, Case{h3 + 60, false}, Case{-h3 - 60, false}, Case{0, true}}) {
+        dialogs->reset();
+        clocks.set(c.offset);
+        core::executaRomaneio(true);
+        if (c.opens) {
+            EXPECT_TRUE(dialogs->shown.empty()) << c.offset;
+            EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_Romaneio"}) << c.offset;
+        } else {
+            ASSERT_EQ(dialogs->shown.size(), 1u) << c.offset;
+            EXPECT_EQ(dialogs->shown[0].message.text, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Warning);
+            EXPECT_EQ(dialogs->shown[0].message.buttons, ui::Buttons{ui::Ok});
+            EXPECT_TRUE(dialogs->modalForms.empty()) << c.offset;
+        }
+        EXPECT_EQ(manifests::F_Romaneio, nullptr);
+    }
 }
 
 TEST_F(LibraryTest, ModelessManifestsSkipTheClockAndStayAlive)
 {
     sync();
-    setServerClockOffset(this, "10 hours", [this](const QString& s) { admin(s); });
+    admin("CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS timestamp(0) LANGUAGE sql AS "
+          "$$ SELECT (localtimestamp + interval '10 hours')::timestamp(0) $$");
     core::executaRomaneio(false);
     EXPECT_TRUE(dialogs->shown.empty());
-    ASSERT_NE(manifests::F_Romaneio, nullptr);
-    auto* first = manifests::F_Romaneio;
+    QPointer<QWidget> first = manifests::F_Romaneio;
+    ASSERT_TRUE(first);
     first->close();
     core::executaRomaneio(false);
-    EXPECT_NE(manifests::F_Romaneio, first);
+    ASSERT_TRUE(first);
+    EXPECT_NE(manifests::F_Romaneio, first.data());
     EXPECT_FALSE(first->isVisible());
+}
+
+TEST_F(LibraryTest, HandOverEnablesTheApplicationRoleItself)
+{
+    writeSessionRows({{"DEFAULT COMPANY", "3", "1"}});
+    hostExec("RESET ROLE");
+    ASSERT_EQ(hostScalar("select current_user"), "korva_app");
+    sync();
+    EXPECT_EQ(hostScalar("select current_user"), "korva_user");
+    EXPECT_EQ(core::RetornaEmpresa().toInt(), 3);
 }

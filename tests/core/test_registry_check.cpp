@@ -1,5 +1,12 @@
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/U_SEFAZ.h"
+#include "platform/abort.h"
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
 #include "core/registry_check.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <gtest/gtest.h>
@@ -24,7 +31,8 @@ INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, consulta_si
 INSERT INTO korva_fin.cliente (codigo_cliente, cgc, uf, nome_fantazia, tipo_pessoa) VALUES
   (1, '00000000000101', 'SP', 'ATIVA', 'J'), (2, '12345678909', 'SP', 'PESSOA FISICA', 'F'),
   (3, '00000000000303', 'SP', 'INATIVA', 'J'), (4, '00000000000404', 'SP', NULL, 'J'),
-  (5, '00000000000505', 'SP', 'FALHA', 'J');
+  (5, '00000000000505', 'SP', 'FALHA', 'J'), (6, '00000000000606', 'SP', 'SEM RESPOSTA', 'J'),
+  (7, '00000000000707', 'SP', 'NAO CONTRIBUINTE', 'J');
 INSERT INTO korva_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, tipo, codigo_cliente) VALUES
   (900, TIMESTAMP '2026-01-01 10:00', 'L', 4), (901, TIMESTAMP '2026-01-02 10:00', 'B', 4),
   (902, TIMESTAMP '2026-01-02 10:00', 'B', 1), (903, TIMESTAMP '2026-01-02 10:00', 'L', 1);
@@ -59,6 +67,10 @@ protected:
                 resp.body = registryAnswer("111", "1").toUtf8();
             else if (doc.endsWith("0303"))
                 resp.body = registryAnswer("111", "0").toUtf8();
+            else if (doc.endsWith("0606"))
+                resp.closeWithoutAnswer = true;
+            else if (doc.endsWith("0707"))
+                resp.body = "<retConsCad><infCons><cStat>259</cStat><xMotivo>nao contribuinte</xMotivo></infCons></retConsCad>";
             else
                 resp.body = "EXCEPTION|Falha no gerenciador;";
             return resp;
@@ -126,9 +138,9 @@ TEST_F(RegistryCheckTest, EveryOrderIsCheckedRecordedAndShown)
     EXPECT_EQ(adminScalar("select string_agg(concat_ws(';', codigo_cliente, tipo_consulta, tipo_ocorrencia, historico, usuario, "
                           "nome_arquivo like cgc_num || to_char(current_date, 'DDMMYYYY') || '.xml', arquivo is not null), ' | ' "
                           "order by sequencial_ocorrencia_cliente) from korva_fin.ocorrencia_cliente o "
-                          "join (select codigo_cliente c, korva.so_numero(cgc) cgc_num from korva_fin.cliente) x on x.c = o.codigo_cliente"),
-              "1;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true | 1;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true | "
-              "3;Z;0;Consulta Automática Sefaz;KORVA_APP;true;true");
+                          "join (select codigo_cliente c, korva.so_numero(cgc) cgc_num from korva_fin.cliente) x on x.c = o.codigo_cliente").toStdString(),
+              "1;Z;0;Consulta Automática Sefaz;KORVA_APP;t;t | 1;Z;0;Consulta Automática Sefaz;KORVA_APP;t;t | "
+              "3;Z;0;Consulta Automática Sefaz;KORVA_APP;t;t");
     EXPECT_EQ(adminScalar("select concat_ws(';', codigo_cliente, motivo, tipo, tipo_motivo, usuario) from korva_fin.historico_bloqueio_cliente "
                           "where id_historico_bloqueio < 900"),
               "3;NEGATIVADO - INATIVO NA SEFAZ;B;7;KORVA_APP");
@@ -137,16 +149,29 @@ TEST_F(RegistryCheckTest, EveryOrderIsCheckedRecordedAndShown)
 TEST_F(RegistryCheckTest, RegistryFailureMeansNotCheckedNotExempt)
 {
     admin("INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_categoria_pedido, "
-          "sequencial_romaneio, local_expedicao) VALUES (501, 1, 5, 1, 53, 'L'); DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 401");
+          "sequencial_romaneio, local_expedicao) VALUES (501, 1, 5, 1, 53, 'L'), (502, 1, 6, 1, 53, 'L'), (503, 1, 7, 1, 53, 'L'); DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 401");
     check.run(53);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3].first, "|     501|       5-FALHA                 | NAO CONSULTADO  |     NÃO    |");
     EXPECT_EQ(lines[3].second, QColor(Qt::black));
+    EXPECT_EQ(lines[4].first, "|     502|       6-SEM RESPOSTA          | NAO CONSULTADO  |     NÃO    |");
+    // The registry itself answering without a registration stays exempt.
+    EXPECT_EQ(lines[5].first, "|     503|       7-NAO CONTRIBUINTE      | ISENTO          |     NÃO    |");
+    EXPECT_EQ(lines[5].second, QColor(Qt::darkGreen));
+    EXPECT_EQ(status(503), "H/");
     EXPECT_FALSE(check.bloqueado);
-    EXPECT_EQ(check.qtdeNaoConsultado, 1.0);
+    EXPECT_EQ(check.qtdeNaoConsultado, 2.0);
     EXPECT_EQ(status(501), "N/");
-    EXPECT_EQ(adminScalar("select concat_ws(';', historico, coalesce(nome_arquivo, '-'), coalesce(arquivo, '-')) from korva_fin.ocorrencia_cliente"),
-              "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.;-;-");
+    EXPECT_EQ(status(502), "N/");
+    const QString problem = "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na Internet.";
+    // The manager's answer is kept with the occurrence, named after the customer's tax number and the day;
+    // without an answer there is neither.
+    EXPECT_EQ(adminScalar("select concat_ws(';', historico, nome_arquivo = '00000000000505' || to_char(current_date, 'DDMMYYYY') || '.xml', "
+                          "arquivo) from korva_fin.ocorrencia_cliente where codigo_cliente = 5").toStdString(),
+              (problem + ";t;EXCEPTION|Falha no gerenciador;").toStdString());
+    EXPECT_EQ(adminScalar("select concat_ws(';', historico, coalesce(nome_arquivo, '-'), coalesce(arquivo, '-')) "
+                          "from korva_fin.ocorrencia_cliente where codigo_cliente = 6").toStdString(),
+              (problem + ";-;-").toStdString());
 }
 
 TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
@@ -159,7 +184,7 @@ TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
     lines.clear();
     check.run(52);   // no dispatch place: nothing to check
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first, "NÃO EXISTEM PEDIDOS PARA CONSULTAR");
+    EXPECT_EQ(lines[0].first.toStdString(), "NÃO EXISTEM PEDIDOS PARA CONSULTAR");
     EXPECT_EQ(status(301), "/");
 
     EXPECT_EQ(core::orderChecksOfManifest(53), 0.0);
@@ -180,4 +205,75 @@ TEST_F(RegistryCheckTest, AFailingWriteShowsTheErrorLineAndTheRunGoesOn)
     EXPECT_EQ(texts().count("***ERRO NA CONSULTA A SEFAZ***"), 3) << "inside a transaction too";
     EXPECT_NO_THROW(database->exec("select 1"));
     database->rollback();
+}
+
+// The dialog around the check, as the callers use it.
+class RegistryDialog : public RegistryCheckTest {
+protected:
+    core::TF_ExpedicaoNovoConsultaClienteSefaz* create()
+    {
+        form.reset(ui::Form::create<core::TF_ExpedicaoNovoConsultaClienteSefaz>());
+        core::F_ExpedicaoNovoConsultaClienteSefaz = form.get();
+        return form.get();
+    }
+    ui::FormPtr<core::TF_ExpedicaoNovoConsultaClienteSefaz> form;
+};
+
+TEST_F(RegistryDialog, ShowsTheRunAndGivesTheResultsToTheCaller)
+{
+    auto* f = create();
+    EXPECT_EQ(f->windowTitle(), "Consulta Cliente Sefaz");
+    QString shownText, label;
+    int progress = -1, maximum = -1;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        shownText = f->redtResultado->toPlainText();
+        label = f->lblConsultandoRomaneio->text();
+        progress = f->barraProgressoConsulta->value();
+        maximum = f->barraProgressoConsulta->maximum();
+        QApplication::processEvents();   // coming back to the dialog does not run it again
+        f->FormActivate();
+        return ui::mrCancel;
+    });
+    f->gerenciaConsultaClienteSefaz(50);
+    EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoNovoConsultaClienteSefaz"});
+    EXPECT_EQ(label, "Consultando o Romaneio... 50");
+    EXPECT_EQ(progress, 6);
+    EXPECT_EQ(maximum, 6);
+    EXPECT_EQ(shownText.count('\n'), 9);
+    EXPECT_TRUE(shownText.contains("|     103|       3-INATIVA               | BLOQUEADO       |     SIM    |"));
+    EXPECT_TRUE(f->bloqueado);
+    EXPECT_EQ(f->sMsg, "3\r4\r4\r");
+    EXPECT_EQ(f->qtdeNaoConsultado, 0.0);
+    EXPECT_EQ(f->romaneioConsulta, 50.0);
+    EXPECT_EQ(adminScalar("select count(*) from korva_fin.ocorrencia_cliente"), "3") << "one run only";
+}
+
+TEST_F(RegistryDialog, NothingToCheckShowsNoDialog)
+{
+    auto* f = create();
+    f->bloqueado = true;
+    f->qtdeNaoConsultado = 4;
+    f->gerenciaConsultaClienteSefaz(53);
+    EXPECT_TRUE(dialogs->modalForms.empty());
+    EXPECT_FALSE(f->bloqueado);
+    EXPECT_EQ(f->qtdeNaoConsultado, 0.0);
+}
+
+TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsThePermissionAndAPassword)
+{
+    auto* f = create();
+    // No permission: a warning, the password dialog never appears, the caller's action ends.
+    admin("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, libera_pedido_sem_sintegra) VALUES (1, 'KORVA_APP', 0)");
+    EXPECT_THROW(f->validarPedidosSemConsulta(), korva::Abort);
+    EXPECT_EQ(dialogs->texts(), QStringList{"Usuário sem permissão para Liberar Romaneio"});
+    EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Warning);
+    EXPECT_TRUE(dialogs->modalForms.empty());
+
+    admin("UPDATE korva_rh.funcionario SET libera_pedido_sem_sintegra = 1");
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "F_ExpedicaoLogin");
+        return ui::mrCancel;   // the user gives up
+    });
+    EXPECT_FALSE(f->validarPedidosSemConsulta());
+    EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoLogin"});
 }

@@ -3,6 +3,7 @@
 // session-private accounting inconsistencies.
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
+#include <QRegularExpression>
 
 using korva::db::DbError;
 using korva::db::Value;
@@ -79,14 +80,14 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
     struct Case {
         const char* what;
         QString sql;
-        const char* index;
+        const char* index;   // regular expression over the plan
     };
     const Case cases[] = {
         {"manifest list, day of DATA",
          QStringLiteral("SELECT R.* FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = 2 "
                         "AND korva.trunc(R.DATA) BETWEEN timestamp '2026-05-01' AND timestamp '2026-05-03'")
              + listFilter,
-         "romaneio_empresa_dia_ix"},
+         "romaneio_lista_ix"},
         {"manifest list, range of DATA",
          QStringLiteral("SELECT R.* FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = 2 "
                         "AND R.DATA >= timestamp '2026-05-01' AND R.DATA < timestamp '2026-05-03' + interval '1 day'")
@@ -99,7 +100,7 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
         {"orders of a manifest",
          QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = 4321 "
                         "ORDER BY P.ORDEM_CARREGAMENTO"),
-         "pedido_romaneio_ix"},
+         "pedido_romaneio_(pedido_)?ix"},
         {"orders of a company by emission day",
          QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.CODIGO_EMPRESA = 3 "
                         "AND P.DATA_EMISSAO BETWEEN timestamp '2026-03-10' AND timestamp '2026-03-10 23:59:59'"),
@@ -111,11 +112,11 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
                         "AND P.SEQUENCIAL_ROMANEIO IS NULL"),
          "pedido_sem_romaneio_ix"},
         {"items of an order", QStringLiteral("SELECT I.* FROM KORVA_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = 999"),
-         "item_pedido_pedido_ix"},
+         "item_pedido_pedido_rotulo_ix"},
     };
     for (const Case& c : cases) {
         const QString p = plan(c.sql);
-        EXPECT_TRUE(p.contains(QLatin1String(c.index))) << c.what << "\n" << p.toStdString();
+        EXPECT_TRUE(p.contains(QRegularExpression(QString::fromLatin1(c.index)))) << c.what << "\n" << p.toStdString();
         EXPECT_FALSE(p.contains(QLatin1String("Seq Scan"))) << c.what << "\n" << p.toStdString();
     }
 }
@@ -174,6 +175,35 @@ TEST_F(schema_host, SalesPackageAttachesAndDetachesOrders)
     EXPECT_THROW(database->execBlock(QStringLiteral("SELECT korva_ven.pkg_pedido_desfaz_atribui_romaneio(99)")),
                  DbError);
     EXPECT_EQ(state(), "1:-:0:- 2:10:2:- 3:11:1:-");
+}
+
+// The tables that grant rights are read by the users and cannot be changed by them.
+TEST_F(schema_host, UsersCannotGrantThemselvesRights)
+{
+    admin(QStringLiteral("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, permite_cliente_dev_romaneio) "
+                         "VALUES (1, 'KORVA_APP', 0)"));
+    EXPECT_EQ(number(QStringLiteral("SELECT permite_cliente_dev_romaneio FROM korva_rh.funcionario "
+                                    "WHERE username = korva.usuario()")),
+              0);
+    const char* writes[] = {
+        "UPDATE korva_rh.funcionario SET permite_cliente_dev_romaneio = 1 WHERE username = korva.usuario()",
+        "INSERT INTO korva_rh.funcionario (codigo_funcionario, username, permite_gerar_rom_tela_pedido) "
+        "VALUES (2, korva.usuario(), 1)",
+        "INSERT INTO korva_ven.permissao_cancelar_romaneio (codigo_empresa, usuario) VALUES (1, korva.usuario())",
+        "INSERT INTO korva.usuario_empresa (username, codigo_empresa) VALUES (korva.usuario(), 1)",
+        "INSERT INTO korva_fin.regiao_usuario (usuario, sequencial_regiao_venda) VALUES (korva.usuario(), 1)",
+        "INSERT INTO korva_ven.equipe_venda_usuario (id_equipe_venda, username) VALUES (1, korva.usuario())",
+        "DELETE FROM korva.mensagem_erro",
+    };
+    for (const char* sql : writes) {
+        try {
+            database->exec(QString::fromUtf8(sql));
+            ADD_FAILURE() << "allowed: " << sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlState().toStdString(), "42501") << sql;
+        }
+    }
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT permite_cliente_dev_romaneio FROM korva_rh.funcionario")).toStdString(), "0");
 }
 
 // The error package gives known failures their user text and strips the prefixes and the

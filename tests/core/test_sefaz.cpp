@@ -1,4 +1,5 @@
 #include "core/U_SEFAZ.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <QElapsedTimer>
@@ -113,8 +114,13 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
          "Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF", true},
         {"manager error", body("EspdManNFeException|Certificado digital vencido;"), -1, "Certificado digital vencido", false},
         {"plain exception", body("EXCEPTION|Servico paralisado;"), -1, "Servico paralisado", false},
-        {"malformed body", body("<html><body>502 Bad Gateway</body></html>"), -1, "", false},
-        {"http error status", [] { FakeHttpServer::Response r; r.status = 500; r.body = "Internal error"; return r; }(), -1, "", false},
+        {"malformed body", body("<html><body>Bad Gateway</body></html>"), -1, "Resposta inválida do gerenciador de documentos", false},
+        {"empty body", body(""), -1, "Resposta inválida do gerenciador de documentos", false},
+        {"http error status", [] { FakeHttpServer::Response r; r.status = 500; r.body = "<cStat>111</cStat>"; return r; }(), -1,
+         "Erro HTTP 500 do gerenciador de documentos", false},
+        {"manager error with an error status",
+         [] { FakeHttpServer::Response r; r.status = 500; r.body = "EspdManNFeException|Senha invalida;"; return r; }(), -1,
+         "Senha invalida", false},
         {"not http", garbage, -1, "~", false},
         {"connection dropped", dropped, -1, "~", false},
         // Last: the fake server stays busy with the late answer for a while.

@@ -105,6 +105,7 @@ TEST_F(LibraryTest, InListRowsByKindAndPrivateToTheSession)
     InsereClausulaIn(5, Value(QDateTime(QDate(2026, 12, 17), QTime(0, 0))));
     InsereClausulaIn(5, Value("ABC"));
     EXPECT_THROW(InsereClausulaIn(5, Value(true)), AppError);
+    EXPECT_THROW(InsereClausulaIn(5, Value(QByteArray("x"))), AppError);
     EXPECT_THROW(InsereClausulaIn(5, Value()), AppError);
     db::Query q;
     q.setSqlText("select count(numero) n, count(data) d, count(caracter) c, sum(numero) s from korva.clausula_in where chave = 5");
@@ -142,6 +143,27 @@ TEST_F(LibraryTest, ChangedRecordDetection)
     q.setSqlText("select 1::numeric a, 'x'::varchar b");
     q.open();
     EXPECT_FALSE(RegistroAlterado(&q));
+    db::UpdateSql upd{{"select 1"}, {"select 1"}, {"select 1"}};
+    q.setUpdateObject(&upd);
+    q.setCachedUpdates(true);
+    q.edit();
+    EXPECT_FALSE(RegistroAlterado(&q));          // editing without a change
+    q.fieldByName("B").setAsString("y");
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.cancel();
+    q.insert();
+    EXPECT_FALSE(RegistroAlterado(&q));          // a new row with nothing typed
+    q.fieldByName("A").setAsInteger(5);
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.cancel();
+}
+
+TEST_F(LibraryTest, TextReplacementInTheLinesOfAQuery)
+{
+    db::Query q;
+    q.setSqlText("SELECT * FROM T\n WHERE A = 'x' /*FILTRO*/\n AND B = 1 /*FIL\nTRO*/");
+    SubstituiNoSQL(q, "/*FILTRO*/", "AND C = 2");
+    EXPECT_EQ(q.sqlText(), "SELECT * FROM T\n WHERE A = 'x' AND C = 2\n AND B = 1 /*FIL\nTRO*/");
 }
 
 TEST_F(LibraryTest, OrderCategoryAndEntityChecks)
@@ -183,4 +205,21 @@ TEST_F(LibraryTest, WeighingChecksForAManifest)
               "A categoria desta Pesagem não está configurada para estar disponível no Fechamento de Expedição! Verifique!");
     EXPECT_EQ(ValidaPesagemRomaneio(101, 1), "A Pesagem informada já está relacionada ao Romaneio: 900. Verifique!\r\n");
     EXPECT_EQ(ValidaPesagemRomaneio(101, 900), "");
+
+    // Already used: the tare and category checks are skipped after the line.
+    admin("INSERT INTO korva_pec.pesagem (id_pesagem, id_categoria_pesagem, codigo_empresa, tara, cancelado, peso_bruto, data_criacao) VALUES "
+          " (103, 1, 1, 0, 1, 1000, localtimestamp - interval '3 days'),"
+          " (104, 2, 1, 500, 0, 1000, localtimestamp - interval '4 days');"
+          "INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, id_pesagem) VALUES (901, 1, 103), (902, 1, NULL)");
+    EXPECT_EQ(ValidaPesagemRomaneio(103, 1), "Esta Pesagem está cancelada!\r\nA Pesagem informada já está relacionada ao Romaneio: 901. Verifique!\r\n");
+    // Three days back still counts (by day); four does not.
+    EXPECT_EQ(ValidaPesagemRomaneio(104, 1),
+              "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue uma nova pesagem!");
+    // A master-child link between the manifest and the one using the weighing lifts the check.
+    admin("UPDATE korva_ven.romaneio SET sequencial_romaneio_mestre = 901 WHERE sequencial_romaneio = 902");
+    EXPECT_EQ(ValidaPesagemRomaneio(103, 902), "Esta Pesagem está cancelada!\r\nEsta Pesagem não possui a tara informada!\r\n"
+              "A categoria desta Pesagem não está configurada para estar disponível no Fechamento de Expedição! Verifique!");
+    // The company allows one weighing for several manifests and disables the category check.
+    admin("UPDATE korva_ven.parametros SET permite_pesagem_mult_romaneio = 1, desabilitar_pesagem_balancao = 1");
+    EXPECT_EQ(ValidaPesagemRomaneio(103, 1), "Esta Pesagem está cancelada!\r\nEsta Pesagem não possui a tara informada!\r\n");
 }

@@ -3,6 +3,8 @@
 #include "host/freight_bill_form.h"
 #include "host/host_session.h"
 #include "host/library_loader.h"
+#include "host/main_window.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/freight_goldens.h"
 #include "tests/support/temp_database.h"
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -162,9 +165,36 @@ TEST_F(FreightBills, MoratelPrintsOnePageOfFortyEightLines)
     EXPECT_EQ(form->Q_Fretes->opens, 2);
 }
 
+TEST_F(FreightBills, MenuEntriesPrintTheScreensSelection)
+{
+    tdb->admin("UPDATE korva_pec.frete_ctrc SET codigo_empresa = 1, data_emissao = current_date WHERE sequencial_frete_ctrc = 1");
+    qputenv("KORVA_TEXT_PRINTER_FILE", dir.filePath("menu.txt").toUtf8());
+    HostMainWindow window(lib);
+    window.conn = session.conn;
+    QAction* colmenta = window.findChild<QAction*>("ImprimeCTRCColmenta");
+    QAction* moratel = window.findChild<QAction*>("ImprimeCTRCMoratel");
+    ASSERT_TRUE(colmenta && moratel);
+    EXPECT_TRUE(window.freightMenu->actions().contains(colmenta));
+    TF_Fretes_CTRC* screen = window.freightBills();
+    qunsetenv("KORVA_TEXT_PRINTER_FILE");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->DBGrid1->model()->rowCount(), 1) << "company 1, this month, pending";
+    screen->DBGrid1->selectRow(0);
+    moratel->trigger();
+    QStringList p = pages(dir.filePath("menu.txt"));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(lines(p[0]).size(), 48);
+    EXPECT_EQ(lines(p[0])[9], "          FRIGORIFICO ALFA LTDA");
+    screen->DBGrid1->selectRow(0);
+    colmenta->trigger();
+    p = pages(dir.filePath("menu.txt"));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(lines(p[0]).size(), 36);
+    EXPECT_EQ(screen->Q_Fretes->opens, 3);
+}
+
 TEST_F(FreightBills, AFailureReachesTheHostAfterTheListIsReopened)
 {
-    select({0});
     // A rural sender, and the screen's rural-property query can no longer be found.
     tdb->admin("UPDATE korva_pec.frete_ctrc SET propriedade_rural_remetente = 1, id_propriedade_remetente = 10");
     form->Q_Fretes->close();

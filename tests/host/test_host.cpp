@@ -52,18 +52,18 @@ TEST(Host, LoadsTheLibraryAndDrivesTheEntryPointsInOrder)
     EXPECT_TRUE(modelessShown);
 
     // Modal use: whatever the library shows modally is closed by the "user".
-    int closed = 0;
+    QStringList closed;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget* m = QApplication::activeModalWidget()) {
+            closed << m->objectName();
             m->close();
-            ++closed;
         }
     });
     closer.start(50);
     lib.executa_romaneio(nullptr, true);
     closer.stop();
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closed, QStringList{"F_Romaneio"});
 
     lib.LibExit();
     lib.unload();

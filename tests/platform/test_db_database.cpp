@@ -1,5 +1,5 @@
 // Connections, typed binding, errors, transactions and savepoints against the real server.
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
 #include <libpq-fe.h>
@@ -99,6 +99,31 @@ TEST_F(DbDatabase, NumbersAreBoundAsNumbersAndUntypedTextsRetryAsText)
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT concat(:A, '-', :B)"), {{"A", Value("x")}, {"B", Value(3)}})
                   .toString(), QStringLiteral("x-3"));
     EXPECT_TRUE(database->scalar(QStringLiteral("SELECT nome FROM korva.t_bind WHERE id = 123")).isNull());
+
+    // The same inside a transaction: the retry does not cost the transaction.
+    database->startTransaction();
+    database->exec(QStringLiteral("INSERT INTO korva.t_bind (id, nome) VALUES (:ID, :NOME)"),
+                   {{"ID", Value(11)}, {"NOME", Value("onze")}});
+    for (int round = 0; round < 2; ++round) {   // the second time the server's answer is known
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT :B"), {{"B", Value("abc")}}).toString(), QStringLiteral("abc"));
+        EXPECT_TRUE(database->scalar(QStringLiteral("SELECT :B IS NULL"), {{"B", Value()}}).toBool());
+    }
+    database->exec(QStringLiteral("INSERT INTO korva.t_bind (id, nome) VALUES (:ID, :NOME)"),
+                   {{"ID", Value(12)}, {"NOME", Value("doze")}});
+    database->commit();
+    EXPECT_EQ(count(QStringLiteral("id IN (11, 12)")), 2);
+    // Any other failure still fails the transaction, as the server does.
+    database->startTransaction();
+    database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (13)"));
+    try {
+        database->exec(QStringLiteral("INSERT INTO korva.t_bind (id, nome) VALUES (:ID, :NOME)"),
+                       {{"ID", Value("não é número")}, {"NOME", Value("x")}});
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("22P02"));
+    }
+    EXPECT_THROW(database->commit(), DbError);
+    EXPECT_EQ(count(QStringLiteral("id = 13")), 0);
 }
 
 TEST_F(DbDatabase, ErrorsCarryTheServersMessageAndSqlState)

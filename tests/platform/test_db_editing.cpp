@@ -1,5 +1,5 @@
 // Query editing: states, events, an update object at once or through cached updates.
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
 

@@ -1,5 +1,5 @@
 // Query: open, fields, navigation, locate, calculated fields, events and signals.
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
 
@@ -95,10 +95,11 @@ TEST_F(DbQuery, ParametersFollowTheSqlAndKeepTheirValues)
     EXPECT_EQ(q->params().at(0).value().toString(), QStringLiteral("Curitiba"));
     q->open();
     EXPECT_EQ(names(*q), (QStringList{"Ana", "Carla"}));
-    // A changed text without sqlChanged() still binds by the current names.
+    // Lines changed in place without sqlChanged(): the parameters follow the text.
     q->close();
     q->sql()[2] = QStringLiteral("WHERE codigo = :CODIGO");
-    q->params().set(QStringLiteral("CODIGO"), Value(4));
+    q->paramByName(QStringLiteral("CODIGO")).setAsInteger(4);
+    EXPECT_EQ(q->params().count(), 1);
     q->open();
     EXPECT_EQ(names(*q), QStringList{"Bruna"});
     // execSql runs a statement with the query's parameters.
@@ -192,7 +193,7 @@ TEST_F(DbQuery, DisplayTextFollowsTheDisplayFormat)
     struct C { double v; const char* fmt; const char* text; };
     for (const C& c : std::vector<C>{{1234567.891, "#,##0.00", "1.234.567,89"}, {-1234.5, "#,##0.00", "-1.234,50"},
                                     {0.5, "#.##", ",5"}, {12, "000", "012"}, {-3, "0.0;(0.0)", "(3,0)"},
-                                    {2.345, "0.0#", "2,35"}, {0.004, "0.00", "0,00"}}) {
+                                    {2.345, "0.0#", "2,35"}, {1234.5, ",0.00", "1.234,50"}, {0.5, ".00", ",50"}, {0.004, "0.00", "0,00"}}) {
         Query calc;
         calc.setSqlText(QStringLiteral("SELECT :V::numeric AS v"));
         calc.paramByName(QStringLiteral("V")).setAsFloat(c.v);

@@ -1,5 +1,5 @@
 // Named parameters, values in the users' notation and parameter lists (no database).
-#include "tests/platform/db_test_print.h"
+#include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
@@ -125,4 +125,33 @@ TEST(DbValue, StrictParsingOfUserNumbersAndDates)
         if (c.ok)
             EXPECT_EQ(dt, c.value) << c.text;
     }
+}
+
+#include "platform/db/value_text.h"
+#include <ctime>
+
+TEST(DbValue, ServerTimestampsAreTheLocalWallClockInAnyZone)
+{
+    const QByteArray saved = qgetenv("TZ");
+    for (const char* zone : {"UTC", "America/Sao_Paulo", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        clearLocalOffsetCache();
+        for (const char* text : {"2026-12-17 10:30:05", "2018-11-04 00:30:00", "2018-11-04 01:30:00",
+                                 "2026-03-29 02:30:00", "2026-10-25 02:30:00", "2026-07-01 00:00:00.250"}) {
+            QDateTime parsed;
+            ASSERT_TRUE(parseSqlTimestamp(text, qstrlen(text), parsed)) << text;
+            const QDateTime local(QDate::fromString(QString::fromLatin1(text).left(10), Qt::ISODate),
+                                  QTime::fromString(QString::fromLatin1(text).mid(11), Qt::ISODateWithMs));
+            EXPECT_EQ(parsed, local) << zone << " " << text;
+            EXPECT_EQ(Value(parsed).toString(), Value(local).toString()) << zone << " " << text;
+            EXPECT_EQ(parsed.toMSecsSinceEpoch(), local.toMSecsSinceEpoch()) << zone << " " << text;
+        }
+    }
+    if (saved.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
+    clearLocalOffsetCache();
 }

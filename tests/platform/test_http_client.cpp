@@ -1,6 +1,14 @@
 #include "platform/net/http_client.h"
 #include "tests/support/fake_http_server.h"
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace korva;
@@ -138,4 +146,84 @@ TEST(HttpClient, HttpsToAPlainServerFailsCleanly)
     req.url = QString("https://127.0.0.1:%1/").arg(server.port());
     req.timeoutMs = 1000;
     EXPECT_THROW(net::send(req), net::HttpError);
+}
+
+namespace {
+
+// Whether something accepts connections on 127.0.0.1:port.
+struct PortProbe {
+    bool connected = false;
+    explicit PortProbe(int port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+    }
+};
+
+// A TLS server of openssl's own on 127.0.0.1 with a self-signed certificate.
+struct TlsServer {
+    QTemporaryDir dir;
+    QProcess server;
+    int port = 0;
+    bool ok = false;
+
+    TlsServer()
+    {
+        if (QStandardPaths::findExecutable("openssl").isEmpty())
+            return;
+        QProcess gen;
+        gen.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir.filePath("key.pem"), "-out",
+                              dir.filePath("cert.pem"), "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                              "subjectAltName=IP:127.0.0.1"});
+        if (!gen.waitForFinished(30000) || gen.exitCode() != 0)
+            return;
+        {
+            korva::test::FakeHttpServer probe;   // a free port
+            port = probe.port();
+        }
+        server.start("openssl", {"s_server", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", dir.filePath("cert.pem"),
+                                 "-key", dir.filePath("key.pem"), "-www", "-quiet"});
+        if (!server.waitForStarted(5000))
+            return;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && !ok) {
+            PortProbe probe(port);
+            ok = probe.connected;
+            if (!ok)
+                QThread::msleep(50);
+        }
+    }
+    ~TlsServer()
+    {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+};
+
+} // namespace
+
+TEST(HttpClient, HttpsVerifiesTheServersCertificate)
+{
+    TlsServer tls;
+    if (!tls.ok)
+        GTEST_SKIP() << "openssl not available";
+    net::HttpRequest req;
+    req.url = QString("https://127.0.0.1:%1/").arg(tls.port);
+    req.timeoutMs = 5000;
+    try {
+        net::send(req);
+        FAIL() << "a self-signed certificate was accepted";
+    } catch (const net::HttpError& e) {
+        EXPECT_NE(QString(e.what()).indexOf("certificate", 0, Qt::CaseInsensitive), -1) << e.what();
+    }
+    // Trusting that certificate makes the same request go through.
+    req.caFile = tls.dir.filePath("cert.pem");
+    const auto resp = net::send(req);
+    EXPECT_EQ(resp.status, 200);
 }

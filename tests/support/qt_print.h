@@ -1,5 +1,5 @@
 #pragma once
-// Readable QString values in test failures.
+// Readable QString values in test failure messages.
 #include <QString>
 #include <ostream>
 

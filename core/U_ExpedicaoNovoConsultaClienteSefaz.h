@@ -1,0 +1,51 @@
+#pragma once
+// The taxpayer-registry check of a manifest's customers, shown as it runs, and the
+// release of orders that could not be checked by a permitted user.
+#include "core/framework/C_Form5.h"
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class QTextEdit;
+
+namespace korva::core {
+
+class TF_SEFAZ;
+
+class TF_ExpedicaoNovoConsultaClienteSefaz : public framework::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ExpedicaoNovoConsultaClienteSefaz(QWidget* parent = nullptr);
+    ~TF_ExpedicaoNovoConsultaClienteSefaz() override;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormDestroy() override;
+
+    // Runs the check of the manifest (shows the dialog when there is something to check).
+    void gerenciaConsultaClienteSefaz(double romaneio);
+    // Runs the check of romaneioConsulta.
+    void executaConsultaSefaz();
+    // A permitted user confirms the release of orders that could not be checked; a user
+    // without the permission is told so and the caller's operation ends silently.
+    bool validarPedidosSemConsulta();
+
+    bool bloqueado = false;
+    QString sMsg;
+    double qtdeNaoConsultado = 0;
+    double romaneioConsulta = 0;
+
+    QLabel* lblConsultandoRomaneio;
+    QProgressBar* barraProgressoConsulta;
+    QTextEdit* redtResultado;
+    TF_SEFAZ* sefaz;
+
+private:
+    void appendLine(const QString& line, const QColor& colour);
+    bool checkedThisShowing_ = false;
+};
+
+extern TF_ExpedicaoNovoConsultaClienteSefaz* F_ExpedicaoNovoConsultaClienteSefaz;
+
+} // namespace korva::core

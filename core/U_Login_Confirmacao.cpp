@@ -1,0 +1,170 @@
+#include "core/U_Login_Confirmacao.h"
+#include "core/second_login.h"
+#include "core/shared_routines.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include <QEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace korva::core {
+
+TF_Login_Confirmacao* F_Login_Confirmacao = nullptr;
+
+void keepCase(QLineEdit* edit, bool upper)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, upper](const QString& text) {
+        const QString t = upper ? text.toUpper() : text.toLower();
+        if (t != text) {
+            const int pos = edit->cursorPosition();
+            edit->setText(t);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent) : framework::TFilter(parent)
+{
+    setObjectName(QStringLiteral("F_Login_Confirmacao"));
+    setWindowTitle(QStringLiteral("Login"));
+
+    Label1 = new QLabel(QStringLiteral("Digite o nome do usuário e a senha"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Usuário"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Senha"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Usuario = new QLineEdit(this);
+    Usuario->setObjectName(QStringLiteral("Usuario"));
+    keepCase(Usuario, true);
+    Senha = new QLineEdit(this);
+    Senha->setObjectName(QStringLiteral("Senha"));
+    Senha->setEchoMode(QLineEdit::Password);
+    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    keepCase(Senha, false);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(Label1);
+    fields->addRow(Label2, Usuario);
+    fields->addRow(Label3, Senha);
+    body()->addLayout(fields);
+    setTabOrder(Usuario, Senha);
+
+    Query1 = new db::Query(this);
+    Query1->setObjectName(QStringLiteral("Query1"));
+    Query1->setSql({QStringLiteral("SELECT /*PRG #4760*/ 'X' DUMMY")});
+    Database_Login = std::make_unique<db::Database>(QStringLiteral("Database_Login"));
+
+    Usuario->installEventFilter(this);
+    Senha->installEventFilter(this);
+}
+
+TF_Login_Confirmacao::~TF_Login_Confirmacao()
+{
+    if (F_Login_Confirmacao == this)
+        F_Login_Confirmacao = nullptr;
+}
+
+bool TF_Login_Confirmacao::eventFilter(QObject* obj, QEvent* e)
+{
+    if (obj == Usuario || obj == Senha) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            bool handled = false;
+            ui::guarded(this, [&] {
+                if (obj == Usuario)
+                    UsuarioKeyDown(key);
+                else
+                    SenhaKeyDown(key);
+            });
+            handled = key == Qt::Key_Escape || (obj == Senha && (key == Qt::Key_Return || key == Qt::Key_Enter));
+            return handled;
+        }
+        if (e->type() == QEvent::FocusOut && obj == Usuario)
+            ui::guarded(this, [this] { UsuarioExit(); });
+    }
+    return framework::TFilter::eventFilter(obj, e);
+}
+
+void TF_Login_Confirmacao::FormShow()
+{
+    Query1->open();
+}
+
+void TF_Login_Confirmacao::FormActivate()
+{
+    Usuario->setText(RetornaUsuario());
+}
+
+void TF_Login_Confirmacao::FormClose(ui::CloseAction& action)
+{
+    Database_Login->close();
+}
+
+void TF_Login_Confirmacao::FormKeyPress(QChar& key)
+{
+    // Enter does not move between the fields of this dialog.
+}
+
+void TF_Login_Confirmacao::UsuarioExit()
+{
+    Usuario->setText(Usuario->text().toUpper());
+}
+
+void TF_Login_Confirmacao::UsuarioKeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        B_Cancela->click();
+}
+
+void TF_Login_Confirmacao::SenhaKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        B_OK->click();
+    else if (key == Qt::Key_Escape)
+        B_Cancela->click();
+}
+
+void TF_Login_Confirmacao::B_OKClick()
+{
+    bool ok = false;
+    try {
+        Query1->open();
+        ok = openSecondLogin(*Database_Login, Query1->database(), Usuario->text(), Senha->text());
+    } catch (...) {
+        ok = false;
+    }
+    if (ok) {
+        current_user = Usuario->text();
+        conectou = true;
+        close();
+        return;
+    }
+    conectou = false;
+    ui::message(QStringLiteral("Senha e usuário não combinam !"), QStringLiteral("Erro"), ui::MsgKind::Error, {ui::Ok});
+    Senha->setFocus();
+}
+
+void TF_Login_Confirmacao::B_CancelaClick()
+{
+    conectou = false;
+    close();
+}
+
+bool TF_Login_Confirmacao::permiteClienteDevRomaneio()
+{
+    TF_Login_Confirmacao* dialog = F_Login_Confirmacao ? F_Login_Confirmacao : this;
+    db::Query q;
+    q.setSql({QStringLiteral("SELECT PERMITE_CLIENTE_DEV_ROMANEIO"),
+              QStringLiteral("  FROM KORVA_RH.FUNCIONARIO"),
+              QStringLiteral(" WHERE USERNAME = :USUARIO")});
+    q.paramByName(QStringLiteral("USUARIO")).setAsString(dialog->Usuario->text());
+    q.open();
+    return !q.isEmpty() && q.fieldByName(QStringLiteral("PERMITE_CLIENTE_DEV_ROMANEIO")).asInteger() == 1;
+}
+
+} // namespace korva::core
