@@ -2,11 +2,10 @@
 // takes, beside the raw query time (libpq alone and the data layer's open), and paging
 // through the whole grid.
 //
-//   KORVA_BENCH_CONNINFO="host=... dbname=korva_bench user=... password=..." \
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_list_form
+//   scripts/bench bench_list_form
 //
-// The database needs the host schema (db/host); the rows are a temporary table of the
-// benchmark's own session.
+// Runs against the benchmark database (KORVA_* variables as scripts/bench sets them) as the
+// application login with its role enabled; the rows are a temporary table of the session.
 #include "core/framework/C_EntryGrid2.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -32,8 +31,15 @@ const QString kSql = QStringLiteral(
 db::Database* database()
 {
     static db::Database* d = [] {
+        auto env = [](const char* name, const char* fallback) {
+            const QByteArray v = qgetenv(name);
+            return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
+        };
         auto* db = new db::Database(QStringLiteral("Data_Base"));
-        db->open(QString::fromLocal8Bit(qgetenv("KORVA_BENCH_CONNINFO")));
+        db->afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+        db->open(QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
+                     .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
+                          env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", "")));
         db->exec(QStringLiteral(
             "CREATE TEMP TABLE bench_lista AS "
             "SELECT g::numeric AS codigo, 'CLIENTE ' || g AS nome, round((g % 997) * 1.37, 2) AS valor, "
@@ -159,10 +165,6 @@ int main(int argc, char** argv)
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (qgetenv("KORVA_BENCH_CONNINFO").isEmpty()) {
-        fprintf(stderr, "KORVA_BENCH_CONNINFO must name the benchmark database (libpq connection string)\n");
-        return 2;
-    }
     // A failure is recorded, never shown in a box that waits for a click.
     ui::ScopedScriptedDialogs dialogs;
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 #include "core/framework/title_sort.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/guard.h"
+#include <QPrintDialog>
 
 namespace korva::framework {
 
@@ -20,6 +21,8 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     b_imprime = addToolButton(ToolBar1, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir os dados da consulta"));
     b_grafico = addToolButton(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"), QStringLiteral("Exibir o gráfico da consulta"));
     b_grafico->setVisible(false);
+    PrintDialog1 = new QPrintDialog(this);
+    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
     ui::onClick(B_Localiza, [this] { B_LocalizaClick(); });
 }
 
