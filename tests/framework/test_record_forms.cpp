@@ -159,6 +159,12 @@ TEST_F(FormsTest, FailedSaveRollsBackKeepsTheRowAndReportsTheServerText)
         setEdit(r->E_Codigo, QStringLiteral("11"));
         setEdit(r->E_Nome, QStringLiteral("ERRO"));
         setEdit(r->E_Valor, QStringLiteral("-5"));
+        // Save and new with a failing save starts no second row.
+        r->B_Novo->click();
+        EXPECT_EQ(r->MainTable->recordCount(), 4);
+        EXPECT_EQ(r->MainTable->fieldByName(QStringLiteral("CODIGO")).asInteger(), 11);
+        EXPECT_EQ(errors.size(), 1);
+        errors.clear();
         r->B_Grava->click();
         EXPECT_TRUE(r->isVisible());
         EXPECT_EQ(r->MainTable->state(), DataSetState::Edit);
