@@ -180,3 +180,39 @@ TEST_F(FormsTest, ConsultFormSortsByLinesAndAddsTheWhereMarkerOnlyWithoutAnOrder
     EXPECT_EQ(q.recordCount(), 3);
     EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
 }
+
+TEST_F(FormsTest, ModalResultSetByTheFormIsWhatTheShowingReturnsAndCloseRunsOnce)
+{
+    struct Counting : ui::Form {
+        int closes = 0;
+        bool refuse = false;
+        void FormClose(ui::CloseAction& a) override
+        {
+            ++closes;
+            if (refuse)
+                a = ui::CloseAction::None;
+        }
+    };
+    ui::FormPtr<Counting> f(ui::Form::create<Counting>());
+    for (int r : {int(ui::mrOk), int(ui::mrYes), int(ui::mrCancel)}) {
+        f->closes = 0;
+        dialogs->modalHandlers.push_back([&](QDialog*) {
+            f->setModalResult(r);
+            EXPECT_FALSE(f->isVisible());
+            return ui::mrNone;
+        });
+        EXPECT_EQ(f->showModal(), r);
+        EXPECT_EQ(f->closes, 1);
+    }
+    // A refused close keeps the form open.
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        f->refuse = true;
+        f->close();
+        EXPECT_TRUE(f->isVisible());
+        f->refuse = false;
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+        return ui::mrNone;
+    });
+    EXPECT_EQ(f->showModal(), ui::mrCancel);
+}
