@@ -1,5 +1,11 @@
 #include "core/library.h"
 #include "core/U_Erro.h"
+#include "core/framework/C_FiltroGlobal.h"
+#include "core/framework/C_PesquisaGlobal.h"
+#include "core/framework/C_PesquisaGlobal2.h"
+#include "core/framework/C_PesquisaGlobal5.h"
+#include "core/framework/C_PesquisaGlobal5Report.h"
+#include "core/framework/U_Listagem.h"
 #include "core/data_module.h"
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio.h"
@@ -28,6 +34,14 @@ template <class T> void freeRef(T*& ref)
     delete obj;
 }
 
+template <class T> void freeForm(T*& ref)
+{
+    T* obj = ref;
+    ref = nullptr;
+    if (obj)
+        obj->free();
+}
+
 } // namespace
 
 void startLibrary()
@@ -36,9 +50,15 @@ void startLibrary()
         return;
     libraryApp = new QObject;
     libraryApp->setObjectName(QStringLiteral("LibraryApplication"));
+    framework::F_PesquisaGlobal = ui::Form::create<framework::TF_PesquisaGlobal>();
+    framework::F_PesquisaGlobal2 = ui::Form::create<framework::TF_PesquisaGlobal2>();
+    framework::F_PesquisaGlobal5 = ui::Form::create<framework::TF_PesquisaGlobal5>();
+    framework::F_PesquisaGlobal5Report = ui::Form::create<framework::TF_PesquisaGlobal5Report>();
     F_Erro = new TF_Erro;
     DataModule_Library = new TDataModule_Library(libraryApp);
     db::formatSettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    framework::registerFilterDialogs();
+    framework::registerListings();
 }
 
 void dbSync(void* hostConnection)
@@ -102,6 +122,9 @@ void libExit()
     if (!libraryApp)
         return;
     ui::setExceptionHandler({});
+    freeForm(framework::F_PesquisaGlobal);
+    freeForm(framework::F_PesquisaGlobal2);
+    freeForm(framework::F_PesquisaGlobal5);
     freeRef(F_Erro);
     freeRef(DataModule_Library);
     // The application object goes last, with what it still owns, so that the
@@ -109,6 +132,7 @@ void libExit()
     for (auto& f : appForms)
         delete f.data();
     appForms.clear();
+    freeForm(framework::F_PesquisaGlobal5Report);
     manifests::F_Romaneio = nullptr;
     delete libraryApp;
     libraryApp = nullptr;

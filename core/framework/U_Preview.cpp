@@ -1,4 +1,5 @@
 #include "core/framework/U_Preview.h"
+#include "core/framework/NumEdit.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
 #include "platform/ui/dialogs.h"
@@ -7,10 +8,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
@@ -90,17 +89,18 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
                               QStyle::SP_MediaSkipBackward, {});
     SpeedButton4 = toolButton(Panel2, QStringLiteral("SpeedButton4"), {}, QStringLiteral("Página anterior"),
                               QStyle::SP_MediaSeekBackward, {});
-    NumEdit1 = new QLineEdit(Panel2);
+    NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);
-    NumEdit1->setValidator(new QIntValidator(0, 999999, NumEdit1));
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
     NumEdit1->setFixedWidth(60);
     QFont f = NumEdit1->font();
     f.setBold(true);
     f.setPixelSize(13);
     NumEdit1->setFont(f);
-    NumEdit1->setText(QStringLiteral("0"));
+    NumEdit1->setValue(0);
     SpeedButton5 = toolButton(Panel2, QStringLiteral("SpeedButton5"), {}, QStringLiteral("Próxima página"),
                               QStyle::SP_MediaSeekForward, {});
     SpeedButton6 = toolButton(Panel2, QStringLiteral("SpeedButton6"), {}, QStringLiteral("Última página"),
@@ -241,9 +241,9 @@ void TF_Preview::NumEdit1Enter()
 void TF_Preview::NumEdit1Exit()
 {
     bool ok = false;
-    const QString text = NumEdit1->text().trimmed();
-    const int page = text.isEmpty() ? 0 : text.toInt(&ok);
-    if (!text.isEmpty() && !ok)
+    const QString text = QString::number(NumEdit1->value(), 'g', 15);
+    const int page = text.toInt(&ok);
+    if (!ok)
         throw std::invalid_argument(QStringLiteral("'%1' não é um número inteiro válido").arg(text).toStdString());
     ppViewer1->gotoPage(page);
 }
@@ -306,7 +306,7 @@ void TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift)
 
 void TF_Preview::ppViewer1PageChange()
 {
-    NumEdit1->setText(QString::number(ppViewer1->absolutePageNo()));
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1StatusChange()
@@ -345,6 +345,8 @@ void TF_Preview::Imprime1Click() { B_Imprime->click(); }
 void TF_Preview::Sair1Click() { B_Sair->click(); }
 void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(); }
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(); }
+void TF_Preview::SpeedButton1Click() { ppViewer1->print(); }
+void TF_Preview::SpeedButton2Click() { close(); }
 
 void showPreview(korva::report::Report& report, QWidget* owner)
 {

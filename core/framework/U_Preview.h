@@ -7,7 +7,6 @@ class QAction;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -18,6 +17,8 @@ class ReportViewer;
 } // namespace korva::report
 
 namespace korva::framework {
+
+class TNumEdit;
 
 class TF_Preview : public QDialog {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     QLabel* Label2;
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
-    QLineEdit* NumEdit1;
+    TNumEdit* NumEdit1;
     QToolButton* SpeedButton5;
     QToolButton* SpeedButton6;
     QWidget* Panel3;
@@ -72,6 +73,9 @@ public:
     void Sair1Click();
     void Irparapgina1Click();
     void Zoom1Click();
+    // Not bound here; offered for binding: print through the viewer, close the form.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -291,6 +291,45 @@ void putOrderBy(QStringList& sql, const QString& column)
     sql << kOrderMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(column);
 }
 
+static QStringList textToLines(QString text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+QStringList toggleSortSql(const QStringList& sql, const QString& quotedField, bool ascendingOnly)
+{
+    static const QString asc = QStringLiteral(" ASC /* ORDER ASC */");
+    static const QString desc = QStringLiteral(" DESC /* ORDER DESC */");
+    const QString t = sql.join(QLatin1Char('\n'));
+    QString direction;
+    if (!ascendingOnly)
+        direction = t.contains(QStringLiteral("ORDER BY ") + quotedField + asc) ? desc : asc;
+    const int p = int(t.indexOf(kOrderMarker));
+    QStringList out;
+    if (p > 0)
+        out = textToLines(t.left(p));
+    else if (p < 0)
+        out = textToLines(QStringLiteral("SELECT * FROM (") + t + QStringLiteral(") X"));
+    out << kOrderMarker << QStringLiteral("ORDER BY ") + quotedField + direction;
+    return out;
+}
+
+QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereMarkerRule rule)
+{
+    QStringList out = sql;
+    const bool hasWhere = sql.join(QLatin1Char('\n')).contains(kWhereMarker);
+    const int last = lastLineContaining(out, kOrderMarker, 1);
+    if (last > 0)
+        out = out.mid(0, last);
+    if ((rule == WhereMarkerRule::WhenNoWhereMarker && !hasWhere) ||
+        (rule == WhereMarkerRule::WhenNoOrderByMarker && last < 0))
+        out << kWhereMarker;
+    out << kOrderMarker << orderLine;
+    return out;
+}
+
 QStringList searchQuery(const QString& sql, const QString& orderField)
 {
     QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") X"), kWhereMarker, kOrderMarker};

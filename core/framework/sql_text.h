@@ -85,6 +85,15 @@ void putWordSearch(QStringList& sql, const QString& whereLine);
 // Replaces everything from the last ORDER BY marker on by the marker and
 // "ORDER BY " + the quoted column.
 void putOrderBy(QStringList& sql, const QString& column);
+// Title sorts of the list, record and consultation forms.
+// Toggle variant: "ORDER BY " + quotedField + " ASC /* ORDER ASC */", or DESC when the
+// text already sorts by that field ascending (no direction with ascendingOnly); the
+// text is cut at the ORDER BY marker, or wrapped in "SELECT * FROM (" ... ") X".
+QStringList toggleSortSql(const QStringList& sql, const QString& quotedField, bool ascendingOnly = false);
+enum class WhereMarkerRule { WhenNoWhereMarker, WhenNoOrderByMarker, Never };
+// Line variant: the last ORDER BY marker line (not the first line) and every line
+// after it go; the WHERE marker line is added by rule; then the marker and orderLine.
+QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereMarkerRule rule);
 // The query of the single-pick dialogs around the caller's text.
 QStringList searchQuery(const QString& sql, const QString& orderField = {});
 // The query of the multi-selection dialog around the caller's text.

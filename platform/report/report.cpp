@@ -148,10 +148,13 @@ void Report::renderPage(QPainter& p, int page)
 
     p.save();
     p.translate(0, top);
-    p.setClipRect(QRectF(QPointF(0, 0), bodyArea));
+    // The next page's first row (a repeated table header with its background) starts
+    // right at the page's end: keep a pixel clear so no sliver of it shows here.
+    const QSizeF visible(bodyArea.width(), bodyArea.height() - 1);
+    p.setClipRect(QRectF(QPointF(0, 0), visible));
     p.translate(0, -pageIndex * bodyArea.height());
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(QPointF(0, pageIndex * bodyArea.height()), bodyArea);
+    ctx.clip = QRectF(QPointF(0, pageIndex * bodyArea.height()), visible);
     ctx.palette.setColor(QPalette::Text, Qt::black);
     body_->documentLayout()->draw(&p, ctx);
     p.restore();

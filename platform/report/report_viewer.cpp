@@ -1,6 +1,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
+#include <QApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -75,6 +76,11 @@ void ReportViewer::generate()
     if (!report_)
         return;
     setStatus(QStringLiteral("Gerando o relatório..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);   // let the status show
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
     pageCount_ = report_->begin();
     page_ = 0;
     updatePageSize();

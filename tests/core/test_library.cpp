@@ -1,10 +1,16 @@
 #include "core/U_Erro.h"
 #include "core/data_module.h"
 #include "core/library.h"
+#include "core/framework/C_PesquisaGlobal.h"
+#include "core/framework/C_PesquisaGlobal2.h"
+#include "core/framework/C_PesquisaGlobal5.h"
+#include "core/framework/C_PesquisaGlobal5Report.h"
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio.h"
 #include "platform/db/error.h"
 #include "tests/support/library_test.h"
+#include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <libpq-fe.h>
 
@@ -75,7 +81,14 @@ TEST_F(LibraryTest, WrongRolePasswordMakesTheHandOverFail)
 
 TEST_F(LibraryTest, ShutDownWithoutHandOverFreesEverything)
 {
+    ASSERT_NE(framework::F_PesquisaGlobal, nullptr);
+    ASSERT_NE(framework::F_PesquisaGlobal2, nullptr);
+    ASSERT_NE(framework::F_PesquisaGlobal5, nullptr);
+    ASSERT_NE(framework::F_PesquisaGlobal5Report, nullptr);
     core::libExit();
+    EXPECT_EQ(framework::F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(framework::F_PesquisaGlobal2, nullptr);
+    EXPECT_EQ(framework::F_PesquisaGlobal5, nullptr);
     EXPECT_EQ(core::F_Erro, nullptr);
     EXPECT_EQ(core::DataModule_Library, nullptr);
 }
@@ -145,4 +158,23 @@ TEST_F(LibraryTest, HandOverEnablesTheApplicationRoleItself)
     sync();
     EXPECT_EQ(hostScalar("select current_user"), "korva_user");
     EXPECT_EQ(core::RetornaEmpresa().toInt(), 3);
+}
+
+TEST(DataModule, GridTranslationsComeFromTheFileNextToTheProgramWhenItExists)
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/traducaodevexpress.ini";
+    QFile::remove(path);
+    {
+        core::TDataModule_Library dm;
+        EXPECT_FALSE(dm.cxLocalizer.active);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Portuguese]\nsBtnOk=OK\n[English]\nsBtnOk=OK\n[Spanish]\nsBtnOk=Aceptar\n");
+    f.close();
+    core::TDataModule_Library dm;
+    QFile::remove(path);
+    EXPECT_TRUE(dm.cxLocalizer.active);
+    EXPECT_EQ(dm.cxLocalizer.languages, (QStringList{"Portuguese", "English", "Spanish"}));
+    EXPECT_EQ(dm.cxLocalizer.languages.value(dm.cxLocalizer.languageIndex), "English");
 }

@@ -2,6 +2,8 @@
 #include "platform/app_error.h"
 #include "platform/db/query.h"
 #include "tests/support/library_test.h"
+#include <QBuffer>
+#include <QColor>
 #include <libpq-fe.h>
 
 using namespace korva;
@@ -222,4 +224,40 @@ TEST_F(LibraryTest, WeighingChecksForAManifest)
     // The company allows one weighing for several manifests and disables the category check.
     admin("UPDATE korva_ven.parametros SET permite_pesagem_mult_romaneio = 1, desabilitar_pesagem_balancao = 1");
     EXPECT_EQ(ValidaPesagemRomaneio(103, 1), "Esta Pesagem está cancelada!\r\nEsta Pesagem não possui a tara informada!\r\n");
+}
+
+TEST_F(LibraryTest, CompanyLogoIsReadOrNoneWhenMissingOrBroken)
+{
+    writeSessionRows({{"DEFAULT COMPANY", "2", "1"}});
+    sync();
+    QImage png(8, 4, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    png.save(&buf, "PNG");
+    admin(QStringLiteral("INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES "
+                         "(2, 'Dois', decode('%1', 'hex')), (3, 'Tres', decode('00ff00', 'hex'))")
+              .arg(QString::fromLatin1(bytes.toHex())));
+    const QImage logo = RetornaLogotipoEmpresa();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.size(), QSize(8, 4));
+    EXPECT_EQ(logo.pixelColor(0, 0), QColor(Qt::red));
+    db::Database::find("Data_Base")->exec("SELECT korva.pkg_korva_set_empresa(3)");
+    EXPECT_TRUE(RetornaLogotipoEmpresa().isNull());
+
+    // A failure inside an open transaction leaves the transaction usable.
+    db::Database* d = db::Database::find("Data_Base");
+    d->startTransaction();
+    admin("REVOKE SELECT ON korva_fis.empresa FROM korva_user");
+    EXPECT_TRUE(RetornaLogotipoEmpresa().isNull());
+    EXPECT_THROW(ProximoValorSequencia("korva_ven.nao_ha"), AppError);
+    EXPECT_EQ(d->scalar("select 40 + 2").toInt(), 42);
+    d->rollback();
+}
+
+TEST_F(LibraryTest, SeveralRowsGiveTheFirstColumnOfTheFirstRow)
+{
+    sync();
+    admin("INSERT INTO korva_ven.entidade (id_entidade, ativa) VALUES (20, 1), (21, 1)");
+    EXPECT_EQ(BuscaValor("(SELECT id_entidade, ativa FROM korva_ven.entidade ORDER BY id_entidade) e", "ID_ENTIDADE", "ATIVA", "", Value(1)).toInt(), 20);
 }

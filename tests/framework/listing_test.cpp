@@ -1,5 +1,6 @@
 // Listings of a grid: columns laid out from the grid, rows of a real query, pages
 // with logo, title and footer, the landscape turn and the print button's road.
+#include "core/framework/C_EntryGrid5.h"
 #include "core/framework/U_Listagem.h"
 #include "core/framework/U_Listagem5.h"
 #include "core/framework/U_Preview.h"
@@ -237,4 +238,49 @@ TEST_F(ListingTest, PrintButtonRoadShowsTheTitledListingInThePreview)
     EXPECT_GE(shownPages, 3);
     EXPECT_EQ(F_Listagem, nullptr);
     EXPECT_EQ(F_Preview, nullptr);
+}
+
+namespace {
+
+// A list screen as the screens build one: a grid over the main query.
+class ClientList : public TF_EntryGrid5 {
+public:
+    explicit ClientList(QWidget* parent = nullptr) : TF_EntryGrid5(parent)
+    {
+        setWindowTitle(QStringLiteral("Clientes"));
+        MainTable->setSqlText(QStringLiteral("SELECT codigo, nome FROM korva.listagem_teste ORDER BY codigo"));
+        Grid = new ui::DataGrid(this);
+        Grid->setObjectName(QStringLiteral("DBGrid1"));
+        Grid->setDataSource(DS_MainTable);
+        body()->addWidget(Grid);
+    }
+};
+
+} // namespace
+
+TEST_F(ListingTest, ListFormPrintButtonPreviewsItsGridAsAListing)
+{
+    ui::FormPtr<ClientList> list(ui::Form::create<ClientList>());
+    list->MainTable->open();
+    list->Grid->addColumn(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
+    list->Grid->addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    ASSERT_TRUE(list->B_Print->isEnabled());
+    QString title;
+    QStringList shownCaptions;
+    int pages = 0;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        EXPECT_EQ(d, F_Preview);
+        if (F_Listagem5) {
+            title = F_Listagem5->QRLabel1().text;
+            for (const auto& c : F_Listagem5->columns())
+                shownCaptions << c.caption;
+        }
+        pages = F_Preview->ppViewer1->pageCount();
+        return int(ui::mrCancel);
+    });
+    list->B_Print->click();
+    EXPECT_EQ(title, QStringLiteral("Listagem Clientes"));
+    EXPECT_EQ(shownCaptions, (QStringList{"Código", "Nome"}));
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(F_Listagem5, nullptr);
 }

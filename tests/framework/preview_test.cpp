@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include "core/framework/NumEdit.h"
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -58,7 +58,7 @@ protected:
 
     static void typePage(TF_Preview& f, const QString& text)
     {
-        f.NumEdit1->setText(text);
+        f.NumEdit1->setValue(text.toDouble());
         key(f, Qt::Key_Return);
     }
 
@@ -77,20 +77,20 @@ TEST_F(PreviewTest, OpensOnFirstPageAndNavigates)
         EXPECT_TRUE(f.executed());
         EXPECT_EQ(generations, 1);
         EXPECT_EQ(f.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
-        EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.NumEdit1->value(), 1);
         EXPECT_EQ(f.L_Status->text(), QStringLiteral("Página 1 de %1").arg(pages));
 
         f.SpeedButton5->click();
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
-        EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("2"));
+        EXPECT_EQ(f.NumEdit1->value(), 2);
         f.SpeedButton6->click();
-        EXPECT_EQ(f.NumEdit1->text(), QString::number(pages));
+        EXPECT_EQ(f.NumEdit1->value(), pages);
         f.SpeedButton5->click();   // stays on the last page
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
         f.SpeedButton4->click();
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages - 1);
         f.SpeedButton3->click();
-        EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.NumEdit1->value(), 1);
 
         typePage(f, QStringLiteral("3"));
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), 3);
@@ -98,14 +98,14 @@ TEST_F(PreviewTest, OpensOnFirstPageAndNavigates)
         // A page beyond the report: the viewer shows its last page and the field follows it.
         typePage(f, QStringLiteral("999"));
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
-        EXPECT_EQ(f.NumEdit1->text(), QString::number(pages));
+        EXPECT_EQ(f.NumEdit1->value(), pages);
 
         // Entering the field again does not generate the report again.
         f.NumEdit1Enter();
         EXPECT_EQ(generations, 1);
     });
     // A new showing generates it again.
-    withPreview([&](TF_Preview& f) { EXPECT_EQ(f.NumEdit1->text(), QStringLiteral("1")); });
+    withPreview([&](TF_Preview& f) { EXPECT_EQ(f.NumEdit1->value(), 1); });
     EXPECT_EQ(generations, 2);
 }
 

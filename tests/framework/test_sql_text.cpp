@@ -408,3 +408,35 @@ TEST(SqlTextLexer, TokensAsTheServerReadsThem)
     EXPECT_EQ(significant("/* a /* b */ c */").size(), 1u);
     EXPECT_EQ(significant("e'x'")[0].kind, TokenKind::Invalid);
 }
+
+TEST(SqlTextSort, ToggleVariant)
+{
+    const QStringList base{"select a, b from t"};
+    const QStringList first = toggleSortSql(base, "\"a\"");
+    EXPECT_EQ(first, QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker,
+                                  "ORDER BY \"a\" ASC /* ORDER ASC */"}));
+    const QStringList second = toggleSortSql(first, "\"a\"");
+    EXPECT_EQ(second, QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker,
+                                   "ORDER BY \"a\" DESC /* ORDER DESC */"}));
+    EXPECT_EQ(toggleSortSql(second, "\"a\""), first);
+    EXPECT_EQ(toggleSortSql(second, "\"b\""), QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker,
+                                                           "ORDER BY \"b\" ASC /* ORDER ASC */"}));
+    EXPECT_EQ(toggleSortSql(base, "\"a\"", true),
+              QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker, "ORDER BY \"a\""}));
+}
+
+TEST(SqlTextSort, LineVariantByWhereMarkerRule)
+{
+    using R = WhereMarkerRule;
+    const QStringList plain{"select * from t"};
+    const QStringList marked{"select * from t", kWhereMarker, "WHERE a = 1", kOrderMarker, "ORDER BY \"x\""};
+    struct Case { QStringList sql; R rule; QStringList out; } cases[] = {
+        {plain, R::WhenNoWhereMarker, {"select * from t", kWhereMarker, kOrderMarker, "ORDER BY \"b\""}},
+        {plain, R::WhenNoOrderByMarker, {"select * from t", kWhereMarker, kOrderMarker, "ORDER BY \"b\""}},
+        {plain, R::Never, {"select * from t", kOrderMarker, "ORDER BY \"b\""}},
+        {marked, R::WhenNoWhereMarker, {"select * from t", kWhereMarker, "WHERE a = 1", kOrderMarker, "ORDER BY \"b\""}},
+        {marked, R::WhenNoOrderByMarker, {"select * from t", kWhereMarker, "WHERE a = 1", kOrderMarker, "ORDER BY \"b\""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lineSortSql(c.sql, "ORDER BY \"b\"", c.rule), c.out);
+}

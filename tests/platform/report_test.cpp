@@ -102,6 +102,22 @@ TEST(Report, LongTableBreaksOverPagesWithHeaderBandsAndRepeatedCaptions)
         QColor outside = img.pixelColor(38 + 160, 38 + 25);
         EXPECT_GT(outside.green(), 200);
     }
+
+    // Nothing of the next page's header shows at the end of a page: no grey line runs
+    // across the table just above the footer.
+    QImage first = pdfPageImage(pdf, 1, 200);
+    const double scale = 200.0 / 96;
+    const int bodyEnd = int((38 + 60 + r.bodySize().height()) * scale);
+    int longestRun = 0;
+    for (int y = bodyEnd - int(4 * scale); y <= bodyEnd + int(4 * scale); ++y) {
+        int run = 0;
+        for (int x = int(38 * scale); x < int((38 + 480) * scale); ++x) {
+            const QColor c = first.pixelColor(x, y);
+            run = (c.red() < 240 && qAbs(c.red() - c.blue()) < 8) ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    EXPECT_LT(longestRun, 100);
 }
 
 TEST(Report, ColumnsStartWhereTheirWidthsAndGapsPutThem)

@@ -1,0 +1,200 @@
+#include "core/framework/C_PesquisaGlobal.h"
+
+#include "core/framework/form_parts.h"
+#include "platform/db/error.h"
+#include "platform/ui/guard.h"
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace korva::framework {
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(640, 420);
+    QVBoxLayout* body = mainLayout(this);
+    ToolbarParts t = buildToolbar(this, body);
+    Panel_ToolBar = t.Panel_ToolBar;
+    ToolBar1 = t.ToolBar1;
+    B_OK = addToolButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString());
+    B_Cancela = addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString());
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panel = new QHBoxLayout(Panel1);
+    B_Pesquisa = new QToolButton(Panel1);
+    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    panel->addWidget(B_Pesquisa);
+    panel->addWidget(Word_Search, 1);
+    panel->addWidget(Label1);
+    panel->addWidget(RadioButton1);
+    panel->addWidget(RadioButton2);
+    panel->addWidget(RadioButton3);
+    body->addWidget(Panel1);
+
+    Query = new db::Query(this, QStringLiteral("Data_Base"));
+    Query->setObjectName(QStringLiteral("Query"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setQuery(Query);
+    DBGrid1->setReadOnly(true);
+    body->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(this, PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                             QKeySequence(Qt::Key_F3));
+    PopupMenu1->addSeparator();
+    OK1 = addMenuItem(this, PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"));
+    Cancela1 = addMenuItem(this, PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                           QKeySequence(Qt::Key_Escape));
+    setFormPopupMenu(this, PopupMenu1);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Pesquisar2 = new QAction(QStringLiteral("&Localizar"), this);
+    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
+    PopupMenu2->addAction(Pesquisar2);
+    Word_Search->installEventFilter(this);
+
+    ui::onClick(B_OK, [this] { B_OKClick(); });
+    ui::onClick(B_Cancela, [this] { B_CancelaClick(); });
+    ui::onClick(B_Pesquisa, [this] { B_PesquisaClick(); });
+    ui::onTrigger(Pesquisar1, [this] { Pesquisar1Click(); });
+    ui::onTrigger(OK1, [this] { OK1Click(); });
+    ui::onTrigger(Cancela1, [this] { Cancela1Click(); });
+    ui::onTrigger(Pesquisar2, [this] { Pesquisar2Click(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, [this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &ui::DataGrid::titleClicked, this,
+            [this](int column) { ui::guarded(this, [this, column] { DBGrid1TitleClick(column); }); });
+}
+
+void TF_PesquisaGlobal::setWordParameter()
+{
+    const int mode = RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0;
+    Query->paramByName(QStringLiteral("WordSearch")).setAsString(sqltext::wordSearchParameter(Word_Search->text(), mode));
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    if (WordSearch) {
+        Panel1->setVisible(true);
+        Word_Search->setFocus();
+        setWordParameter();
+    } else {
+        Panel1->setVisible(false);
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    setWordParameter();
+    Query->close();
+    Query->open();
+}
+
+db::Value TF_PesquisaGlobal::Open()
+{
+    struct CloseQuery {
+        db::Query* q;
+        ~CloseQuery() { q->close(); }
+    } closeQuery{Query};
+    if (showModal() != ui::mrOk)
+        return {};
+    std::vector<db::Value> row;
+    if (Query->active() && !Query->isEmpty())
+        for (const db::Field* f : Query->fields())
+            row.push_back(f->value());
+    Results = std::move(row);
+    return GetResults(ResultField);
+}
+
+db::Value TF_PesquisaGlobal::GetResults(int index) const
+{
+    if (index < 1 || index > int(Results.size()))
+        return {};
+    return Results[size_t(index - 1)];
+}
+
+void TF_PesquisaGlobal::B_OKClick() { setModalResult(ui::mrOk); }
+void TF_PesquisaGlobal::B_CancelaClick() { setModalResult(ui::mrCancel); }
+void TF_PesquisaGlobal::OK1Click() { B_OKClick(); }
+void TF_PesquisaGlobal::Cancela1Click() { B_CancelaClick(); }
+void TF_PesquisaGlobal::Pesquisar1Click() { B_PesquisaClick(); }
+void TF_PesquisaGlobal::DBGrid1DblClick() { B_OKClick(); }
+void TF_PesquisaGlobal::DBGrid3D1DblClick() { B_OKClick(); }
+
+void TF_PesquisaGlobal::Pesquisar2Click()
+{
+    B_PesquisaClick();
+    if (isVisible())
+        DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
+{
+    const db::Field* f = DBGrid1->columnField(column);
+    if (!f)
+        return;
+    WaitCursor wait;
+    const QString old = Query->sqlText();
+    const QString sorted = sqltext::parameterSearchTitleSort(old, columnName(*f));
+    const db::Params saved = Query->params();
+    auto reopen = [&](const QString& text) {
+        Query->close();
+        Query->setSqlText(text);
+        for (int i = 0; i < saved.count(); ++i)
+            if (db::Param* p = Query->params().find(saved.at(i).name()))
+                p->setValue(saved.at(i).value());
+        Query->open();
+    };
+    try {
+        reopen(sorted);
+    } catch (const db::DbError&) {
+        ui::error(QStringLiteral("Erro no filtro!"), QStringLiteral("Erro"));
+        reopen(old);
+    }
+}
+
+void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        ui::guarded(this, [this] { OK1Click(); });
+        return;
+    }
+    ui::Form::keyPressEvent(e);
+}
+
+bool TF_PesquisaGlobal::eventFilter(QObject* obj, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && obj == Word_Search) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ui::guarded(this, [this] { Pesquisar2Click(); });
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(obj, e);
+}
+
+} // namespace korva::framework

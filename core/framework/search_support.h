@@ -1,0 +1,36 @@
+#pragma once
+// What the search and filter dialogs share: the search style, how a field of a query
+// is written into SQL, and the hourglass cursor.
+#include "core/framework/sql_text.h"
+#include "platform/db/query.h"
+#include <QString>
+
+namespace korva::framework {
+
+// Whether a search dialog offers the word search.
+enum pgStyle { pgSingle, pgWordSearch };
+
+// How values typed for this field are written into SQL.
+sqltext::ColumnKind columnKind(const db::Field& f);
+sqltext::ColumnKind columnKind(const db::Query& q, const QString& fieldName);
+// The column name the server uses for a field (the data layer reports names in upper
+// case; unquoted names are folded to lower case by the server).
+QString columnName(const db::Field& f);
+// The same for a name a caller or a user gave (a name all in upper case is the
+// folded one; any other is kept as written).
+QString columnName(const QString& name);
+
+// Shows the hourglass cursor while alive (restored also on failure).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Closes the query, replaces its SQL and opens it, keeping the values of its
+// parameters by name.
+void reopenWithSql(db::Query& q, const QStringList& sql);
+
+} // namespace korva::framework
