@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -48,10 +47,13 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
     B_Exportar = addToolButton(ToolBar1, QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
     B_Envia = addToolButton(ToolBar1, QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
     B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    for (QAction* a : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(a) == B_Exportar || ToolBar1->widgetForAction(a) == B_Envia)
-            a->setVisible(false);
-    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
+    B_Exportar->setVisible(false);
+    B_Envia->setVisible(false);
+    auto* separator = new QFrame(ToolBar1);
+    separator->setObjectName(QStringLiteral("ToolButton1"));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    addToolBarWidget(ToolBar1, separator);
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("Panel_Body"));

@@ -6,7 +6,6 @@
 #include <functional>
 
 class QFrame;
-class QToolBar;
 class QToolButton;
 class QPrintDialog;
 
@@ -49,7 +48,7 @@ public:
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
     QFrame* Bevel_Panel;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QToolButton* B_Visualiza;
     QToolButton* B_Imprime;
     QToolButton* B_Exportar;
