@@ -64,6 +64,11 @@ TEST_F(FormsTest, GridShowsTheQueryWithConfiguredColumns)
     int plain = g.grid.horizontalHeader()->sizeHint().height();
     g.grid.setBands({{QStringLiteral("Item"), 0, 2}});
     EXPECT_GT(g.grid.horizontalHeader()->sizeHint().height(), plain);
+    // Painted with bands and footer: the footer sits under the rows, above nothing else.
+    g.grid.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(g.grid.grab().toImage().isNull());
+    EXPECT_LT(g.grid.viewport()->geometry().bottom(), g.grid.height() - 10);
 }
 
 TEST_F(FormsTest, GridSelectionFollowsTheQueryBothWays)
