@@ -92,7 +92,7 @@ void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
             ui::showModal(form);
         if (manifests::F_Romaneio == form)
             manifests::F_Romaneio = nullptr;
-        delete form;
+        form->free();
     } else {
         form->show();
     }
@@ -101,7 +101,7 @@ void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
 void executaRomaneio(bool modal)
 {
     startLibrary();
-    auto* form = new manifests::TF_Romaneio;
+    auto* form = ui::Form::create<manifests::TF_Romaneio>();
     manifests::F_Romaneio = form;
     if (!modal)
         appForms << form;
@@ -111,7 +111,7 @@ void executaRomaneio(bool modal)
         if (modal) {
             if (manifests::F_Romaneio == form)
                 manifests::F_Romaneio = nullptr;
-            delete form;
+            form->free();
         }
         throw;
     }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -49,11 +50,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
     B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
-    auto* separator = new QFrame(ToolBar1);
-    separator->setObjectName(QStringLiteral("ToolButton1"));
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    addToolBarWidget(ToolBar1, separator);
+    auto* divider = new QFrame(ToolBar1);
+    divider->setObjectName(QStringLiteral("ToolButton1"));
+    divider->setFrameShape(QFrame::VLine);
+    addToolBarWidget(ToolBar1, divider);
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("Panel_Body"));

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QFrame;
+class QFrame;
 class QToolButton;
 class QPrintDialog;
 
