@@ -49,13 +49,8 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
                                           QStringLiteral("Localiza um registro"));
     B_Legenda = framework::addToolButton(ToolBar1, QStringLiteral("B_Legenda"), QStringLiteral("&Legenda"), QString());
     // The exit button stays last.
-    for (QAction* a : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(a) == B_Sair) {
-            ToolBar1->removeAction(a);
-            ToolBar1->addAction(a);
-            B_Sair->setVisible(true);
-            break;
-        }
+    ToolBar1->layout()->removeWidget(B_Sair);
+    framework::addToolBarWidget(ToolBar1, B_Sair);
 
     // Data.
     Q_Romaneio = new db::Query(this);
