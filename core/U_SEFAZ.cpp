@@ -221,13 +221,13 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
         c.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
         return c;
     }
-    ui::processEvents();
+    ui::processEventsWithoutInput();
     const QString base = s.host.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
                              ? s.host + QLatin1Char(':') + s.port
                              : QStringLiteral("http://") + s.host + QLatin1Char(':') + s.port;
 
     QString answer = cachedAnswer(documento, uf);
-    ui::processEvents();
+    ui::processEventsWithoutInput();
     if (answer.isEmpty()) {
         net::HttpRequest req;
         req.url = base + QStringLiteral("/ManagerAPIWeb/nfe/conscad?grupo=") + net::urlEncode(s.group) +
@@ -247,7 +247,7 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
             c.MotivoRetorno = QString::fromUtf8(e.what());
             return c;
         }
-        ui::processEvents();
+        ui::processEventsWithoutInput();
         const bool managerException =
             answer.contains(QStringLiteral("EXCEPTION")) || answer.contains(QStringLiteral("EspdManNFeException"));
         if ((status < 200 || status > 299) && !managerException) {
@@ -291,7 +291,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
     }
     if (answer.SituacaoRetorno == QLatin1String("112")) {
         const QString registration = digits(customerRegistration(CNPJ));
-        ui::processEvents();
+        ui::processEventsWithoutInput();
         int result = 0;
         for (const QString& block : blocks(answer.XML)) {
             preencheCadastro(XMLCadastro, block);
