@@ -69,14 +69,11 @@ QString cachedAnswer(const QString& documento, const QString& uf)
 
 void storeAnswer(const QString& documento, const QString& uf, const QString& xml)
 {
-    // One statement: old rows out, this document's previous answer out, the new one in.
+    // Old rows out, this document's previous answer out, the new one in: one call, in that order.
     db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
     if (!database)
         throw std::runtime_error("Banco de dados Data_Base não encontrado");
-    database->exec(QStringLiteral(
-        "with velhos as (delete from KORVA.CACHE_CADASTRO where data <= date_trunc('day', korva.sysdate() - interval '2 day')), "
-        "anterior as (delete from KORVA.CACHE_CADASTRO where cnpj = :pCNPJ and uf = :pUF) "
-        "insert into KORVA.CACHE_CADASTRO(cnpj, uf, xml) values (:pCNPJ, :pUF, :pXML)"),
+    database->exec(QStringLiteral("select korva.cache_cadastro_grava(:pCNPJ, :pUF, :pXML)"),
         db::Params{{QStringLiteral("pCNPJ"), db::Value(documento)}, {QStringLiteral("pUF"), db::Value(uf)},
                    {QStringLiteral("pXML"), db::Value(xml)}});
 }
