@@ -1,5 +1,5 @@
 #include "platform/report/text_printer.h"
-#include <QFile>
+#include <QSaveFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <stdexcept>
@@ -99,10 +99,12 @@ void TextPrinter::sendToQueue(const QString& queue, const QByteArray& data)
 
 void TextPrinter::writeFile(const QString& fileName, const QByteArray& data)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        throw std::runtime_error("Não foi possível gravar o arquivo " + fileName.toStdString() + ": " +
-                                 f.errorString().toStdString());
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        throw std::runtime_error("Não foi possível gravar o arquivo " + fileName.toStdString() + ": " + reason.toStdString());
+    }
 }
 
 } // namespace korva::report

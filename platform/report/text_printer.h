@@ -36,6 +36,8 @@ public:
     // Ends the document; its text stays available and is written out when a
     // destination is set (the queue first, else the file).
     void closeDocument();
+    // Ends the document without writing it anywhere (its text stays available).
+    void abandonDocument() { open_ = false; }
 
     bool isOpen() const { return open_; }
     int pageCount() const { return int(pages_.size()); }
@@ -49,7 +51,9 @@ public:
     QString queue;
     QString fileName;
 
-    // Writes text to the queue or the file; throws std::runtime_error on failure.
+    // Writes text to the queue or the file; throws std::runtime_error on failure. A file
+    // is replaced only once the new text is completely written: a failure leaves the
+    // earlier file as it was.
     static void sendToQueue(const QString& queue, const QByteArray& data);
     static void writeFile(const QString& fileName, const QByteArray& data);
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using korva::report::TextPrinter;
 
@@ -79,4 +81,34 @@ TEST(TextPrinter, ClosingWritesTheFileOrTheRawQueue)
     }
     EXPECT_THROW(TextPrinter::sendToQueue("-o evil", "x"), std::runtime_error);
     EXPECT_THROW(TextPrinter::writeFile(dir.filePath("no/such/dir/x.txt"), "x"), std::runtime_error);
+}
+
+TEST(TextPrinter, AFailedWriteLeavesTheEarlierFileAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath("out.txt");
+    TextPrinter::writeFile(name, "earlier print\n");
+
+    // The disk fills up half-way: files of this process may not grow beyond 4 KB for a moment.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        TextPrinter::writeFile(name, QByteArray(64 * 1024, 'x'));
+    } catch (const std::runtime_error&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw) << "the failure is reported";
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier print\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}) << "no half-written file is left";
 }
