@@ -241,6 +241,8 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(PGconn* conn, QWidget* parent) : QWidget(parent, 
     RDprint1->setObjectName(QString::fromLatin1(korva::freight::kPrinter));
     RDprint1->queue = qEnvironmentVariable("KORVA_TEXT_PRINTER_QUEUE");
     RDprint1->outputFile = qEnvironmentVariable("KORVA_TEXT_PRINTER_FILE");   // scripted runs
+    if (qEnvironmentVariableIsSet("KORVA_TEXT_PRINTER_CODEPAGE"))   // the queue's printer character set
+        RDprint1->printer.queueCodePage = qEnvironmentVariable("KORVA_TEXT_PRINTER_CODEPAGE");
 
     cbPendentes = new QCheckBox(QStringLiteral("Pendentes"), this);
     cbPendentes->setObjectName(QString::fromLatin1(korva::freight::kPending));

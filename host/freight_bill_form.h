@@ -71,7 +71,7 @@ public:
     void abandonDocument() override { printer.abandonDocument(); }
 
     korva::report::TextPrinter printer;
-    QString queue;        // raw print queue (KORVA_TEXT_PRINTER_QUEUE)
+    QString queue;        // raw print queue (KORVA_TEXT_PRINTER_QUEUE; code page KORVA_TEXT_PRINTER_CODEPAGE, CP850 by default)
     QString outputFile;   // file to write (KORVA_TEXT_PRINTER_FILE); asked for when empty and no queue is set
 };
 

@@ -70,13 +70,16 @@ TEST(TextPrinter, ClosingWritesTheFileOrTheRawQueue)
         p.queue = "matricial_1";
         p.fileName = dir.filePath("not-used.txt");
         p.print(2, 2, "raw");
+        p.newPage();
+        p.print(1, 1, "Ação ÇÃO é");
         p.closeDocument();
         qputenv("PATH", oldPath);
         QFile a(dir.filePath("args")), d(dir.filePath("data"));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly));
         ASSERT_TRUE(d.open(QIODevice::ReadOnly));
         EXPECT_EQ(a.readAll().trimmed(), QByteArray("-d matricial_1 -o raw -"));
-        EXPECT_EQ(d.readAll(), QByteArray("\n raw\n\n\n"));
+        // No padding lines: each page ends with a form feed; letters in code page 850.
+        EXPECT_EQ(d.readAll(), QByteArray("\n raw\n\fA\x87\xC6o \x80\xC7O \x82\n\f"));
         EXPECT_FALSE(QFile::exists(p.fileName));
     }
     EXPECT_THROW(TextPrinter::sendToQueue("-o evil", "x"), std::runtime_error);
@@ -111,4 +114,15 @@ TEST(TextPrinter, AFailedWriteLeavesTheEarlierFileAsItWas)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier print\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}) << "no half-written file is left";
+}
+
+TEST(TextPrinter, CodePagesOfTheQueue)
+{
+    const QString text = QString::fromUtf8("ÁÉÍÓÚ áéíóú ÂÊÔ âêô ÃÕ ãõ Çç Üü ºª €");
+    EXPECT_EQ(TextPrinter::encode(text, "CP850"),
+              QByteArray("\xB5\x90\xD6\xE0\xE9 \xA0\x82\xA1\xA2\xA3 \xB6\xD2\xE2 \x83\x88\x93 \xC7\xE5 \xC6\xE4 "
+                         "\x80\x87 \x9A\x81 \xA7\xA6 ?"));
+    EXPECT_EQ(TextPrinter::encode(text, "iso-8859-1"), text.left(text.size() - 1).toLatin1() + "?");
+    EXPECT_EQ(TextPrinter::encode(text, "UTF-8"), text.toUtf8());
+    EXPECT_THROW(TextPrinter::encode(text, "EBCDIC"), std::runtime_error);
 }
