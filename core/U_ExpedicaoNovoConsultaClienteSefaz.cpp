@@ -77,17 +77,22 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::FormActivate()
     if (checkedThisShowing_)
         return;
     checkedThisShowing_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible() || checking_)
-            return;
-        ui::guarded(this, [this] { executaConsultaSefaz(); });
-    });
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] { runPendingCheck(); });
+}
+
+void TF_ExpedicaoNovoConsultaClienteSefaz::runPendingCheck()
+{
+    if (!pending_ || checking_)
+        return;
+    pending_ = false;
+    ui::guarded(this, [this] { executaConsultaSefaz(); });
 }
 
 void TF_ExpedicaoNovoConsultaClienteSefaz::FormClose(ui::CloseAction& action)
 {
     // The dialog stays until the check has run through.
-    if (checking_)
+    if (pending_ || checking_)
         action = ui::CloseAction::None;
 }
 
@@ -101,6 +106,8 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double r
     romaneioConsulta = romaneio;
     if (orderChecksOfManifest(romaneio) > 0) {
         showModal();
+        // The caller reads the results next: they must come from a run of this showing.
+        runPendingCheck();
     } else {
         bloqueado = false;
         qtdeNaoConsultado = 0;

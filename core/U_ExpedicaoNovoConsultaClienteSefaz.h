@@ -46,7 +46,9 @@ public:
 private:
     void appendLine(const QString& line, const QColor& colour);
     bool checkedThisShowing_ = false;
+    bool pending_ = false;    // the check of this showing has not started yet
     bool checking_ = false;
+    void runPendingCheck();
 };
 
 extern TF_ExpedicaoNovoConsultaClienteSefaz* F_ExpedicaoNovoConsultaClienteSefaz;

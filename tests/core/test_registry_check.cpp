@@ -279,6 +279,8 @@ TEST_F(RegistryDialog, TheCheckStartsOnceTheDialogIsUpAndTheDialogStaysUntilItEn
     f->show();
     EXPECT_EQ(server.requestCount(), 0) << "nothing runs while the window is being shown";
     EXPECT_TRUE(f->redtResultado->toPlainText().isEmpty());
+    f->close();
+    EXPECT_TRUE(f->isVisible()) << "nor can the dialog go before its check has run";
     QApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 2);
     EXPECT_TRUE(f->redtResultado->toPlainText().contains("|     103|       3-INATIVA               | BLOQUEADO       |     SIM    |"));
