@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <atomic>
+#include <QTimer>
 #include "platform/abort.h"
 #include <QApplication>
 #include <QLabel>
@@ -292,6 +293,35 @@ TEST_F(RegistryDialog, TheCheckStartsOnceTheDialogIsUpAndTheDialogStaysUntilItEn
     EXPECT_EQ(server.requestCount(), 2) << "one run per showing";
     f->close();
     EXPECT_FALSE(f->isVisible()) << "closes once the check is over";
+}
+
+TEST_F(RegistryDialog, ARealModalShowingClosedWhileCheckingEndsOnceTheCheckIsOver)
+{
+    auto* f = create();
+    std::atomic<bool> first{true};
+    server.setHandler([&](const FakeHttpServer::Request& r) {
+        if (first.exchange(false))
+            QMetaObject::invokeMethod(f, [f] { f->close(); }, Qt::QueuedConnection);
+        return answers(r);
+    });
+    // The user keeps trying to close the dialog; a stuck modal loop is ended by the watchdog.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, f, [f] { f->close(); });
+    closer.start(20);
+    bool stuck = false;
+    QTimer::singleShot(15000, f, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    ui::DialogService* scripted = ui::setDialogService(nullptr);   // the real, blocking exec()
+    f->gerenciaConsultaClienteSefaz(50);
+    ui::setDialogService(scripted);
+    closer.stop();
+    EXPECT_FALSE(stuck);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(f->bloqueado);
+    EXPECT_EQ(f->sMsg, "3\r4\r4\r");
 }
 
 TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsAPasswordAndThePermissionOfTheConfirmedUser)
