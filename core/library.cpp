@@ -1,5 +1,6 @@
 #include "core/library.h"
 #include "core/U_Erro.h"
+#include "core/framework/C_DetailGrid5.h"
 #include "core/framework/C_FiltroGlobal.h"
 #include "core/framework/C_PesquisaGlobal.h"
 #include "core/framework/C_PesquisaGlobal2.h"
@@ -77,6 +78,8 @@ void dbSync(void* hostConnection)
     bool ok = false;
     int language = d->paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     DataModule_Library->siLangDispatcher_Main.activeLanguage = ok && language >= 1 && language <= 3 ? language : 1;
+    // The record forms' own texts follow the dispatcher (0 Portuguese, 1 Spanish, 2 English).
+    framework::TF_DetailGrid5::language = DataModule_Library->siLangDispatcher_Main.activeLanguage - 1;
 }
 
 void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
@@ -92,7 +95,7 @@ void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
             ui::showModal(form);
         if (manifests::F_Romaneio == form)
             manifests::F_Romaneio = nullptr;
-        delete form;
+        form->free();
     } else {
         form->show();
     }
@@ -101,7 +104,7 @@ void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
 void executaRomaneio(bool modal)
 {
     startLibrary();
-    auto* form = new manifests::TF_Romaneio;
+    auto* form = ui::Form::create<manifests::TF_Romaneio>();
     manifests::F_Romaneio = form;
     if (!modal)
         appForms << form;
@@ -111,7 +114,7 @@ void executaRomaneio(bool modal)
         if (modal) {
             if (manifests::F_Romaneio == form)
                 manifests::F_Romaneio = nullptr;
-            delete form;
+            form->free();
         }
         throw;
     }

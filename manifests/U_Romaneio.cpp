@@ -1,14 +1,460 @@
 #include "manifests/U_Romaneio.h"
+#include "core/shared_routines.h"
+#include "manifests/U_InformaMotivoCancelamento.h"
+#include "manifests/U_Romaneio_Detalhe.h"
+#include "manifests/romaneio_cancel.h"
+#include "manifests/romaneio_record.h"
+#include "manifests/romaneio_registry.h"
+#include "platform/abort.h"
+#include "platform/app_error.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QVBoxLayout>
 
 namespace korva::manifests {
 
 TF_Romaneio* F_Romaneio = nullptr;
 
-TF_Romaneio::TF_Romaneio(QWidget* parent) : QDialog(parent)
+namespace {
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
+} // namespace
+
+TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
 {
     setObjectName(QStringLiteral("F_Romaneio"));
     setWindowTitle(QStringLiteral("Romaneios"));
-    resize(900, 600);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    resize(1100, 650);
+
+    B_Exclui->setText(QStringLiteral("&Cancelar"));
+    B_Exclui->setToolTip(QStringLiteral("Cancela o Romaneio"));
+    B_Print->setEnabled(true);
+    B_Localiza = framework::addToolButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                                          QStringLiteral("Localiza um registro"));
+    B_Legenda = framework::addToolButton(ToolBar1, QStringLiteral("B_Legenda"), QStringLiteral("&Legenda"), QString());
+    // The exit button stays last.
+    ToolBar1->layout()->removeWidget(B_Sair);
+    framework::addToolBarWidget(ToolBar1, B_Sair);
+
+    // Data.
+    Q_Romaneio = new db::Query(this);
+    Q_Romaneio->setObjectName(QStringLiteral("Q_Romaneio"));
+    setupRomaneioQuery(*Q_Romaneio, Upd_Romaneio);
+    DS_Romaneio = new ui::DataSource(this, Q_Romaneio);
+    DS_Romaneio->setObjectName(QStringLiteral("DS_Romaneio"));
+    Q_Empresa = new db::Query(this);
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->setSql({
+        "SELECT E.CODIGO_EMPRESA,",
+        "       CONCAT('(', TO_CHAR(E.CODIGO_EMPRESA, 'FM09'), ') ', E.RAZAO_SOCIAL) RAZAO_SOCIAL,",
+        "       E.RAMO_ATIVIDADE, P.UTILIZA_MONITORAMENTO_VIAGEM,",
+        "       CASE WHEN P.LAYOUT_INTEGRACAO = 'R' THEN 'Ravex' ELSE P.LAYOUT_INTEGRACAO END DESCRICAO_TITULO_INTEG,",
+        "       P.CAMINHO_EXPORTACAO_XML, P.INTEGRA_SAFE_TRACE,",
+        "       COALESCE(P.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+        "       COALESCE(P.ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE",
+        "  FROM KORVA_FIS.EMPRESA E",
+        "  JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA",
+        " WHERE KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
+        " ORDER BY 2"});
+
+    // Company box above the pages.
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Empresa"), this));
+    combo_empresas = new QComboBox(this);
+    combo_empresas->setObjectName(QStringLiteral("combo_empresas"));
+    combo_empresas->setMinimumWidth(360);
+    top->addWidget(combo_empresas);
+    top->addStretch();
+    body()->addLayout(top);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    body()->addWidget(PageControl1, 1);
+    TabRomaneios = new QWidget;
+    TabRomaneios->setObjectName(QStringLiteral("TabRomaneios"));
+    PageControl1->addTab(TabRomaneios, QStringLiteral("Romaneios"));
+    auto* page = new QVBoxLayout(TabRomaneios);
+
+    // Filters: period, number, status.
+    auto* filters = new QHBoxLayout;
+    auto* gPeriodo = new QGroupBox(QStringLiteral("Periodo"), TabRomaneios);
+    auto* lp = new QHBoxLayout(gPeriodo);
+    DataInicial = dateEdit(gPeriodo, QStringLiteral("DataInicial"));
+    DataFinal = dateEdit(gPeriodo, QStringLiteral("DataFinal"));
+    lp->addWidget(DataInicial);
+    lp->addWidget(new QLabel(QStringLiteral("a"), gPeriodo));
+    lp->addWidget(DataFinal);
+    filters->addWidget(gPeriodo);
+
+    auto* gNumero = new QGroupBox(QStringLiteral("Romaneio"), TabRomaneios);
+    auto* ln = new QHBoxLayout(gNumero);
+    NumEdit1 = new framework::TNumEdit(gNumero);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(false);
+    NumEdit1->setValue(0);
+    b_Romaneio = new QToolButton(gNumero);
+    b_Romaneio->setObjectName(QStringLiteral("b_Romaneio"));
+    b_Romaneio->setText(QStringLiteral("..."));
+    ln->addWidget(NumEdit1);
+    ln->addWidget(b_Romaneio);
+    filters->addWidget(gNumero);
+
+    auto* gSituacao = new QGroupBox(QStringLiteral("Situação"), TabRomaneios);
+    auto* ls = new QHBoxLayout(gSituacao);
+    RB_Ativos = new QRadioButton(QStringLiteral("Ativos"), gSituacao);
+    RB_Ativos->setObjectName(QStringLiteral("RB_Ativos"));
+    RB_Ativos->setChecked(true);
+    RB_Cancelados = new QRadioButton(QStringLiteral("Cancelados"), gSituacao);
+    RB_Cancelados->setObjectName(QStringLiteral("RB_Cancelados"));
+    ls->addWidget(RB_Ativos);
+    ls->addWidget(RB_Cancelados);
+    filters->addWidget(gSituacao);
+    filters->addStretch();
+    page->addLayout(filters);
+
+    // The list.
+    grdRomaneio = new ui::DataGrid(TabRomaneios);
+    grdRomaneio->setObjectName(QStringLiteral("grdRomaneio"));
+    grdRomaneio->setDataSource(DS_Romaneio);
+    grdRomaneio->setReadOnly(true);
+    grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Número"), 70);
+    grdRomaneio->addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 125);
+    grdRomaneio->addColumn(QStringLiteral("DATA_SAIDA"), QStringLiteral("Saída"), 80);
+    grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO_MESTRE"), QStringLiteral("Mestre"), 60);
+    {
+        auto& c = grdRomaneio->addColumn(QStringLiteral("POSSUI_ROMANEIO_TRANSBORDO"), QStringLiteral("Transbordo"), 70);
+        c.checkBox = true;
+        c.readOnly = true;
+    }
+    grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("Transportadora"), 90);
+    grdRomaneio->addColumn(QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"), QStringLiteral("Razão Social"), 200);
+    grdRomaneio->addColumn(QStringLiteral("PLACA_VEICULO"), QStringLiteral("Placa Veículo"), 80);
+    grdRomaneio->addColumn(QStringLiteral("SITUACAO_INTEGRACAO"), QStringLiteral("Ravex"), 80);
+    grdRomaneio->addColumn(QStringLiteral("SITUACAO_SAFETRACE"), QStringLiteral("Safe Trace"), 70);
+    grdRomaneio->addColumn(QStringLiteral("MOTORISTA_NOME"), QStringLiteral("Motorista"), 160);
+    grdRomaneio->addColumn(QStringLiteral("FRETE"), QStringLiteral("Frete"), 40);
+    grdRomaneio->addColumn(QStringLiteral("DATA_REMESSA"), QStringLiteral("Remessa"), 80);
+    grdRomaneio->addColumn(QStringLiteral("EMBARCACAO"), QStringLiteral("Embarcação"), 100);
+    grdRomaneio->addColumn(QStringLiteral("OBS_CARGA"), QStringLiteral("Observação"), 200);
+    grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).visible = false;
+    grdRomaneio->addColumn(QStringLiteral("LIBERADO")).visible = false;
+    grdRomaneio->columnsChanged();
+    // Each row's text in the colour of its state; selected rows white on navy, cancelled ones red.
+    grdRomaneio->rowStyle = [this](int row, ui::RowStyle& style) {
+        const int nota = grdRomaneio->columnIndex(QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
+        const int lib = grdRomaneio->columnIndex(QStringLiteral("LIBERADO"));
+        db::Field* sit = Q_Romaneio->findField(QStringLiteral("SITUACAO"));
+        const db::Value situacao = sit ? Q_Romaneio->valueAt(row, sit->index()) : db::Value();
+        const RomaneioState s = romaneioState(grdRomaneio->queryModel()->value(row, nota),
+                                              grdRomaneio->queryModel()->value(row, lib), situacao);
+        style.foreground = romaneioStateColor(s);
+        if (row == Q_Romaneio->recNo() - 1) {
+            style.background = romaneioSelectionColor();
+            if (s != RomaneioState::Cancelado)
+                style.foreground = QColor(Qt::white);
+        }
+    };
+    {
+        QPalette pal = grdRomaneio->palette();
+        pal.setColor(QPalette::Highlight, romaneioSelectionColor());
+        grdRomaneio->setPalette(pal);
+    }
+    page->addWidget(grdRomaneio, 1);
+
+    ui::onClick(B_Localiza, [this] { B_LocalizaClick(); });
+    ui::onClick(B_Legenda, [this] { B_LegendaClick(); });
+    ui::onClick(b_Romaneio, [this] { b_RomaneioClick(); });
+    ui::onClick(RB_Ativos, [this] { B_LocalizaClick(); });
+    ui::onClick(RB_Cancelados, [this] { B_LocalizaClick(); });
+    connect(combo_empresas, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { ui::guarded(this, [this] { combo_empresasCloseUp(); }); });
+    connect(grdRomaneio, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { B_Altera->click(); });
+    // F3 in the number edit runs the number search.
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), NumEdit1, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f3, &QShortcut::activated, this, [this] {
+        if (b_Romaneio->isEnabled())
+            b_Romaneio->click();
+    });
+
+    Q_Romaneio->afterScroll = [this](db::Query&) { Q_RomaneioAfterScroll(); };
+    Q_Romaneio->afterOpen = [this](db::Query&) { Q_RomaneioAfterOpen(); };
+    Q_Romaneio->afterInsert = [this](db::Query&) { Q_RomaneioAfterInsert(); };
+    Q_Romaneio->beforePost = [this](db::Query&) { Q_RomaneioBeforePost(); };
+    Q_Romaneio->beforeDelete = [this](db::Query&) { Q_RomaneioBeforeDelete(); };
+}
+
+TF_Romaneio::~TF_Romaneio()
+{
+    if (F_Romaneio == this)
+        F_Romaneio = nullptr;
+}
+
+void TF_Romaneio::FormCreate()
+{
+    TF_EntryGrid2::FormCreate();
+    MainTable = Q_Romaneio;
+    Grid = grdRomaneio;
+    F_Romaneio_Detalhe = ui::Form::create<TF_Romaneio_Detalhe>(this, this);
+    OrigemAcesso = 0;
+    registryCheckFactory = makeRomaneioRegistryCheck;
+}
+
+void TF_Romaneio::FormDestroy()
+{
+    TF_EntryGrid2::FormDestroy();
+    if (F_Romaneio_Detalhe) {
+        F_Romaneio_Detalhe->free();
+        F_Romaneio_Detalhe = nullptr;
+    }
+}
+
+db::Value TF_Romaneio::empresaSelecionada() const
+{
+    const QVariant v = combo_empresas->currentData();
+    return v.isValid() ? db::Value(v.toDouble()) : db::Value();
+}
+
+void TF_Romaneio::selectEmpresa(const db::Value& codigo)
+{
+    const int i = combo_empresas->findData(codigo.toDouble());
+    combo_empresas->setCurrentIndex(i);
+    if (Q_Empresa->active())
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {db::Value(codigo.toDouble())});
+}
+
+void TF_Romaneio::applyCompanyColumns()
+{
+    const db::Value codigo = empresaSelecionada();
+    const bool found = !codigo.isNull() && Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {codigo});
+    auto& ravex = grdRomaneio->column(grdRomaneio->columnIndex(QStringLiteral("SITUACAO_INTEGRACAO")));
+    auto& safe = grdRomaneio->column(grdRomaneio->columnIndex(QStringLiteral("SITUACAO_SAFETRACE")));
+    ravex.caption = found ? Q_Empresa->fieldByName(QStringLiteral("DESCRICAO_TITULO_INTEG")).asString() : QString();
+    ravex.visible = found && Q_Empresa->fieldByName(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).asInteger() == 1;
+    safe.visible = found && Q_Empresa->fieldByName(QStringLiteral("INTEGRA_SAFE_TRACE")).asInteger() == 1;
+    grdRomaneio->columnsChanged();
+}
+
+void TF_Romaneio::reopenList()
+{
+    bindRomaneioFilter(*Q_Romaneio, empresaSelecionada(), DataInicial->date(), DataFinal->date(), NumEdit1->value(),
+                       RB_Cancelados->isChecked() ? QStringLiteral("C") : QStringLiteral("A"));
+    Q_Romaneio->close();
+    Q_Romaneio->open();
+}
+
+void TF_Romaneio::FormShow()
+{
+    // The list's parameters are bound before the framework opens it.
+    Q_Empresa->close();
+    Q_Empresa->open();
+    combo_empresas->clear();
+    for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next())
+        combo_empresas->addItem(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+                                Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    if (OrigemAcesso == 1) {
+        selectEmpresa(db::Value(vCodEmpresa));
+        DataInicial->setDate(vDataRomaneio);
+        DataFinal->setDate(vDataRomaneio);
+        NumEdit1->setValue(vSequencialRomaneio);
+    } else {
+        selectEmpresa(core::RetornaEmpresa());
+        const QDate hoje = core::RetornaDataServidor().date();
+        DataInicial->setDate(hoje);
+        DataFinal->setDate(hoje);
+    }
+    bindRomaneioFilter(*Q_Romaneio, empresaSelecionada(), DataInicial->date(), DataFinal->date(), NumEdit1->value(),
+                       RB_Cancelados->isChecked() ? QStringLiteral("C") : QStringLiteral("A"));
+    Q_Romaneio->close();
+    TF_EntryGrid2::FormShow();
+    Selecionando = false;
+    applyCompanyColumns();
+    PageControl1->setCurrentWidget(TabRomaneios);
+}
+
+void TF_Romaneio::combo_empresasCloseUp()
+{
+    applyCompanyColumns();
+}
+
+void TF_Romaneio::B_LocalizaClick()
+{
+    reopenList();
+}
+
+void TF_Romaneio::b_RomaneioClick()
+{
+    NumEdit1->setFocus();
+    // The shared search dialog of manifest numbers is not part of this build yet.
+}
+
+void TF_Romaneio::Q_RomaneioAfterOpen()
+{
+    if (db::Field* f = Q_Romaneio->findField(QStringLiteral("VALOR_FRETE")))
+        f->displayFormat = QStringLiteral("##,##0.00");
+    Q_RomaneioAfterScroll();
+}
+
+void TF_Romaneio::Q_RomaneioAfterScroll()
+{
+    const bool aberto = !Q_Romaneio->isEmpty()
+        && Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asString() != QLatin1String("1")
+        && Q_Romaneio->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("C");
+    if (aberto || Q_Romaneio->isEmpty()) {
+        B_Altera->setText(QStringLiteral("&Altera"));
+        B_Exclui->setEnabled(true);
+    } else {
+        B_Altera->setText(QStringLiteral("&Detalhes"));
+        B_Exclui->setEnabled(false);
+    }
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+}
+
+void TF_Romaneio::Q_RomaneioAfterInsert()
+{
+    applyNewRomaneioDefaults(*Q_Romaneio, empresaSelecionada());
+    LiberadoNew = 0;
+    LiberadoOld = 0;
+}
+
+void TF_Romaneio::Q_RomaneioBeforePost()
+{
+    RomaneioSaveContext ctx;
+    ctx.liberadoOld = LiberadoOld;
+    ctx.liberadoNew = LiberadoNew;
+    const db::Value codigo = empresaSelecionada();
+    if (!codigo.isNull() && Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {codigo}))
+        ctx.ativarIntegracaoMultiCte = Q_Empresa->fieldByName(QStringLiteral("ATIVAR_INTEGRACAO_MULTI_CTE")).asFloat();
+    ctx.registryCheck = registryCheckFactory;
+    if (F_Romaneio_Detalhe)
+        F_Romaneio_Detalhe->fillSaveContext(ctx);
+    runRomaneioSaveChain(*Q_Romaneio, ctx);
+}
+
+void TF_Romaneio::Q_RomaneioBeforeDelete()
+{
+    VerificaExclusaoRomaneio(Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asFloat());
+}
+
+void TF_Romaneio::B_NovoClick()
+{
+    flag = 1;
+    F_Romaneio_Detalhe->novo = true;
+    F_Romaneio_Detalhe->Panel1->setEnabled(true);
+    F_Romaneio_Detalhe->chk_Transbordo->setEnabled(true);
+    F_Romaneio_Detalhe->TabSheet1->setEnabled(true);
+    F_Romaneio_Detalhe->NovoRegistro(*Q_Romaneio);
+}
+
+void TF_Romaneio::B_AlteraClick()
+{
+    TF_EntryGrid2::B_AlteraClick();
+    LocalizaRomaneioPlanejado();
+    if (Q_Romaneio->isEmpty())
+        return;
+    flag = 2;
+    TF_Romaneio_Detalhe* d = F_Romaneio_Detalhe;
+    if (core::LeConfiguracao(QStringLiteral("FORMA_FATURAMENTO")).toString() == QLatin1String("R")) {
+        const bool aFaturar = Q_Romaneio->fieldByName(QStringLiteral("POSSUI_PEDIDO_SEM_FATURAR")).asFloat() != 0
+            || Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asFloat() != 1;
+        const bool transbordo = Q_Romaneio->fieldByName(QStringLiteral("ALTERA_TRANSBORDO")).asFloat() > 0;
+        d->Panel1->setEnabled(aFaturar || transbordo);
+        d->TabSheet1->setEnabled(aFaturar || transbordo);
+        d->chk_Transbordo->setEnabled(aFaturar || transbordo);
+    }
+    d->novo = false;
+    d->AlteraRegistro(*Q_Romaneio);
+}
+
+void TF_Romaneio::B_ExcluiClick()
+{
+    LocalizaRomaneioPlanejado();
+    if (Q_Romaneio->isEmpty()) {
+        ui::error(QStringLiteral("Selecione um registro para Cancelar!"));
+        abortAction();
+    }
+    if (!PermiteCancelarRomaneio(empresaSelecionada().toDouble())) {
+        ui::error(QStringLiteral("Usuário sem premissão para Cancelar Romaneios! Por favor, verifique as Permissões nos "
+                                 "Parametros Comerciais!"));
+        abortAction();
+    }
+    const double numero = Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asFloat();
+    F_InformaMotivoCancelamento = ui::Form::create<TF_InformaMotivoCancelamento>(this);
+    struct Release {
+        TF_Romaneio* form;
+        ~Release()
+        {
+            if (F_InformaMotivoCancelamento) {
+                F_InformaMotivoCancelamento->free();
+                F_InformaMotivoCancelamento = nullptr;
+            }
+            TF_Romaneio* f = form;
+            ui::guarded(f, [f] { f->B_LocalizaClick(); });
+        }
+    } release{this};
+    const double motivo = F_InformaMotivoCancelamento->MotivoCancelamento();
+    if (F_InformaMotivoCancelamento->result() != ui::mrOk)
+        abortAction();
+    if (VerificaPedidosVinculados(numero)) {
+        ui::error(QStringLiteral("Operação não permitida! O Romaneio ") + QString::number(qint64(numero))
+                  + QStringLiteral(" possui Pedidos vinculados a ele!\rPor favor, utilize a opção de Remover Pedidos do "
+                                   "Romaneio e repita a operação!"));
+        abortAction();
+    }
+    if (motivo != 0) {
+        try {
+            GravaCancelamentoRomaneio(motivo, numero);
+        } catch (const db::DbError& e) {
+            ui::error(QStringLiteral("Houve um problema ao cancelar o Romaneio! Erro: ") + messageOf(e));
+            abortAction();
+        }
+    }
+}
+
+void TF_Romaneio::B_PrintClick()
+{
+    Grid = grdRomaneio;
+    TF_EntryGrid2::B_PrintClick();
+}
+
+void TF_Romaneio::B_LegendaClick()
+{
+    ui::FormPtr<TF_Romaneio_Legenda> legenda(ui::Form::create<TF_Romaneio_Legenda>(this));
+    legenda->showModal();
+}
+
+TF_Romaneio_Legenda::TF_Romaneio_Legenda(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("F_Romaneio_Legenda"));
+    setWindowTitle(QStringLiteral("Legenda"));
+    auto* grid = new QGridLayout(this);
+    int r = 0;
+    for (RomaneioState s : {RomaneioState::EmMontagem, RomaneioState::Liberado, RomaneioState::Faturado,
+                            RomaneioState::Cancelado}) {
+        auto* square = new QLabel(this);
+        square->setFixedSize(16, 16);
+        square->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                                  .arg(romaneioStateColor(s).name()));
+        auto* caption = new QLabel(romaneioStateCaption(s), this);
+        grid->addWidget(square, r, 0);
+        grid->addWidget(caption, r, 1);
+        ++r;
+    }
 }
 
 } // namespace korva::manifests

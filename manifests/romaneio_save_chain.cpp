@@ -2,6 +2,7 @@
 #include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
+#include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
 namespace korva::manifests {
@@ -145,6 +146,14 @@ void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
         throw AppError(QStringLiteral("Consulta de clientes na Sefaz indisponível."));
     std::unique_ptr<RomaneioRegistryCheck> check = ctx.registryCheck();   // released on every path
     check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    // What the check recorded (order outcomes, occurrences, blocked customers) stays,
+    // whatever becomes of this save: nothing of the manifest is written yet, so only the
+    // check's own rows are committed here and the save goes on in a new transaction.
+    db::Database& d = row.database();
+    if (d.inTransaction()) {
+        d.commit();
+        d.startTransaction();
+    }
     if (check->bloqueado())
         refuseError(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Não é possível ") + ctx.releaseCaption
                         + QStringLiteral(". O Romaneio possui Cliente(s) Bloqueado(s). \r") + check->sMsg(),
@@ -219,13 +228,18 @@ void applyContainer(db::Query& row)
               " LIMIT 1"});
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
     q.open();
+    auto set = [&row](const char* name, const Value& v) {
+        db::Field& f = row.fieldByName(QString::fromLatin1(name));
+        if (f.value() != v)
+            f.setValue(v);
+    };
     if (!q.isEmpty()) {
-        row.fieldByName(QStringLiteral("NUMERO_CONTAINER")).setValue(q.fieldByName(QStringLiteral("NUMERO_CONTAINER")).value());
-        row.fieldByName(QStringLiteral("NUMERO_LACRE_AGENCIA")).setValue(q.fieldByName(QStringLiteral("LACRE")).value());
-        row.fieldByName(QStringLiteral("NUMERO_LACRE")).setValue(q.fieldByName(QStringLiteral("LACRE_SIF")).value());
+        set("NUMERO_CONTAINER", q.fieldByName(QStringLiteral("NUMERO_CONTAINER")).value());
+        set("NUMERO_LACRE_AGENCIA", q.fieldByName(QStringLiteral("LACRE")).value());
+        set("NUMERO_LACRE", q.fieldByName(QStringLiteral("LACRE_SIF")).value());
     } else {
-        row.fieldByName(QStringLiteral("NUMERO_CONTAINER")).clear();
-        row.fieldByName(QStringLiteral("NUMERO_LACRE_AGENCIA")).clear();
+        set("NUMERO_CONTAINER", Value());
+        set("NUMERO_LACRE_AGENCIA", Value());
     }
 }
 
@@ -300,6 +314,11 @@ void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
         refuseWarning(QStringLiteral("Atenção! Transportadora não informada, verifique!"), ctx);   // 15
     if (val(row, "DATA").isNull())
         refuseWarning(QStringLiteral("Atenção! Data não informada, verifique!"), ctx);              // 16
+
+    // A manifest cannot be its own master.
+    if (!val(row, "SEQUENCIAL_ROMANEIO_MESTRE").isNull()
+        && val(row, "SEQUENCIAL_ROMANEIO_MESTRE").toDouble() == val(row, "SEQUENCIAL_ROMANEIO").toDouble())
+        refuseWarning(QStringLiteral("Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!"), ctx, "DBEdit8");
 
     // 17. A time that reads "0" is stored empty.
     for (const char* col : {"HORARIO_SAIDA", "HORARIO_SAIDA_REMESSA"}) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/C_Form5.h"
 
+class QPrintDialog;
 namespace korva::ui { class DataGrid; }
 
 namespace korva::framework {
@@ -20,6 +21,7 @@ public:
     QToolButton* b_detalhe;
     QToolButton* b_imprime;
     QToolButton* b_grafico;
+    QPrintDialog* PrintDialog1;   // for the derived screen's print command
 };
 
 } // namespace korva::framework

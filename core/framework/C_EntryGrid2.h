@@ -57,7 +57,7 @@ public:
     // --- components -------------------------------------------------------------
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QFrame* Bevel_Panel;
     QToolButton *B_Novo, *B_Altera, *B_Exclui, *B_Filtro, *B_Print, *B_Sair;
     QMenu* PopupMenu1;

@@ -66,7 +66,7 @@ public:
 
     QFrame* Template_Panel1;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QFrame* Bevel_Panel;
     QToolButton *B_Novo, *B_Altera, *B_Exclui, *B_Filtro, *B_Print, *B_Localiza, *B_Pesquisa_Principal, *B_Sair;
     QMenu* PopupMenu1;

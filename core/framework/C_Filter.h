@@ -17,7 +17,7 @@ public:
 
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QFrame* Bevel_Panel;
     QToolButton* B_OK;
     QToolButton* B_Cancela;

@@ -12,7 +12,7 @@ public:
 
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QFrame* Bevel_Panel;
     QFrame* Panel_Separator_1;
 

@@ -48,10 +48,12 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
     B_Exportar = addToolButton(ToolBar1, QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
     B_Envia = addToolButton(ToolBar1, QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
     B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    for (QAction* a : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(a) == B_Exportar || ToolBar1->widgetForAction(a) == B_Envia)
-            a->setVisible(false);
-    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
+    B_Exportar->setVisible(false);
+    B_Envia->setVisible(false);
+    auto* divider = new QFrame(ToolBar1);
+    divider->setObjectName(QStringLiteral("ToolButton1"));
+    divider->setFrameShape(QFrame::VLine);
+    addToolBarWidget(ToolBar1, divider);
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("Panel_Body"));

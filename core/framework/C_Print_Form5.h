@@ -6,7 +6,7 @@
 #include <functional>
 
 class QFrame;
-class QToolBar;
+class QFrame;
 class QToolButton;
 class QPrintDialog;
 
@@ -49,7 +49,7 @@ public:
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
     QFrame* Bevel_Panel;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QToolButton* B_Visualiza;
     QToolButton* B_Imprime;
     QToolButton* B_Exportar;

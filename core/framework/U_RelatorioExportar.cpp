@@ -21,9 +21,9 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     setWindowTitle(QStringLiteral("Exportar"));
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
-    for (QAction* a : ToolBar1->actions())
-        if (QWidget* w = ToolBar1->widgetForAction(a); w == b_detalhe || w == b_imprime || w == b_grafico)
-            a->setVisible(false);   // a tool bar shows its buttons through their actions
+    b_detalhe->setVisible(false);
+    b_imprime->setVisible(false);
+    b_grafico->setVisible(false);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_Campos"));

@@ -1,4 +1,5 @@
 #include "core/framework/form_parts.h"
+#include <QHBoxLayout>
 
 namespace korva::framework {
 
@@ -32,17 +33,19 @@ ToolbarParts buildToolbar(QWidget* form, QVBoxLayout* layout, int buttonHeight, 
     t.Panel_TopToolBar->setFixedHeight(5);
     v->addWidget(t.Panel_TopToolBar);
 
-    t.ToolBar1 = new QToolBar(t.Panel_ToolBar);
+    // A row of buttons; each button's own visibility is what counts.
+    t.ToolBar1 = new QFrame(t.Panel_ToolBar);
     t.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    t.ToolBar1->setMovable(false);
-    t.ToolBar1->setFloatable(false);
     t.ToolBar1->setFixedHeight(buttonHeight + 4);
-    t.ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 1px; }"));
+    auto* row = new QHBoxLayout(t.ToolBar1);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(1);
+    row->addStretch();
     if (withSeparator) {
         t.Panel_Separator_1 = new QFrame(t.ToolBar1);
         t.Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
         t.Panel_Separator_1->setFixedWidth(4);
-        t.ToolBar1->addWidget(t.Panel_Separator_1);
+        addToolBarWidget(t.ToolBar1, t.Panel_Separator_1);
     }
     v->addWidget(t.ToolBar1);
     v->addStretch();
@@ -57,7 +60,13 @@ ToolbarParts buildToolbar(QWidget* form, QVBoxLayout* layout, int buttonHeight, 
     return t;
 }
 
-QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint, int height)
+void addToolBarWidget(QFrame* bar, QWidget* w)
+{
+    auto* row = static_cast<QHBoxLayout*>(bar->layout());
+    row->insertWidget(row->count() - 1, w);   // before the closing stretch
+}
+
+QToolButton* addToolButton(QFrame* bar, const QString& name, const QString& caption, const QString& hint, int height)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
@@ -69,7 +78,7 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& ca
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; padding: 0 6px; }"
                                     "QToolButton:disabled { color: gray; }"));
-    bar->addWidget(b);
+    addToolBarWidget(bar, b);
     return b;
 }
 

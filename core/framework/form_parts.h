@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QMenu>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -13,7 +12,7 @@ namespace korva::framework {
 struct ToolbarParts {
     QFrame* Panel_ToolBar = nullptr;
     QFrame* Panel_TopToolBar = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QFrame* ToolBar1 = nullptr;
     QFrame* Bevel_Panel = nullptr;
     QFrame* Panel_Separator_1 = nullptr;    // newer family only
 };
@@ -23,8 +22,11 @@ ToolbarParts buildToolbar(QWidget* form, QVBoxLayout* mainLayout, int buttonHeig
                           const QString& panelName = QStringLiteral("Panel_ToolBar"));
 
 // A toolbar button (bold navy caption) named for code and tests.
-QToolButton* addToolButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
+QToolButton* addToolButton(QFrame* bar, const QString& name, const QString& caption, const QString& hint,
                            int height = 26);
+
+// Adds a widget to the end of a toolbar row.
+void addToolBarWidget(QFrame* bar, QWidget* w);
 
 // A menu item of a form's popup menu; its shortcut works anywhere in the form.
 QAction* addMenuItem(QWidget* form, QMenu* menu, const QString& name, const QString& caption,

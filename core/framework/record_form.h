@@ -56,7 +56,7 @@ public:
     // --- components ---------------------------------------------------------------
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QFrame* ToolBar1;
     QFrame* Bevel_Panel;
     QToolButton *B_Novo, *B_Grava, *B_Sair;
     QMenu* PopupMenu1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/sql_text.h"
 #include "platform/db/query.h"
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,8 @@
 // "/* Clausula ORDER BY */" on. Pure text functions plus the reopening.
 namespace korva::framework::sort {
 
-inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+using sqltext::kWhereMarker;                                  // "/* Clausula WHERE */"
+inline const QString& kOrderByMarker = sqltext::kOrderMarker;   // "/* Clausula ORDER BY */"
 inline const QString kAscText = QStringLiteral(" ASC /* ORDER ASC */");
 inline const QString kDescText = QStringLiteral(" DESC /* ORDER DESC */");
 

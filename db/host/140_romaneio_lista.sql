@@ -124,11 +124,35 @@ ON CONFLICT DO NOTHING;
 -- Manifests are listed only with SITUACAO 'A' or 'C': every path that creates one without it
 -- leaves it active.
 ALTER TABLE korva_ven.romaneio ALTER COLUMN situacao SET DEFAULT 'A';
--- The list filters a company's manifests by day and state, newest number first.
-CREATE INDEX IF NOT EXISTS romaneio_lista_ix
-  ON korva_ven.romaneio (codigo_empresa, korva.trunc(data), situacao);
--- Orders of a manifest and whether an order has a live item, answered from the indexes alone.
-CREATE INDEX IF NOT EXISTS pedido_romaneio_pedido_ix ON korva_ven.pedido (sequencial_romaneio) INCLUDE (sequencial_pedido);
-CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
+-- Orders of a manifest and whether an order has a live item, answered from the indexes alone:
+-- the two indexes carry the order key and the item label (rebuilt once when they lack them).
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'korva_ven' AND indexname = 'pedido_romaneio_ix'
+                    AND indexdef LIKE '%INCLUDE (sequencial_pedido)%') THEN
+    DROP INDEX IF EXISTS korva_ven.pedido_romaneio_ix;
+    CREATE INDEX pedido_romaneio_ix ON korva_ven.pedido (sequencial_romaneio, ordem_carregamento)
+      INCLUDE (sequencial_pedido);
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'korva_ven' AND indexname = 'item_pedido_pedido_ix'
+                    AND indexdef LIKE '%INCLUDE (rotulo)%') THEN
+    DROP INDEX IF EXISTS korva_ven.item_pedido_pedido_ix;
+    CREATE INDEX item_pedido_pedido_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
+  END IF;
+END $$;
 -- The list's plan is many short index probes; compiling it costs more than running it.
 ALTER ROLE korva_app SET jit = off;
+
+-- States (plates of vehicles) and the transport operation types of the freight-bill integration.
+CREATE TABLE IF NOT EXISTS korva_mat.estado (
+  uf varchar(2) PRIMARY KEY
+);
+ALTER TABLE korva_mat.estado ADD COLUMN IF NOT EXISTS nome varchar(60);
+INSERT INTO korva_mat.estado (uf) SELECT unnest(ARRAY['AC','AL','AM','AP','BA','CE','DF','ES','GO','MA','MG','MS','MT',
+  'PA','PB','PE','PI','PR','RJ','RN','RO','RR','RS','SC','SE','SP','TO','EX']) ON CONFLICT DO NOTHING;
+CREATE TABLE IF NOT EXISTS korva_ven.tipo_operacao_transp (
+  id_tipo_operacao_transp numeric PRIMARY KEY
+);
+ALTER TABLE korva_ven.tipo_operacao_transp
+  ADD COLUMN IF NOT EXISTS codigo_integracao_multicte varchar(20),
+  ADD COLUMN IF NOT EXISTS descricao varchar(100);

@@ -18,8 +18,16 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
     fieldName_ = fieldName.toUpper();
     if (ds) {
         auto reload = [this] { refresh(); };
-        links_ << QObject::connect(ds, &DataSource::queryChanged, w, reload);
-        links_ << QObject::connect(ds, &DataSource::stateChanged, w, reload);
+        // Typing belongs to one edit of one row: when the row leaves edit mode (saved,
+        // cancelled, closed) or the source moves to another query, it is dropped.
+        auto reset = [this] {
+            db::Query* q = ds_ ? ds_->query() : nullptr;
+            if (!q || (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert))
+                changing_ = false;
+            refresh();
+        };
+        links_ << QObject::connect(ds, &DataSource::queryChanged, w, reset);
+        links_ << QObject::connect(ds, &DataSource::stateChanged, w, reset);
         links_ << QObject::connect(ds, &DataSource::dataChanged, w, reload);
         links_ << QObject::connect(ds, &DataSource::scrolled, w, reload);
         links_ << QObject::connect(ds, &DataSource::recordChanged, w, [this](db::Field* f) {

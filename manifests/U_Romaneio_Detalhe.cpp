@@ -1,0 +1,800 @@
+#include "manifests/U_Romaneio_Detalhe.h"
+#include "core/framework/C_Form5.h"
+#include "core/shared_routines.h"
+#include "manifests/U_Romaneio.h"
+#include "manifests/romaneio_peso.h"
+#include "platform/abort.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace korva::manifests {
+
+TF_Romaneio_Detalhe* F_Romaneio_Detalhe = nullptr;
+
+// ---------------------------------------------------------------------------------------
+FieldRadio::FieldRadio(const QString& name, const QString& caption, const QList<QPair<QString, QString>>& items,
+                       QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+    setObjectName(name);
+    auto* l = new QHBoxLayout(this);
+    for (const auto& it : items) {
+        auto* b = new QRadioButton(it.first, this);
+        b->setObjectName(name + QLatin1Char('_') + it.second);
+        buttons_ << b;
+        values_ << it.second;
+        l->addWidget(b);
+        connect(b, &QRadioButton::toggled, this, [this, v = it.second](bool on) {
+            if (!on || loading_ || !ds_ || !ds_->query())
+                return;
+            ui::guarded(this, [&] {
+                db::Field* f = ds_->field(field_);
+                if (f && f->asString() != v)
+                    f->setAsString(v);
+                if (onClick)
+                    onClick();
+            });
+        });
+    }
+}
+
+void FieldRadio::bind(ui::DataSource* ds, const QString& field)
+{
+    ds_ = ds;
+    field_ = field;
+    connect(ds, &ui::DataSource::recordChanged, this, [this](db::Field*) { refresh(); });
+    connect(ds, &ui::DataSource::stateChanged, this, [this] { refresh(); });
+    connect(ds, &ui::DataSource::scrolled, this, [this] { refresh(); });
+}
+
+void FieldRadio::refresh()
+{
+    loading_ = true;
+    const QString v = value();
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setChecked(values_[i] == v);
+    loading_ = false;
+}
+
+QString FieldRadio::value() const
+{
+    db::Field* f = ds_ && ds_->query() && ds_->query()->active() ? ds_->field(field_) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+int FieldRadio::itemIndex() const
+{
+    return int(values_.indexOf(value()));
+}
+
+// ---------------------------------------------------------------------------------------
+namespace {
+
+ui::DBEdit* edit(QWidget* parent, const QString& name, ui::DataSource* ds, const QString& field, int width = 0,
+                 bool readOnly = false)
+{
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(name);
+    e->bind(ds, field);
+    if (width)
+        e->setFixedWidth(width);
+    if (readOnly) {
+        e->setDataReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+QHBoxLayout* hrow(std::initializer_list<QWidget*> ws)
+{
+    auto* l = new QHBoxLayout;
+    for (QWidget* w : ws)
+        l->addWidget(w);
+    return l;
+}
+
+QString peso(double v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+// Shows the motive of a cancellation.
+class TF_VisualizaMotivoCancelamentoPedido : public framework::TF_Single_Form5 {
+public:
+    explicit TF_VisualizaMotivoCancelamentoPedido(QWidget* parent) : TF_Single_Form5(parent)
+    {
+        setObjectName(QStringLiteral("F_VisualizaMotivoCancelamentoPedido"));
+        setWindowTitle(QStringLiteral("Motivo de Cancelamento do Pedido"));
+        MM_Motivo = new QPlainTextEdit(this);
+        MM_Motivo->setObjectName(QStringLiteral("MM_Motivo"));
+        MM_Motivo->setReadOnly(true);
+        MM_Motivo->setEnabled(false);
+        body()->addWidget(MM_Motivo);
+        B_Sair->setText(QStringLiteral("&OK"));
+    }
+    void ShowMotivo(const QString& AMotivo)
+    {
+        MM_Motivo->clear();
+        MM_Motivo->setPlainText(AMotivo);
+        showModal();
+    }
+    QPlainTextEdit* MM_Motivo;
+};
+
+} // namespace
+
+TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : TF_DetailGrid2(parent), lista_(lista)
+{
+    setObjectName(QStringLiteral("F_Romaneio_Detalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Romaneio"));
+    resize(980, 640);
+    DS_Romaneio = lista->DS_Romaneio;
+    ui::DataSource* ds = DS_Romaneio;
+
+    // Header strip.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* head = new QGridLayout(Panel1);
+    DBText3 = new QLabel(Panel1);
+    DBText3->setObjectName(QStringLiteral("DBText3"));
+    DBText3->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
+    DBDateEdit1 = edit(Panel1, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("DATA"), 130);
+    DBDateEdit2 = edit(Panel1, QStringLiteral("DBDateEdit2"), ds, QStringLiteral("DATA_SAIDA"), 90);
+    Edt_HoraSaida = new QTimeEdit(Panel1);
+    Edt_HoraSaida->setObjectName(QStringLiteral("Edt_HoraSaida"));
+    Edt_HoraSaida->setDisplayFormat(QStringLiteral("HH:mm"));
+    Edt_HoraSaida->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    DBDateEdit3 = edit(Panel1, QStringLiteral("DBDateEdit3"), ds, QStringLiteral("DATA_REMESSA"), 90);
+    Edt_HoraSaidaSimples = new QTimeEdit(Panel1);
+    Edt_HoraSaidaSimples->setObjectName(QStringLiteral("Edt_HoraSaidaSimples"));
+    Edt_HoraSaidaSimples->setDisplayFormat(QStringLiteral("HH:mm"));
+    Edt_HoraSaidaSimples->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    LabelCarregamento = new QLabel(QStringLiteral("Carregamento"), Panel1);
+    DBEditCarregamento = edit(Panel1, QStringLiteral("DBEditCarregamento"), ds, QStringLiteral("CARREGAMENTO"), 90);
+    DBCheckBox1 = new ui::DBCheckBox(QStringLiteral("Exportação"), Panel1);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->bind(ds, QStringLiteral("EXPORTACAO"));
+    chk_Transbordo = new ui::DBCheckBox(QStringLiteral("Transbordo de Carga"), Panel1);
+    chk_Transbordo->setObjectName(QStringLiteral("chk_Transbordo"));
+    chk_Transbordo->bind(ds, QStringLiteral("POSSUI_ROMANEIO_TRANSBORDO"));
+    head->addWidget(new QLabel(QStringLiteral("Número"), Panel1), 0, 0);
+    head->addWidget(new QLabel(QStringLiteral("Data"), Panel1), 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("Data Saída"), Panel1), 0, 2);
+    head->addWidget(new QLabel(QStringLiteral("Data Saída (Simples Remessa)"), Panel1), 0, 4);
+    head->addWidget(LabelCarregamento, 0, 6);
+    head->addWidget(DBText3, 1, 0);
+    head->addWidget(DBDateEdit1, 1, 1);
+    head->addWidget(DBDateEdit2, 1, 2);
+    head->addWidget(Edt_HoraSaida, 1, 3);
+    head->addWidget(DBDateEdit3, 1, 4);
+    head->addWidget(Edt_HoraSaidaSimples, 1, 5);
+    head->addWidget(DBEditCarregamento, 1, 6);
+    head->addWidget(DBCheckBox1, 2, 0, 1, 2);
+    head->addWidget(chk_Transbordo, 2, 2, 1, 2);
+
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* p2 = new QHBoxLayout(Panel2);
+    DBCheckBox2 = new ui::DBCheckBox(QStringLiteral("Liberar para o Faturamento"), Panel2);
+    DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
+    DBCheckBox2->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
+    DBCheckBox2->bind(ds, QStringLiteral("LIBERADO"));
+    p2->addWidget(DBCheckBox2);
+    head->addWidget(Panel2, 2, 4, 1, 3);
+
+    GBX_CancelamentoRomaneio = new QGroupBox(QStringLiteral("Situação"), Panel1);
+    GBX_CancelamentoRomaneio->setObjectName(QStringLiteral("GBX_CancelamentoRomaneio"));
+    auto* gc = new QGridLayout(GBX_CancelamentoRomaneio);
+    LBL_Situacao = new QLabel(GBX_CancelamentoRomaneio);
+    LBL_Situacao->setObjectName(QStringLiteral("LBL_Situacao"));
+    LBL_Situacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    LBL_Usuario = new QLabel(GBX_CancelamentoRomaneio);
+    LBL_Usuario->setObjectName(QStringLiteral("LBL_Usuario"));
+    LBL_Data = new QLabel(GBX_CancelamentoRomaneio);
+    LBL_Data->setObjectName(QStringLiteral("LBL_Data"));
+    LBLMotivo = new QLabel(QStringLiteral("<a href=\"#\">Motivo do Cancelamento</a>"), GBX_CancelamentoRomaneio);
+    LBLMotivo->setObjectName(QStringLiteral("LBLMotivo"));
+    LBLMotivo->setToolTip(QStringLiteral("Ver Motivo do Cancelamento"));
+    gc->addWidget(LBL_Situacao, 0, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Usuário"), GBX_CancelamentoRomaneio), 0, 1);
+    gc->addWidget(LBL_Usuario, 0, 2);
+    gc->addWidget(new QLabel(QStringLiteral("Data"), GBX_CancelamentoRomaneio), 1, 1);
+    gc->addWidget(LBL_Data, 1, 2);
+    gc->addWidget(LBLMotivo, 1, 0);
+    head->addWidget(GBX_CancelamentoRomaneio, 0, 7, 3, 1);
+    body()->addWidget(Panel1);
+
+    // Pages.
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    body()->addWidget(PageControl1, 1);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("G&eral"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("&Carga"));
+
+    auto* geral = new QFormLayout(TabSheet1);
+    QWidget* t = TabSheet1;
+    DBEdit2 = edit(t, QStringLiteral("DBEdit2"), ds, QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), 80);
+    DBText_Transportadora = edit(t, QStringLiteral("DBText_Transportadora"), ds, QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"), 0, true);
+    geral->addRow(QStringLiteral("Transportadora"), hrow({DBEdit2, DBText_Transportadora}));
+    radio_transporte = new FieldRadio(QStringLiteral("radio_transporte"), QStringLiteral("Transporte"),
+                                      {{QStringLiteral("Próprio"), QStringLiteral("PR")},
+                                       {QStringLiteral("Terceiros"), QStringLiteral("TE")}}, t);
+    radio_transporte->bind(ds, QStringLiteral("TIPO_TRANSPORTE"));
+    geral->addRow(radio_transporte);
+    DBEdit4 = edit(t, QStringLiteral("DBEdit4"), ds, QStringLiteral("CODIGO_VEICULO"), 80);
+    DBText_Veiculo = edit(t, QStringLiteral("DBText_Veiculo"), ds, QStringLiteral("VEICULO_DESCRICAO"), 0, true);
+    geral->addRow(QStringLiteral("Veículo"), hrow({DBEdit4, DBText_Veiculo}));
+    DBEdit1 = edit(t, QStringLiteral("DBEdit1"), ds, QStringLiteral("PLACA_VEICULO"), 90);
+    Q_UF = new db::Query(this);
+    Q_UF->setObjectName(QStringLiteral("Q_UF"));
+    Q_UF->setSql({QStringLiteral("SELECT CAST(NULL AS VARCHAR) UF UNION ALL"),
+                  QStringLiteral("SELECT UF FROM (SELECT UF FROM KORVA_MAT.ESTADO WHERE UF <> '.' ORDER BY UF) U")});
+    cmbUF = new ui::DBLookupCombo(t);
+    cmbUF->setObjectName(QStringLiteral("cmbUF"));
+    cmbUF->bind(ds, QStringLiteral("UF_PLACA"));
+    DBEdit_Carreta1 = edit(t, QStringLiteral("DBEdit_Carreta1"), ds, QStringLiteral("PLACA_CARRETA"), 90);
+    DBEdit_Carreta2 = edit(t, QStringLiteral("DBEdit_Carreta2"), ds, QStringLiteral("PLACA_CARRETA2"), 90);
+    geral->addRow(QStringLiteral("Placa Veículo / UF"), hrow({DBEdit1, cmbUF, new QLabel(QStringLiteral("Placa 1a Carreta"), t),
+                                                              DBEdit_Carreta1, new QLabel(QStringLiteral("Placa 2a Carreta"), t),
+                                                              DBEdit_Carreta2}));
+    DBEdit5 = edit(t, QStringLiteral("DBEdit5"), ds, QStringLiteral("CODIGO_MOTORISTA"), 80);
+    DBText_Motorista = edit(t, QStringLiteral("DBText_Motorista"), ds, QStringLiteral("MOTORISTA_NOME"), 0, true);
+    geral->addRow(QStringLiteral("Motorista"), hrow({DBEdit5, DBText_Motorista}));
+    DBEdit6 = edit(t, QStringLiteral("DBEdit6"), ds, QStringLiteral("CODIGO_ENTREGADOR"), 80);
+    DBText_Entregador = edit(t, QStringLiteral("DBText_Entregador"), ds, QStringLiteral("ENTREGADOR_NOME"), 0, true);
+    geral->addRow(QStringLiteral("Entregador 1"), hrow({DBEdit6, DBText_Entregador}));
+    DBE_Entregador2 = edit(t, QStringLiteral("DBE_Entregador2"), ds, QStringLiteral("CODIGO_ENTREGADOR2"), 80);
+    DBText_Entregador2 = edit(t, QStringLiteral("DBText_Entregador2"), ds, QStringLiteral("ENTREGADOR_NOME2"), 0, true);
+    geral->addRow(QStringLiteral("Entregador 2"), hrow({DBE_Entregador2, DBText_Entregador2}));
+    DBEdit7 = edit(t, QStringLiteral("DBEdit7"), ds, QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), 80);
+    geral->addRow(QStringLiteral("Região Venda"), hrow({DBEdit7, edit(t, QStringLiteral("DBText_Regiao"), ds, QStringLiteral("NOME_REGIAO"), 0, true)}));
+    DBEdit8 = edit(t, QStringLiteral("DBEdit8"), ds, QStringLiteral("SEQUENCIAL_ROMANEIO_MESTRE"), 80);
+    geral->addRow(QStringLiteral("Romaneio Mestre"), DBEdit8);
+    DBEdit13 = edit(t, QStringLiteral("DBEdit13"), ds, QStringLiteral("ID_PESAGEM"), 80);
+    geral->addRow(QStringLiteral("Pesagem"), DBEdit13);
+    edtPedidoCTe = edit(t, QStringLiteral("edtPedidoCTe"), ds, QStringLiteral("ID_CTE_PEDIDO"), 80);
+    LabelPedidoCTe = new QLabel(QStringLiteral("Pedido CT-e"), t);
+    geral->addRow(LabelPedidoCTe, edtPedidoCTe);
+    showPedidoCTe(false);   // only carriers that issue freight bills ask for it
+    LabelLacre = new QLabel(QStringLiteral("Lacre"), t);
+    DBEdit9 = edit(t, QStringLiteral("DBEdit9"), ds, QStringLiteral("NUMERO_LACRE"), 160);
+    geral->addRow(LabelLacre, DBEdit9);
+    LabelSeloFiscal = new QLabel(QStringLiteral("Selo Fiscal"), t);
+    DBEditSeloNumero = edit(t, QStringLiteral("DBEditSeloNumero"), ds, QStringLiteral("SELO_FISCAL_NUMERO"), 120);
+    DBEditSeloDigito = edit(t, QStringLiteral("DBEditSeloDigito"), ds, QStringLiteral("SELO_FISCAL_DIGITO"), 30);
+    LabelSerie = new QLabel(QStringLiteral("Série"), t);
+    DBEditSeloSerie = edit(t, QStringLiteral("DBEditSeloSerie"), ds, QStringLiteral("SELO_FISCAL_SERIE"), 60);
+    geral->addRow(LabelSeloFiscal, hrow({DBEditSeloNumero, DBEditSeloDigito, LabelSerie, DBEditSeloSerie}));
+    DBEditEmbarcacao = edit(t, QStringLiteral("DBEditEmbarcacao"), ds, QStringLiteral("EMBARCACAO"), 200);
+    geral->addRow(QStringLiteral("Embarcação"), DBEditEmbarcacao);
+    Q_ModalidadePadrao = new db::Query(this);
+    Q_ModalidadePadrao->setObjectName(QStringLiteral("Q_ModalidadePadrao"));
+    Q_ModalidadePadrao->setSql({
+        "SELECT M.CODIGO_MODALIDADE_FRETE,",
+        "       SUBSTR(CONCAT(M.CODIGO_MODALIDADE_FRETE, ' - ', M.DESCRICAO), 1, 120) DESCRICAO",
+        "  FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
+        " WHERE M.VERSAO_XML_NFE = :VERSAO_XML_NFE",
+        "   AND (CAST(SUBSTR(:VERSAO_XML_NFE, 1, 1) AS NUMERIC) > 3 OR M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 9))",
+        " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
+    dblkModalidadeFrete = new ui::DBLookupCombo(t);
+    dblkModalidadeFrete->setObjectName(QStringLiteral("dblkModalidadeFrete"));
+    dblkModalidadeFrete->bind(ds, QStringLiteral("CODIGO_MODALIDADE_FRETE"));
+    geral->addRow(QStringLiteral("Modalidade Frete"), dblkModalidadeFrete);
+    Q_TipoOperacaoTransportadora = new db::Query(this);
+    Q_TipoOperacaoTransportadora->setObjectName(QStringLiteral("Q_TipoOperacaoTransportadora"));
+    Q_TipoOperacaoTransportadora->setSql({
+        "SELECT T.ID_TIPO_OPERACAO_TRANSP, CONCAT(T.CODIGO_INTEGRACAO_MULTICTE, ' - ', T.DESCRICAO) DESCRICAO",
+        "  FROM KORVA_VEN.TIPO_OPERACAO_TRANSP T ORDER BY 2"});
+    LabelTipoOperacao = new QLabel(QStringLiteral("Tipo Operação"), t);
+    cmbTipoOperacaoTransportadora = new ui::DBLookupCombo(t);
+    cmbTipoOperacaoTransportadora->setObjectName(QStringLiteral("cmbTipoOperacaoTransportadora"));
+    cmbTipoOperacaoTransportadora->bind(ds, QStringLiteral("ID_TIPO_OPERACAO_TRANSP"));
+    geral->addRow(LabelTipoOperacao, cmbTipoOperacaoTransportadora);
+    cxDBRGLocalExpedicao = new FieldRadio(QStringLiteral("cxDBRGLocalExpedicao"), QStringLiteral("Expedição"),
+                                          {{QStringLiteral("Local"), QStringLiteral("L")},
+                                           {QStringLiteral("Armazém"), QStringLiteral("A")},
+                                           {QStringLiteral("Ambos"), QStringLiteral("M")}}, t);
+    cxDBRGLocalExpedicao->bind(ds, QStringLiteral("LOCAL_EXPEDICAO"));
+    DBELocalExpedicao = edit(t, QStringLiteral("DBELocalExpedicao"), ds, QStringLiteral("ID_ARMAZEM_EXPORTACAO"), 80);
+    geral->addRow(cxDBRGLocalExpedicao, DBELocalExpedicao);
+    DBMemo1 = new ui::DBMemo(t);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->bind(ds, QStringLiteral("OBSERVACOES"));
+    DBMemo1->setFixedHeight(50);
+    geral->addRow(QStringLiteral("Observações"), DBMemo1);
+    DBMemo2 = new ui::DBMemo(t);
+    DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
+    DBMemo2->bind(ds, QStringLiteral("OBSERVACAO_NOTA_GERAL"));
+    DBMemo2->setFixedHeight(50);
+    geral->addRow(QStringLiteral("Observações Nota"), DBMemo2);
+    Panel5 = new QFrame(t);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    auto* p5 = new QHBoxLayout(Panel5);
+    LBL_PesoBruto = new QLabel(Panel5);
+    LBL_PesoBruto->setObjectName(QStringLiteral("LBL_PesoBruto"));
+    LBL_PesoBalancao = new QLabel(Panel5);
+    LBL_PesoBalancao->setObjectName(QStringLiteral("LBL_PesoBalancao"));
+    p5->addWidget(new QLabel(QStringLiteral("Peso Bruto"), Panel5));
+    p5->addWidget(LBL_PesoBruto);
+    p5->addWidget(new QLabel(QStringLiteral("Peso Balanção"), Panel5));
+    p5->addWidget(LBL_PesoBalancao);
+    geral->addRow(Panel5);
+
+    // Load: the orders and the totals.
+    auto* carga = new QVBoxLayout(TabSheet2);
+    Q_Pedido = new db::Query(this);
+    Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
+    Q_Pedido->setSql({
+        "SELECT /*PRG # 4233*/ P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL,",
+        "       P.DATA_ENTREGA, P.SITUACAO, P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO",
+        "  FROM KORVA_VEN.PEDIDO P",
+        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT I.NUMERO FROM KORVA.CLAUSULA_IN I WHERE I.CHAVE = 1)",
+        " ORDER BY P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO"});
+    grdCarga = new ui::DataGrid(TabSheet2);
+    grdCarga->setObjectName(QStringLiteral("grdCarga"));
+    grdCarga->setQuery(Q_Pedido);
+    grdCarga->setReadOnly(true);
+    grdCarga->addColumn(QStringLiteral("ORDEM_CARREGAMENTO"), QStringLiteral("Ordem"), 70);
+    grdCarga->addColumn(QStringLiteral("NUMERO_PEDIDO"), QStringLiteral("Pedido"), 80);
+    grdCarga->addColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cliente"), 70);
+    grdCarga->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 240);
+    grdCarga->addColumn(QStringLiteral("DATA_ENTREGA"), QStringLiteral("Entrega"), 80);
+    grdCarga->addColumn(QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 60);
+    grdCarga->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 70);
+    grdCarga->columnsChanged();
+    carga->addWidget(grdCarga, 1);
+    auto* tot = new QGridLayout;
+    auto mk = [&](const QString& name) {
+        auto* l = new QLabel(TabSheet2);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    LBL_Bruto = mk(QStringLiteral("LBL_Bruto"));
+    LBL_Capacidade = mk(QStringLiteral("LBL_Capacidade"));
+    LBL_Disponivel = mk(QStringLiteral("LBL_Disponivel"));
+    LBL_Volume = mk(QStringLiteral("LBL_Volume"));
+    LBL_CapacidadeM3 = mk(QStringLiteral("LBL_CapacidadeM3"));
+    LBL_DisponivelM3 = mk(QStringLiteral("LBL_DisponivelM3"));
+    tot->addWidget(new QLabel(QStringLiteral("Bruto"), TabSheet2), 0, 0);
+    tot->addWidget(LBL_Bruto, 0, 1);
+    tot->addWidget(new QLabel(QStringLiteral("Kg"), TabSheet2), 0, 2);
+    tot->addWidget(new QLabel(QStringLiteral("Capacidade"), TabSheet2), 0, 3);
+    tot->addWidget(LBL_Capacidade, 0, 4);
+    tot->addWidget(new QLabel(QStringLiteral("Kg"), TabSheet2), 0, 5);
+    tot->addWidget(new QLabel(QStringLiteral("Disponível"), TabSheet2), 0, 6);
+    tot->addWidget(LBL_Disponivel, 0, 7);
+    tot->addWidget(new QLabel(QStringLiteral("Kg"), TabSheet2), 0, 8);
+    tot->addWidget(new QLabel(QStringLiteral("Volume"), TabSheet2), 1, 0);
+    tot->addWidget(LBL_Volume, 1, 1);
+    tot->addWidget(new QLabel(QStringLiteral("m³"), TabSheet2), 1, 2);
+    tot->addWidget(new QLabel(QStringLiteral("Capacidade"), TabSheet2), 1, 3);
+    tot->addWidget(LBL_CapacidadeM3, 1, 4);
+    tot->addWidget(new QLabel(QStringLiteral("m³"), TabSheet2), 1, 5);
+    tot->addWidget(new QLabel(QStringLiteral("Disponível"), TabSheet2), 1, 6);
+    tot->addWidget(LBL_DisponivelM3, 1, 7);
+    tot->addWidget(new QLabel(QStringLiteral("m³"), TabSheet2), 1, 8);
+    carga->addLayout(tot);
+
+    Q_Peso = new db::Query(this);
+    Q_Peso->setObjectName(QStringLiteral("Q_Peso"));
+    Q_Peso->setSql(romaneioPesoSql());
+    Q_Pesagem = new db::Query(this);
+    Q_Pesagem->setObjectName(QStringLiteral("Q_Pesagem"));
+    Q_Pesagem->setSql(romaneioPesagemSql());
+
+    // Handlers.
+    connect(DBCheckBox1, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { DBCheckBox1Click(); }); });
+    connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { DBCheckBox1Click(); }); });
+    connect(LBLMotivo, &QLabel::linkActivated, this, [this](const QString&) { ui::guarded(this, [this] { LBLMotivoClick(); }); });
+    DBEdit2->onExit = [this](QWidget*) { DBEdit2Exit(); };
+    radio_transporte->onClick = [this] { reopenPeso(); };
+    auto lookupName = [this](const char* code, const char* name, const char* sql) {
+        return [this, code, name, sql](QWidget*) {
+            if (!editing())
+                return;
+            const db::Value v = fld(code).value();
+            db::Value nome;
+            if (!v.isNull()) {
+                db::Query q;
+                q.setSql({QString::fromLatin1(sql)});
+                q.paramByName(QStringLiteral("CODIGO")).setAsFloat(v.toDouble());
+                q.open();
+                if (!q.isEmpty())
+                    nome = q.field(0).value();
+            }
+            fld(name).setValue(nome);
+        };
+    };
+    DBEdit4->onExit = [this, f = lookupName("CODIGO_VEICULO", "VEICULO_DESCRICAO",
+                                             "SELECT SUBSTR(KORVA_FRO.DESCRICAO_EQUIPAMENTO(:CODIGO), 1, 100)")](QWidget* w) {
+        f(w);
+        reopenPeso();
+    };
+    DBEdit5->onExit = lookupName("CODIGO_MOTORISTA", "MOTORISTA_NOME",
+                                 "SELECT NOME FROM KORVA_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO");
+    DBEdit6->onExit = lookupName("CODIGO_ENTREGADOR", "ENTREGADOR_NOME",
+                                 "SELECT NOME FROM KORVA_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO");
+    DBE_Entregador2->onExit = lookupName("CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2",
+                                         "SELECT NOME FROM KORVA_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO");
+    DBEdit7->onExit = lookupName("SEQUENCIAL_REGIAO_VENDA", "NOME_REGIAO",
+                                 "SELECT NOME FROM KORVA_FIN.REGIAO_VENDA WHERE SEQUENCIAL_REGIAO_VENDA = :CODIGO");
+    connect(Edt_HoraSaida, &QTimeEdit::timeChanged, this, [this] { writeTime(Edt_HoraSaida, "HORARIO_SAIDA"); });
+    connect(Edt_HoraSaidaSimples, &QTimeEdit::timeChanged, this,
+            [this] { writeTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA"); });
+    connect(DS_Romaneio, &ui::DataSource::recordChanged, this, [this](db::Field*) { refreshHeader(); });
+}
+
+db::Query& TF_Romaneio_Detalhe::row() const { return *lista_->Q_Romaneio; }
+db::Field& TF_Romaneio_Detalhe::fld(const char* name) const { return row().fieldByName(QString::fromLatin1(name)); }
+
+bool TF_Romaneio_Detalhe::editing() const
+{
+    const auto s = row().state();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+void TF_Romaneio_Detalhe::FormCreate()
+{
+    TF_DetailGrid2::FormCreate();
+    F_Romaneio_Detalhe = this;
+}
+
+void TF_Romaneio_Detalhe::refreshHeader()
+{
+    if (!row().active())
+        return;
+    DBText3->setText(fld("SEQUENCIAL_ROMANEIO").asString());
+    LBL_Situacao->setText(fld("DESC_SITUACAO_ROMANEIO").asString());
+    LBL_Usuario->setText(fld("USUARIO_CANCELAMENTO").asString());
+    LBL_Data->setText(fld("DATA_CANCELAMENTO").asString());
+}
+
+void TF_Romaneio_Detalhe::readTime(QTimeEdit* e, const char* column)
+{
+    loadingTimes_ = true;
+    const QDateTime v = fld(column).asDateTime();
+    e->setTime(v.isValid() ? v.time() : QTime(0, 0));
+    loadingTimes_ = false;
+}
+
+void TF_Romaneio_Detalhe::writeTime(QTimeEdit* e, const char* column)
+{
+    if (loadingTimes_ || !editing())
+        return;
+    ui::guarded(this, [&] {
+        // Midnight is stored as an empty time.
+        if (e->time() == QTime(0, 0))
+            fld(column).clear();
+        else
+            fld(column).setAsDateTime(QDateTime(QDate(1899, 12, 30), e->time()));
+    });
+}
+
+void TF_Romaneio_Detalhe::clearLoad()
+{
+    Q_Pedido->close();
+    Q_Peso->close();
+    Panel5->setVisible(false);
+    for (QLabel* l : {LBL_Bruto, LBL_Capacidade, LBL_Disponivel, LBL_Volume, LBL_CapacidadeM3, LBL_DisponivelM3,
+                      LBL_PesoBruto, LBL_PesoBalancao})
+        l->clear();
+}
+
+void TF_Romaneio_Detalhe::reopenPeso()
+{
+    Q_Peso->close();
+    Q_Peso->paramByName(QStringLiteral("CODIGO_VEICULO")).setValue(
+        fld("CODIGO_VEICULO").isNull() ? db::Value() : db::Value(fld("CODIGO_VEICULO").asFloat()));
+    Q_Peso->paramByName(QStringLiteral("TIPO_TRANSPORTE")).setAsString(fld("TIPO_TRANSPORTE").asString());
+    Q_Peso->paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setValue(
+        fld("SEQUENCIAL_TRANSPORTADORA").isNull() ? db::Value() : db::Value(fld("SEQUENCIAL_TRANSPORTADORA").asFloat()));
+    Q_Peso->open();
+    auto v = [this](const char* n) { return Q_Peso->fieldByName(QString::fromLatin1(n)).asFloat(); };
+    LBL_Bruto->setText(peso(v("PESO_BRUTO")));
+    LBL_Capacidade->setText(peso(v("CAPACIDADE_CARGA")));
+    LBL_Disponivel->setText(peso(v("CAPACIDADE_DISPONIVEL")));
+    LBL_Volume->setText(peso(v("VOLUME_M3")));
+    LBL_CapacidadeM3->setText(peso(v("CAPACIDADE_M3")));
+    LBL_DisponivelM3->setText(peso(v("CAPACIDADE_DISPONIVEL_M3")));
+    LBL_PesoBruto->setText(peso(v("PESO_BRUTO")));
+}
+
+void TF_Romaneio_Detalhe::comparePesagem()
+{
+    Q_Pesagem->close();
+    const QDateTime saida = fld("DATA_SAIDA").asDateTime();
+    Q_Pesagem->paramByName(QStringLiteral("PLACA")).setAsString(fld("PLACA_VEICULO").asString());
+    Q_Pesagem->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(fld("CODIGO_EMPRESA").asFloat());
+    Q_Pesagem->paramByName(QStringLiteral("DATA_INICIAL")).setValue(saida.isValid() ? db::Value(saida.addDays(-1)) : db::Value());
+    Q_Pesagem->paramByName(QStringLiteral("DATA_FINAL")).setValue(saida.isValid() ? db::Value(saida) : db::Value());
+    Q_Pesagem->open();
+    if (Q_Pesagem->isEmpty()) {
+        Panel5->setVisible(false);
+        return;
+    }
+    const double liquido = Q_Pesagem->fieldByName(QStringLiteral("PESO_LIQUIDO")).asFloat();
+    const double bruto = Q_Peso->active() ? Q_Peso->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() : 0.0;
+    LBL_PesoBalancao->setText(peso(liquido));
+    LBL_PesoBalancao->setStyleSheet(pesagemConfere(bruto, liquido) ? QStringLiteral("color: navy;")
+                                                                     : QStringLiteral("color: red;"));
+    Panel5->setVisible(true);
+}
+
+void TF_Romaneio_Detalhe::applyFreteLetra()
+{
+    db::Query q;
+    q.setSql({QStringLiteral("SELECT FRETE_PADRAO FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(lista_->empresaSelecionada());
+    q.open();
+    QString letra = QStringLiteral("E");
+    if (!q.isEmpty())
+        letra = q.field(0).asString() == QLatin1String("C") ? QStringLiteral("E") : QStringLiteral("D");
+    fld("FRETE").setAsString(letra);
+}
+
+void TF_Romaneio_Detalhe::showPedidoCTe(bool on)
+{
+    LabelPedidoCTe->setVisible(on);
+    edtPedidoCTe->setVisible(on);
+}
+
+void TF_Romaneio_Detalhe::DBEdit2Exit()
+{
+    const db::Value v = fld("SEQUENCIAL_TRANSPORTADORA").value();
+    auto setIfChanged = [this](const char* name, const db::Value& value) {
+        if (fld(name).value() != value)
+            fld(name).setValue(value);
+    };
+    if (v.isNull()) {
+        setIfChanged("RAZAO_SOCIAL_TRANSPORTADORA", db::Value());
+        setIfChanged("ID_CTE_PEDIDO", db::Value());
+        showPedidoCTe(false);
+    } else {
+        db::Query q;
+        q.setSql({QStringLiteral("SELECT /*PRG # 4233*/ RAZAO_SOCIAL, GERAR_CONHECIMENTO_TRANSPORTE,"),
+                  QStringLiteral("       UTILIZA_SISTEMA_MONITORAMENTO, ID_ENTIDADE, PLACA_VEICULO, UF_PLACA"),
+                  QStringLiteral("  FROM KORVA_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA")});
+        q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setAsFloat(v.toDouble());
+        q.open();
+        if (q.isEmpty()) {
+            setIfChanged("RAZAO_SOCIAL_TRANSPORTADORA", db::Value());
+            setIfChanged("ID_CTE_PEDIDO", db::Value());
+            setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", db::Value(0));
+            showPedidoCTe(false);
+        } else {
+            setIfChanged("RAZAO_SOCIAL_TRANSPORTADORA", q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).value());
+            showPedidoCTe(q.fieldByName(QStringLiteral("GERAR_CONHECIMENTO_TRANSPORTE")).asInteger() == 1);
+            setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", q.fieldByName(QStringLiteral("UTILIZA_SISTEMA_MONITORAMENTO")).value());
+            const db::Value entidade = q.fieldByName(QStringLiteral("ID_ENTIDADE")).value();
+            if (entidade.isNull() || core::EntidadeAtiva(entidade.toDouble()) != 1) {
+                ui::error(QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+                                         "Cadastro de Entidades! "));
+                abortAction();
+            }
+            if (fld("PLACA_VEICULO").isNull()) {
+                setIfChanged("PLACA_VEICULO", q.fieldByName(QStringLiteral("PLACA_VEICULO")).value());
+                setIfChanged("UF_PLACA", q.fieldByName(QStringLiteral("UF_PLACA")).value());
+            }
+        }
+    }
+    reopenPeso();
+}
+
+void TF_Romaneio_Detalhe::FormShow()
+{
+    // Nothing of the previous manifest stays on screen, even when a step below stops
+    // the showing: its orders and totals go, and the release markers start from this row.
+    clearLoad();
+    const bool ehFrig = [this] {
+        db::Query& e = lista_->empresa();
+        const db::Value c = lista_->empresaSelecionada();
+        return !c.isNull() && e.locate(QStringLiteral("CODIGO_EMPRESA"), {c})
+            && e.fieldByName(QStringLiteral("RAMO_ATIVIDADE")).asString() == QLatin1String("FRIG");
+    }();
+    {
+        const double marcado = fld(ehFrig ? "EXPEDIDO" : "LIBERADO").asFloat() == 1 ? 1 : 0;
+        lista_->LiberadoOld = marcado;
+        lista_->LiberadoNew = marcado;
+    }
+    refreshHeader();
+
+    v_ordem_carregamento_romaneio = core::LeConfiguracao(QStringLiteral("ORDEM_CARREGAMENTO_ROMANEIO")).toDouble();
+    FirstTabField = DBDateEdit1;
+    db::Query& empresa = lista_->empresa();
+    const bool multiCte = empresa.active() && !empresa.isEmpty()
+        && empresa.fieldByName(QStringLiteral("ATIVAR_INTEGRACAO_MULTI_CTE")).asInteger() == 1;
+    if (multiCte) {
+        Q_TipoOperacaoTransportadora->close();
+        Q_TipoOperacaoTransportadora->open();
+        cmbTipoOperacaoTransportadora->setList(Q_TipoOperacaoTransportadora, QStringLiteral("ID_TIPO_OPERACAO_TRANSP"),
+                                               QStringLiteral("DESCRICAO"));
+    } else {
+        Q_TipoOperacaoTransportadora->close();
+    }
+    LabelTipoOperacao->setVisible(multiCte);
+    cmbTipoOperacaoTransportadora->setVisible(multiCte);
+
+    TF_DetailGrid2::FormShow();
+
+    if (row().state() == db::DataSetState::Insert) {
+        const QDateTime agora = core::RetornaDataServidor();
+        fld("DATA").setAsDateTime(agora);
+        fld("DATA_SAIDA").setAsDateTime(agora.date().startOfDay());
+        fld("SEQUENCIAL_TRANSPORTADORA").setValue(
+            core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"),
+                             QStringLiteral("CODIGO_EMPRESA"), QString(), lista_->empresaSelecionada()));
+    }
+    DBEdit2Exit();
+
+    const bool faturado = fld("SEQUENCIAL_NOTA_SAIDA").asString() == QLatin1String("1");
+    for (ui::DBEdit* e : {DBDateEdit1, DBDateEdit2, DBDateEdit3})
+        e->setDataReadOnly(faturado);
+    DBCheckBox1->setDataReadOnly(faturado);
+    B_Novo->setEnabled(!faturado && !NO_Insert);
+    Novo1->setEnabled(B_Novo->isEnabled());
+
+    const bool semPesagem = fld("ID_PESAGEM").isNull();
+    DBEdit1->setEnabled(semPesagem);
+    cmbUF->setEnabled(semPesagem);
+
+    const double numero = fld("SEQUENCIAL_ROMANEIO").asFloat();
+    core::LimpaClausulaIn(1);
+    core::InsereClausulaIn(1, db::Value(numero));
+    {
+        db::Query filhos;
+        filhos.setSql({QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM KORVA_VEN.ROMANEIO"),
+                       QStringLiteral(" WHERE SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO"),
+                       QStringLiteral("   AND COALESCE(TRANSBORDO_CARGA, 0) = 1")});
+        filhos.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(numero);
+        filhos.open();
+        for (filhos.first(); !filhos.eof(); filhos.next())
+            core::InsereClausulaIn(1, db::Value(filhos.field(0).asFloat()));
+    }
+    Q_Pedido->open();
+    reopenPeso();
+    comparePesagem();
+
+    if (lista_->flag == 1)
+        applyFreteLetra();
+    DBCheckBox1Click();
+    Panel2->setVisible(core::LeConfiguracao(QStringLiteral("Utiliza_liberacao_romaneio")).toDouble() == 1);
+    PageControl1->setCurrentWidget(TabSheet1);
+    if (Panel2->isVisibleTo(Panel1)) {
+        if (ehFrig) {
+            DBCheckBox2->setText(QStringLiteral("Liberar para a Expedição"));
+            DBCheckBox2->bind(DS_Romaneio, QStringLiteral("EXPEDIDO"));
+            fld("LIBERADO").setAsInteger(1);
+        } else {
+            DBCheckBox2->setText(QStringLiteral("Liberar para o Faturamento"));
+            DBCheckBox2->bind(DS_Romaneio, QStringLiteral("LIBERADO"));
+        }
+    }
+    const QString ramo = ehFrig ? QStringLiteral("FRIG") : [this] {
+        db::Query& e = lista_->empresa();
+        return e.active() && !e.isEmpty() ? e.fieldByName(QStringLiteral("RAMO_ATIVIDADE")).asString() : QString();
+    }();
+    LabelLacre->setVisible(ramo == QLatin1String("FRIG") || ramo == QLatin1String("SOAP"));
+    DBEdit9->setVisible(LabelLacre->isVisibleTo(TabSheet1));
+
+    {
+        db::Query p;
+        p.setSql({QStringLiteral("SELECT UTILIZA_CONTROLE_CSN, COALESCE(OBRIGA_INF_HORARIO_RECEBIMENTO, 0) OBRIGA,"),
+                  QStringLiteral("       COALESCE(HORA_SAIDA_FATURAMENTO, 0) HORA_SAIDA, UTILIZA_SELO_FISCAL"),
+                  QStringLiteral("  FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+        p.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(lista_->empresaSelecionada());
+        p.open();
+        const bool csn = !p.isEmpty() && p.fieldByName(QStringLiteral("UTILIZA_CONTROLE_CSN")).asInteger() == 1;
+        LabelCarregamento->setVisible(csn);
+        DBEditCarregamento->setVisible(csn);
+        v_obriga_inf_horario_recebimento = p.isEmpty() ? 0 : p.fieldByName(QStringLiteral("OBRIGA")).asFloat();
+        const bool selo = !p.isEmpty() && p.fieldByName(QStringLiteral("UTILIZA_SELO_FISCAL")).asInteger() == 1;
+        for (QWidget* w : std::initializer_list<QWidget*>{LabelSeloFiscal, DBEditSeloNumero, DBEditSeloDigito, LabelSerie,
+                                                          DBEditSeloSerie})
+            w->setVisible(selo);
+        V_HoraSaidaFaturamento = p.isEmpty() ? 0 : p.fieldByName(QStringLiteral("HORA_SAIDA")).asFloat();
+    }
+
+    const bool local = cxDBRGLocalExpedicao->value() == QLatin1String("L") || cxDBRGLocalExpedicao->value().isEmpty();
+    DBELocalExpedicao->setEnabled(!local);
+    DBEdit8->setEnabled(fld("POSSUI_ROMANEIO_TRANSBORDO").asFloat() != 1);
+
+    const double marcado = releaseTicked() ? 1 : 0;
+    lista_->LiberadoOld = marcado;
+    lista_->LiberadoNew = marcado;
+
+    Q_UF->close();
+    Q_UF->open();
+    cmbUF->setList(Q_UF, QStringLiteral("UF"), QStringLiteral("UF"));
+    Q_ModalidadePadrao->close();
+    Q_ModalidadePadrao->paramByName(QStringLiteral("VERSAO_XML_NFE"))
+        .setAsString(empresa.active() && !empresa.isEmpty()
+                         ? empresa.fieldByName(QStringLiteral("VERSAO_XML_NFE")).asString()
+                         : QStringLiteral("3.10"));
+    Q_ModalidadePadrao->open();
+    dblkModalidadeFrete->setList(Q_ModalidadePadrao, QStringLiteral("CODIGO_MODALIDADE_FRETE"), QStringLiteral("DESCRICAO"));
+    if (fld("CODIGO_MODALIDADE_FRETE").isNull() && !Q_ModalidadePadrao->isEmpty()) {
+        Q_ModalidadePadrao->first();
+        fld("CODIGO_MODALIDADE_FRETE").setValue(Q_ModalidadePadrao->field(0).value());
+    }
+
+    GBX_CancelamentoRomaneio->setVisible(fld("SITUACAO").asString() == QLatin1String("C"));
+    {
+        auto& ordem = grdCarga->column(grdCarga->columnIndex(QStringLiteral("ORDEM_CARREGAMENTO")));
+        ordem.caption = v_ordem_carregamento_romaneio == 1 ? QStringLiteral("Ordem Carregamento") : QStringLiteral("Ordem Embarque");
+        ordem.width = v_ordem_carregamento_romaneio == 1 ? 100 : 70;
+        grdCarga->columnsChanged();
+    }
+    Edt_HoraSaida->setVisible(V_HoraSaidaFaturamento == 1);
+    Edt_HoraSaidaSimples->setVisible(V_HoraSaidaFaturamento == 1);
+    readTime(Edt_HoraSaida, "HORARIO_SAIDA");
+    readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA");
+}
+
+void TF_Romaneio_Detalhe::DBCheckBox1Click()
+{
+    const bool exportacao = DBCheckBox1->isChecked();
+    DBDateEdit3->setEnabled(exportacao);
+    DBEditEmbarcacao->setEnabled(exportacao);
+    Edt_HoraSaidaSimples->setEnabled(exportacao);
+    lista_->LiberadoNew = releaseTicked() ? 1 : 0;
+}
+
+bool TF_Romaneio_Detalhe::releaseTicked() const
+{
+    // Read from the bound column: the box may still be repainting its new state.
+    db::Field* f = row().active() ? row().findField(DBCheckBox2->fieldName()) : nullptr;
+    return f && f->asFloat() == 1;
+}
+
+void TF_Romaneio_Detalhe::FormClose(ui::CloseAction& action)
+{
+    TF_DetailGrid2::FormClose(action);
+}
+
+void TF_Romaneio_Detalhe::B_NovoClick()
+{
+    TF_DetailGrid2::B_NovoClick();
+    applyFreteLetra();
+}
+
+void TF_Romaneio_Detalhe::B_GravaClick()
+{
+    TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Romaneio_Detalhe::LBLMotivoClick()
+{
+    ui::FormPtr<TF_VisualizaMotivoCancelamentoPedido> f(
+        ui::Form::create<TF_VisualizaMotivoCancelamentoPedido>(this));
+    f->ShowMotivo(QStringLiteral("Motivo: ") + fld("MOTIVO_CANCELAMENTO").asString());
+}
+
+QWidget* TF_Romaneio_Detalhe::controlNamed(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+void TF_Romaneio_Detalhe::fillSaveContext(RomaneioSaveContext& ctx)
+{
+    ctx.releaseCaption = DBCheckBox2->text();
+    ctx.pedidoCteVisible = !edtPedidoCTe->isHidden();
+    ctx.transportadoraEditText = DBEdit2->text();
+    ctx.focus = [this](const QString& name) {
+        QWidget* w = controlNamed(name);
+        if (w && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus)
+            w->setFocus(Qt::OtherFocusReason);
+    };
+}
+
+} // namespace korva::manifests

@@ -1,0 +1,44 @@
+#include "manifests/romaneio_registry.h"
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "manifests/U_Romaneio.h"
+#include "platform/ui/form.h"
+
+namespace korva::manifests {
+
+namespace {
+
+// The registry check dialog, created for one save and released on every path.
+class DialogRegistryCheck : public RomaneioRegistryCheck {
+public:
+    DialogRegistryCheck()
+        : form_(ui::Form::create<core::TF_ExpedicaoNovoConsultaClienteSefaz>(F_Romaneio))
+    {
+        core::F_ExpedicaoNovoConsultaClienteSefaz = form_.get();
+    }
+    ~DialogRegistryCheck() override
+    {
+        if (core::F_ExpedicaoNovoConsultaClienteSefaz == form_.get())
+            core::F_ExpedicaoNovoConsultaClienteSefaz = nullptr;
+    }
+    void consultar(double romaneio) override
+    {
+        form_->romaneioConsulta = romaneio;
+        form_->gerenciaConsultaClienteSefaz(romaneio);
+    }
+    bool bloqueado() const override { return form_->bloqueado; }
+    QString sMsg() const override { return form_->sMsg; }
+    double qtdeNaoConsultado() const override { return form_->qtdeNaoConsultado; }
+    bool validarPedidosSemConsulta() override { return form_->validarPedidosSemConsulta(); }
+
+private:
+    ui::FormPtr<core::TF_ExpedicaoNovoConsultaClienteSefaz> form_;
+};
+
+} // namespace
+
+std::unique_ptr<RomaneioRegistryCheck> makeRomaneioRegistryCheck()
+{
+    return std::make_unique<DialogRegistryCheck>();
+}
+
+} // namespace korva::manifests

@@ -1,0 +1,10 @@
+#pragma once
+// The registry check of a manifest's customers as the save checks use it.
+#include "manifests/romaneio_save_chain.h"
+
+namespace korva::manifests {
+
+// The library's registry check dialog for the customers of a manifest.
+std::unique_ptr<RomaneioRegistryCheck> makeRomaneioRegistryCheck();
+
+} // namespace korva::manifests

@@ -1,0 +1,89 @@
+#include "platform/ui/data_controls.h"
+#include "tests/framework/test_screens.h"
+#include "tests/framework/ui_keys.h"
+#include <QApplication>
+#include <QVBoxLayout>
+
+using namespace korva;
+using namespace korva::test;
+
+TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
+{
+    admin(QStringLiteral("CREATE TABLE korva.teste_situacao (id numeric(1), descricao varchar(20));"
+                         "INSERT INTO korva.teste_situacao VALUES (0, 'INATIVO'), (1, 'ATIVO');"));
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    q.open();
+    db::Query situacoes(nullptr, QStringLiteral("Data_Base"));
+    situacoes.setSqlText(QStringLiteral("SELECT id, descricao FROM korva.teste_situacao ORDER BY id"));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    ui::DataSource ds(nullptr, &q);
+    auto* valor = new ui::DBEdit(&window);
+    auto* obs = new ui::DBMemo(&window);
+    auto* ativo = new ui::DBCheckBox(QStringLiteral("Ativo"), &window);
+    auto* combo = new ui::DBLookupCombo(&window);
+    for (QWidget* w : {static_cast<QWidget*>(valor), static_cast<QWidget*>(obs), static_cast<QWidget*>(ativo),
+                       static_cast<QWidget*>(combo)})
+        layout->addWidget(w);
+    valor->bind(&ds, QStringLiteral("valor"));
+    obs->bind(&ds, QStringLiteral("OBS"));
+    ativo->bind(&ds, QStringLiteral("ATIVO"));
+    combo->bind(&ds, QStringLiteral("ATIVO"));
+    combo->setList(&situacoes, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    activate(&window);
+
+    // The first row: BETA, 10, active.
+    EXPECT_EQ(valor->text(), QStringLiteral("10"));
+    EXPECT_TRUE(ativo->isChecked());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("ATIVO"));
+
+    // A number that is none: reported, the focus comes back, the field keeps its value.
+    focus(valor);
+    valor->selectAll();
+    typeText(valor, QStringLiteral("12x"));
+    focus(obs);
+    QApplication::processEvents();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(window.focusWidget(), valor);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR")).asFloat(), 10.0);
+    valor->selectAll();
+    typeText(valor, QStringLiteral("7,25"));
+    focus(obs);
+    EXPECT_EQ(q.state(), db::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("VALOR")).asFloat(), 7.25);
+
+    // Memo: written when left.
+    typeText(obs, QStringLiteral("linha"));
+    focus(valor);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).asString(), QStringLiteral("linha"));
+
+    // Check box and lookup combo write the same field; each shows what the other wrote.
+    ativo->click();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 0);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("INATIVO"));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 1);
+    EXPECT_TRUE(ativo->isChecked());
+
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT concat(valor, '|', obs, '|', ativo) FROM korva.teste_cadastro WHERE codigo = 1")),
+              QStringLiteral("7.25|linha|1"));
+
+    // Moving to another row shows it; read-only controls change nothing.
+    q.next();
+    EXPECT_EQ(valor->text(), QStringLiteral("30"));
+    EXPECT_FALSE(ativo->isChecked());
+    valor->setDataReadOnly(true);
+    ativo->setDataReadOnly(true);
+    focus(valor);
+    typeText(valor, QStringLiteral("9"));
+    ativo->click();
+    EXPECT_EQ(q.state(), db::DataSetState::Browse);
+    EXPECT_EQ(valor->text(), QStringLiteral("30"));
+}

@@ -1,0 +1,86 @@
+// Load totals of a manifest and the weighing comparison.
+#include "core/shared_routines.h"
+#include "manifests/romaneio_peso.h"
+#include "tests/support/test_db.h"
+
+using namespace korva;
+
+namespace {
+
+class LoadTotals : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        admin(R"SQL(
+INSERT INTO korva_ven.transportadora (sequencial_transportadora, razao_social, capacidade_carga, capacidade_m3)
+  VALUES (10, 'TRANSP', 9000, 40);
+INSERT INTO korva_fro.equipamento (codigo_equipamento, descricao, capacidade_carga, capacidade_m3)
+  VALUES (1, 'TRUCK', 14000, 70);
+-- 1: sold by weight; 2: unit of 2.5 kg gross / 2 kg net; 3: box of 10 units whose single unit is 4;
+-- 4: single unit of material 30 (1.2 gross, 1 net, 0.01 m3).
+INSERT INTO korva_ven.produto (sequencial_produto, codigo_material, codigo_unidade_medida, codigo_unidade_peso,
+                               peso_bruto, peso_liquido, volume, quantidade_caixa, quantidade_embalagem) VALUES
+  (1, 10, 'KG', 'KG', 1, 1, 0.002, 1, 1),
+  (2, 20, 'UN', 'UN', 2.5, 2, 0.004, 1, 1),
+  (3, 30, 'CX', 'UN', 12, 10, 0.1, 10, 1),
+  (4, 30, 'UN', 'UN', 1.2, 1, 0.01, 1, 1);
+INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data) VALUES (1, 1, korva.sysdate());
+INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, situacao, sequencial_romaneio) VALUES
+  (1, 1, 'A', 1), (2, 1, 'A', 1), (3, 1, 'C', 1);
+INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, tipo_unidade_medida, expedido, quantidade,
+                                   quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario, modo_embarque) VALUES
+  -- dispatched weight item weighed at 101 kg
+  (1, 1, 'P', 1, 100, 101, NULL, 100, 10, NULL),
+  -- not dispatched unit item, 10 units, weight not yet known (0)
+  (1, 2, 'U', 0, 10, 0, NULL, 10, 5, NULL),
+  -- 25 units of the box product: 2 whole boxes and 5 units
+  (2, 3, 'U', 0, 25, 0, NULL, 25, 1, NULL),
+  -- an order that is cancelled counts for nothing
+  (3, 1, 'P', 0, 1000, 0, NULL, 1000, 10, NULL);
+)SQL");
+        core::LimpaClausulaIn(1);
+        core::InsereClausulaIn(1, db::Value(1.0));
+    }
+
+    double total(const char* column, const QString& tipo, const db::Value& veiculo)
+    {
+        db::Query q;
+        q.setSql(manifests::romaneioPesoSql());
+        q.paramByName(QStringLiteral("TIPO_TRANSPORTE")).setAsString(tipo);
+        q.paramByName(QStringLiteral("CODIGO_VEICULO")).setValue(veiculo);
+        q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setValue(db::Value(10.0));
+        q.open();
+        return q.fieldByName(QString::fromLatin1(column)).asFloat();
+    }
+};
+
+TEST_F(LoadTotals, SumsWeightsVolumeValueAndCapacityOfTheLiveOrders)
+{
+    const db::Value truck(1.0);
+    EXPECT_DOUBLE_EQ(total("QUANTIDADE_TOTAL", "PR", truck), 2);
+    // 101 kg x 10 + 10 units x 5 + 25 units x 1
+    EXPECT_DOUBLE_EQ(total("VALOR_TOTAL", "PR", truck), 1010 + 50 + 25);
+    // 101 (weighed) + 10 x 2 (nominal: units x net weight) + boxes: (2 + 5/10) x 1.2
+    EXPECT_NEAR(total("PESO_BRUTO", "PR", truck), 101 + 20 + 3, 1e-9);
+    // 101 + 10 x 2 + (2 + 0.5) x 1
+    EXPECT_NEAR(total("PESO_LIQUIDO", "PR", truck), 101 + 20 + 2.5, 1e-9);
+    // 101 x 0.002 + 10 x 2.5 x 0.004 + 2.5 x 0.01
+    EXPECT_NEAR(total("VOLUME_M3", "PR", truck), 0.202 + 0.1 + 0.025, 1e-9);
+    EXPECT_DOUBLE_EQ(total("CAPACIDADE_CARGA", "PR", truck), 14000);
+    EXPECT_NEAR(total("CAPACIDADE_DISPONIVEL", "PR", truck), 14000 - 124, 1e-9);
+    // Third party, or a vehicle code that is no registered vehicle: the carrier's capacity.
+    EXPECT_DOUBLE_EQ(total("CAPACIDADE_CARGA", "TE", truck), 9000);
+    EXPECT_DOUBLE_EQ(total("CAPACIDADE_CARGA", "PR", db::Value(77.0)), 9000);
+    EXPECT_DOUBLE_EQ(total("CAPACIDADE_M3", "PR", db::Value(77.0)), 40);
+}
+
+TEST(WeighingComparison, AgreesWithinFortyKilos)
+{
+    struct Case { double carga, balanca; bool confere; };
+    for (const Case& c : {Case{1000, 1040, true}, Case{1000, 960, true}, Case{1000, 1040.01, false},
+                          Case{1000, 959.99, false}, Case{0, 40, true}, Case{1000.5, 960.5, true}})
+        EXPECT_EQ(manifests::pesagemConfere(c.carga, c.balanca), c.confere) << c.carga << " " << c.balanca;
+}
+
+} // namespace

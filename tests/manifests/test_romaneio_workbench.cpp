@@ -1,0 +1,567 @@
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "manifests/U_InformaMotivoCancelamento.h"
+#include "manifests/romaneio_cancel.h"
+#include "manifests/romaneio_record.h"
+#include "platform/abort.h"
+#include "tests/manifests/manifest_fixture.h"
+#include <QApplication>
+#include <QLabel>
+
+using namespace korva;
+using namespace korva::manifests;
+using korva::test::ManifestTest;
+
+namespace {
+
+QString cell(db::Query& q, const char* name) { return q.fieldByName(QString::fromLatin1(name)).asString(); }
+
+} // namespace
+
+TEST_F(ManifestTest, NovoCreatesAManifestWithItsDefaultsAndSavesIt)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    openWorkbench();
+    ASSERT_EQ(F->combo_empresas->currentData().toInt(), 1);
+
+    int numero = 0;
+    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+        db::Query& q = *F->Q_Romaneio;
+        EXPECT_EQ(q.state(), db::DataSetState::Insert);
+        numero = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+        // The company's default carrier, the freight letter and the server's date are filled in.
+        EXPECT_EQ(cell(q, "SEQUENCIAL_TRANSPORTADORA"), "10");
+        EXPECT_EQ(cell(q, "RAZAO_SOCIAL_TRANSPORTADORA"), "TRANSPORTES RAPIDO LTDA");
+        EXPECT_EQ(cell(q, "FRETE"), "D");
+        EXPECT_EQ(q.fieldByName("DATA").asDateTime().date(), today);
+        EXPECT_EQ(d->DBText3->text(), QString::number(numero));
+        EXPECT_EQ(d->DBCheckBox2->text(), "Liberar para o Faturamento");
+        EXPECT_FALSE(d->GBX_CancelamentoRomaneio->isVisibleTo(d));
+
+        type(d->DBEdit4, "1");
+        type(d->DBEdit5, "1");
+        type(d->DBEdit6, "3");
+        q.fieldByName("UF_PLACA").setAsString("SC");
+        type(d->DBDateEdit2, today.addDays(1).toString("dd/MM/yyyy"));
+        EXPECT_EQ(cell(q, "MOTORISTA_NOME"), "JOAO MOTORISTA");
+        d->B_Grava->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(numero, scalar("SELECT last_value FROM korva_ven.sq_romaneio").toInt());
+    EXPECT_EQ(scalar(QString("SELECT concat_ws('|', codigo_empresa, exportacao, tipo_transporte, expedido, liberado, "
+                             "valor_frete, local_expedicao, possui_romaneio_transbordo, situacao, codigo_modalidade_frete, "
+                             "frete, sequencial_transportadora, codigo_veiculo, codigo_motorista, codigo_entregador, "
+                             "placa_veiculo, uf_placa, to_char(data_saida, 'YYYY-MM-DD'), to_char(data, 'YYYY-MM-DD')) "
+                             "FROM korva_ven.romaneio WHERE sequencial_romaneio = %1")
+                         .arg(numero)),
+              QString("1|0|PR|0|0|0|L|0|A|0|D|10|1|1|3|TRP1A23|SC|%1|%2")
+                  .arg(today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)));
+    // The list shows it after the save, in the colour of a manifest in assembly.
+    F->B_Localiza->click();
+    EXPECT_TRUE(listedNumbers().contains(QString::number(numero)));
+}
+
+TEST_F(ManifestTest, NewManifestOfACompanyWithoutParametersGetsModalityZero)
+{
+    openWorkbench();
+    db::Query& q = *F->Q_Romaneio;
+    q.insert();
+    applyNewRomaneioDefaults(q, db::Value(3));
+    EXPECT_EQ(cell(q, "CODIGO_MODALIDADE_FRETE"), "0");
+    EXPECT_EQ(cell(q, "CODIGO_EMPRESA"), "3");
+    q.cancel();
+    admin("UPDATE korva_ven.parametros SET frete_padrao = 2 WHERE codigo_empresa = 1");
+    EXPECT_EQ(freteModalidadePadrao(db::Value(1)), 2.0);
+}
+
+TEST_F(ManifestTest, ASchemaDefaultKeepsManifestsOfOtherPathsActive)
+{
+    const int n = scalar("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data) VALUES "
+                         "(nextval('korva_ven.sq_romaneio'), 1, korva.sysdate()) RETURNING sequencial_romaneio")
+                      .toInt();
+    openWorkbench();
+    EXPECT_TRUE(listedNumbers().contains(QString::number(n)));
+}
+
+// --- the save checks, each with its message and the control that gets the focus ---
+
+struct ChainCase {
+    const char* name;
+    const char* setup;                  // SQL on the manifest {N} before it is opened
+    std::function<void(TF_Romaneio_Detalhe*, db::Query&)> change;
+    const char* message;
+    const char* focus;                  // control expected to hold the focus, or ""
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveChainTest : public ManifestTest, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
+{
+    const ChainCase& c = GetParam();
+    const int n = addManifest("data_saida, sequencial_transportadora, tipo_transporte, codigo_veiculo, codigo_motorista, "
+                              "placa_veiculo, uf_placa, situacao, liberado, expedido, local_expedicao, "
+                              "codigo_modalidade_frete, exportacao, possui_romaneio_transbordo",
+                              "korva.sysdate(), 10, 'PR', 1, 1, 'ABC1D23', 'SC', 'A', 0, 0, 'L', 0, 0, 0");
+    if (*c.setup)
+        admin(QString::fromLatin1(c.setup).replace("{N}", QString::number(n)));
+    const QString before = scalar(QString("SELECT md5(r::text) FROM korva_ven.romaneio r WHERE sequencial_romaneio = %1").arg(n));
+    openWorkbench();
+    ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
+    QString focused;
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        dialogs->shown.clear();
+        c.change(d, *F->Q_Romaneio);
+        dialogs->answers.push_back(ui::No);     // questions on the way are answered No
+        d->B_Grava->click();
+        if (QWidget* w = d->focusWidget())
+            focused = w->objectName();
+        EXPECT_TRUE(d->isVisible()) << "a refused save keeps the form open";
+    });
+    ASSERT_FALSE(dialogs->shown.empty());
+    if (*c.message)
+        EXPECT_EQ(dialogs->shown.back().message.text.toStdString(), std::string(c.message));
+    else
+        EXPECT_FALSE(dialogs->shown.back().message.text.isEmpty());
+    if (*c.focus)
+        EXPECT_EQ(focused, QString::fromLatin1(c.focus));
+    EXPECT_EQ(scalar(QString("SELECT md5(r::text) FROM korva_ven.romaneio r WHERE sequencial_romaneio = %1").arg(n)), before);
+}
+
+auto setField(const char* name, const char* value)
+{
+    return [=](TF_Romaneio_Detalhe*, db::Query& q) {
+        if (value)
+            q.fieldByName(name).setAsString(value);
+        else
+            q.fieldByName(name).clear();
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SaveChainTest,
+    ::testing::Values(
+        ChainCase{"SealWithOrdersOpenInDispatch",
+                  "INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, expedido, sequencial_romaneio) VALUES (1, 1, 0, {N})",
+                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit9, "LACRE-1"); },
+                  "Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não foram encerrados na "
+                  "Expedição. Por favor, verifique!",
+                  ""},
+        ChainCase{"FreightBillOrderRequired", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, "12"); },
+                  "Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de Transporte.\r\nÉ "
+                  "necessário informar o Pedido CT-e. ",
+                  "edtPedidoCTe"},
+        ChainCase{"FreightBillOrderUnknown", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                      ManifestTest::type(d->DBEdit2, "12");
+                      q.fieldByName("ID_CTE_PEDIDO").setAsInteger(505);
+                  },
+                  "Atenção! Pedido CT-e não cadastrado.", "edtPedidoCTe"},
+        ChainCase{"FreightBillOrderOfAnotherCarrier", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                      ManifestTest::type(d->DBEdit2, "12");
+                      q.fieldByName("ID_CTE_PEDIDO").setAsInteger(501);
+                  },
+                  "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.", "edtPedidoCTe"},
+        ChainCase{"FreightBillOrderClosed", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                      ManifestTest::type(d->DBEdit2, "12");
+                      q.fieldByName("ID_CTE_PEDIDO").setAsInteger(502);
+                  },
+                  "Atenção! O Pedido CT-e informado já está Fechado.", "edtPedidoCTe"},
+        ChainCase{"FreightBillOrderCancelled", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                      ManifestTest::type(d->DBEdit2, "12");
+                      q.fieldByName("ID_CTE_PEDIDO").setAsInteger(503);
+                  },
+                  "Atenção! O Pedido CT-e informado foi Cancelado.", "edtPedidoCTe"},
+        ChainCase{"FreightBillOrderWithoutBalance", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                      ManifestTest::type(d->DBEdit2, "12");
+                      q.fieldByName("ID_CTE_PEDIDO").setAsInteger(504);
+                  },
+                  "Atenção! O Saldo do Pedido CT-e deve ser maior que zero.", "edtPedidoCTe"},
+        ChainCase{"WarehouseRequired", "", setField("LOCAL_EXPEDICAO", "A"),
+                  "Atenção: Para Local de Expedição Armazem, é necessário informar o Armazem! Por favor, verifique!", ""},
+        ChainCase{"SectorRequiredWithTransshipment", "", setField("POSSUI_ROMANEIO_TRANSBORDO", "1"),
+                  "Atenção: Para Romaneio que possui Transbordo de Carga é necessário informar o Setor de Entrega! Por "
+                  "favor, verifique!",
+                  ""},
+        ChainCase{"StateOfThePlate", "", setField("UF_PLACA", nullptr),
+                  "Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por favor, verifique!", ""},
+        ChainCase{"WeighingRefusedByTheSharedCheck", "UPDATE korva_pec.pesagem SET cancelado = 1 WHERE id_pesagem = 2",
+                  setField("ID_PESAGEM", "2"), "", ""},
+        ChainCase{"InactiveDriver", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit5, "2"); },
+                  "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+        ChainCase{"InactiveFirstDeliverer", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit6, "4"); },
+                  "Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+        ChainCase{"InactiveSecondDeliverer", "",
+                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBE_Entregador2, "4"); },
+                  "Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+        ChainCase{"UnknownVehicle", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "99"); },
+                  "Atenção! Veículo não localizado. Verifique!", ""},
+        ChainCase{"InactiveVehicle", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
+                  "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ""},
+        ChainCase{"CancelledWeighing",
+                  "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "
+                  "UPDATE korva_pec.pesagem SET cancelado = 1 WHERE id_pesagem = 1",
+                  setField("OBSERVACOES", "nova"), "Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!", ""},
+        ChainCase{"CarrierRequired", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, ""); },
+                  "Atenção! Transportadora não informada, verifique!", ""},
+        ChainCase{"DateRequired", "", setField("DATA", nullptr), "Atenção! Data não informada, verifique!", ""},
+        ChainCase{"OwnMaster", "", [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                      q.fieldByName("SEQUENCIAL_ROMANEIO_MESTRE").setValue(q.fieldByName("SEQUENCIAL_ROMANEIO").value());
+                  },
+                  "Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!", "DBEdit8"},
+        ChainCase{"OperationTypeRequired",
+                  "UPDATE korva_ven.parametros SET ativar_integracao_multi_cte = 1 WHERE codigo_empresa = 1",
+                  setField("OBSERVACOES", "nova"),
+                  "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.", ""}),
+    [](const ::testing::TestParamInfo<ChainCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ManifestTest, InactiveCarrierStopsTheOpeningWithoutLeavingThePreviousLoadOnScreen)
+{
+    const int a = addManifest("sequencial_transportadora, liberado", "10, 1");
+    addOrder(a);
+    addOrder(a);
+    const int b = addManifest("sequencial_transportadora, liberado", "11, 0");
+    openWorkbench();
+    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(a)}));
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) { EXPECT_EQ(d->Q_Pedido->recordCount(), 2); });
+    EXPECT_EQ(F->LiberadoOld, 1.0);   // the release box is hidden but still reads LIBERADO
+
+    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(b)}));
+    dialogs->shown.clear();
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        EXPECT_EQ(dialogs->texts().join("|").toStdString(),
+                  "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+        EXPECT_FALSE(d->Q_Pedido->active() && d->Q_Pedido->recordCount() > 0);
+        EXPECT_EQ(F->LiberadoOld, 0.0);
+        EXPECT_EQ(F->LiberadoNew, 0.0);
+    });
+}
+
+TEST_F(ManifestTest, AFailedWriteRollsTheWholeSaveBack)
+{
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa", "10, 'ABC1D23', 'SC'");
+    openWorkbench();
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        // The extra writes of the screen join the transaction; here one of them fails after the row was written.
+        d->OnCommit = [&](int) {
+            F->Q_Romaneio->database().exec("UPDATE korva_ven.pedido SET numero_pedido = 1 WHERE false");
+            throw std::runtime_error("falha depois da gravação");
+        };
+        F->Q_Romaneio->fieldByName("OBSERVACOES").setAsString("GRAVADO PELA METADE");
+        d->B_Grava->click();
+        d->OnCommit = [](int) {};
+    });
+    EXPECT_EQ(scalar(QString("SELECT coalesce(observacoes, '-') FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)),
+              "-");
+    EXPECT_FALSE(F->Q_Romaneio->database().inTransaction());
+}
+
+TEST_F(ManifestTest, ReleaseOfAManifestWithOrdersAsksTheRegistryCheck)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, liberado", "10, 'ABC1D23', 'SC', 0");
+    addOrder(n);
+    struct Check : RomaneioRegistryCheck {
+        double* seen;
+        explicit Check(double* s) : seen(s) {}
+        void consultar(double r) override { *seen = r; }
+        bool bloqueado() const override { return true; }
+        QString sMsg() const override { return "1 - CLIENTE BLOQUEADO"; }
+        double qtdeNaoConsultado() const override { return 0; }
+        bool validarPedidosSemConsulta() override { return false; }
+    };
+    double consultado = 0;
+    openWorkbench();
+    F->registryCheckFactory = [&] { return std::make_unique<Check>(&consultado); };
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        ASSERT_TRUE(d->Panel2->isVisibleTo(d)) << dialogs->texts().join("|").toStdString();
+        d->DBCheckBox2->click();
+        EXPECT_EQ(F->LiberadoNew, 1.0);
+        d->B_Grava->click();
+    });
+    EXPECT_EQ(consultado, double(n));
+    EXPECT_EQ(dialogs->shown.back().message.text.toStdString(),
+              "OPERAÇÃO NÃO PERMITIDA! Não é possível Liberar para o Faturamento. O Romaneio possui Cliente(s) "
+              "Bloqueado(s). \r1 - CLIENTE BLOQUEADO");
+    EXPECT_EQ(scalar(QString("SELECT liberado FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "0");
+}
+
+// --- cancelling ---
+
+TEST_F(ManifestTest, CancelWithAMotiveMarksTheManifestAndReloadsTheList)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    openWorkbench();
+    ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        auto* m = qobject_cast<TF_InformaMotivoCancelamento*>(d);
+        EXPECT_EQ(m->DBLKMotivo->count(), 2);
+        m->B_OK->click();                          // without a motive: refused, stays open
+        m->DBLKMotivo->setCurrentIndex(1);
+        m->B_OK->click();
+        return int(ui::mrNone);
+    });
+    dialogs->answers.push_back(ui::Ok);
+    dialogs->answers.push_back(ui::Yes);
+    F->B_Exclui->click();
+    ASSERT_GE(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[0].message.text, "Por favor, informe o Motivo do Cancelamento!");
+    EXPECT_EQ(dialogs->shown[1].message.text, QString("Confirma o Cancelamento do Romaneio %1?").arg(n));
+    EXPECT_EQ(dialogs->shown[1].message.caption, "Cancelar Romaneio");
+    EXPECT_EQ(scalar(QString("SELECT concat_ws('|', situacao, id_motivo_cancelamento, usuario_cancelamento, "
+                             "data_cancelamento IS NOT NULL) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1")
+                         .arg(n)),
+              "C|2|KORVA_APP|t");
+    EXPECT_TRUE(listedNumbers().isEmpty());
+    EXPECT_EQ(F_InformaMotivoCancelamento, nullptr);
+
+    // Listed with the cancelled ones, red, with "Detalhes" and no cancel.
+    listar(today, today, 0, true);
+    ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
+    EXPECT_EQ(F->B_Altera->text(), "&Detalhes");
+    EXPECT_FALSE(F->B_Exclui->isEnabled());
+}
+
+TEST_F(ManifestTest, CancelIsRefusedWhileOrdersAreLinkedOrWithoutPermission)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
+    openWorkbench();
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        auto* m = qobject_cast<TF_InformaMotivoCancelamento*>(d);
+        m->DBLKMotivo->setCurrentIndex(0);
+        m->B_OK->click();
+        return int(ui::mrNone);
+    });
+    dialogs->answers.push_back(ui::Yes);
+    F->B_Exclui->click();
+    EXPECT_EQ(dialogs->shown.back().message.text,
+              QString("Operação não permitida! O Romaneio %1 possui Pedidos vinculados a ele!\rPor favor, utilize a "
+                      "opção de Remover Pedidos do Romaneio e repita a operação!")
+                  .arg(n));
+    EXPECT_EQ(scalar(QString("SELECT situacao FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "A");
+
+    // Closing the motive dialog with "Cancela" cancels nothing.
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        qobject_cast<TF_InformaMotivoCancelamento*>(d)->B_Cancela->click();
+        return int(ui::mrNone);
+    });
+    dialogs->shown.clear();
+    F->B_Exclui->click();
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    admin("DELETE FROM korva_ven.permissao_cancelar_romaneio");
+    F->B_Exclui->click();
+    EXPECT_EQ(dialogs->shown.back().message.text,
+              "Usuário sem premissão para Cancelar Romaneios! Por favor, verifique as Permissões nos Parametros "
+              "Comerciais!");
+    listar(today.addDays(-30), today.addDays(-29));
+    F->B_Exclui->click();
+    EXPECT_EQ(dialogs->shown.back().message.text, "Selecione um registro para Cancelar!");
+}
+
+TEST_F(ManifestTest, DeleteGuardRefusesLoadedManifests)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
+    addOrder(n);
+    EXPECT_THROW(VerificaExclusaoRomaneio(n), Abort);
+    EXPECT_EQ(dialogs->shown.back().message.text,
+              "Este romaneio possui 2 pedidos relacionados em sua carga!\rRemova esses pedidos da carga para excluir o "
+              "romaneio.");
+    EXPECT_EQ(dialogs->shown.back().message.caption, ".:: Advertência ::.");
+    const int m = addManifest("sequencial_transportadora", "10");
+    admin(QString("INSERT INTO korva_ven.romaneio_certificado (sequencial_romaneio, numero_certificado) VALUES (%1, 'C1')").arg(m));
+    EXPECT_THROW(VerificaExclusaoRomaneio(m), Abort);
+    EXPECT_EQ(dialogs->shown.back().message.text,
+              "Este romaneio possui 1 certificados sanitários relacionados!\rRemova esses certificados sanitários para "
+              "excluir o romaneio.");
+    EXPECT_NO_THROW(VerificaExclusaoRomaneio(999999));
+}
+
+// --- the list: period, number, status and the colours of the states ---
+
+TEST_F(ManifestTest, ListFiltersByPeriodNumberAndStatusWithTheStateColours)
+{
+    const QString ontem = "korva.sysdate() - interval '1 day'";
+    const int montagem = addManifest("sequencial_transportadora, liberado", "10, 0");
+    const int liberado = addManifest("sequencial_transportadora, liberado", "10, 1");
+    const int faturado = addManifest("sequencial_transportadora, liberado", "10, 1");
+    admin(QString("INSERT INTO korva_mat.nota_saida (sequencial_pedido, sequencial_romaneio, situacao) VALUES (%1, %2, 'I')")
+              .arg(addOrder(faturado)).arg(faturado));
+    // Only invoices of re-delivered orders: not invoiced.
+    const int reentrega = addManifest("sequencial_transportadora, liberado", "10, 1");
+    const int pr = addOrder(reentrega);
+    admin(QString("UPDATE korva_ven.pedido SET reentrega = 1 WHERE sequencial_pedido = %1; "
+                  "INSERT INTO korva_ven.controle_pedido_entregas (sequencial_pedido, sequencial_romaneio_reentrega, situacao) "
+                  "VALUES (%1, %2, 'A'); "
+                  "INSERT INTO korva_mat.nota_saida (sequencial_pedido, sequencial_romaneio, situacao) VALUES (%1, %2, 'I')")
+              .arg(pr).arg(reentrega));
+    // A transshipment child's invoice makes its master invoiced; the child is not listed.
+    const int mestre = addManifest("sequencial_transportadora, liberado", "10, 0");
+    const int filho = addManifest("sequencial_transportadora, sequencial_romaneio_mestre, transbordo_carga",
+                                  QString("10, %1, 1").arg(mestre));
+    admin(QString("INSERT INTO korva_mat.nota_saida (sequencial_pedido, sequencial_romaneio, situacao) VALUES (%1, %2, 'I')")
+              .arg(addOrder(filho)).arg(filho));
+    const int cancelado = addManifest("sequencial_transportadora, situacao", "10, 'C'");
+    admin(QString("INSERT INTO korva_mat.nota_saida (sequencial_pedido, sequencial_romaneio, situacao) VALUES (%1, %2, 'I')")
+              .arg(addOrder(cancelado)).arg(cancelado));
+    const int antigo = scalar(QString("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao) "
+                                      "VALUES (nextval('korva_ven.sq_romaneio'), 1, %1, 'A') RETURNING sequencial_romaneio")
+                                  .arg(ontem)).toInt();
+    const int outraEmpresa = scalar("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao) "
+                                    "VALUES (nextval('korva_ven.sq_romaneio'), 2, korva.sysdate(), 'A') "
+                                    "RETURNING sequencial_romaneio").toInt();
+    Q_UNUSED(outraEmpresa);
+
+    openWorkbench();
+    auto num = [](int n) { return QString::number(n); };
+    EXPECT_EQ(listedNumbers(), (QStringList{num(mestre), num(reentrega), num(faturado), num(liberado), num(montagem)}));
+
+    auto colourOf = [&](int n) {
+        db::Query& q = *F->Q_Romaneio;
+        EXPECT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
+        const int other = q.recNo() == 1 ? 1 : 0;   // paint it as an unselected row
+        const int row = q.recNo() - 1;
+        q.setRecNo(other + 1);
+        ui::RowStyle s;
+        F->grdRomaneio->rowStyle(row, s);
+        return s.foreground;
+    };
+    EXPECT_EQ(colourOf(montagem), QColor(0, 0, 255));
+    EXPECT_EQ(colourOf(liberado), QColor(0, 128, 0));
+    EXPECT_EQ(colourOf(faturado), QColor(Qt::black));
+    EXPECT_EQ(colourOf(reentrega), QColor(0, 128, 0));
+    EXPECT_EQ(colourOf(mestre), QColor(Qt::black));
+
+    // A selected row: white on navy.
+    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(montagem)}));
+    ui::RowStyle sel;
+    F->grdRomaneio->rowStyle(F->Q_Romaneio->recNo() - 1, sel);
+    EXPECT_EQ(sel.foreground, QColor(Qt::white));
+    EXPECT_EQ(sel.background, QColor(0x0A, 0x24, 0x6A));
+    EXPECT_EQ(F->B_Altera->text(), "&Altera");
+    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(faturado)}));
+    EXPECT_EQ(F->B_Altera->text(), "&Detalhes");
+    EXPECT_FALSE(F->B_Exclui->isEnabled());
+
+    listar(today, today, liberado);
+    EXPECT_EQ(listedNumbers(), QStringList{num(liberado)});
+    listar(today.addDays(-1), today.addDays(-1));
+    EXPECT_EQ(listedNumbers(), QStringList{num(antigo)});
+    listar(today.addDays(-1), today.addDays(-1), liberado);
+    EXPECT_TRUE(listedNumbers().isEmpty());
+    listar(today, today, 0, true);
+    EXPECT_EQ(listedNumbers(), QStringList{num(cancelado)});
+    EXPECT_EQ(colourOf(cancelado), QColor(255, 0, 0));
+    ui::RowStyle selCancel;
+    F->grdRomaneio->rowStyle(F->Q_Romaneio->recNo() - 1, selCancel);
+    EXPECT_EQ(selCancel.foreground, QColor(255, 0, 0));
+
+    // The radio buttons reload by themselves.
+    F->RB_Ativos->click();
+    EXPECT_EQ(listedNumbers().size(), 5);
+}
+
+TEST_F(ManifestTest, MeatPackerReleasesForDispatchAndTheSealIsShown)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    const int n = scalar("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, sequencial_transportadora, "
+                         "liberado, expedido, situacao) VALUES (nextval('korva_ven.sq_romaneio'), 2, korva.sysdate(), 10, 0, 0, 'A') "
+                         "RETURNING sequencial_romaneio").toInt();
+    database->exec("SELECT korva.pkg_korva_set_empresa(2)");
+    openWorkbench();
+    ASSERT_EQ(F->combo_empresas->currentData().toInt(), 2);
+    ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        EXPECT_EQ(d->DBCheckBox2->text(), "Liberar para a Expedição");
+        EXPECT_EQ(d->DBCheckBox2->fieldName(), "EXPEDIDO");
+        EXPECT_EQ(F->Q_Romaneio->fieldByName("LIBERADO").asInteger(), 1);
+        EXPECT_TRUE(d->DBEdit9->isVisibleTo(d));
+        EXPECT_EQ(F->LiberadoOld, 0.0);
+    });
+}
+
+TEST_F(ManifestTest, NovoInsideTheDetailSavesAndStartsAnotherManifest)
+{
+    openWorkbench();
+    int first = 0, second = 0;
+    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+        db::Query& q = *F->Q_Romaneio;
+        first = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+        q.fieldByName("OBSERVACOES").setAsString("PRIMEIRA CARGA");
+        d->B_Novo->click();
+        EXPECT_EQ(q.state(), db::DataSetState::Insert);
+        second = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+        EXPECT_EQ(cell(q, "SITUACAO"), "A");
+        EXPECT_EQ(cell(q, "FRETE"), "D");
+        EXPECT_EQ(d->DBText3->text(), QString::number(second));
+    });
+    EXPECT_GT(second, first);
+    EXPECT_EQ(scalar(QString("SELECT observacoes FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(first)),
+              "PRIMEIRA CARGA");
+    // The second was never saved: closing discarded it.
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(second)), "0");
+}
+
+TEST_F(ManifestTest, DeletingALoadedManifestFromTheListIsRefused)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
+    openWorkbench();
+    EXPECT_THROW(F->Q_Romaneio->remove(), Abort);
+    EXPECT_EQ(dialogs->shown.back().message.caption, ".:: Advertência ::.");
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "1");
+}
+
+TEST_F(ManifestTest, LegendShowsTheFourStates)
+{
+    openWorkbench();
+    QStringList captions;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                captions << l->text();
+        return int(ui::mrOk);
+    });
+    F->B_Legenda->click();
+    EXPECT_EQ(captions, (QStringList{"Em Montagem", "Liberado para Faturamento", "Faturado", "Cancelado"}));
+}
+
+TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheManifestWhenRefused)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    admin("INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, cgc, uf, tipo_pessoa) "
+          "VALUES (1, 'MERCADO UM', '55.555.555/0001-55', 'SC', 'J')");
+    admin("INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'VENDA')");
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, liberado", "10, 'ABC1D23', 'SC', 0");
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1 WHERE sequencial_pedido = %1").arg(addOrder(n)));
+    openWorkbench();
+    QString shownForm;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* det = qobject_cast<TF_Romaneio_Detalhe*>(d);
+        dialogs->modalHandlers.push_back([&](QDialog* sefaz) {
+            shownForm = sefaz->objectName();
+            return int(ui::mrOk);
+        });
+        det->DBCheckBox2->click();
+        dialogs->answers.push_back(ui::No);
+        det->B_Grava->click();
+        return int(ui::mrCancel);
+    });
+    F->B_Altera->click();
+    EXPECT_TRUE(dialogs->texts().contains(
+        "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?"))
+        << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(scalar(QString("SELECT liberado FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "0");
+    EXPECT_FALSE(shownForm.isEmpty()) << "the registry check dialog is shown";
+    // The check's own records stay although the save was refused.
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_fin.ocorrencia_cliente WHERE codigo_cliente = 1"), "1");
+    EXPECT_EQ(core::F_ExpedicaoNovoConsultaClienteSefaz, nullptr);
+}
