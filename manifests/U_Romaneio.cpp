@@ -1,4 +1,5 @@
 #include "manifests/U_Romaneio.h"
+#include "core/framework/C_PesquisaGlobal5.h"
 #include "core/shared_routines.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio_Detalhe.h"
@@ -300,7 +301,24 @@ void TF_Romaneio::B_LocalizaClick()
 void TF_Romaneio::b_RomaneioClick()
 {
     NumEdit1->setFocus();
-    // The shared search dialog of manifest numbers is not part of this build yet.
+    framework::TF_PesquisaGlobal5* pesquisa = framework::F_PesquisaGlobal5;
+    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
+    if (!pesquisa) {
+        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
+        pesquisa = propria.get();
+    }
+    // The company and the dates come from the form's own controls, written as a number and
+    // as dates in the users' notation.
+    const QString sql =
+        QStringLiteral("SELECT /*PRG # 4232*/ R.SEQUENCIAL_ROMANEIO \"Código\", SUBSTR(R.OBSERVACOES, 1, 30) \"Observação\" "
+                       "FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = %1 "
+                       "AND KORVA.TRUNC(R.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')")
+            .arg(QString::number(qint64(empresaSelecionada().toDouble())),
+                 DataInicial->date().toString(QStringLiteral("dd/MM/yyyy")),
+                 DataFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
+    const db::Value escolhido = pesquisa->Open(sql, 1, 1, 1, framework::pgWordSearch);
+    if (!escolhido.isNull())
+        NumEdit1->setValue(escolhido.toDouble());
 }
 
 void TF_Romaneio::Q_RomaneioAfterOpen()
