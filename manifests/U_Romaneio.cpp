@@ -406,7 +406,9 @@ void TF_Romaneio::B_ExcluiClick()
         ui::error(QStringLiteral("Selecione um registro para Cancelar!"));
         abortAction();
     }
-    if (!PermiteCancelarRomaneio(empresaSelecionada().toDouble())) {
+    // The right is checked for the manifest's own company (the company box may have
+    // changed since the list was searched).
+    if (!PermiteCancelarRomaneio(Q_Romaneio->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat())) {
         ui::error(QStringLiteral("Usuário sem premissão para Cancelar Romaneios! Por favor, verifique as Permissões nos "
                                  "Parametros Comerciais!"));
         abortAction();
@@ -428,19 +430,24 @@ void TF_Romaneio::B_ExcluiClick()
     const double motivo = F_InformaMotivoCancelamento->MotivoCancelamento();
     if (F_InformaMotivoCancelamento->result() != ui::mrOk)
         abortAction();
-    if (VerificaPedidosVinculados(numero)) {
+    auto refuseLinked = [numero] {
         ui::error(QStringLiteral("Operação não permitida! O Romaneio ") + QString::number(qint64(numero))
                   + QStringLiteral(" possui Pedidos vinculados a ele!\rPor favor, utilize a opção de Remover Pedidos do "
                                    "Romaneio e repita a operação!"));
         abortAction();
-    }
+    };
+    if (VerificaPedidosVinculados(numero))
+        refuseLinked();
     if (motivo != 0) {
+        bool cancelled = false;
         try {
-            GravaCancelamentoRomaneio(motivo, numero);
+            cancelled = GravaCancelamentoRomaneio(motivo, numero);
         } catch (const db::DbError& e) {
             ui::error(QStringLiteral("Houve um problema ao cancelar o Romaneio! Erro: ") + messageOf(e));
             abortAction();
         }
+        if (!cancelled)
+            refuseLinked();
     }
 }
 

@@ -607,3 +607,17 @@ TEST_F(ManifestTest, OrdersCountedAndOrdersStillToInvoice)
     EXPECT_EQ(cell(*F->Q_Romaneio, "POSSUI_PEDIDO_SEM_FATURAR"), "1");
     EXPECT_EQ(cell(*F->Q_Romaneio, "SEQUENCIAL_NOTA_SAIDA"), "1");
 }
+
+TEST_F(ManifestTest, CancellingChangesNothingOnceAnOrderIsLinked)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
+    // The order arrived after the list's check: the statement itself refuses.
+    EXPECT_FALSE(manifests::GravaCancelamentoRomaneio(1, n));
+    EXPECT_EQ(scalar(QString("SELECT concat_ws('|', situacao, id_motivo_cancelamento) FROM korva_ven.romaneio "
+                             "WHERE sequencial_romaneio = %1").arg(n)),
+              "A");
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_romaneio = NULL WHERE sequencial_romaneio = %1").arg(n));
+    EXPECT_TRUE(manifests::GravaCancelamentoRomaneio(1, n));
+    EXPECT_EQ(scalar(QString("SELECT situacao FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "C");
+}
