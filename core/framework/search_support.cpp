@@ -40,7 +40,8 @@ QString columnName(const QString& name)
 
 QString columnName(const db::Field& f)
 {
-    return columnName(f.fieldName());
+    const QString server = f.serverName();
+    return server.isEmpty() ? columnName(f.fieldName()) : server;
 }
 
 WaitCursor::WaitCursor()

@@ -13,8 +13,8 @@ enum pgStyle { pgSingle, pgWordSearch };
 // How values typed for this field are written into SQL.
 sqltext::ColumnKind columnKind(const db::Field& f);
 sqltext::ColumnKind columnKind(const db::Query& q, const QString& fieldName);
-// The column name the server uses for a field (the data layer reports names in upper
-// case; unquoted names are folded to lower case by the server).
+// The column name the server uses for a field: the name the server reported (the data
+// layer's field names are upper case, but a quoted alias keeps its own case).
 QString columnName(const db::Field& f);
 // The same for a name a caller or a user gave (a name all in upper case is the
 // folded one; any other is kept as written).

@@ -392,6 +392,38 @@ TEST_F(Filter2Test, ThroughTheListHookFactory)
     EXPECT_EQ(keys(*main), (std::set<int>{2}));
 }
 
+TEST_F(Filter2Test, QuotedMixedCaseAliasesAreFilteredByTheServersName)
+{
+    const QString base = "select sequencial_pedido \"Chave\", observacao \"Obs Cliente\" "
+                         "from korva_ven.pedido where codigo_empresa = :EMPRESA";
+    openMain({base});
+    auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
+    d->SQL_MAINTABLE = base;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        pick(d->ListFieldWhere, "OBS CLIENTE");
+        dialogs->inputs = {"r"};
+        d->SpeedButton11->click();
+        pick(d->ListFieldOrder, "CHAVE");
+        d->ckDesc->setChecked(true);
+        d->B_adiciona->click();
+        d->B_OK->click();
+        return int(ui::mrNone);
+    });
+    const QString cmd = d->Filtro(*main, false);
+    EXPECT_TRUE(cmd.endsWith("where ( \"Obs Cliente\" like '%r%')/* Clausula ORDER BY */ order by \"Chave\" desc"))
+        << cmd.toStdString();
+    openMain({cmd});
+    EXPECT_EQ(keys(*main), (std::set<int>{1, 3}));
+    EXPECT_EQ(main->field(0).asInteger(), 3);
+
+    openMain({"select * from (", base, ") P", sqltext::kWhereMarker, sqltext::kOrderMarker});
+    auto d2 = ui::FormPtr<TF_FiltroGlobal2>(ui::Form::create<TF_FiltroGlobal2>());
+    addRow(*d2->Q_Criterio, "E", "OBS CLIENTE", "IGUAL", "urgente");
+    ASSERT_TRUE(run(*d2)) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(main->sql().at(5), "  \"Obs Cliente\" = 'urgente'");
+    EXPECT_EQ(keys(*main), (std::set<int>{3}));
+}
+
 // ---- the list forms remember what was applied -------------------------------------
 
 class OrderList2 : public TF_EntryGrid2 {

@@ -265,6 +265,36 @@ TEST_F(SearchDialogTest, PesquisaGlobalFailedTitleSortRestoresTheQuery)
     EXPECT_EQ(dialogs->texts(), QStringList({"Erro no filtro!"}));
 }
 
+TEST_F(SearchDialogTest, QuotedMixedCaseAliasesAreSearchedAndSortedByTheServersName)
+{
+    // The data layer names the fields in upper case; the SQL must use the alias as written.
+    const QString sql = "select id_entidade \"Codigo\", nome \"Nome Fantasia\" from korva_ven.entidade";
+    auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_EQ(d5->ComboBox1->currentText(), "NOME FANTASIA");
+        d5->Word_Search->setText("alfa");
+        d5->B_Localiza->click();
+        EXPECT_EQ(codes(*d5->Query), (std::set<int>{1, 12}));
+        d5->DBGrid1TitleClick(d5->grid->columnIndex("NOME FANTASIA"));
+        EXPECT_EQ(d5->Query->sql().last(), "ORDER BY \"Nome Fantasia\"");
+        EXPECT_EQ(d5->Query->field(0).asInteger(), 12);
+        return int(ui::mrCancel);
+    });
+    d5->Open(sql, 1, 2, 3, pgWordSearch);
+
+    auto d = ui::FormPtr<TF_PesquisaGlobal>(ui::Form::create<TF_PesquisaGlobal>());
+    d->Query->setSqlText(sql);
+    d->WordSearch = false;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        d->DBGrid1TitleClick(d->DBGrid1->columnIndex("NOME FANTASIA"));
+        EXPECT_TRUE(d->Query->sqlText().endsWith("order by \"Nome Fantasia\" ASC /* ORDER ASC */"));
+        EXPECT_EQ(d->Query->field(0).asInteger(), 12);
+        return int(ui::mrCancel);
+    });
+    d->Open();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+}
+
 TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
 {
     auto d = ui::FormPtr<TF_PesquisaGlobal5Report>(ui::Form::create<TF_PesquisaGlobal5Report>());
