@@ -4,6 +4,7 @@
 #include "core/framework/sql_text.h"
 #include "platform/db/query.h"
 #include <QString>
+#include <functional>
 
 namespace korva::framework {
 
@@ -32,5 +33,11 @@ public:
 // Closes the query, replaces its SQL and opens it, keeping the values of its
 // parameters by name.
 void reopenWithSql(db::Query& q, const QStringList& sql);
+
+// Runs fn so that nothing it does on db can write or stay: in a read-only transaction
+// that is rolled back afterwards or, when a transaction is pending, in a read-only
+// savepoint that is rolled back afterwards (the pending work stays as it was). A failure
+// of fn is raised after the rollback. Rows already fetched stay with their queries.
+void runReadOnly(db::Database& db, const std::function<void()>& fn);
 
 } // namespace korva::framework

@@ -6,6 +6,7 @@
 #include "core/framework/C_FiltroGlobal2.h"
 #include "core/framework/list_hooks.h"
 #include "platform/abort.h"
+#include "platform/db/error.h"
 #include "tests/support/test_db.h"
 
 #include <set>
@@ -217,6 +218,43 @@ TEST_F(FilterDialogTest, FiltroGlobalCriteriaCannotWriteOrRunASecondStatement)
         ASSERT_EQ(dialogs->shown.size(), 1u) << a;
         EXPECT_TRUE(dialogs->shown[0].message.text.startsWith(kFilterError)) << a;
     }
+    EXPECT_EQ(orderCount(), 5);
+    EXPECT_EQ(adminScalar("select last_value from korva_ven.sq_pedido"), seq);
+}
+
+TEST_F(FilterDialogTest, ReadOnlyRunsKeepNothingAndLeaveThePendingWorkAsItWas)
+{
+    const QString seq = adminScalar("select last_value from korva_ven.sq_pedido");
+    const QString empresa = database->scalar("select current_setting('korva.empresa', true)").toString();
+    auto refused = [&] {
+        EXPECT_THROW(runReadOnly(*database, [&] { database->exec("select nextval('korva_ven.sq_pedido')"); }),
+                     db::DbError);
+        EXPECT_THROW(runReadOnly(*database, [&] { database->exec("delete from korva_ven.pedido"); }), db::DbError);
+        runReadOnly(*database, [&] { database->scalar("select set_config('korva.empresa', '77', false)"); });
+        EXPECT_EQ(database->scalar("select current_setting('korva.empresa', true)").toString(), empresa);
+    };
+
+    // No transaction pending: a read-only transaction, rolled back.
+    refused();
+    EXPECT_EQ(database->scalar("select count(*) from korva_ven.pedido").toInt(), 5);
+    database->exec("update korva_ven.pedido set observacao = 'depois' where sequencial_pedido = 2");
+    EXPECT_EQ(adminScalar("select observacao from korva_ven.pedido where sequencial_pedido = 2"), "depois");
+
+    // A transaction pending: its work stays, and it can write again afterwards.
+    database->startTransaction();
+    database->exec("update korva_ven.pedido set observacao = 'pendente' where sequencial_pedido = 3");
+    refused();
+    QString seen;
+    runReadOnly(*database, [&] {
+        seen = database->scalar("select observacao from korva_ven.pedido where sequencial_pedido = 3").toString();
+    });
+    EXPECT_EQ(seen, "pendente");
+    database->exec("update korva_ven.pedido set observacao = 'gravado' where sequencial_pedido = 5");
+    database->commit();
+    EXPECT_EQ(adminScalar("select observacao from korva_ven.pedido where sequencial_pedido in (3, 5) "
+                          "order by 1"),
+              "gravado");
+    EXPECT_EQ(adminScalar("select count(*) from korva_ven.pedido where observacao = 'pendente'"), "1");
     EXPECT_EQ(orderCount(), 5);
     EXPECT_EQ(adminScalar("select last_value from korva_ven.sq_pedido"), seq);
 }
