@@ -483,6 +483,15 @@ void checkCriteria(const QString& criteria)
         case TokenKind::Punctuation:
             if (t.text == QLatin1String(";"))
                 fail(t.text);
+            // "(expr).name" and "x[1].name" call the function name(expr) when expr has
+            // no such field: ('seq'::regclass).nextval runs nextval.
+            if (t.text == QLatin1String(".") && previous &&
+                (previous->text == QLatin1String(")") || previous->text == QLatin1String("]") ||
+                 previous->kind == TokenKind::Parameter)) {
+                const Token* next = nextSignificant(i);
+                if (next && (next->kind == TokenKind::Word || next->kind == TokenKind::QuotedIdentifier))
+                    fail(previous->text + t.text + next->text);
+            }
             if (t.text == QLatin1String("("))
                 ++depth;
             if (t.text == QLatin1String(")") && --depth < 0)

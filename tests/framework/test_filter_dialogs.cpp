@@ -202,6 +202,7 @@ TEST_F(FilterDialogTest, FiltroGlobalCriteriaCannotWriteOrRunASecondStatement)
         "korva_ven.pkg_pedido_desfaz_atribui_romaneio(1) IS NULL",
         "1 = 1) OR (1 = 1",
         "exists (select 1 from korva_ven.pedido for update)",
+        "('korva_ven.sq_pedido'::regclass).nextval > 0",
     };
     const QString seq = adminScalar("select last_value from korva_ven.sq_pedido");
     auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());

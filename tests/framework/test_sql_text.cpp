@@ -299,6 +299,7 @@ TEST(SqlTextFilter, CriteriaTextMayOnlyBeOneReadOnlyCondition)
         "\"nome\" = 'a -- b /* c */ ; drop'",
         "\"codigo\"::numeric(10,2) >= 1.5 and \"status\" is not null",
         "case when \"a\" = 1 then 'x' else 'y' end = 'x'",
+        "\"codigo\" in (select s.codigo from korva_ven.setor s where s.ativo = 1) and \"valor\" > 1.5",
     };
     for (const char* c : accepted)
         EXPECT_NO_THROW(checkCriteria(c)) << c;
@@ -319,6 +320,10 @@ TEST(SqlTextFilter, CriteriaTextMayOnlyBeOneReadOnlyCondition)
         "exists (select 1 from t for update)",
         "\"a\" in (select 1 into x)",
         "set_config('korva.empresa', '2', false) is not null",
+        "('korva.seq'::regclass).nextval > 0",
+        "(array['korva.seq'::regclass])[1] . \"nextval\" > 0",
+        "(:EMPRESA).pg_advisory_lock is null",
+        "row(1).f1 = 1",
     };
     for (const char* c : refused) {
         try {
