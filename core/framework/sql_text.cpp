@@ -387,10 +387,14 @@ QString parameterSearchTitleSort(const QString& text, const QString& column)
     const QString direction = t.contains(QStringLiteral(" order by ") + quoted + QStringLiteral(" ASC /* ORDER ASC */"))
                                   ? QStringLiteral(" DESC /* ORDER DESC */")
                                   : QStringLiteral(" ASC /* ORDER ASC */");
+    // The order part: what follows "order by " up to the end.
+    const QString orderPart = o >= 0 ? t.mid(o + 9, std::max(0, end - (o + 9))) : QString();
     QString out = trimmedRight(head);
     if (!condition.trimmed().isEmpty())
         out += QStringLiteral(" where ") + condition.trimmed();
-    out += QStringLiteral(" order by ") + quoted + direction;
+    // A text sorted by exactly that column (as the caller wrote it) loses its sort.
+    if (orderPart != quoted)
+        out += QStringLiteral(" order by ") + quoted + direction;
     return out;
 }
 
@@ -426,7 +430,7 @@ QString filterOperatorText(FilterOperator op, const QString& column, ColumnKind 
 
 namespace {
 
-// Words that start or change a statement, lock rows or leave the condition.
+// Words that start or change a statement, lock rows, leave the condition or loop.
 const QSet<QString>& forbiddenWords()
 {
     static const QSet<QString> s{
@@ -434,7 +438,9 @@ const QSet<QString>& forbiddenWords()
         "copy", "call", "do", "execute", "exec", "lock", "vacuum", "analyze", "commit", "rollback", "begin",
         "savepoint", "release", "set", "reset", "into", "listen", "notify", "unlisten", "prepare",
         "deallocate", "refresh", "reindex", "cluster", "comment", "security", "returning", "share",
-        "nowait", "discard", "load", "import", "declare", "fetch", "move", "close", "checkpoint"};
+        "nowait", "discard", "load", "import", "declare", "fetch", "move", "close", "checkpoint",
+        // a recursive query can run without end
+        "recursive"};
     return s;
 }
 
@@ -685,14 +691,19 @@ CriteriaSql applyCriteria(const QStringList& sql, const std::vector<Criterion>& 
     const int whereAt = lastLineContaining(l, kWhereMarker, 1);
     if (whereAt >= 0)
         l = l.mid(0, whereAt);
-    for (size_t i = 0; i < criteria.size(); ++i) {
-        if (i == 0)
-            l << kWhereMarker << QStringLiteral("WHERE ");
-        l << criterionLine(criteria[i], i == 0);
-    }
     CriteriaSql r;
     r.test = l;
-    r.test << (criteria.empty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
+    QStringList lines;
+    for (size_t i = 0; i < criteria.size(); ++i)
+        lines << criterionLine(criteria[i], i == 0);
+    if (criteria.empty()) {
+        r.test << QStringLiteral("WHERE 1 = 0");
+    } else {
+        l << kWhereMarker << QStringLiteral("WHERE ") << lines;
+        // The test's criteria in parentheses: "a OR b AND 1 = 0" would still fetch the rows of a.
+        r.test << kWhereMarker << QStringLiteral("WHERE (") << lines << QStringLiteral(")")
+               << QStringLiteral("AND 1 = 0");
+    }
     r.sql = l + o;
     return r;
 }

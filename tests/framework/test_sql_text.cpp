@@ -234,6 +234,10 @@ TEST(SqlTextSearch, ParameterSearchTitleSortToggles)
     EXPECT_EQ(parameterSearchTitleSort(second, "codigo"),
               "select codigo, nome from t where upper(nome) like :WordSearch order by \"codigo\" ASC /* ORDER ASC */");
     EXPECT_EQ(parameterSearchTitleSort("select * from t", "a"), "select * from t order by \"a\" ASC /* ORDER ASC */");
+    // The caller's own sort by exactly the quoted column: the click drops it, the next one sorts.
+    EXPECT_EQ(parameterSearchTitleSort("select * from t where a > 1\norder by \"a\"", "a"), "select * from t where a > 1");
+    EXPECT_EQ(parameterSearchTitleSort("select * from t order by \"a\"", "b"),
+              "select * from t order by \"b\" ASC /* ORDER ASC */");
 }
 
 TEST(SqlTextFilter, OperatorButtonsTable)
@@ -324,6 +328,7 @@ TEST(SqlTextFilter, CriteriaTextMayOnlyBeOneReadOnlyCondition)
         "(array['korva.seq'::regclass])[1] . \"nextval\" > 0",
         "(:EMPRESA).pg_advisory_lock is null",
         "row(1).f1 = 1",
+        "\"a\" in (with recursive r as (select 1 as n union all select n + 1 from r) select n from r)",
     };
     for (const char* c : refused) {
         try {
@@ -386,8 +391,9 @@ TEST(SqlTextFilter2, ApplyCriteriaReplacesWhereAndKeepsOrder)
     const auto r = applyCriteria(base, two);
     EXPECT_EQ(r.sql, QStringList({"SELECT * FROM (", "select * from t", ") X", kWhereMarker, "WHERE ",
                                   "  \"codigo\" = 5", "OR  \"nome\" IS NULL ", kOrderMarker, "ORDER BY \"nome\""}));
-    EXPECT_EQ(r.test, QStringList({"SELECT * FROM (", "select * from t", ") X", kWhereMarker, "WHERE ",
-                                   "  \"codigo\" = 5", "OR  \"nome\" IS NULL ", "AND 1 = 0"}));
+    // The test never returns a row, whatever the connectors.
+    EXPECT_EQ(r.test, QStringList({"SELECT * FROM (", "select * from t", ") X", kWhereMarker, "WHERE (",
+                                   "  \"codigo\" = 5", "OR  \"nome\" IS NULL ", ")", "AND 1 = 0"}));
 
     // No rows: the previous criteria go, the order lines stay.
     const auto none = applyCriteria(base, {});
