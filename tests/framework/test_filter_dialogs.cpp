@@ -383,6 +383,12 @@ TEST_F(Filter2Test, NullAndRangeRowsThroughTheControls)
     ASSERT_TRUE(run(*d2));
     EXPECT_EQ(main->sql().at(5), "  \"numero_pedido\" BETWEEN 101 AND 1234");
     EXPECT_EQ(keys(*main), (std::set<int>{1, 2, 3, 5}));
+
+    // LIKE on a date column compares its day/month/year text.
+    auto d3 = ui::FormPtr<TF_FiltroGlobal2>(ui::Form::create<TF_FiltroGlobal2>());
+    addRow(*d3->Q_Criterio, "E", "DATA_EMISSAO", "INICIADO", "05/03");
+    ASSERT_TRUE(run(*d3)) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(keys(*main), (std::set<int>{1}));
 }
 
 TEST_F(Filter2Test, FailingOrHostileRowsLeaveTheQueryAsItWas)
