@@ -228,16 +228,24 @@ int lastLineContaining(const QStringList& lines, const QString& needle, int from
 
 // --- search dialogs -------------------------------------------------------------------
 
+QString likeText(const QString& typed)
+{
+    QString s = typed;
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return s;
+}
+
 QString predicado(const QString& operador, const QString& valor)
 {
     const QString v = literalContent(valor.trimmed());
     const QString op = operador.trimmed();
+    const QString pattern = likeText(v);
     if (op == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE '%") + v + QStringLiteral("%' ");
+        return QStringLiteral("LIKE '%") + pattern + QStringLiteral("%' ");
     if (op == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE '") + v + QStringLiteral("%' ");
+        return QStringLiteral("LIKE '") + pattern + QStringLiteral("%' ");
     if (op == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE '%") + v + QStringLiteral("' ");
+        return QStringLiteral("LIKE '%") + pattern + QStringLiteral("' ");
     static const QSet<QString> comparisons{QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                                            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     if (!comparisons.contains(op))
@@ -356,7 +364,7 @@ QString activeFilterLine(const QString& column, bool active, bool inactive)
 
 QString wordSearchParameter(const QString& word, int mode)
 {
-    const QString w = word.trimmed().toUpper();
+    const QString w = likeText(word.trimmed().toUpper());
     switch (mode) {
     case 1:
         return w + QLatin1Char('%');
@@ -418,9 +426,9 @@ QString filterOperatorText(FilterOperator op, const QString& column, ColumnKind 
     case FilterOperator::Greater: return cmp(">");
     case FilterOperator::LessEqual: return cmp("<=");
     case FilterOperator::GreaterEqual: return cmp(">=");
-    case FilterOperator::StartsWith: return like(value1.trimmed() + QLatin1Char('%'));
-    case FilterOperator::Contains: return like(QLatin1Char('%') + value1.trimmed() + QLatin1Char('%'));
-    case FilterOperator::EndsWith: return like(QLatin1Char('%') + value1.trimmed());
+    case FilterOperator::StartsWith: return like(likeText(value1.trimmed()) + QLatin1Char('%'));
+    case FilterOperator::Contains: return like(QLatin1Char('%') + likeText(value1.trimmed()) + QLatin1Char('%'));
+    case FilterOperator::EndsWith: return like(QLatin1Char('%') + likeText(value1.trimmed()));
     case FilterOperator::Between:
         return QLatin1Char(' ') + col + QStringLiteral(" BETWEEN ") + valueLiteral(kind, value1) +
                QStringLiteral(" AND ") + valueLiteral(kind, value2);
@@ -657,11 +665,11 @@ QString criterionLine(const Criterion& c, bool first)
         sqlOp = ops.value(op);
         value = valueLiteral(c.kind, c.value1);
     } else if (op == QLatin1String("INICIADO")) {
-        likeValue(c.value1.trimmed() + QLatin1Char('%'));
+        likeValue(likeText(c.value1.trimmed()) + QLatin1Char('%'));
     } else if (op == QLatin1String("FINALIZADO")) {
-        likeValue(QLatin1Char('%') + c.value1.trimmed());
+        likeValue(QLatin1Char('%') + likeText(c.value1.trimmed()));
     } else if (op == QLatin1String("CONTENDO")) {
-        likeValue(QLatin1Char('%') + c.value1.trimmed() + QLatin1Char('%'));
+        likeValue(QLatin1Char('%') + likeText(c.value1.trimmed()) + QLatin1Char('%'));
     } else if (op == QLatin1String("ENTRE")) {
         sqlOp = QStringLiteral("BETWEEN");
         value = valueLiteral(c.kind, c.value1.trimmed()) + QStringLiteral(" AND ") +

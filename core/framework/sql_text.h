@@ -64,6 +64,10 @@ QString inList(ColumnKind kind, const QString& typed);
 // date-times as dd/mm/yyyy.
 QString textExpression(const QString& column, ColumnKind kind);
 
+// A typed text as part of a LIKE pattern: "%" and "_" stay wildcards; a backslash is
+// matched as itself (the server's LIKE takes it as its escape character).
+QString likeText(const QString& typed);
+
 // --- lines and markers -------------------------------------------------------------
 
 // Index of the last line at or after fromLine that contains needle; -1 when none.

@@ -295,6 +295,31 @@ TEST_F(SearchDialogTest, QuotedMixedCaseAliasesAreSearchedAndSortedByTheServersN
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
 }
 
+TEST_F(SearchDialogTest, ABackslashInTheWordIsSearchedAsItself)
+{
+    const QString sql = "select 1 codigo, 'C:\\PASTA\\' nome union all select 2, 'C:PASTA' union all "
+                        "select 3, 'C:\\OUTRA'";
+    auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
+    struct Case { QString op, word; std::set<int> rows; } cases[] = {
+        {"Contendo", "c:\\pasta", {1}},
+        {"Finalizado", "\\", {1}},
+        {"Iniciado", "c:\\", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        std::set<int> seen;
+        dialogs->modalHandlers.push_back([&](QDialog*) {
+            d5->ComboBox2->setCurrentText(c.op);
+            d5->Word_Search->setText(c.word);
+            d5->B_Localiza->click();
+            seen = codes(*d5->Query);
+            return int(ui::mrCancel);
+        });
+        d5->Open(sql, 1, 2, 3, pgWordSearch);
+        EXPECT_EQ(seen, c.rows) << c.op.toStdString();
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+}
+
 TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
 {
     auto d = ui::FormPtr<TF_PesquisaGlobal5Report>(ui::Form::create<TF_PesquisaGlobal5Report>());

@@ -171,6 +171,8 @@ TEST(SqlTextSearch, PredicadoTable)
         {"<>", "x", "<> 'x' "},
         {">=", "10", ">= '10' "},
         {"Contendo", "%' OR 1=1 --", "LIKE '%%'' OR 1=1 --%' "},
+        {"Finalizado", "c:\\", "LIKE '%c:\\\\' "},       // the backslash matched as itself
+        {"=", "c:\\", "= 'c:\\' "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(predicado(c.op, c.value), c.out) << c.op.toStdString();
@@ -224,6 +226,7 @@ TEST(SqlTextSearch, ParameterSearchTitleSortToggles)
     EXPECT_EQ(wordSearchParameter("ab", 1), "AB%");
     EXPECT_EQ(wordSearchParameter("ab", 2), "%AB");
     EXPECT_EQ(wordSearchParameter("", 0), "%%");
+    EXPECT_EQ(wordSearchParameter("a\\b", 0), "%A\\\\B%");
 
     const QString base = "select codigo, nome from t\nwhere upper(nome) like :WordSearch";
     const QString first = parameterSearchTitleSort(base, "nome");
