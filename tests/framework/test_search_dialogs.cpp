@@ -4,6 +4,7 @@
 #include "core/framework/C_PesquisaGlobal2.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "core/framework/C_PesquisaGlobal5Report.h"
+#include "platform/db/error.h"
 #include "tests/support/test_db.h"
 
 #include <QCoreApplication>
@@ -263,6 +264,26 @@ TEST_F(SearchDialogTest, PesquisaGlobalFailedTitleSortRestoresTheQuery)
     });
     d->Open();
     EXPECT_EQ(dialogs->texts(), QStringList({"Erro no filtro!"}));
+}
+
+TEST_F(SearchDialogTest, PesquisaGlobalFailingQueryRaisesOutOfOpen)
+{
+    auto d = ui::FormPtr<TF_PesquisaGlobal>(ui::Form::create<TF_PesquisaGlobal>());
+    d->Query->setSqlText("select nao_existe from korva_ven.entidade\nwhere upper(nome) like :WordSearch");
+    d->WordSearch = true;
+    EXPECT_THROW(d->Open(), db::DbError);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+
+    // The next call with a sound query shows its rows.
+    d->Query->setSqlText("select id_entidade codigo, nome from korva_ven.entidade\nwhere upper(nome) like :WordSearch");
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_EQ(d->Query->recordCount(), 5);
+        d->Query->setRecNo(2);
+        d->B_OK->click();
+        return int(ui::mrNone);
+    });
+    EXPECT_FALSE(d->Open().isNull());
 }
 
 TEST_F(SearchDialogTest, QuotedMixedCaseAliasesAreSearchedAndSortedByTheServersName)
