@@ -2,6 +2,7 @@
 #include "core/framework/enter_key.h"
 #include "core/framework/list_hooks.h"
 #include "core/framework/screen_rights.h"
+#include "core/framework/search_support.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/guard.h"
 #include <QCursor>
@@ -125,7 +126,8 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
     for (const FiltroGlobalParam& p : res.params)
         if (db::Param* target = MainTableFiltro->params().find(p.name))
             target->setValue(p.value);
-    MainTableFiltro->open();
+    // The command holds the user's criteria text: its first run cannot write anything.
+    runReadOnly(MainTableFiltro->database(), [this] { MainTableFiltro->open(); });
 }
 
 void TF_EntryGrid2::B_FiltroClick()

@@ -326,20 +326,19 @@ bool TF_FiltroGlobal::buildAndTest()
         for (const FilterParameter& p : ParametersValues)
             if (db::Param* q = Query1->params().find(p.name))
                 q->setValue(p.value);
-        const bool passed = db::tryInSavepoint(
-            Query1->database(),
-            [this] {
-                struct Close {
-                    db::Query* q;
-                    ~Close() { q->close(); }
-                } close{Query1};
-                Query1->open();
-            },
-            &failure);
-        if (passed)
-            return true;
+        // The criteria text is the user's own SQL: the test cannot write anything.
+        runReadOnly(Query1->database(), [this] {
+            struct Close {
+                db::Query* q;
+                ~Close() { q->close(); }
+            } close{Query1};
+            Query1->open();
+        });
+        return true;
     } catch (const sqltext::SqlTextError& e) {
         failure = e.detail();
+    } catch (const db::DbError& e) {
+        failure = e.message();
     }
     ui::error(kFilterError + failure, QStringLiteral("Erro"));
     return false;

@@ -5,6 +5,7 @@
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace korva::framework {
 
@@ -93,6 +94,25 @@ void TF_PesquisaGlobal::setWordParameter()
 
 void TF_PesquisaGlobal::FormShow()
 {
+    if (!opening_) {
+        startSearch();
+        return;
+    }
+    // A failing query ends the dialog and raises out of Open, as a query that cannot be
+    // opened must not leave the user before an empty grid.
+    try {
+        startSearch();
+    } catch (...) {
+        showFailure_ = std::current_exception();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                setModalResult(ui::mrCancel);
+        });
+    }
+}
+
+void TF_PesquisaGlobal::startSearch()
+{
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
     if (WordSearch) {
@@ -117,9 +137,23 @@ db::Value TF_PesquisaGlobal::Open()
 {
     struct CloseQuery {
         db::Query* q;
-        ~CloseQuery() { q->close(); }
-    } closeQuery{Query};
-    if (showModal() != ui::mrOk)
+        bool& opening;
+        ~CloseQuery()
+        {
+            opening = false;
+            q->close();
+        }
+    } closeQuery{Query, opening_};
+    showFailure_ = nullptr;
+    opening_ = true;
+    const int result = showModal();
+    opening_ = false;
+    if (showFailure_) {
+        const std::exception_ptr failure = showFailure_;
+        showFailure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+    if (result != ui::mrOk)
         return {};
     std::vector<db::Value> row;
     if (Query->active() && !Query->isEmpty())

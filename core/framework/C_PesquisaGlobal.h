@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <exception>
 #include <vector>
 
 namespace korva::framework {
@@ -68,7 +69,11 @@ protected:
 
 private:
     void setWordParameter();
+    // FormShow's work: the search panel, the word parameter and the reopening.
+    void startSearch();
     std::vector<db::Value> Results;
+    bool opening_ = false;
+    std::exception_ptr showFailure_;
 };
 
 extern TF_PesquisaGlobal* F_PesquisaGlobal;

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <libpq-fe.h>
 
 namespace korva::framework {
 
@@ -40,7 +41,8 @@ QString columnName(const QString& name)
 
 QString columnName(const db::Field& f)
 {
-    return columnName(f.fieldName());
+    const QString server = f.serverName();
+    return server.isEmpty() ? columnName(f.fieldName()) : server;
 }
 
 WaitCursor::WaitCursor()
@@ -62,6 +64,39 @@ void reopenWithSql(db::Query& q, const QStringList& sql)
         if (db::Param* p = q.params().find(saved.at(i).name()))
             p->setValue(saved.at(i).value());
     q.open();
+}
+
+void runReadOnly(db::Database& db, const std::function<void()>& fn)
+{
+    const PGTransactionStatusType status = db.handle() ? PQtransactionStatus(db.handle()) : PQTRANS_UNKNOWN;
+    QString begin, end;
+    if (status == PQTRANS_IDLE) {
+        begin = QStringLiteral("BEGIN READ ONLY");
+        end = QStringLiteral("ROLLBACK");
+    } else if (status == PQTRANS_INTRANS) {
+        begin = QStringLiteral("SAVEPOINT korva_read_only");
+        end = QStringLiteral("ROLLBACK TO SAVEPOINT korva_read_only");
+    } else {
+        fn();   // no usable connection or an aborted transaction: fn fails on its own
+        return;
+    }
+    db.exec(begin);
+    try {
+        if (status == PQTRANS_INTRANS)
+            db.exec(QStringLiteral("SET LOCAL transaction_read_only = on"));
+        fn();
+    } catch (...) {
+        try {
+            db.exec(end);
+            if (status == PQTRANS_INTRANS)
+                db.exec(QStringLiteral("RELEASE SAVEPOINT korva_read_only"));
+        } catch (...) {
+        }
+        throw;
+    }
+    db.exec(end);
+    if (status == PQTRANS_INTRANS)
+        db.exec(QStringLiteral("RELEASE SAVEPOINT korva_read_only"));
 }
 
 } // namespace korva::framework

@@ -228,16 +228,24 @@ int lastLineContaining(const QStringList& lines, const QString& needle, int from
 
 // --- search dialogs -------------------------------------------------------------------
 
+QString likeText(const QString& typed)
+{
+    QString s = typed;
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return s;
+}
+
 QString predicado(const QString& operador, const QString& valor)
 {
     const QString v = literalContent(valor.trimmed());
     const QString op = operador.trimmed();
+    const QString pattern = likeText(v);
     if (op == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE '%") + v + QStringLiteral("%' ");
+        return QStringLiteral("LIKE '%") + pattern + QStringLiteral("%' ");
     if (op == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE '") + v + QStringLiteral("%' ");
+        return QStringLiteral("LIKE '") + pattern + QStringLiteral("%' ");
     if (op == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE '%") + v + QStringLiteral("' ");
+        return QStringLiteral("LIKE '%") + pattern + QStringLiteral("' ");
     static const QSet<QString> comparisons{QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                                            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     if (!comparisons.contains(op))
@@ -356,7 +364,7 @@ QString activeFilterLine(const QString& column, bool active, bool inactive)
 
 QString wordSearchParameter(const QString& word, int mode)
 {
-    const QString w = word.trimmed().toUpper();
+    const QString w = likeText(word.trimmed().toUpper());
     switch (mode) {
     case 1:
         return w + QLatin1Char('%');
@@ -387,10 +395,14 @@ QString parameterSearchTitleSort(const QString& text, const QString& column)
     const QString direction = t.contains(QStringLiteral(" order by ") + quoted + QStringLiteral(" ASC /* ORDER ASC */"))
                                   ? QStringLiteral(" DESC /* ORDER DESC */")
                                   : QStringLiteral(" ASC /* ORDER ASC */");
+    // The order part: what follows "order by " up to the end.
+    const QString orderPart = o >= 0 ? t.mid(o + 9, std::max(0, end - (o + 9))) : QString();
     QString out = trimmedRight(head);
     if (!condition.trimmed().isEmpty())
         out += QStringLiteral(" where ") + condition.trimmed();
-    out += QStringLiteral(" order by ") + quoted + direction;
+    // A text sorted by exactly that column (as the caller wrote it) loses its sort.
+    if (orderPart != quoted)
+        out += QStringLiteral(" order by ") + quoted + direction;
     return out;
 }
 
@@ -414,9 +426,9 @@ QString filterOperatorText(FilterOperator op, const QString& column, ColumnKind 
     case FilterOperator::Greater: return cmp(">");
     case FilterOperator::LessEqual: return cmp("<=");
     case FilterOperator::GreaterEqual: return cmp(">=");
-    case FilterOperator::StartsWith: return like(value1.trimmed() + QLatin1Char('%'));
-    case FilterOperator::Contains: return like(QLatin1Char('%') + value1.trimmed() + QLatin1Char('%'));
-    case FilterOperator::EndsWith: return like(QLatin1Char('%') + value1.trimmed());
+    case FilterOperator::StartsWith: return like(likeText(value1.trimmed()) + QLatin1Char('%'));
+    case FilterOperator::Contains: return like(QLatin1Char('%') + likeText(value1.trimmed()) + QLatin1Char('%'));
+    case FilterOperator::EndsWith: return like(QLatin1Char('%') + likeText(value1.trimmed()));
     case FilterOperator::Between:
         return QLatin1Char(' ') + col + QStringLiteral(" BETWEEN ") + valueLiteral(kind, value1) +
                QStringLiteral(" AND ") + valueLiteral(kind, value2);
@@ -426,7 +438,7 @@ QString filterOperatorText(FilterOperator op, const QString& column, ColumnKind 
 
 namespace {
 
-// Words that start or change a statement, lock rows or leave the condition.
+// Words that start or change a statement, lock rows, leave the condition or loop.
 const QSet<QString>& forbiddenWords()
 {
     static const QSet<QString> s{
@@ -434,7 +446,9 @@ const QSet<QString>& forbiddenWords()
         "copy", "call", "do", "execute", "exec", "lock", "vacuum", "analyze", "commit", "rollback", "begin",
         "savepoint", "release", "set", "reset", "into", "listen", "notify", "unlisten", "prepare",
         "deallocate", "refresh", "reindex", "cluster", "comment", "security", "returning", "share",
-        "nowait", "discard", "load", "import", "declare", "fetch", "move", "close", "checkpoint"};
+        "nowait", "discard", "load", "import", "declare", "fetch", "move", "close", "checkpoint",
+        // a recursive query can run without end
+        "recursive"};
     return s;
 }
 
@@ -483,6 +497,15 @@ void checkCriteria(const QString& criteria)
         case TokenKind::Punctuation:
             if (t.text == QLatin1String(";"))
                 fail(t.text);
+            // "(expr).name" and "x[1].name" call the function name(expr) when expr has
+            // no such field: ('seq'::regclass).nextval runs nextval.
+            if (t.text == QLatin1String(".") && previous &&
+                (previous->text == QLatin1String(")") || previous->text == QLatin1String("]") ||
+                 previous->kind == TokenKind::Parameter)) {
+                const Token* next = nextSignificant(i);
+                if (next && (next->kind == TokenKind::Word || next->kind == TokenKind::QuotedIdentifier))
+                    fail(previous->text + t.text + next->text);
+            }
             if (t.text == QLatin1String("("))
                 ++depth;
             if (t.text == QLatin1String(")") && --depth < 0)
@@ -642,11 +665,11 @@ QString criterionLine(const Criterion& c, bool first)
         sqlOp = ops.value(op);
         value = valueLiteral(c.kind, c.value1);
     } else if (op == QLatin1String("INICIADO")) {
-        likeValue(c.value1.trimmed() + QLatin1Char('%'));
+        likeValue(likeText(c.value1.trimmed()) + QLatin1Char('%'));
     } else if (op == QLatin1String("FINALIZADO")) {
-        likeValue(QLatin1Char('%') + c.value1.trimmed());
+        likeValue(QLatin1Char('%') + likeText(c.value1.trimmed()));
     } else if (op == QLatin1String("CONTENDO")) {
-        likeValue(QLatin1Char('%') + c.value1.trimmed() + QLatin1Char('%'));
+        likeValue(QLatin1Char('%') + likeText(c.value1.trimmed()) + QLatin1Char('%'));
     } else if (op == QLatin1String("ENTRE")) {
         sqlOp = QStringLiteral("BETWEEN");
         value = valueLiteral(c.kind, c.value1.trimmed()) + QStringLiteral(" AND ") +
@@ -676,14 +699,19 @@ CriteriaSql applyCriteria(const QStringList& sql, const std::vector<Criterion>& 
     const int whereAt = lastLineContaining(l, kWhereMarker, 1);
     if (whereAt >= 0)
         l = l.mid(0, whereAt);
-    for (size_t i = 0; i < criteria.size(); ++i) {
-        if (i == 0)
-            l << kWhereMarker << QStringLiteral("WHERE ");
-        l << criterionLine(criteria[i], i == 0);
-    }
     CriteriaSql r;
     r.test = l;
-    r.test << (criteria.empty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
+    QStringList lines;
+    for (size_t i = 0; i < criteria.size(); ++i)
+        lines << criterionLine(criteria[i], i == 0);
+    if (criteria.empty()) {
+        r.test << QStringLiteral("WHERE 1 = 0");
+    } else {
+        l << kWhereMarker << QStringLiteral("WHERE ") << lines;
+        // The test's criteria in parentheses: "a OR b AND 1 = 0" would still fetch the rows of a.
+        r.test << kWhereMarker << QStringLiteral("WHERE (") << lines << QStringLiteral(")")
+               << QStringLiteral("AND 1 = 0");
+    }
     r.sql = l + o;
     return r;
 }

@@ -60,9 +60,13 @@ QString valueLiteral(ColumnKind kind, const QString& typed);
 // An empty list or an empty item raises InvalidList.
 QString inList(ColumnKind kind, const QString& typed);
 // The column (a quoted identifier or expression) as text, so that Upper, Lower
-// and LIKE work on any kind: numbers with the users' decimal comma, dates as
-// dd/mm/yyyy (with the time for date-times).
+// and LIKE work on any kind: numbers with the users' decimal comma, dates and
+// date-times as dd/mm/yyyy.
 QString textExpression(const QString& column, ColumnKind kind);
+
+// A typed text as part of a LIKE pattern: "%" and "_" stay wildcards; a backslash is
+// matched as itself (the server's LIKE takes it as its escape character).
+QString likeText(const QString& typed);
 
 // --- lines and markers -------------------------------------------------------------
 
@@ -106,7 +110,8 @@ QString activeFilterLine(const QString& column, bool active, bool inactive);
 QString wordSearchParameter(const QString& word, int mode);
 // Title sort of the parameter search: text is the query's text (lines joined by line
 // breaks, as the query holds it); returns the new text sorted by the quoted column,
-// descending when it was sorted ascending by it.
+// descending when it was sorted ascending by it, unsorted when the text's order part
+// is exactly the quoted column.
 QString parameterSearchTitleSort(const QString& text, const QString& column);
 
 // --- criteria text filter --------------------------------------------------------------

@@ -12,7 +12,8 @@ QString quoteIdentifier(const QString& name)
 
 QString serverColumnName(const db::Field& f)
 {
-    return f.fieldName().toLower();
+    const QString server = f.serverName();
+    return server.isEmpty() ? f.fieldName().toLower() : server;
 }
 
 QStringList toggleSortSql(const QStringList& sql, const QString& quotedField, bool ascendingOnly)

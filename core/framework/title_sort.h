@@ -16,8 +16,8 @@ inline const QString kDescText = QStringLiteral(" DESC /* ORDER DESC */");
 
 // "name" with embedded double quotes doubled.
 QString quoteIdentifier(const QString& name);
-// The column name the server reports for a field of a query (the data layer reports
-// names in upper case; unquoted names are folded to lower case by the server).
+// The column name the server reports for a field of a query (the data layer's field
+// names are upper case; a quoted alias keeps its own case on the server).
 QString serverColumnName(const db::Field& f);
 
 // Toggle variant: ascending, or descending when the text already sorts the field

@@ -181,7 +181,8 @@ void Query::bindFields()
     fieldIndex_.clear();
     for (int c = 0; c < resultColumns_; ++c) {
         colTypes_[c] = PQftype(res_, c);
-        QString name = QString::fromUtf8(PQfname(res_, c)).toUpper();
+        const QString reported = QString::fromUtf8(PQfname(res_, c));
+        QString name = reported.toUpper();
         if (fieldIndex_.count(name)) {
             int k = 1;
             while (fieldIndex_.count(name + QLatin1Char('_') + QString::number(k)))
@@ -200,6 +201,7 @@ void Query::bindFields()
             f->displayLabel = name;
         }
         f->index_ = c;
+        f->serverName_ = reported;
         f->type_ = pg::dataTypeOf(colTypes_[c]);
         f->modified_ = false;
         fieldList_.push_back(f);

@@ -23,6 +23,9 @@ public:
     Field(Query* owner, QString name) : q_(owner), name_(std::move(name)) {}
 
     const QString& fieldName() const { return name_; }   // upper case
+    // The column's name as the server reported it (case kept, no suffix for a repeated
+    // name); empty for a calculated field. Use it to quote the column in generated SQL.
+    QString serverName() const { return serverName_; }
     int index() const { return index_; }
     DataType dataType() const { return type_; }
     bool isBlob() const { return type_ == DataType::Blob || type_ == DataType::Memo; }
@@ -67,6 +70,7 @@ private:
     friend class Query;
     Query* q_;
     QString name_;
+    QString serverName_;
     int index_ = -1;
     DataType type_ = DataType::Unknown;
     bool calculated_ = false;

@@ -6,6 +6,7 @@
 #include "core/framework/C_FiltroGlobal2.h"
 #include "core/framework/list_hooks.h"
 #include "platform/abort.h"
+#include "platform/db/error.h"
 #include "tests/support/test_db.h"
 
 #include <set>
@@ -201,6 +202,7 @@ TEST_F(FilterDialogTest, FiltroGlobalCriteriaCannotWriteOrRunASecondStatement)
         "korva_ven.pkg_pedido_desfaz_atribui_romaneio(1) IS NULL",
         "1 = 1) OR (1 = 1",
         "exists (select 1 from korva_ven.pedido for update)",
+        "('korva_ven.sq_pedido'::regclass).nextval > 0",
     };
     const QString seq = adminScalar("select last_value from korva_ven.sq_pedido");
     auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
@@ -217,6 +219,43 @@ TEST_F(FilterDialogTest, FiltroGlobalCriteriaCannotWriteOrRunASecondStatement)
         ASSERT_EQ(dialogs->shown.size(), 1u) << a;
         EXPECT_TRUE(dialogs->shown[0].message.text.startsWith(kFilterError)) << a;
     }
+    EXPECT_EQ(orderCount(), 5);
+    EXPECT_EQ(adminScalar("select last_value from korva_ven.sq_pedido"), seq);
+}
+
+TEST_F(FilterDialogTest, ReadOnlyRunsKeepNothingAndLeaveThePendingWorkAsItWas)
+{
+    const QString seq = adminScalar("select last_value from korva_ven.sq_pedido");
+    const QString empresa = database->scalar("select current_setting('korva.empresa', true)").toString();
+    auto refused = [&] {
+        EXPECT_THROW(runReadOnly(*database, [&] { database->exec("select nextval('korva_ven.sq_pedido')"); }),
+                     db::DbError);
+        EXPECT_THROW(runReadOnly(*database, [&] { database->exec("delete from korva_ven.pedido"); }), db::DbError);
+        runReadOnly(*database, [&] { database->scalar("select set_config('korva.empresa', '77', false)"); });
+        EXPECT_EQ(database->scalar("select current_setting('korva.empresa', true)").toString(), empresa);
+    };
+
+    // No transaction pending: a read-only transaction, rolled back.
+    refused();
+    EXPECT_EQ(database->scalar("select count(*) from korva_ven.pedido").toInt(), 5);
+    database->exec("update korva_ven.pedido set observacao = 'depois' where sequencial_pedido = 2");
+    EXPECT_EQ(adminScalar("select observacao from korva_ven.pedido where sequencial_pedido = 2"), "depois");
+
+    // A transaction pending: its work stays, and it can write again afterwards.
+    database->startTransaction();
+    database->exec("update korva_ven.pedido set observacao = 'pendente' where sequencial_pedido = 3");
+    refused();
+    QString seen;
+    runReadOnly(*database, [&] {
+        seen = database->scalar("select observacao from korva_ven.pedido where sequencial_pedido = 3").toString();
+    });
+    EXPECT_EQ(seen, "pendente");
+    database->exec("update korva_ven.pedido set observacao = 'gravado' where sequencial_pedido = 5");
+    database->commit();
+    EXPECT_EQ(adminScalar("select observacao from korva_ven.pedido where sequencial_pedido in (3, 5) "
+                          "order by 1"),
+              "gravado");
+    EXPECT_EQ(adminScalar("select count(*) from korva_ven.pedido where observacao = 'pendente'"), "1");
     EXPECT_EQ(orderCount(), 5);
     EXPECT_EQ(adminScalar("select last_value from korva_ven.sq_pedido"), seq);
 }
@@ -344,6 +383,12 @@ TEST_F(Filter2Test, NullAndRangeRowsThroughTheControls)
     ASSERT_TRUE(run(*d2));
     EXPECT_EQ(main->sql().at(5), "  \"numero_pedido\" BETWEEN 101 AND 1234");
     EXPECT_EQ(keys(*main), (std::set<int>{1, 2, 3, 5}));
+
+    // LIKE on a date column compares its day/month/year text.
+    auto d3 = ui::FormPtr<TF_FiltroGlobal2>(ui::Form::create<TF_FiltroGlobal2>());
+    addRow(*d3->Q_Criterio, "E", "DATA_EMISSAO", "INICIADO", "05/03");
+    ASSERT_TRUE(run(*d3)) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(keys(*main), (std::set<int>{1}));
 }
 
 TEST_F(Filter2Test, FailingOrHostileRowsLeaveTheQueryAsItWas)
@@ -390,6 +435,38 @@ TEST_F(Filter2Test, ThroughTheListHookFactory)
     d->filtro(*main);
     EXPECT_TRUE(d->ok());
     EXPECT_EQ(keys(*main), (std::set<int>{2}));
+}
+
+TEST_F(Filter2Test, QuotedMixedCaseAliasesAreFilteredByTheServersName)
+{
+    const QString base = "select sequencial_pedido \"Chave\", observacao \"Obs Cliente\" "
+                         "from korva_ven.pedido where codigo_empresa = :EMPRESA";
+    openMain({base});
+    auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
+    d->SQL_MAINTABLE = base;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        pick(d->ListFieldWhere, "OBS CLIENTE");
+        dialogs->inputs = {"r"};
+        d->SpeedButton11->click();
+        pick(d->ListFieldOrder, "CHAVE");
+        d->ckDesc->setChecked(true);
+        d->B_adiciona->click();
+        d->B_OK->click();
+        return int(ui::mrNone);
+    });
+    const QString cmd = d->Filtro(*main, false);
+    EXPECT_TRUE(cmd.endsWith("where ( \"Obs Cliente\" like '%r%')/* Clausula ORDER BY */ order by \"Chave\" desc"))
+        << cmd.toStdString();
+    openMain({cmd});
+    EXPECT_EQ(keys(*main), (std::set<int>{1, 3}));
+    EXPECT_EQ(main->field(0).asInteger(), 3);
+
+    openMain({"select * from (", base, ") P", sqltext::kWhereMarker, sqltext::kOrderMarker});
+    auto d2 = ui::FormPtr<TF_FiltroGlobal2>(ui::Form::create<TF_FiltroGlobal2>());
+    addRow(*d2->Q_Criterio, "E", "OBS CLIENTE", "IGUAL", "urgente");
+    ASSERT_TRUE(run(*d2)) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(main->sql().at(5), "  \"Obs Cliente\" = 'urgente'");
+    EXPECT_EQ(keys(*main), (std::set<int>{3}));
 }
 
 // ---- the list forms remember what was applied -------------------------------------

@@ -113,6 +113,17 @@ TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
     OrdenaPorColuna(list->DBGrid1, nome);
     EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"nome\""));
     EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"ALFA", "BETA", "GAMA"}));
+
+    // A quoted alias is sorted by its name as written.
+    list->Q_Cadastro->close();
+    list->Q_Cadastro->setSql({QStringLiteral("SELECT codigo, nome \"Nome Curto\" FROM korva.teste_cadastro")});
+    list->Q_Cadastro->open();
+    const int curto = list->DBGrid1->columnIndex(QStringLiteral("NOME CURTO"));
+    ASSERT_GE(curto, 0);
+    emit header->sectionClicked(curto);
+    EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"Nome Curto\" ASC /* ORDER ASC */"));
+    EXPECT_EQ(column(*list->Q_Cadastro, "NOME CURTO"), (QStringList{"ALFA", "BETA", "GAMA"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(FormsTest, NewerListSortsByLinesAndKeepsCommandsByRows)

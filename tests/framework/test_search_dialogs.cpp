@@ -4,6 +4,7 @@
 #include "core/framework/C_PesquisaGlobal2.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "core/framework/C_PesquisaGlobal5Report.h"
+#include "platform/db/error.h"
 #include "tests/support/test_db.h"
 
 #include <QCoreApplication>
@@ -263,6 +264,81 @@ TEST_F(SearchDialogTest, PesquisaGlobalFailedTitleSortRestoresTheQuery)
     });
     d->Open();
     EXPECT_EQ(dialogs->texts(), QStringList({"Erro no filtro!"}));
+}
+
+TEST_F(SearchDialogTest, PesquisaGlobalFailingQueryRaisesOutOfOpen)
+{
+    auto d = ui::FormPtr<TF_PesquisaGlobal>(ui::Form::create<TF_PesquisaGlobal>());
+    d->Query->setSqlText("select nao_existe from korva_ven.entidade\nwhere upper(nome) like :WordSearch");
+    d->WordSearch = true;
+    EXPECT_THROW(d->Open(), db::DbError);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+
+    // The next call with a sound query shows its rows.
+    d->Query->setSqlText("select id_entidade codigo, nome from korva_ven.entidade\nwhere upper(nome) like :WordSearch");
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_EQ(d->Query->recordCount(), 5);
+        d->Query->setRecNo(2);
+        d->B_OK->click();
+        return int(ui::mrNone);
+    });
+    EXPECT_FALSE(d->Open().isNull());
+}
+
+TEST_F(SearchDialogTest, QuotedMixedCaseAliasesAreSearchedAndSortedByTheServersName)
+{
+    // The data layer names the fields in upper case; the SQL must use the alias as written.
+    const QString sql = "select id_entidade \"Codigo\", nome \"Nome Fantasia\" from korva_ven.entidade";
+    auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_EQ(d5->ComboBox1->currentText(), "NOME FANTASIA");
+        d5->Word_Search->setText("alfa");
+        d5->B_Localiza->click();
+        EXPECT_EQ(codes(*d5->Query), (std::set<int>{1, 12}));
+        d5->DBGrid1TitleClick(d5->grid->columnIndex("NOME FANTASIA"));
+        EXPECT_EQ(d5->Query->sql().last(), "ORDER BY \"Nome Fantasia\"");
+        EXPECT_EQ(d5->Query->field(0).asInteger(), 12);
+        return int(ui::mrCancel);
+    });
+    d5->Open(sql, 1, 2, 3, pgWordSearch);
+
+    auto d = ui::FormPtr<TF_PesquisaGlobal>(ui::Form::create<TF_PesquisaGlobal>());
+    d->Query->setSqlText(sql);
+    d->WordSearch = false;
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        d->DBGrid1TitleClick(d->DBGrid1->columnIndex("NOME FANTASIA"));
+        EXPECT_TRUE(d->Query->sqlText().endsWith("order by \"Nome Fantasia\" ASC /* ORDER ASC */"));
+        EXPECT_EQ(d->Query->field(0).asInteger(), 12);
+        return int(ui::mrCancel);
+    });
+    d->Open();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+}
+
+TEST_F(SearchDialogTest, ABackslashInTheWordIsSearchedAsItself)
+{
+    const QString sql = "select 1 codigo, 'C:\\PASTA\\' nome union all select 2, 'C:PASTA' union all "
+                        "select 3, 'C:\\OUTRA'";
+    auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
+    struct Case { QString op, word; std::set<int> rows; } cases[] = {
+        {"Contendo", "c:\\pasta", {1}},
+        {"Finalizado", "\\", {1}},
+        {"Iniciado", "c:\\", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        std::set<int> seen;
+        dialogs->modalHandlers.push_back([&](QDialog*) {
+            d5->ComboBox2->setCurrentText(c.op);
+            d5->Word_Search->setText(c.word);
+            d5->B_Localiza->click();
+            seen = codes(*d5->Query);
+            return int(ui::mrCancel);
+        });
+        d5->Open(sql, 1, 2, 3, pgWordSearch);
+        EXPECT_EQ(seen, c.rows) << c.op.toStdString();
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
 }
 
 TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)

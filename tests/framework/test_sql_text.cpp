@@ -171,6 +171,8 @@ TEST(SqlTextSearch, PredicadoTable)
         {"<>", "x", "<> 'x' "},
         {">=", "10", ">= '10' "},
         {"Contendo", "%' OR 1=1 --", "LIKE '%%'' OR 1=1 --%' "},
+        {"Finalizado", "c:\\", "LIKE '%c:\\\\' "},       // the backslash matched as itself
+        {"=", "c:\\", "= 'c:\\' "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(predicado(c.op, c.value), c.out) << c.op.toStdString();
@@ -224,6 +226,7 @@ TEST(SqlTextSearch, ParameterSearchTitleSortToggles)
     EXPECT_EQ(wordSearchParameter("ab", 1), "AB%");
     EXPECT_EQ(wordSearchParameter("ab", 2), "%AB");
     EXPECT_EQ(wordSearchParameter("", 0), "%%");
+    EXPECT_EQ(wordSearchParameter("a\\b", 0), "%A\\\\B%");
 
     const QString base = "select codigo, nome from t\nwhere upper(nome) like :WordSearch";
     const QString first = parameterSearchTitleSort(base, "nome");
@@ -234,6 +237,10 @@ TEST(SqlTextSearch, ParameterSearchTitleSortToggles)
     EXPECT_EQ(parameterSearchTitleSort(second, "codigo"),
               "select codigo, nome from t where upper(nome) like :WordSearch order by \"codigo\" ASC /* ORDER ASC */");
     EXPECT_EQ(parameterSearchTitleSort("select * from t", "a"), "select * from t order by \"a\" ASC /* ORDER ASC */");
+    // The caller's own sort by exactly the quoted column: the click drops it, the next one sorts.
+    EXPECT_EQ(parameterSearchTitleSort("select * from t where a > 1\norder by \"a\"", "a"), "select * from t where a > 1");
+    EXPECT_EQ(parameterSearchTitleSort("select * from t order by \"a\"", "b"),
+              "select * from t order by \"b\" ASC /* ORDER ASC */");
 }
 
 TEST(SqlTextFilter, OperatorButtonsTable)
@@ -299,6 +306,7 @@ TEST(SqlTextFilter, CriteriaTextMayOnlyBeOneReadOnlyCondition)
         "\"nome\" = 'a -- b /* c */ ; drop'",
         "\"codigo\"::numeric(10,2) >= 1.5 and \"status\" is not null",
         "case when \"a\" = 1 then 'x' else 'y' end = 'x'",
+        "\"codigo\" in (select s.codigo from korva_ven.setor s where s.ativo = 1) and \"valor\" > 1.5",
     };
     for (const char* c : accepted)
         EXPECT_NO_THROW(checkCriteria(c)) << c;
@@ -319,6 +327,11 @@ TEST(SqlTextFilter, CriteriaTextMayOnlyBeOneReadOnlyCondition)
         "exists (select 1 from t for update)",
         "\"a\" in (select 1 into x)",
         "set_config('korva.empresa', '2', false) is not null",
+        "('korva.seq'::regclass).nextval > 0",
+        "(array['korva.seq'::regclass])[1] . \"nextval\" > 0",
+        "(:EMPRESA).pg_advisory_lock is null",
+        "row(1).f1 = 1",
+        "\"a\" in (with recursive r as (select 1 as n union all select n + 1 from r) select n from r)",
     };
     for (const char* c : refused) {
         try {
@@ -381,8 +394,9 @@ TEST(SqlTextFilter2, ApplyCriteriaReplacesWhereAndKeepsOrder)
     const auto r = applyCriteria(base, two);
     EXPECT_EQ(r.sql, QStringList({"SELECT * FROM (", "select * from t", ") X", kWhereMarker, "WHERE ",
                                   "  \"codigo\" = 5", "OR  \"nome\" IS NULL ", kOrderMarker, "ORDER BY \"nome\""}));
-    EXPECT_EQ(r.test, QStringList({"SELECT * FROM (", "select * from t", ") X", kWhereMarker, "WHERE ",
-                                   "  \"codigo\" = 5", "OR  \"nome\" IS NULL ", "AND 1 = 0"}));
+    // The test never returns a row, whatever the connectors.
+    EXPECT_EQ(r.test, QStringList({"SELECT * FROM (", "select * from t", ") X", kWhereMarker, "WHERE (",
+                                   "  \"codigo\" = 5", "OR  \"nome\" IS NULL ", ")", "AND 1 = 0"}));
 
     // No rows: the previous criteria go, the order lines stay.
     const auto none = applyCriteria(base, {});
