@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 
 namespace korva::report {
@@ -53,9 +54,14 @@ void Report::setOrientation(QPageLayout::Orientation o)
     orientation_ = o;
 }
 
+void Report::setMargins(const QMarginsF& millimetres)
+{
+    margins_ = millimetres;
+}
+
 QPageLayout Report::pageLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientation_, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), orientation_, margins_, QPageLayout::Millimeter);
 }
 
 QSizeF Report::printableSize() const
@@ -122,15 +128,28 @@ void Report::print(QPagedPaintDevice& device, int fromPage, int toPage)
 
 void Report::writePdf(const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(documentTitle);
-    writer.setCreator(QStringLiteral("KORVA - Sistemas Corporativos"));
-    try {
-        print(writer);
-    } catch (const ReportError&) {
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    // Written aside and moved into place once complete.
+    QSaveFile file(path);
+    const auto cannotWrite = [&] { return ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path)); };
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite();
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(documentTitle);
+        writer.setCreator(QStringLiteral("KORVA - Sistemas Corporativos"));
+        try {
+            print(writer);
+        } catch (const ReportError&) {
+            file.cancelWriting();
+            throw cannotWrite();
+        } catch (...) {
+            file.cancelWriting();
+            throw;
+        }
     }
+    if (!file.commit())
+        throw cannotWrite();
 }
 
 void Report::renderPage(QPainter& p, int page)

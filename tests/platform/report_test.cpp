@@ -3,6 +3,8 @@
 #include "platform/report/table_html.h"
 #include "tests/support/output_files.h"
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -180,4 +182,51 @@ TEST(Report, UnwritablePdfPathIsAnError)
 {
     Report r;
     EXPECT_THROW(r.writePdf(QStringLiteral("/nonexistent-dir/x/report.pdf")), ReportError);
+}
+
+TEST(Report, FailedPdfLeavesNoHalfFileAndKeepsAnEarlierOne)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    Report r;
+    decorate(r, QStringLiteral("T"));
+    r.setBodyHtml(tableHtml(columns(), 200, cell));
+    r.beforePage = [](Report&, int page) {
+        if (page == 2)
+            throw std::runtime_error("page failed");
+    };
+    EXPECT_THROW(r.writePdf(pdf), std::runtime_error);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    r.beforePage = nullptr;
+    r.writePdf(pdf);
+    EXPECT_EQ(pdfPageCount(pdf), r.pageCount());
+}
+
+TEST(Report, MarginsShapeThePrintableArea)
+{
+    Report r;
+    EXPECT_NEAR(r.printableSize().width(), 718, 2);   // 190 mm
+    r.setMargins(QMarginsF(6.35, 6.35, 6.35, 19.05));
+    EXPECT_NEAR(r.printableSize().width(), (210 - 12.7) / 25.4 * 96, 2);
+    EXPECT_NEAR(r.printableSize().height(), (297 - 25.4) / 25.4 * 96, 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
+    decorate(r, QStringLiteral("Margens"));
+    r.writePdf(pdf);
+    // The logo starts 6.35 mm (24 px at 96 dpi) from the page's top left corner.
+    QImage img = pdfPageImage(pdf, 1);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GT(img.pixelColor(26, 26).red(), 200);
+    EXPECT_LT(img.pixelColor(26, 26).green(), 60);
+    EXPECT_GT(img.pixelColor(20, 20).green(), 200);
 }
