@@ -2,6 +2,7 @@
 #include "platform/report/table_html.h"
 #include "platform/ui/data_grid.h"
 #include <QFontMetrics>
+#include <QHeaderView>
 
 namespace korva::framework {
 
@@ -31,13 +32,11 @@ Qt::Alignment alignmentFor(ui::DataGrid* grid, int i, ListingAlignment rule)
     const db::DataType t = f ? f->dataType() : db::DataType::Unknown;
     switch (rule) {
     case ListingAlignment::GridColumn: {
-        QVariant a = grid->queryModel()->data(grid->queryModel()->index(0, i), Qt::TextAlignmentRole);
-        if (!a.isValid()) {
-            const bool number = t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
-                                t == db::DataType::Currency;
-            return number ? Qt::AlignRight : Qt::AlignLeft;
-        }
-        return Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+        if (const Qt::Alignment own = grid->column(i).alignment & Qt::AlignHorizontal_Mask)
+            return own;
+        const bool number = t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
+                            t == db::DataType::Currency;
+        return number ? Qt::AlignRight : Qt::AlignLeft;
     }
     case ListingAlignment::NumbersRight:
         return (t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
@@ -51,6 +50,15 @@ Qt::Alignment alignmentFor(ui::DataGrid* grid, int i, ListingAlignment rule)
                    : Qt::AlignLeft;
     }
     return Qt::AlignLeft;
+}
+
+// The alignment of a column's title as the grid shows it.
+Qt::Alignment titleAlignment(ui::DataGrid* grid, int i)
+{
+    const QVariant a = grid->queryModel()->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole);
+    const Qt::Alignment shown = a.isValid() ? Qt::Alignment(a.toInt()) : grid->horizontalHeader()->defaultAlignment();
+    const Qt::Alignment h = shown & Qt::AlignHorizontal_Mask;
+    return h ? h : Qt::AlignLeft;
 }
 
 QString captionOf(ui::DataGrid* grid, int i)
@@ -80,6 +88,8 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
         col.left = next;
         col.width = columnWidth(grid, i);
         col.headerAlignment = col.dataAlignment = alignmentFor(grid, i, rules.alignment);
+        if (rules.alignment == ListingAlignment::GridColumn)
+            col.headerAlignment = titleAlignment(grid, i);   // the header as the grid's title
         double band = r.printableSize().width();
         if (col.left + col.width > band && r.orientation() == QPageLayout::Portrait) {
             r.setOrientation(QPageLayout::Landscape);
