@@ -4,6 +4,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/report/table_html.h"
 #include "platform/ui/dialogs.h"
+#include "tests/framework/ui_keys.h"
 #include "tests/support/output_files.h"
 #include <QApplication>
 #include <QComboBox>
@@ -207,4 +208,27 @@ TEST_F(PreviewTest, PrintsThroughThePrinterDialogAndClosesWithSair)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(test::pdfPageCount(pdf), pages);
     EXPECT_TRUE(test::pdfText(pdf, pages).contains(QStringLiteral("linha 300")));
+}
+
+// The menu's shortcuts work while the page field has the focus, as it has most of the time.
+TEST_F(PreviewTest, MenuShortcutsReachTheMenuFromThePageField)
+{
+    withPreview([&](TF_Preview& f) {
+        QApplication::setActiveWindow(&f);
+        f.NumEdit1->setFocus();
+        ASSERT_EQ(f.focusWidget(), f.NumEdit1);
+        test::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f.focusWidget(), f.AdrockComboBox1);
+        test::keyClick(&f, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(f.focusWidget(), f.NumEdit1);
+        int printerDialogs = 0;
+        dialogs.modalHandlers.push_back([&](QDialog* d) {
+            printerDialogs += qobject_cast<QPrintDialog*>(d) != nullptr;
+            return int(ui::mrCancel);
+        });
+        test::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(printerDialogs, 1);
+        test::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
 }
