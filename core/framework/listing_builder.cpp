@@ -73,7 +73,7 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
 {
     std::vector<ListingColumn> placed;
     if (!grid || !grid->query()) {
-        r.setBodyHtml(QString());
+        r.setBodyTable({}, {});
         return placed;
     }
     double next = 0;
@@ -109,12 +109,14 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
         table.push_back({c.caption, c.width, c.headerAlignment, c.dataAlignment});
     ui::QueryModel* model = grid->queryModel();
     const int rows = model->rowCount();
-    r.setBodyHtml(report::tableHtml(table, rows, [&](int row, int column) {
-        const int gc = placed[size_t(column)].gridColumn;
-        if (grid->column(gc).checkBox)
-            return model->value(row, gc).toString();
-        return model->data(model->index(row, gc), Qt::DisplayRole).toString();
-    }));
+    std::vector<QString> cells;
+    cells.reserve(size_t(rows) * placed.size());
+    for (int row = 0; row < rows; ++row)
+        for (const ListingColumn& c : placed)
+            cells.push_back(grid->column(c.gridColumn).checkBox
+                                ? model->value(row, c.gridColumn).toString()
+                                : model->data(model->index(row, c.gridColumn), Qt::DisplayRole).toString());
+    r.setBodyTable(std::move(table), std::move(cells));
     return placed;
 }
 

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include "platform/report/table_html.h"
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -73,6 +74,11 @@ public:
 
     QTextDocument& body() { return *body_; }
     void setBodyHtml(const QString& html);
+    // A body made of one table of plain texts, laid out by the report itself (much
+    // faster than an HTML table for long listings, and looking the same): the header
+    // row with the captions on top of every page, then the rows; a text longer than
+    // its column wraps and the row grows. cells holds the texts row by row.
+    void setBodyTable(std::vector<TableColumn> columns, std::vector<QString> cells, const TableStyle& style = {});
 
     void setOrientation(QPageLayout::Orientation o);
     QPageLayout::Orientation orientation() const { return orientation_; }
@@ -108,10 +114,13 @@ public:
     void writePdf(const QString& path);
 
 private:
+    struct Table;
     void layoutBody();
+    void drawTablePage(QPainter& p, int pageIndex) const;
     void drawBand(QPainter& p, const Band& band, double top, int page) const;
 
     std::unique_ptr<QTextDocument> body_;
+    std::unique_ptr<Table> table_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     QMarginsF margins_{10, 10, 10, 10};
     QDateTime printedAt_;
