@@ -232,3 +232,24 @@ TEST_F(PreviewTest, MenuShortcutsReachTheMenuFromThePageField)
         EXPECT_FALSE(f.isVisible());
     });
 }
+
+// A report whose page code fails while the viewer paints: the window stays, the page is
+// blank and the failure is shown once.
+TEST_F(PreviewTest, PageThatFailsToDrawIsReportedOnce)
+{
+    rep.beforePage = [](report::Report&, int page) {
+        if (page == 2)
+            throw std::runtime_error("falha na página 2");
+    };
+    withPreview([&](TF_Preview& f) {
+        f.SpeedButton5->click();
+        for (int i = 0; i < 3; ++i) {
+            f.ppViewer1->widget()->repaint();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
+    });
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("falha na página 2")));
+}
