@@ -45,8 +45,7 @@ TF_ExpedicaoLogin::TF_ExpedicaoLogin(QWidget* parent) : framework::TFilter(paren
     setTabOrder(Usuario, Senha);
 
     Database_Login = std::make_unique<db::Database>(QStringLiteral("Database_Login"));
-    Usuario->installEventFilter(this);
-    Senha->installEventFilter(this);
+    watchFields(this, {Usuario, Senha}, [this](QObject* obj, QEvent* e) { return fieldEvent(obj, e); });
 }
 
 TF_ExpedicaoLogin::~TF_ExpedicaoLogin()
@@ -55,7 +54,7 @@ TF_ExpedicaoLogin::~TF_ExpedicaoLogin()
         F_ExpedicaoLogin = nullptr;
 }
 
-bool TF_ExpedicaoLogin::eventFilter(QObject* obj, QEvent* e)
+bool TF_ExpedicaoLogin::fieldEvent(QObject* obj, QEvent* e)
 {
     if (obj == Usuario || obj == Senha) {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
@@ -73,7 +72,7 @@ bool TF_ExpedicaoLogin::eventFilter(QObject* obj, QEvent* e)
             }
         }
     }
-    return framework::TFilter::eventFilter(obj, e);
+    return false;
 }
 
 void TF_ExpedicaoLogin::FormShow()

@@ -35,8 +35,8 @@ public:
     QString Current_User;
     int Codigo_User = 0;
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
+private:
+    bool fieldEvent(QObject* obj, QEvent* e);
 };
 
 extern TF_ExpedicaoLogin* F_ExpedicaoLogin;

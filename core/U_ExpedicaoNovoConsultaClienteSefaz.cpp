@@ -8,9 +8,11 @@
 #include "platform/ui/guard.h"
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace korva::core {
 
@@ -70,10 +72,28 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::FormShow()
 void TF_ExpedicaoNovoConsultaClienteSefaz::FormActivate()
 {
     // Once per showing: coming back to the dialog must not write every occurrence again.
+    // The check starts from the event loop once the window is up (and modal), not from
+    // inside the showing itself.
     if (checkedThisShowing_)
         return;
     checkedThisShowing_ = true;
-    executaConsultaSefaz();
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] { runPendingCheck(); });
+}
+
+void TF_ExpedicaoNovoConsultaClienteSefaz::runPendingCheck()
+{
+    if (!pending_ || checking_)
+        return;
+    pending_ = false;
+    ui::guarded(this, [this] { executaConsultaSefaz(); });
+}
+
+void TF_ExpedicaoNovoConsultaClienteSefaz::FormClose(ui::CloseAction& action)
+{
+    // The dialog stays until the check has run through.
+    if (pending_ || checking_)
+        action = ui::CloseAction::None;
 }
 
 void TF_ExpedicaoNovoConsultaClienteSefaz::FormDestroy()
@@ -86,6 +106,8 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double r
     romaneioConsulta = romaneio;
     if (orderChecksOfManifest(romaneio) > 0) {
         showModal();
+        // The caller reads the results next: they must come from a run of this showing.
+        runPendingCheck();
     } else {
         bloqueado = false;
         qtdeNaoConsultado = 0;
@@ -118,14 +140,17 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::executaConsultaSefaz()
     bloqueado = false;
     qtdeNaoConsultado = 0;
     sMsg.clear();
+    checking_ = true;
     try {
         check.run(romaneioConsulta);
     } catch (...) {
+        checking_ = false;
         bloqueado = check.bloqueado;
         sMsg = check.sMsg;
         qtdeNaoConsultado = check.qtdeNaoConsultado;
         throw;
     }
+    checking_ = false;
     bloqueado = check.bloqueado;
     sMsg = check.sMsg;
     qtdeNaoConsultado = check.qtdeNaoConsultado;
@@ -133,10 +158,23 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::executaConsultaSefaz()
 
 bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta()
 {
+    // The release is the confirmed person's: the permission is that of the user whose
+    // password was typed, not of whoever is logged in at this workstation.
+    ui::FormPtr<TF_ExpedicaoLogin> login(ui::Form::create<TF_ExpedicaoLogin>());
+    F_ExpedicaoLogin = login.get();
+    login->showModal();
+    const bool ok = login->Conectou;
+    const QString confirmed = login->Usuario->text();
+    F_ExpedicaoLogin = nullptr;
+    login.reset();
+    if (!ok)
+        return false;
+
     db::Query q;
     q.setSql({QStringLiteral(" SELECT f.libera_pedido_sem_sintegra, f.username "),
               QStringLiteral("   FROM korva_rh.funcionario f       "),
-              QStringLiteral("  WHERE username =  trim(korva.usuario())         ")});
+              QStringLiteral("  WHERE username =  trim(:USUARIO)         ")});
+    q.paramByName(QStringLiteral("USUARIO")).setAsString(confirmed);
     q.open();
     const int allowed = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("LIBERA_PEDIDO_SEM_SINTEGRA")).asInteger();
     if (allowed != 1) {
@@ -144,12 +182,7 @@ bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta()
                     ui::MsgKind::Warning, {ui::Ok});
         abortAction();
     }
-    ui::FormPtr<TF_ExpedicaoLogin> login(ui::Form::create<TF_ExpedicaoLogin>());
-    F_ExpedicaoLogin = login.get();
-    login->showModal();
-    const bool ok = login->Conectou;
-    F_ExpedicaoLogin = nullptr;
-    return ok;
+    return true;
 }
 
 } // namespace korva::core

@@ -21,14 +21,16 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
+    void FormClose(ui::CloseAction& action) override;
     void FormDestroy() override;
 
     // Runs the check of the manifest (shows the dialog when there is something to check).
     void gerenciaConsultaClienteSefaz(double romaneio);
     // Runs the check of romaneioConsulta.
     void executaConsultaSefaz();
-    // A permitted user confirms the release of orders that could not be checked; a user
-    // without the permission is told so and the caller's operation ends silently.
+    // A user confirms the release of orders that could not be checked with a second login;
+    // when that user lacks the permission, they are told so and the caller's operation
+    // ends silently. False when the login is cancelled.
     bool validarPedidosSemConsulta();
 
     bool bloqueado = false;
@@ -44,6 +46,9 @@ public:
 private:
     void appendLine(const QString& line, const QColor& colour);
     bool checkedThisShowing_ = false;
+    bool pending_ = false;    // the check of this showing has not started yet
+    bool checking_ = false;
+    void runPendingCheck();
 };
 
 extern TF_ExpedicaoNovoConsultaClienteSefaz* F_ExpedicaoNovoConsultaClienteSefaz;

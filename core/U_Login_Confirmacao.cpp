@@ -27,6 +27,24 @@ void keepCase(QLineEdit* edit, bool upper)
     });
 }
 
+namespace {
+class FieldWatcher : public QObject {
+public:
+    FieldWatcher(QObject* owner, std::function<bool(QObject*, QEvent*)> fn) : QObject(owner), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* obj, QEvent* e) override { return fn_(obj, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> fn_;
+};
+} // namespace
+
+void watchFields(QObject* owner, std::initializer_list<QWidget*> fields, std::function<bool(QObject*, QEvent*)> fn)
+{
+    auto* watcher = new FieldWatcher(owner, std::move(fn));
+    for (QWidget* w : fields)
+        w->installEventFilter(watcher);
+}
+
 TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent) : framework::TFilter(parent)
 {
     setObjectName(QStringLiteral("F_Login_Confirmacao"));
@@ -59,8 +77,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent) : framework::TFilter
     Query1->setSql({QStringLiteral("SELECT /*PRG #4760*/ 'X' DUMMY")});
     Database_Login = std::make_unique<db::Database>(QStringLiteral("Database_Login"));
 
-    Usuario->installEventFilter(this);
-    Senha->installEventFilter(this);
+    watchFields(this, {Usuario, Senha}, [this](QObject* obj, QEvent* e) { return fieldEvent(obj, e); });
 }
 
 TF_Login_Confirmacao::~TF_Login_Confirmacao()
@@ -69,7 +86,7 @@ TF_Login_Confirmacao::~TF_Login_Confirmacao()
         F_Login_Confirmacao = nullptr;
 }
 
-bool TF_Login_Confirmacao::eventFilter(QObject* obj, QEvent* e)
+bool TF_Login_Confirmacao::fieldEvent(QObject* obj, QEvent* e)
 {
     if (obj == Usuario || obj == Senha) {
         if (e->type() == QEvent::KeyPress) {
@@ -87,7 +104,7 @@ bool TF_Login_Confirmacao::eventFilter(QObject* obj, QEvent* e)
         if (e->type() == QEvent::FocusOut && obj == Usuario)
             ui::guarded(this, [this] { UsuarioExit(); });
     }
-    return framework::TFilter::eventFilter(obj, e);
+    return false;
 }
 
 void TF_Login_Confirmacao::FormShow()

@@ -1,6 +1,8 @@
 #pragma once
 // Confirmation of a user name and password by a second database login.
 #include "core/framework/C_Filter.h"
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QLabel;
@@ -41,13 +43,18 @@ public:
     bool conectou = false;
     QString current_user;
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
+private:
+    bool fieldEvent(QObject* obj, QEvent* e);
 };
 
 extern TF_Login_Confirmacao* F_Login_Confirmacao;
 
 // Keeps a line edit's letters in upper or lower case as they are typed.
 void keepCase(QLineEdit* edit, bool upper);
+
+// Sends the events of the fields to fn (true: the event is consumed), through a filter
+// object of their own: a form's own eventFilter also serves as the application-wide
+// filter of its key preview and would see every field event twice.
+void watchFields(QObject* owner, std::initializer_list<QWidget*> fields, std::function<bool(QObject*, QEvent*)> fn);
 
 } // namespace korva::core

@@ -69,14 +69,11 @@ QString cachedAnswer(const QString& documento, const QString& uf)
 
 void storeAnswer(const QString& documento, const QString& uf, const QString& xml)
 {
-    // One statement: old rows out, this document's previous answer out, the new one in.
+    // Old rows out, this document's previous answer out, the new one in: one call, in that order.
     db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
     if (!database)
         throw std::runtime_error("Banco de dados Data_Base não encontrado");
-    database->exec(QStringLiteral(
-        "with velhos as (delete from KORVA.CACHE_CADASTRO where data <= date_trunc('day', korva.sysdate() - interval '2 day')), "
-        "anterior as (delete from KORVA.CACHE_CADASTRO where cnpj = :pCNPJ and uf = :pUF) "
-        "insert into KORVA.CACHE_CADASTRO(cnpj, uf, xml) values (:pCNPJ, :pUF, :pXML)"),
+    database->exec(QStringLiteral("select korva.cache_cadastro_grava(:pCNPJ, :pUF, :pXML)"),
         db::Params{{QStringLiteral("pCNPJ"), db::Value(documento)}, {QStringLiteral("pUF"), db::Value(uf)},
                    {QStringLiteral("pXML"), db::Value(xml)}});
 }
@@ -221,13 +218,13 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
         c.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
         return c;
     }
-    ui::processEvents();
+    ui::processEventsWithoutInput();
     const QString base = s.host.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
                              ? s.host + QLatin1Char(':') + s.port
                              : QStringLiteral("http://") + s.host + QLatin1Char(':') + s.port;
 
     QString answer = cachedAnswer(documento, uf);
-    ui::processEvents();
+    ui::processEventsWithoutInput();
     if (answer.isEmpty()) {
         net::HttpRequest req;
         req.url = base + QStringLiteral("/ManagerAPIWeb/nfe/conscad?grupo=") + net::urlEncode(s.group) +
@@ -247,7 +244,7 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
             c.MotivoRetorno = QString::fromUtf8(e.what());
             return c;
         }
-        ui::processEvents();
+        ui::processEventsWithoutInput();
         const bool managerException =
             answer.contains(QStringLiteral("EXCEPTION")) || answer.contains(QStringLiteral("EspdManNFeException"));
         if ((status < 200 || status > 299) && !managerException) {
@@ -291,7 +288,7 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const QString& CNPJ, const QStr
     }
     if (answer.SituacaoRetorno == QLatin1String("112")) {
         const QString registration = digits(customerRegistration(CNPJ));
-        ui::processEvents();
+        ui::processEventsWithoutInput();
         int result = 0;
         for (const QString& block : blocks(answer.XML)) {
             preencheCadastro(XMLCadastro, block);

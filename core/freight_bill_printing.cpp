@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QItemSelectionModel>
 #include <algorithm>
+#include <exception>
 #include <set>
 #include <stdexcept>
 
@@ -72,6 +73,7 @@ void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup&
     printer->setLinesPerPage(layout == Layout::Colmenta ? kColmentaLines : kMoratelLines);
     printer->setColumns(kColumns);
     printer->openDocument();
+    std::exception_ptr failure;
     try {
         const std::vector<int> rows = selectedRows(grid);
         RuralPropertyLookup rural;
@@ -93,19 +95,27 @@ void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup&
             }
         }
     } catch (...) {
-        // The document is closed and the list reopened before the failure goes on.
-        try {
-            printer->closeDocument();
-        } catch (...) {
-        }
-        try {
-            abreConsultaFretes(form);
-        } catch (...) {
-        }
-        throw;
+        failure = std::current_exception();
     }
-    printer->closeDocument();
-    abreConsultaFretes(form);
+    // Always: the document is ended and the list reopened; then the first failure goes on.
+    // A failed print puts out nothing.
+    try {
+        if (failure)
+            printer->abandonDocument();
+        else
+            printer->closeDocument();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    try {
+        abreConsultaFretes(form);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void abreConsultaFretes(QObject* form)

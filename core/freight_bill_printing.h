@@ -11,9 +11,11 @@ enum class Layout { Colmenta, Moratel };
 // Collection kind ("TIPO") of a freight invoice's receivable; "AV" when there is none.
 using CollectionKindLookup = std::function<QString(const QVariant& freightInvoice)>;
 
-// Prints every selected bill of the form on the layout, one page each, then
-// closes the document and reopens the form's list, also after a failure (which
-// then propagates). Numbers use the process-wide decimal separator.
+// Prints every selected bill of the form on the layout, one page each, then ends
+// the document and reopens the form's list, also after a failure (which then
+// propagates; a failure of the printing itself, or of putting the document out,
+// still reopens the list). After a failure the document is abandoned: nothing of
+// it is printed or written. Numbers use the process-wide decimal separator.
 void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup& collectionKind);
 
 // Reopens the form's list with its filter controls.

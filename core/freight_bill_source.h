@@ -59,10 +59,13 @@ public:
     virtual void newPage() = 0;
     // font: "" (the default), "normal" or "condensed17".
     virtual void print(int line, int column, const QString& text, bool rightAligned, const QString& font) = 0;
+    // Ends the document: it is printed or written out as the host has set it up.
     virtual void closeDocument() = 0;
+    // Ends the document after a failure: nothing is printed or written, nothing is asked.
+    virtual void abandonDocument() = 0;
 };
 
 } // namespace korva::freight
 
 Q_DECLARE_INTERFACE(korva::freight::FreightDataSet, "korva.freight.FreightDataSet/1")
-Q_DECLARE_INTERFACE(korva::freight::TextPrinterDevice, "korva.freight.TextPrinterDevice/1")
+Q_DECLARE_INTERFACE(korva::freight::TextPrinterDevice, "korva.freight.TextPrinterDevice/2")

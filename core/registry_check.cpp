@@ -140,7 +140,7 @@ void RegistryCheck::run(double romaneio)
     for (q.first(); !q.eof(); q.next()) {
         if (stepProgress)
             stepProgress();
-        ui::processEvents();
+        ui::processEventsWithoutInput();
         const double pedido = q.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asFloat();
         const int kind = q.fieldByName(QStringLiteral("TIPO_CONSULTA")).asInteger();
         const double empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();

@@ -1,6 +1,8 @@
 #include "core/second_login.h"
 #include "core/data_module.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
+#include <libpq-fe.h>
 
 namespace korva::core {
 
@@ -11,10 +13,34 @@ QString conninfoValue(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+QString secondConnectionInfo(const db::Database& main)
+{
+    PGconn* conn = main.handle();
+    if (!conn)
+        throw db::DbError(QStringLiteral("Banco de dados principal não conectado"), QStringLiteral("08003"));
+    PQconninfoOption* options = PQconninfo(conn);
+    if (!options)
+        throw db::DbError(QStringLiteral("Out of memory while reading the connection settings"), QStringLiteral("08001"));
+    QStringList parts;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QByteArray key(o->keyword);
+        // Whose login it is comes from the dialog; the time limit is our own.
+        if (!o->val || key == "user" || key == "password" || key == "passfile" || key == "connect_timeout")
+            continue;
+        parts << QString::fromUtf8(key) + QLatin1Char('=') + conninfoValue(QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
+}
+
 bool openSecondLogin(db::Database& login, db::Database& main, const QString& user, const QString& password)
 {
     try {
         login.close();
+        // Without a typed password the server could let the login in by a password file
+        // or a trusted address: that proves nothing about the person at the keyboard.
+        if (password.isEmpty() || user.trimmed().isEmpty())
+            return false;
         QStringList params = main.params();
         bool found = false;
         for (QString& line : params)
@@ -24,11 +50,16 @@ bool openSecondLogin(db::Database& login, db::Database& main, const QString& use
             }
         if (!found)
             params << QStringLiteral("USER NAME=") + user;
+        const QString conninfo = secondConnectionInfo(main);
         login.setParams(params);
-        login.afterConnect = [](db::Database& d) { afterConnectSteps(d); };
+        login.afterConnect = [](db::Database& d) {
+            if (!PQconnectionUsedPassword(d.handle()))
+                throw db::DbError(QStringLiteral("O servidor aceitou o login sem a senha"), QStringLiteral("28P01"));
+            afterConnectSteps(d);
+        };
         // Database logins are lower case; the user name is shown in upper case.
-        login.open(main.connectionInfo() + QStringLiteral(" user=") + conninfoValue(user.toLower()) +
-                   QStringLiteral(" password=") + conninfoValue(password) + QStringLiteral(" connect_timeout=10"));
+        login.open(conninfo + QStringLiteral(" user=") + conninfoValue(user.toLower()) + QStringLiteral(" password=") +
+                   conninfoValue(password) + QStringLiteral(" passfile=/dev/null connect_timeout=10"));
         return login.connected();
     } catch (...) {
         try {

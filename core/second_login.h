@@ -9,10 +9,15 @@ namespace korva::core {
 
 // Opens `login` to the server and database of `main`, with main's parameter list
 // ("USER NAME" replaced by the typed user) and the library's after-connect steps.
-// True when the database accepted the login and the steps ran; on any failure the
-// connection is closed and the result is false. The password is only handed to the
-// server: it is neither kept nor shown nor logged.
+// True when the database accepted the login by the typed password and the steps ran;
+// an empty password, a login the server let in without the password, or any failure
+// leaves the connection closed and the result false. The password is only handed to
+// the server: it is neither kept nor shown nor logged (nor looked up in a password file).
 bool openSecondLogin(db::Database& login, db::Database& main, const QString& user, const QString& password);
+
+// Connection string for a second connection with the settings of main's connection
+// (server, database, TLS, options ...) but neither its user nor its password.
+QString secondConnectionInfo(const db::Database& main);
 
 // Quotes a value for a libpq connection string.
 QString conninfoValue(const QString& value);

@@ -151,15 +151,35 @@ void HostTextPrinter::print(int line, int column, const QString& text, bool righ
                   rightAligned ? korva::report::TextPrinter::Align::Right : korva::report::TextPrinter::Align::Left, font);
 }
 
+namespace {
+SaveFileQuestion& saveFileQuestion()
+{
+    static SaveFileQuestion q;
+    return q;
+}
+} // namespace
+
+QString askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter)
+{
+    if (saveFileQuestion())
+        return saveFileQuestion()(parent, caption, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+SaveFileQuestion setSaveFileQuestion(SaveFileQuestion question)
+{
+    SaveFileQuestion previous = std::move(saveFileQuestion());
+    saveFileQuestion() = std::move(question);
+    return previous;
+}
+
 void HostTextPrinter::closeDocument()
 {
     printer.queue = queue;
     printer.fileName = outputFile;
-    if (queue.isEmpty() && outputFile.isEmpty()) {
-        printer.fileName = QFileDialog::getSaveFileName(qobject_cast<QWidget*>(parent()), QStringLiteral("Salvar impressão"),
-                                                        QStringLiteral("conhecimentos.txt"),
-                                                        QStringLiteral("Texto (*.txt);;Todos (*)"));
-    }
+    if (queue.isEmpty() && outputFile.isEmpty())
+        printer.fileName = askSaveFileName(qobject_cast<QWidget*>(parent()), QStringLiteral("Salvar impressão"),
+                                           QStringLiteral("conhecimentos.txt"), QStringLiteral("Texto (*.txt);;Todos (*)"));
     printer.closeDocument();   // without a queue or a file name nothing is written
 }
 
@@ -221,6 +241,8 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(PGconn* conn, QWidget* parent) : QWidget(parent, 
     RDprint1->setObjectName(QString::fromLatin1(korva::freight::kPrinter));
     RDprint1->queue = qEnvironmentVariable("KORVA_TEXT_PRINTER_QUEUE");
     RDprint1->outputFile = qEnvironmentVariable("KORVA_TEXT_PRINTER_FILE");   // scripted runs
+    if (qEnvironmentVariableIsSet("KORVA_TEXT_PRINTER_CODEPAGE"))   // the queue's printer character set
+        RDprint1->printer.queueCodePage = qEnvironmentVariable("KORVA_TEXT_PRINTER_CODEPAGE");
 
     cbPendentes = new QCheckBox(QStringLiteral("Pendentes"), this);
     cbPendentes->setObjectName(QString::fromLatin1(korva::freight::kPending));

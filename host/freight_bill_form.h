@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -67,11 +68,20 @@ public:
     void newPage() override { printer.newPage(); }
     void print(int line, int column, const QString& text, bool rightAligned, const QString& font) override;
     void closeDocument() override;
+    void abandonDocument() override { printer.abandonDocument(); }
 
     korva::report::TextPrinter printer;
-    QString queue;        // raw print queue (KORVA_TEXT_PRINTER_QUEUE)
+    QString queue;        // raw print queue (KORVA_TEXT_PRINTER_QUEUE; code page KORVA_TEXT_PRINTER_CODEPAGE, CP850 by default)
     QString outputFile;   // file to write (KORVA_TEXT_PRINTER_FILE); asked for when empty and no queue is set
 };
+
+// The host's own question for a file to save to (the library's dialog service is not
+// the host's to use): empty when the user gives up. A test installs its own answers.
+using SaveFileQuestion = std::function<QString(QWidget* parent, const QString& caption, const QString& suggested,
+                                               const QString& filter)>;
+QString askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
+// Replaces the question (null: the standard file dialog); returns the previous one.
+SaveFileQuestion setSaveFileQuestion(SaveFileQuestion question);
 
 class BillsModel : public QAbstractTableModel {
 public:

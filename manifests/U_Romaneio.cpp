@@ -1,4 +1,5 @@
 #include "manifests/U_Romaneio.h"
+#include "core/framework/C_PesquisaGlobal5.h"
 #include "core/shared_routines.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio_Detalhe.h"
@@ -300,7 +301,24 @@ void TF_Romaneio::B_LocalizaClick()
 void TF_Romaneio::b_RomaneioClick()
 {
     NumEdit1->setFocus();
-    // The shared search dialog of manifest numbers is not part of this build yet.
+    framework::TF_PesquisaGlobal5* pesquisa = framework::F_PesquisaGlobal5;
+    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
+    if (!pesquisa) {
+        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
+        pesquisa = propria.get();
+    }
+    // The company and the dates come from the form's own controls, written as a number and
+    // as dates in the users' notation.
+    const QString sql =
+        QStringLiteral("SELECT /*PRG # 4232*/ R.SEQUENCIAL_ROMANEIO \"Código\", SUBSTR(R.OBSERVACOES, 1, 30) \"Observação\" "
+                       "FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = %1 "
+                       "AND KORVA.TRUNC(R.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')")
+            .arg(QString::number(qint64(empresaSelecionada().toDouble())),
+                 DataInicial->date().toString(QStringLiteral("dd/MM/yyyy")),
+                 DataFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
+    const db::Value escolhido = pesquisa->Open(sql, 1, 1, 1, framework::pgWordSearch);
+    if (!escolhido.isNull())
+        NumEdit1->setValue(escolhido.toDouble());
 }
 
 void TF_Romaneio::Q_RomaneioAfterOpen()
@@ -388,7 +406,9 @@ void TF_Romaneio::B_ExcluiClick()
         ui::error(QStringLiteral("Selecione um registro para Cancelar!"));
         abortAction();
     }
-    if (!PermiteCancelarRomaneio(empresaSelecionada().toDouble())) {
+    // The right is checked for the manifest's own company (the company box may have
+    // changed since the list was searched).
+    if (!PermiteCancelarRomaneio(Q_Romaneio->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat())) {
         ui::error(QStringLiteral("Usuário sem premissão para Cancelar Romaneios! Por favor, verifique as Permissões nos "
                                  "Parametros Comerciais!"));
         abortAction();
@@ -410,19 +430,24 @@ void TF_Romaneio::B_ExcluiClick()
     const double motivo = F_InformaMotivoCancelamento->MotivoCancelamento();
     if (F_InformaMotivoCancelamento->result() != ui::mrOk)
         abortAction();
-    if (VerificaPedidosVinculados(numero)) {
+    auto refuseLinked = [numero] {
         ui::error(QStringLiteral("Operação não permitida! O Romaneio ") + QString::number(qint64(numero))
                   + QStringLiteral(" possui Pedidos vinculados a ele!\rPor favor, utilize a opção de Remover Pedidos do "
                                    "Romaneio e repita a operação!"));
         abortAction();
-    }
+    };
+    if (VerificaPedidosVinculados(numero))
+        refuseLinked();
     if (motivo != 0) {
+        bool cancelled = false;
         try {
-            GravaCancelamentoRomaneio(motivo, numero);
+            cancelled = GravaCancelamentoRomaneio(motivo, numero);
         } catch (const db::DbError& e) {
             ui::error(QStringLiteral("Houve um problema ao cancelar o Romaneio! Erro: ") + messageOf(e));
             abortAction();
         }
+        if (!cancelled)
+            refuseLinked();
     }
 }
 

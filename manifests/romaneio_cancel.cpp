@@ -26,7 +26,7 @@ bool VerificaPedidosVinculados(double sequencialRomaneio)
     return !q.isEmpty();
 }
 
-void GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
+bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"UPDATE /*PRG # 4232*/ KORVA_VEN.ROMANEIO",
@@ -34,11 +34,13 @@ void GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
               "       DATA_CANCELAMENTO = KORVA.SYSDATE(),",
               "       ID_MOTIVO_CANCELAMENTO = :ID_MOTIVO_CANCELAMENTO,",
               "       SITUACAO = 'C'",
-              " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
+              " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+              // An order linked after the check keeps the manifest active.
+              "   AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"});
     q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsFloat(motivo);
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
-    // Committed at once: outside a transaction the statement commits itself.
-    q.database().execBlock(q.sqlText(), q.params());
+    // One statement, committed at once (the list has no pending transaction).
+    return q.execSql() > 0;
 }
 
 RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)

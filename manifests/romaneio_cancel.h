@@ -11,7 +11,9 @@ bool PermiteCancelarRomaneio(double codigoEmpresa);
 bool VerificaPedidosVinculados(double sequencialRomaneio);
 // Marks the manifest cancelled with the motive, the user and the server's clock;
 // runs and commits at once, outside any pending save.
-void GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio);
+// Cancels the manifest while no order is linked to it; false when an order was
+// linked meanwhile (nothing is changed then).
+bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio);
 
 // Orders and sanitary certificates linked to a manifest.
 struct RomaneioVinculos {

@@ -62,11 +62,12 @@ QStringList romaneioPesoSql()
         "           WHERE QUANTIDADE_CAIXA = 1 AND FATURAR > 0) U),",
         // Products sold in boxes: whole boxes and the rest, by the box product's weights.
         "CAIXAS AS (",
-        "  SELECT COALESCE(SUM((N + R / B.QUANTIDADE_CAIXA) * CP.PESO_BRUTO), 0) PESO_BRUTO,",
-        "         COALESCE(SUM((N + R / B.QUANTIDADE_CAIXA) * CP.PESO_LIQUIDO), 0) PESO_LIQUIDO,",
-        "         COALESCE(SUM((N + R / B.QUANTIDADE_CAIXA) * CP.VOLUME), 0) VOLUME_M3",
-        "    FROM (SELECT G.CODIGO_MATERIAL, G.QUANTIDADE_CAIXA, TRUNC(G.S / G.QUANTIDADE_CAIXA) N,",
-        "                 (G.S / G.QUANTIDADE_CAIXA - TRUNC(G.S / G.QUANTIDADE_CAIXA)) * G.QUANTIDADE_CAIXA R",
+        "  SELECT COALESCE(SUM((N + R / NULLIF(B.QUANTIDADE_CAIXA, 0)) * CP.PESO_BRUTO), 0) PESO_BRUTO,",
+        "         COALESCE(SUM((N + R / NULLIF(B.QUANTIDADE_CAIXA, 0)) * CP.PESO_LIQUIDO), 0) PESO_LIQUIDO,",
+        "         COALESCE(SUM((N + R / NULLIF(B.QUANTIDADE_CAIXA, 0)) * CP.VOLUME), 0) VOLUME_M3",
+        // A product registered with a box of 0 units adds nothing (instead of failing the form).
+        "    FROM (SELECT G.CODIGO_MATERIAL, G.QUANTIDADE_CAIXA, TRUNC(G.S / NULLIF(G.QUANTIDADE_CAIXA, 0)) N,",
+        "                 (G.S / NULLIF(G.QUANTIDADE_CAIXA, 0) - TRUNC(G.S / NULLIF(G.QUANTIDADE_CAIXA, 0))) * G.QUANTIDADE_CAIXA R",
         "            FROM (SELECT CODIGO_MATERIAL, QUANTIDADE_CAIXA, SUM(FATURAR) S FROM ITENS",
         "                   WHERE QUANTIDADE_CAIXA <> 1 AND FATURAR > 0",
         "                   GROUP BY CODIGO_MATERIAL, QUANTIDADE_CAIXA) G) B",

@@ -124,16 +124,21 @@ QStringList romaneioListSql()
         "                                                WHERE NE.SEQUENCIAL_PEDIDO = CE.SEQUENCIAL_PEDIDO))",
         "                   THEN 1 ELSE 0 END SEQUENCIAL_NOTA_REENTREGA",
         "        OFFSET 0) NF",
-        // Orders of the load, and those with a live item and no invoice yet.
+        // Orders of the load, and those with a live item and no invoice yet; the invoices
+        // issued on this manifest answer for most orders at once, the others are probed.
         " CROSS JOIN LATERAL (",
         "       SELECT COUNT(*) CONSULTA_SEFAZ,",
-        "              COUNT(*) FILTER (WHERE NOT EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NP",
+        "              COUNT(*) FILTER (WHERE NM.SEQUENCIAL_PEDIDO IS NULL",
+        "                                 AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.NOTA_SAIDA NP",
         "                                                  WHERE NP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
         "                                 AND EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_PEDIDO I",
         "                                              WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
         "                                                AND COALESCE(I.ROTULO, ' ') <> 'CANCELADO'))",
         "              POSSUI_PEDIDO_SEM_FATURAR",
         "         FROM KORVA_VEN.PEDIDO P",
+        "         LEFT JOIN (SELECT DISTINCT NR.SEQUENCIAL_PEDIDO FROM KORVA_MAT.NOTA_SAIDA NR",
+        "                     WHERE NR.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) NM",
+        "           ON NM.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
         "        WHERE P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) PD",
         " WHERE R.SEQUENCIAL_ROMANEIO > 0",
         "   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA",

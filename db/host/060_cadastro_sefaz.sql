@@ -26,8 +26,26 @@ CREATE TABLE IF NOT EXISTS korva.cache_cadastro (
   xml  varchar(4000),
   data timestamp(0) NOT NULL DEFAULT korva.sysdate()
 );
-CREATE INDEX IF NOT EXISTS cache_cadastro_ix ON korva.cache_cadastro (cnpj, uf, data);
 CREATE INDEX IF NOT EXISTS cache_cadastro_data_ix ON korva.cache_cadastro (data);
+-- At most one answer per document and state: older copies go before the key is made unique.
+DROP INDEX IF EXISTS korva.cache_cadastro_ix;
+DELETE FROM korva.cache_cadastro c
+ WHERE EXISTS (SELECT 1 FROM korva.cache_cadastro n
+                WHERE n.cnpj = c.cnpj AND n.uf = c.uf AND (n.data, n.ctid) > (c.data, c.ctid));
+CREATE UNIQUE INDEX IF NOT EXISTS cache_cadastro_uk ON korva.cache_cadastro (cnpj, uf);
+
+-- Keeps an answer: rows two days old or more go, then this document's earlier answer,
+-- then the new one goes in (dated by the database), one step after the other.
+CREATE OR REPLACE FUNCTION korva.cache_cadastro_grava(p_cnpj varchar, p_uf varchar, p_xml varchar)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM korva.cache_cadastro WHERE data <= date_trunc('day', korva.sysdate() - interval '2 day');
+  DELETE FROM korva.cache_cadastro WHERE cnpj = p_cnpj AND uf = p_uf;
+  -- Another session may have kept the same answer meanwhile.
+  INSERT INTO korva.cache_cadastro (cnpj, uf, xml) VALUES (p_cnpj, p_uf, p_xml)
+  ON CONFLICT (cnpj, uf) DO UPDATE SET xml = EXCLUDED.xml, data = korva.sysdate();
+END;
+$$;
 
 CREATE TABLE IF NOT EXISTS korva_fin.cliente (
   codigo_cliente numeric PRIMARY KEY

@@ -124,22 +124,12 @@ ON CONFLICT DO NOTHING;
 -- Manifests are listed only with SITUACAO 'A' or 'C': every path that creates one without it
 -- leaves it active.
 ALTER TABLE korva_ven.romaneio ALTER COLUMN situacao SET DEFAULT 'A';
--- Orders of a manifest and whether an order has a live item, answered from the indexes alone:
--- the two indexes carry the order key and the item label (rebuilt once when they lack them).
-DO $$
-BEGIN
-  IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'korva_ven' AND indexname = 'pedido_romaneio_ix'
-                    AND indexdef LIKE '%INCLUDE (sequencial_pedido)%') THEN
-    DROP INDEX IF EXISTS korva_ven.pedido_romaneio_ix;
-    CREATE INDEX pedido_romaneio_ix ON korva_ven.pedido (sequencial_romaneio, ordem_carregamento)
-      INCLUDE (sequencial_pedido);
-  END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'korva_ven' AND indexname = 'item_pedido_pedido_ix'
-                    AND indexdef LIKE '%INCLUDE (rotulo)%') THEN
-    DROP INDEX IF EXISTS korva_ven.item_pedido_pedido_ix;
-    CREATE INDEX item_pedido_pedido_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
-  END IF;
-END $$;
+-- The list filters a company's manifests by day and state, newest number first.
+CREATE INDEX IF NOT EXISTS romaneio_lista_ix
+  ON korva_ven.romaneio (codigo_empresa, korva.trunc(data), situacao);
+-- Orders of a manifest and whether an order has a live item, answered from the indexes alone.
+CREATE INDEX IF NOT EXISTS pedido_romaneio_pedido_ix ON korva_ven.pedido (sequencial_romaneio) INCLUDE (sequencial_pedido);
+CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
 -- The list's plan is many short index probes; compiling it costs more than running it.
 ALTER ROLE korva_app SET jit = off;
 

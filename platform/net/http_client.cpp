@@ -1,4 +1,5 @@
 #include "platform/net/http_client.h"
+#include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -119,6 +120,12 @@ HttpResponse send(const HttpRequest& request)
     std::unique_ptr<curl_slist, SlistDeleter> headerList;
     curl_slist* list = nullptr;
     for (const auto& [k, v] : request.headers) {
+        // A line break in a header would end it and start another one of the value's choosing.
+        auto broken = [](const QByteArray& b) { return b.contains('\r') || b.contains('\n') || b.contains('\0'); };
+        if (k.isEmpty() || broken(k) || k.contains(':') || broken(v))
+            throw HttpError("Cabeçalho HTTP inválido (" + QString::fromLatin1(k.left(40)).replace(QRegularExpression(QStringLiteral("[\\r\\n\\x00]")), QStringLiteral(" ")).toStdString() +
+                                "): nome vazio ou quebra de linha no valor",
+                            CURLE_BAD_FUNCTION_ARGUMENT);
         const QByteArray line = k + ": " + v;
         list = curl_slist_append(list, line.constData());
     }

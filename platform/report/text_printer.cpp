@@ -1,5 +1,5 @@
 #include "platform/report/text_printer.h"
-#include <QFile>
+#include <QSaveFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <stdexcept>
@@ -48,11 +48,10 @@ void TextPrinter::closeDocument()
     if (!open_)
         return;
     open_ = false;
-    const QByteArray data = text().toUtf8();
     if (!queue.isEmpty())
-        sendToQueue(queue, data);
+        sendToQueue(queue, queueData());
     else if (!fileName.isEmpty())
-        writeFile(fileName, data);
+        writeFile(fileName, text().toUtf8());
 }
 
 QStringList TextPrinter::pageLines(int page) const
@@ -79,6 +78,73 @@ QString TextPrinter::text() const
     return out;
 }
 
+QByteArray TextPrinter::queueData() const
+{
+    QString out;
+    for (int p = 0; p < pageCount(); ++p) {
+        QStringList lines = pageLines(p);
+        while (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        for (const QString& l : lines)
+            out += l + QLatin1Char('\n');
+        out += QLatin1Char('\f');
+    }
+    return encode(out, queueCodePage);
+}
+
+namespace {
+// Unicode of the characters 0x80-0xFF of code page 850.
+const char16_t kCp850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+} // namespace
+
+QByteArray TextPrinter::encode(const QString& text, const QString& codePage)
+{
+    const QString page = codePage.trimmed().toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    if (page == QLatin1String("UTF8"))
+        return text.toUtf8();
+    const bool cp850 = page == QLatin1String("CP850") || page == QLatin1String("IBM850");
+    if (!cp850 && page != QLatin1String("ISO88591") && page != QLatin1String("LATIN1"))
+        throw std::runtime_error("Página de código desconhecida para a impressora: " + codePage.toStdString());
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            out += char(u);
+            continue;
+        }
+        int code = -1;
+        if (cp850) {
+            for (int i = 0; i < 128; ++i)
+                if (kCp850[i] == u) {
+                    code = 0x80 + i;
+                    break;
+                }
+        } else if (u <= 0xFF) {
+            code = u;
+        }
+        out += code < 0 ? '?' : char(code);
+    }
+    return out;
+}
+
 void TextPrinter::sendToQueue(const QString& queue, const QByteArray& data)
 {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.@-]*$"));
@@ -99,10 +165,12 @@ void TextPrinter::sendToQueue(const QString& queue, const QByteArray& data)
 
 void TextPrinter::writeFile(const QString& fileName, const QByteArray& data)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        throw std::runtime_error("Não foi possível gravar o arquivo " + fileName.toStdString() + ": " +
-                                 f.errorString().toStdString());
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        throw std::runtime_error("Não foi possível gravar o arquivo " + fileName.toStdString() + ": " + reason.toStdString());
+    }
 }
 
 } // namespace korva::report

@@ -36,6 +36,8 @@ public:
     // Ends the document; its text stays available and is written out when a
     // destination is set (the queue first, else the file).
     void closeDocument();
+    // Ends the document without writing it anywhere (its text stays available).
+    void abandonDocument() { open_ = false; }
 
     bool isOpen() const { return open_; }
     int pageCount() const { return int(pages_.size()); }
@@ -43,13 +45,25 @@ public:
     QStringList pageLines(int page) const;
     // All pages: lines ended by "\n", pages separated by a form feed.
     QString text() const;
+    // What a raw print queue gets: each page's lines up to its last printed one, the
+    // page ended by a form feed (the printer moves to the next form itself), in the
+    // queue's code page.
+    QByteArray queueData() const;
     const std::vector<Item>& items() const { return items_; }
 
-    // Destination: a raw print queue (lp -d QUEUE -o raw) or a file.
+    // Destination: a raw print queue (lp -d QUEUE -o raw) or a file (UTF-8 text as text()).
     QString queue;
     QString fileName;
+    // Character set of the printer behind the queue: "CP850" (the default), "ISO-8859-1" or "UTF-8".
+    QString queueCodePage = QStringLiteral("CP850");
 
-    // Writes text to the queue or the file; throws std::runtime_error on failure.
+    // Text in one of the code pages above; characters the page lacks become '?'.
+    // Throws std::runtime_error for an unknown code page.
+    static QByteArray encode(const QString& text, const QString& codePage);
+
+    // Writes text to the queue or the file; throws std::runtime_error on failure. A file
+    // is replaced only once the new text is completely written: a failure leaves the
+    // earlier file as it was.
     static void sendToQueue(const QString& queue, const QByteArray& data);
     static void writeFile(const QString& fileName, const QByteArray& data);
 

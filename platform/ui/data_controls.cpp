@@ -233,8 +233,10 @@ void DBCheckBox::nextCheckState()
         field()->setValue(isChecked() ? valueUnchecked : valueChecked);
         ok = true;
     });
+    // Writing the field already repaints the box from the stored value; toggling it
+    // again here would show the opposite of what was stored.
     if (ok)
-        QCheckBox::nextCheckState();
+        refresh();
 }
 
 void DBCheckBox::updateRecord() {}

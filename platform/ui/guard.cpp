@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace korva::ui {
 
@@ -57,5 +58,6 @@ void onTrigger(QAction* a, std::function<void()> fn)
 }
 
 void processEvents() { QCoreApplication::processEvents(); }
+void processEventsWithoutInput() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 } // namespace korva::ui

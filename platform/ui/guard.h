@@ -24,5 +24,8 @@ void onTrigger(QAction* a, std::function<void()> fn);
 
 // Lets pending paint and input events run once.
 void processEvents();
+// Lets pending paint, timer and posted events run once while holding the user's input
+// back until later (showing progress while work runs on the user-interface thread).
+void processEventsWithoutInput();
 
 } // namespace korva::ui

@@ -52,7 +52,7 @@ class PrinterDevice : public QObject, public freight::TextPrinterDevice {
 public:
     using QObject::QObject;
     report::TextPrinter printer;
-    int opened = 0, closed = 0;
+    int opened = 0, closed = 0, abandoned = 0;
     void setLinesPerInch(int n) override { printer.setLinesPerInch(n); }
     void setDefaultPitch(int n) override { printer.setDefaultPitch(n); }
     void setLinesPerPage(int n) override { printer.setLinesPerPage(n); }
@@ -64,6 +64,7 @@ public:
         printer.print(line, col, t, right ? report::TextPrinter::Align::Right : report::TextPrinter::Align::Left, font);
     }
     void closeDocument() override { ++closed; printer.closeDocument(); }
+    void abandonDocument() override { ++abandoned; printer.abandonDocument(); }
 };
 
 // The form with its parts named as the host names them.

@@ -5,6 +5,7 @@
 #include "tests/support/freight_goldens.h"
 #include <QDate>
 #include "platform/db/value.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace korva;
@@ -194,9 +195,27 @@ TEST_F(FreightPrint, AFailureStillClosesTheDocumentAndReopensTheList)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Field 'VALOR_ICMS' not found");
     }
-    EXPECT_EQ(form.printer->closed, 1);
+    EXPECT_EQ(form.printer->abandoned, 1) << "ended without being put out";
+    EXPECT_EQ(form.printer->closed, 0);
+    EXPECT_FALSE(form.printer->printer.isOpen());
     EXPECT_EQ(form.bills->opens, 1);
     EXPECT_EQ(form.printer->printer.pageCount(), 2);
+}
+
+TEST_F(FreightPrint, AFailureToPutTheDocumentOutStillReopensTheList)
+{
+    QTemporaryDir dir;
+    form.printer->printer.fileName = dir.filePath("no/such/folder/ctrc.txt");
+    form.select({0});
+    EXPECT_THROW(freight::printFreightBills(&form, freight::Layout::Colmenta, kinds), std::runtime_error);
+    EXPECT_EQ(form.printer->closed, 1);
+    EXPECT_EQ(form.bills->opens, 1) << "the list is reopened all the same";
+
+    // A failing reopen after a good print is reported too.
+    form.printer->printer.fileName.clear();
+    form.pending->setObjectName("renamed");
+    EXPECT_THROW(freight::printFreightBills(&form, freight::Layout::Colmenta, kinds), std::runtime_error);
+    EXPECT_EQ(form.printer->closed, 2);
 }
 
 TEST(FreightFormat, NumbersDatesAndTexts)

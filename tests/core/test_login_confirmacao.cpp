@@ -5,9 +5,14 @@
 #include "tests/support/qt_print.h"
 #include "tests/support/test_db.h"
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include "core/data_module.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -89,9 +94,60 @@ TEST_F(Login, SecondLoginRunsTheAfterConnectStepsAndRefusesWrongCredentials)
     second.close();
     EXPECT_EQ(sessionsOf(role), 0);
 
-    // Typed text cannot add connection settings.
+    // Typed text cannot add connection settings: a password that carries the right one
+    // as a setting of its own is just a wrong password.
     EXPECT_EQ(core::conninfoValue("a' host=x\\"), "'a\\' host=x\\\\'");
-    EXPECT_FALSE(core::openSecondLogin(second, *database, role + "' password='senha123", "x"));
+    EXPECT_FALSE(core::openSecondLogin(second, *database, role.toUpper(), "errada' password='senha123"));
+    EXPECT_FALSE(core::openSecondLogin(second, *database, role.toUpper(), "errada password=senha123"));
+    EXPECT_FALSE(second.connected());
+}
+
+TEST_F(Login, AnEmptyPasswordNeverConfirmsEvenWithAPasswordFileAtHand)
+{
+    QTemporaryDir dir;
+    const QString passFile = dir.filePath("pgpass");
+    {
+        QFile f(passFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("*:*:*:" + role + ":senha123\n").toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QByteArray before = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", passFile.toLocal8Bit());
+    db::Database second(QStringLiteral("Segunda"));
+    const bool emptyConfirms = core::openSecondLogin(second, *database, role.toUpper(), "");
+    if (before.isNull())
+        qunsetenv("PGPASSFILE");
+    else
+        qputenv("PGPASSFILE", before);
+    EXPECT_FALSE(emptyConfirms);
+    EXPECT_FALSE(second.connected());
+    EXPECT_EQ(sessionsOf(role), 0);
+
+    ui::FormPtr<TF_ExpedicaoLogin> f(ui::Form::create<TF_ExpedicaoLogin>());
+    f->Usuario->setText(role.toUpper());
+    f->B_OK->click();
+    EXPECT_FALSE(f->Conectou);
+    EXPECT_EQ(dialogs->texts(), QStringList{"Senha e usuário não combinam !"}) << "refused as a wrong password is";
+}
+
+TEST_F(Login, TheSecondConnectionKeepsTheMainConnectionsSettingsButNotItsCredentials)
+{
+    db::Database main(QStringLiteral("Principal"));
+    main.setParams(database->params());
+    main.afterConnect = [](db::Database& d) { core::afterConnectSteps(d); };
+    main.open(tdb->appConninfo() + " options='-c korva.marca=principal' application_name='tela principal'");
+    const QString info = core::secondConnectionInfo(main);
+    EXPECT_TRUE(info.contains("korva.marca=principal")) << info.toStdString();
+    EXPECT_FALSE(info.contains("password")) << "neither the password";
+    EXPECT_FALSE(info.contains(QRegularExpression("(^| )user="))) << "nor the user";
+
+    db::Database second(QStringLiteral("Segunda"));
+    ASSERT_TRUE(core::openSecondLogin(second, main, role.toUpper(), "senha123"));
+    EXPECT_EQ(second.scalar("select current_setting('korva.marca', true)").toString(), "principal");
+    EXPECT_EQ(second.scalar("select current_setting('application_name')").toString(), "tela principal");
+    EXPECT_EQ(second.scalar("select session_user").toString(), role);
+    second.close();
 }
 
 TEST_F(Login, WrongPasswordKeepsTheDialogOpenRightOneConfirms)
@@ -152,21 +208,36 @@ TEST_F(Login, DispatchReleaseLoginConfirmsWhenThePasswordFieldIsLeft)
 {
     ui::FormPtr<TF_ExpedicaoLogin> f(ui::Form::create<TF_ExpedicaoLogin>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
+        QApplication::setActiveWindow(f.get());
+        QApplication::processEvents();
+        EXPECT_TRUE(f->isActiveWindow());
         EXPECT_EQ(f->Usuario->text(), "KORVA_APP");
+        EXPECT_EQ(f->focusWidget(), f->Senha) << "the password field has the focus to start with";
         EXPECT_FALSE(f->Conectou);
+        f->Usuario->setFocus(Qt::MouseFocusReason);
         f->Usuario->setText(role.toLower());
-        f->UsuarioExit();
-        EXPECT_EQ(f->Usuario->text(), role.toUpper());
-        f->SenhaExit();   // leaving an empty password field does nothing
+        pressKey(f->Usuario, Qt::Key_Tab);
+        EXPECT_EQ(f->focusWidget(), f->Senha);
+        EXPECT_EQ(f->Usuario->text(), role.toUpper()) << "upper case on leaving the field";
+        pressKey(f->Senha, Qt::Key_Tab);   // leaving an empty password field does nothing
         EXPECT_TRUE(dialogs->shown.empty());
+        EXPECT_TRUE(f->isVisible());
+
+        f->Senha->setFocus(Qt::MouseFocusReason);
         typeText(f->Senha, "errada");
-        f->SenhaExit();
+        pressKey(f->Senha, Qt::Key_Tab);
         EXPECT_EQ(dialogs->texts(), QStringList{"Senha e usuário não combinam !"});
         EXPECT_TRUE(f->isVisible());
         EXPECT_TRUE(f->Current_User.isEmpty());
+        EXPECT_EQ(f->focusWidget(), f->Senha) << "back in the password field";
+
+        // The focus going to another window (a message box) is not leaving the field.
         f->Senha->clear();
         typeText(f->Senha, "senha123");
-        f->SenhaExit();
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(f->Senha, &away);
+        EXPECT_TRUE(f->isVisible());
+        pressKey(f->Senha, Qt::Key_Tab);
         EXPECT_FALSE(f->isVisible());
         return ui::mrNone;
     });
@@ -174,5 +245,6 @@ TEST_F(Login, DispatchReleaseLoginConfirmsWhenThePasswordFieldIsLeft)
     EXPECT_TRUE(f->Conectou);
     EXPECT_EQ(f->Current_User, "KORVA_APP") << "the session's own user";
     EXPECT_NE(f->Codigo_User, 0);
+    EXPECT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(sessionsOf(role), 0);
 }

@@ -1,5 +1,10 @@
 #include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/U_SEFAZ.h"
+#include "core/U_ExpedicaoLogin.h"
+#include <QLineEdit>
+#include <QToolButton>
+#include <atomic>
+#include <QTimer>
 #include "platform/abort.h"
 #include <QApplication>
 #include <QLabel>
@@ -60,7 +65,7 @@ protected:
         admin(QString("INSERT INTO korva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario, edoc_senha) "
                       "VALUES (1, '127.0.0.1', '%1', 'G', 'u', 'p')").arg(server.port()));
         database->exec("select korva.pkg_korva_set_empresa(1)");
-        server.setHandler([](const FakeHttpServer::Request& r) {
+        answers = [](const FakeHttpServer::Request& r) {
             FakeHttpServer::Response resp;
             const QString doc = r.query("CNPJConsCad");
             if (doc.endsWith("0101"))
@@ -74,7 +79,8 @@ protected:
             else
                 resp.body = "EXCEPTION|Falha no gerenciador;";
             return resp;
-        });
+        };
+        server.setHandler(answers);
         check.appendLine = [this](const QString& l, const QColor& c) { lines.push_back({l, c}); };
         check.setProgressMaximum = [this](int m) { maximum = m; };
         check.stepProgress = [this] { ++steps; };
@@ -88,6 +94,7 @@ protected:
         return t;
     }
 
+    FakeHttpServer::Handler answers;
     FakeHttpServer server;
     core::TF_SEFAZ sefaz;
     core::RegistryCheck check{sefaz};
@@ -259,21 +266,99 @@ TEST_F(RegistryDialog, NothingToCheckShowsNoDialog)
     EXPECT_EQ(f->qtdeNaoConsultado, 0.0);
 }
 
-TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsThePermissionAndAPassword)
+TEST_F(RegistryDialog, TheCheckStartsOnceTheDialogIsUpAndTheDialogStaysUntilItEnds)
 {
     auto* f = create();
-    // No permission: a warning, the password dialog never appears, the caller's action ends.
-    admin("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, libera_pedido_sem_sintegra) VALUES (1, 'KORVA_APP', 0)");
+    f->romaneioConsulta = 50;
+    // The first registry request asks the dialog to close (as a click on its close box would).
+    std::atomic<bool> first{true};
+    server.setHandler([&](const FakeHttpServer::Request& r) {
+        if (first.exchange(false))
+            QMetaObject::invokeMethod(f, [f] { f->close(); }, Qt::QueuedConnection);
+        return answers(r);
+    });
+    f->show();
+    EXPECT_EQ(server.requestCount(), 0) << "nothing runs while the window is being shown";
+    EXPECT_TRUE(f->redtResultado->toPlainText().isEmpty());
+    f->close();
+    EXPECT_TRUE(f->isVisible()) << "nor can the dialog go before its check has run";
+    QApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(f->redtResultado->toPlainText().contains("|     103|       3-INATIVA               | BLOQUEADO       |     SIM    |"));
+    EXPECT_TRUE(f->bloqueado);
+    EXPECT_TRUE(f->isVisible()) << "closing is held back while the check runs";
+    QApplication::processEvents();
+    f->FormActivate();   // coming back to the dialog
+    QApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 2) << "one run per showing";
+    f->close();
+    EXPECT_FALSE(f->isVisible()) << "closes once the check is over";
+}
+
+TEST_F(RegistryDialog, ARealModalShowingClosedWhileCheckingEndsOnceTheCheckIsOver)
+{
+    auto* f = create();
+    std::atomic<bool> first{true};
+    server.setHandler([&](const FakeHttpServer::Request& r) {
+        if (first.exchange(false))
+            QMetaObject::invokeMethod(f, [f] { f->close(); }, Qt::QueuedConnection);
+        return answers(r);
+    });
+    // The user keeps trying to close the dialog; a stuck modal loop is ended by the watchdog.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, f, [f] { f->close(); });
+    closer.start(20);
+    bool stuck = false;
+    QTimer::singleShot(15000, f, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    ui::DialogService* scripted = ui::setDialogService(nullptr);   // the real, blocking exec()
+    f->gerenciaConsultaClienteSefaz(50);
+    ui::setDialogService(scripted);
+    closer.stop();
+    EXPECT_FALSE(stuck);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(f->bloqueado);
+    EXPECT_EQ(f->sMsg, "3\r4\r4\r");
+}
+
+TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsAPasswordAndThePermissionOfTheConfirmedUser)
+{
+    auto* f = create();
+    const QString role = "lib_" + tdb->name().right(12).toLower();
+    admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1").arg(role));
+    // The session's user may release; the user who types the password may not.
+    admin(QString("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, libera_pedido_sem_sintegra) "
+                  "VALUES (1, 'KORVA_APP', 1), (2, '%1', 0)").arg(role.toUpper()));
+    auto login = [&](const QString& user, const QString& password) {
+        dialogs->modalHandlers.push_back([=](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "F_ExpedicaoLogin");
+            auto* l = static_cast<core::TF_ExpedicaoLogin*>(d);
+            l->Usuario->setText(user);
+            l->Senha->setText(password);
+            l->B_OK->click();
+            return ui::mrNone;
+        });
+    };
+    login(role.toUpper(), "senha123");
     EXPECT_THROW(f->validarPedidosSemConsulta(), korva::Abort);
     EXPECT_EQ(dialogs->texts(), QStringList{"Usuário sem permissão para Liberar Romaneio"});
     EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Warning);
-    EXPECT_TRUE(dialogs->modalForms.empty());
-
-    admin("UPDATE korva_rh.funcionario SET libera_pedido_sem_sintegra = 1");
-    dialogs->modalHandlers.push_back([](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "F_ExpedicaoLogin");
-        return ui::mrCancel;   // the user gives up
-    });
-    EXPECT_FALSE(f->validarPedidosSemConsulta());
     EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoLogin"});
+
+    admin("UPDATE korva_rh.funcionario SET libera_pedido_sem_sintegra = CASE codigo_funcionario WHEN 2 THEN 1 ELSE 0 END");
+    dialogs->reset();
+    login(role.toUpper(), "senha123");
+    EXPECT_TRUE(f->validarPedidosSemConsulta()) << "the confirmed user's permission counts";
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    dialogs->modalHandlers.push_back([](QDialog*) { return ui::mrCancel; });   // the user gives up
+    EXPECT_FALSE(f->validarPedidosSemConsulta());
+    EXPECT_TRUE(dialogs->shown.empty());
+    try {
+        admin(QString("DROP ROLE IF EXISTS %1").arg(role));
+    } catch (...) {
+    }
 }

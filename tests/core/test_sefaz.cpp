@@ -1,5 +1,6 @@
 #include "core/U_SEFAZ.h"
 #include "tests/support/qt_print.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <QElapsedTimer>
@@ -149,20 +150,32 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
 
 TEST_F(Sefaz, ManagerDownOrNotConfigured)
 {
-    int closedPort;
-    {
-        FakeHttpServer gone;
-        closedPort = gone.port();
-    }
-    setManager("127.0.0.1", closedPort);
+    korva::test::ClosedPort closed;
+    setManager("127.0.0.1", closed.port());
     TF_SEFAZ sefaz;
     EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), -1);
     EXPECT_FALSE(sefaz.XMLCadastro.MotivoRetorno.isEmpty());
     EXPECT_TRUE(sefaz.XMLCadastro.SituacaoRetorno.isEmpty());
 
-    admin("DELETE FROM korva_nfe.parametros");
+    // The manager is set up for another company only: the session's company has none.
+    setManager(server.baseUrl().mid(7).section(':', 0, 0), server.port());
+    admin("UPDATE korva_nfe.parametros SET codigo_empresa = 2");
     EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), -1);
     EXPECT_EQ(sefaz.XMLCadastro.MotivoRetorno, "Parametros NFE não configurado para a empresa");
+    EXPECT_EQ(server.requestCount(), 0);
+    admin("UPDATE korva_nfe.parametros SET codigo_empresa = 1");
+    reply = answer("111", "ok", {block("1", "1")});
+    EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), 0) << "the same settings for the session's company";
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(Sefaz, ALineBreakInTheSettingsIsRefusedNotSent)
+{
+    admin("UPDATE korva_nfe.parametros SET edoc_grupo = E'grupo 1\\r\\nX-Injected: 1'");
+    reply = answer("111", "ok", {block("1", "1")});
+    TF_SEFAZ sefaz;
+    EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), -1);
+    EXPECT_TRUE(sefaz.XMLCadastro.MotivoRetorno.contains("Cabeçalho HTTP inválido")) << sefaz.XMLCadastro.MotivoRetorno.toStdString();
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -193,6 +206,8 @@ TEST_F(Sefaz, CacheIsReusedWithinTheDayAndRefreshedTheDayAfter)
     EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), 1);
     EXPECT_EQ(server.requestCount(), 3);
     EXPECT_EQ(adminScalar("select count(*) from korva.cache_cadastro where cnpj = '44555666000199' and uf = 'SP'"), "1");
+    EXPECT_ANY_THROW(admin("INSERT INTO korva.cache_cadastro (cnpj, uf, xml) VALUES ('44555666000199', 'SP', '<x/>')"))
+        << "one answer per document and state";
 
     // A cached text without a status is not used; an answer over 4000 characters is never kept.
     admin("UPDATE korva.cache_cadastro SET xml = '<nada/>'");

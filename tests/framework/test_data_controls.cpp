@@ -63,6 +63,7 @@ TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
     // Check box and lookup combo write the same field; each shows what the other wrote.
     ativo->click();
     EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 0);
+    EXPECT_FALSE(ativo->isChecked());
     EXPECT_EQ(combo->currentText(), QStringLiteral("INATIVO"));
     combo->setCurrentIndex(1);
     emit combo->activated(1);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -203,5 +204,38 @@ TEST_F(FreightBills, AFailureReachesTheHostAfterTheListIsReopened)
     form->Q_PropriedadeRural->setObjectName("renamed");
     EXPECT_THROW(lib.ex_impressao_frete_ctrc_moratel(static_cast<QObject*>(form.get())), std::exception);
     EXPECT_EQ(form->Q_Fretes->opens, 3);
-    EXPECT_TRUE(QFile::exists(form->RDprint1->outputFile)) << "the document was closed";
+    EXPECT_FALSE(QFile::exists(form->RDprint1->outputFile)) << "a failed print writes nothing";
+
+    // Without a file set up, nobody is asked for one either.
+    int asked = 0;
+    const SaveFileQuestion previous = setSaveFileQuestion([&](QWidget*, const QString&, const QString&, const QString&) {
+        ++asked;
+        return dir.filePath("asked.txt");
+    });
+    form->RDprint1->outputFile.clear();
+    select({0});
+    EXPECT_THROW(lib.ex_impressao_frete_ctrc_moratel(static_cast<QObject*>(form.get())), std::exception);
+    setSaveFileQuestion(previous);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("asked.txt")));
+}
+
+TEST_F(FreightBills, WithoutAFileOrAQueueTheUserNamesTheFile)
+{
+    QStringList answers = {dir.filePath("chosen.txt"), QString()};
+    QStringList captions;
+    const SaveFileQuestion previous = setSaveFileQuestion([&](QWidget* parent, const QString& caption, const QString&, const QString&) {
+        EXPECT_EQ(parent, form.get());
+        captions << caption;
+        return answers.takeFirst();
+    });
+    form->RDprint1->outputFile.clear();
+    select({0});
+    lib.ex_impressao_frete_ctrc_moratel(static_cast<QObject*>(form.get()));
+    EXPECT_EQ(pages(dir.filePath("chosen.txt")).size(), 1);
+    select({0});
+    lib.ex_impressao_frete_ctrc_moratel(static_cast<QObject*>(form.get()));   // the user gives up: nothing written
+    setSaveFileQuestion(previous);
+    EXPECT_EQ(captions, QStringList({"Salvar impressão", "Salvar impressão"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chosen.txt"});
 }

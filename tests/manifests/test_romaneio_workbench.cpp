@@ -1,4 +1,5 @@
 #include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "core/framework/C_PesquisaGlobal5.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_record.h"
@@ -564,4 +565,59 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
     // The check's own records stay although the save was refused.
     EXPECT_EQ(scalar("SELECT count(*) FROM korva_fin.ocorrencia_cliente WHERE codigo_cliente = 1"), "1");
     EXPECT_EQ(core::F_ExpedicaoNovoConsultaClienteSefaz, nullptr);
+}
+
+TEST_F(ManifestTest, NumberSearchOffersThePeriodsManifestsAndFillsTheNumberOnly)
+{
+    const int ativo = addManifest("sequencial_transportadora, observacoes", "10, 'CARGA DA MANHA'");
+    const int cancelado = addManifest("sequencial_transportadora, situacao", "10, 'C'");
+    openWorkbench();
+    QStringList offered;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* p = qobject_cast<framework::TF_PesquisaGlobal5*>(d);
+        for (int r = 0; r < p->Query->recordCount(); ++r)
+            offered << p->Query->valueAt(r, 0).toString();
+        EXPECT_TRUE(p->Query->locate("Código", {db::Value(cancelado)}));
+        p->B_OK->click();
+        return int(ui::mrNone);
+    });
+    F->b_Romaneio->click();
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QString::number(ativo), QString::number(cancelado)}));
+    EXPECT_EQ(F->NumEdit1->value(), double(cancelado));
+    // Nothing is searched until "Localiza"; with "Ativos" the cancelled number lists nothing.
+    EXPECT_EQ(listedNumbers(), QStringList{QString::number(ativo)});
+    F->B_Localiza->click();
+    EXPECT_TRUE(listedNumbers().isEmpty());
+}
+
+TEST_F(ManifestTest, OrdersCountedAndOrdersStillToInvoice)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    const int outro = addManifest("sequencial_transportadora", "10");
+    const int aFaturar = addOrder(n), faturadoAqui = addOrder(n), faturadoFora = addOrder(n), cancelado = addOrder(n);
+    admin(QString("INSERT INTO korva_ven.item_pedido (sequencial_pedido, quantidade) VALUES (%1, 1), (%2, 1), (%3, 1);"
+                  "INSERT INTO korva_ven.item_pedido (sequencial_pedido, quantidade, rotulo) VALUES (%4, 1, 'CANCELADO');"
+                  "INSERT INTO korva_mat.nota_saida (sequencial_pedido, sequencial_romaneio, situacao) VALUES "
+                  "(%2, %5, 'I'), (%3, %6, 'I')")
+              .arg(aFaturar).arg(faturadoAqui).arg(faturadoFora).arg(cancelado).arg(n).arg(outro));
+    openWorkbench();
+    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
+    EXPECT_EQ(cell(*F->Q_Romaneio, "CONSULTA_SEFAZ"), "4");
+    EXPECT_EQ(cell(*F->Q_Romaneio, "POSSUI_PEDIDO_SEM_FATURAR"), "1");
+    EXPECT_EQ(cell(*F->Q_Romaneio, "SEQUENCIAL_NOTA_SAIDA"), "1");
+}
+
+TEST_F(ManifestTest, CancellingChangesNothingOnceAnOrderIsLinked)
+{
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
+    // The order arrived after the list's check: the statement itself refuses.
+    EXPECT_FALSE(manifests::GravaCancelamentoRomaneio(1, n));
+    EXPECT_EQ(scalar(QString("SELECT concat_ws('|', situacao, id_motivo_cancelamento) FROM korva_ven.romaneio "
+                             "WHERE sequencial_romaneio = %1").arg(n)),
+              "A");
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_romaneio = NULL WHERE sequencial_romaneio = %1").arg(n));
+    EXPECT_TRUE(manifests::GravaCancelamentoRomaneio(1, n));
+    EXPECT_EQ(scalar(QString("SELECT situacao FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "C");
 }

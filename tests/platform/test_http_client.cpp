@@ -1,4 +1,5 @@
 #include "platform/net/http_client.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/fake_http_server.h"
 #include <QElapsedTimer>
 #include <QProcess>
@@ -109,13 +110,9 @@ TEST(HttpClient, TransportFailuresThrowWithoutCredentials)
 
 TEST(HttpClient, RefusedConnectionAndBadSchemesFail)
 {
-    int port;
-    {
-        FakeHttpServer s;
-        port = s.port();
-    }
+    korva::test::ClosedPort closed;
     net::HttpRequest req;
-    req.url = QString("http://127.0.0.1:%1/").arg(port);
+    req.url = QString("http://127.0.0.1:%1/").arg(closed.port());
     req.connectTimeoutMs = 2000;
     EXPECT_THROW(net::send(req), net::HttpError);
 
@@ -123,6 +120,27 @@ TEST(HttpClient, RefusedConnectionAndBadSchemesFail)
         req.url = url;
         EXPECT_THROW(net::send(req), net::HttpError) << url;
     }
+}
+
+TEST(HttpClient, HeaderValuesCannotAddHeadersOfTheirOwn)
+{
+    FakeHttpServer server([](const FakeHttpServer::Request&) { return FakeHttpServer::Response{}; });
+    const std::vector<std::pair<QByteArray, QByteArray>> bad = {
+        {"grupo", "G1\r\nX-Injected: 1"}, {"grupo", "G1\nX-Injected: 1"}, {"cnpj", "1\r"},
+        {"X-A\r\nX-Injected", "1"}, {"", "1"}, {"a:b", "1"}, {"grupo", QByteArray("G1\0X", 4)}};
+    for (const auto& [name, value] : bad) {
+        net::HttpRequest req;
+        req.url = server.baseUrl() + "/x";
+        req.headers = {{"encode", "true"}, {name, value}};
+        try {
+            net::send(req);
+            ADD_FAILURE() << "accepted: " << name.toStdString();
+        } catch (const net::HttpError& e) {
+            EXPECT_NE(std::string(e.what()).find("Cabeçalho HTTP inválido"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 0) << "nothing is sent";
 }
 
 TEST(HttpClient, ResponseSizeIsBounded)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using korva::report::TextPrinter;
 
@@ -68,15 +70,59 @@ TEST(TextPrinter, ClosingWritesTheFileOrTheRawQueue)
         p.queue = "matricial_1";
         p.fileName = dir.filePath("not-used.txt");
         p.print(2, 2, "raw");
+        p.newPage();
+        p.print(1, 1, "Ação ÇÃO é");
         p.closeDocument();
         qputenv("PATH", oldPath);
         QFile a(dir.filePath("args")), d(dir.filePath("data"));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly));
         ASSERT_TRUE(d.open(QIODevice::ReadOnly));
         EXPECT_EQ(a.readAll().trimmed(), QByteArray("-d matricial_1 -o raw -"));
-        EXPECT_EQ(d.readAll(), QByteArray("\n raw\n\n\n"));
+        // No padding lines: each page ends with a form feed; letters in code page 850.
+        EXPECT_EQ(d.readAll(), QByteArray("\n raw\n\fA\x87\xC6o \x80\xC7O \x82\n\f"));
         EXPECT_FALSE(QFile::exists(p.fileName));
     }
     EXPECT_THROW(TextPrinter::sendToQueue("-o evil", "x"), std::runtime_error);
     EXPECT_THROW(TextPrinter::writeFile(dir.filePath("no/such/dir/x.txt"), "x"), std::runtime_error);
+}
+
+TEST(TextPrinter, AFailedWriteLeavesTheEarlierFileAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath("out.txt");
+    TextPrinter::writeFile(name, "earlier print\n");
+
+    // The disk fills up half-way: files of this process may not grow beyond 4 KB for a moment.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        TextPrinter::writeFile(name, QByteArray(64 * 1024, 'x'));
+    } catch (const std::runtime_error&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw) << "the failure is reported";
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier print\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}) << "no half-written file is left";
+}
+
+TEST(TextPrinter, CodePagesOfTheQueue)
+{
+    const QString text = QString::fromUtf8("ÁÉÍÓÚ áéíóú ÂÊÔ âêô ÃÕ ãõ Çç Üü ºª €");
+    EXPECT_EQ(TextPrinter::encode(text, "CP850"),
+              QByteArray("\xB5\x90\xD6\xE0\xE9 \xA0\x82\xA1\xA2\xA3 \xB6\xD2\xE2 \x83\x88\x93 \xC7\xE5 \xC6\xE4 "
+                         "\x80\x87 \x9A\x81 \xA7\xA6 ?"));
+    EXPECT_EQ(TextPrinter::encode(text, "iso-8859-1"), text.left(text.size() - 1).toLatin1() + "?");
+    EXPECT_EQ(TextPrinter::encode(text, "UTF-8"), text.toUtf8());
+    EXPECT_THROW(TextPrinter::encode(text, "EBCDIC"), std::runtime_error);
 }
