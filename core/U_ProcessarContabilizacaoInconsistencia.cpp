@@ -71,6 +71,7 @@ std::unique_ptr<report::Report> TF_ProcessarContabilizacaoInconsistencia::buildR
 {
     auto r = std::make_unique<report::Report>();
     r->documentTitle = QStringLiteral("Relação Inconsistências Contabilização");
+    r->setMargins(QMarginsF(6.35, 6.35, 6.35, 19.05));
     r->pageHeader.height = 90;
     auto text = [](const QString& name, const QString& t, QRectF rect, Qt::Alignment a, bool bold = false) {
         report::BandItem i;

@@ -1,4 +1,5 @@
 #include "core/control_enabling.h"
+#include "core/framework/NumEdit.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
 #include <QAbstractButton>
@@ -81,9 +82,11 @@ void HabilitaControles(QWidget* container, bool enable)
     for (QWidget* child : childControls(container)) {
         if (isContainerWithChildren(child, 1))
             HabilitaControles(child, enable);
-        if (auto* edit = qobject_cast<QLineEdit*>(child))
+        // The numeric edit is an edit of its own kind, not a plain one: it is disabled.
+        auto* edit = qobject_cast<QLineEdit*>(child);
+        if (edit && !qobject_cast<framework::TNumEdit*>(child))
             edit->setReadOnly(!enable);
-        else if (isMemo(child))
+        else if (edit || isMemo(child))
             child->setEnabled(enable);
         else if (isButton(child) || isRadioGroup(child) || qobject_cast<QDateTimeEdit*>(child) ||
                  qobject_cast<ui::DBLookupCombo*>(child) || qobject_cast<ui::DataGrid*>(child))

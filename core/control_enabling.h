@@ -7,7 +7,7 @@ class QWidget;
 namespace korva::core {
 
 // Makes the container's input controls usable or locked: plain and data-aware
-// edits become read-only, other edits, buttons, check boxes, radio groups, date
+// edits become read-only, other edits (memos, the numeric edit), buttons, check boxes, radio groups, date
 // edits, lookup combos and grids are disabled. Nested containers first.
 void HabilitaControles(QWidget* container, bool enable);
 // Edit (1) or view (0) mode of a container: containers of two or more controls are

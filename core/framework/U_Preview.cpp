@@ -205,6 +205,17 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == NumEdit1) {
         switch (e->type()) {
+        case QEvent::ShortcutOverride: {
+            // The menu's shortcuts win over the field's own editing keys (Ctrl+Z is Zoom here).
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QKeySequence pressed(k->keyCombination());
+            for (QAction* a : {Imprime1, Irparapgina1, Zoom1, Sair1})
+                if (a->shortcut() == pressed) {
+                    e->ignore();
+                    return true;
+                }
+            break;
+        }
         case QEvent::FocusIn:
             ui::guarded(NumEdit1, [this] { NumEdit1Enter(); });
             break;

@@ -2,6 +2,7 @@
 #include "platform/report/table_html.h"
 #include "platform/ui/data_grid.h"
 #include <QFontMetrics>
+#include <QHeaderView>
 
 namespace korva::framework {
 
@@ -31,13 +32,11 @@ Qt::Alignment alignmentFor(ui::DataGrid* grid, int i, ListingAlignment rule)
     const db::DataType t = f ? f->dataType() : db::DataType::Unknown;
     switch (rule) {
     case ListingAlignment::GridColumn: {
-        QVariant a = grid->queryModel()->data(grid->queryModel()->index(0, i), Qt::TextAlignmentRole);
-        if (!a.isValid()) {
-            const bool number = t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
-                                t == db::DataType::Currency;
-            return number ? Qt::AlignRight : Qt::AlignLeft;
-        }
-        return Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+        if (const Qt::Alignment own = grid->column(i).alignment & Qt::AlignHorizontal_Mask)
+            return own;
+        const bool number = t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
+                            t == db::DataType::Currency;
+        return number ? Qt::AlignRight : Qt::AlignLeft;
     }
     case ListingAlignment::NumbersRight:
         return (t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float ||
@@ -53,6 +52,15 @@ Qt::Alignment alignmentFor(ui::DataGrid* grid, int i, ListingAlignment rule)
     return Qt::AlignLeft;
 }
 
+// The alignment of a column's title as the grid shows it.
+Qt::Alignment titleAlignment(ui::DataGrid* grid, int i)
+{
+    const QVariant a = grid->queryModel()->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole);
+    const Qt::Alignment shown = a.isValid() ? Qt::Alignment(a.toInt()) : grid->horizontalHeader()->defaultAlignment();
+    const Qt::Alignment h = shown & Qt::AlignHorizontal_Mask;
+    return h ? h : Qt::AlignLeft;
+}
+
 QString captionOf(ui::DataGrid* grid, int i)
 {
     return grid->queryModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -65,7 +73,7 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
 {
     std::vector<ListingColumn> placed;
     if (!grid || !grid->query()) {
-        r.setBodyHtml(QString());
+        r.setBodyTable({}, {});
         return placed;
     }
     double next = 0;
@@ -80,6 +88,8 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
         col.left = next;
         col.width = columnWidth(grid, i);
         col.headerAlignment = col.dataAlignment = alignmentFor(grid, i, rules.alignment);
+        if (rules.alignment == ListingAlignment::GridColumn)
+            col.headerAlignment = titleAlignment(grid, i);   // the header as the grid's title
         double band = r.printableSize().width();
         if (col.left + col.width > band && r.orientation() == QPageLayout::Portrait) {
             r.setOrientation(QPageLayout::Landscape);
@@ -99,12 +109,14 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
         table.push_back({c.caption, c.width, c.headerAlignment, c.dataAlignment});
     ui::QueryModel* model = grid->queryModel();
     const int rows = model->rowCount();
-    r.setBodyHtml(report::tableHtml(table, rows, [&](int row, int column) {
-        const int gc = placed[size_t(column)].gridColumn;
-        if (grid->column(gc).checkBox)
-            return model->value(row, gc).toString();
-        return model->data(model->index(row, gc), Qt::DisplayRole).toString();
-    }));
+    std::vector<QString> cells;
+    cells.reserve(size_t(rows) * placed.size());
+    for (int row = 0; row < rows; ++row)
+        for (const ListingColumn& c : placed)
+            cells.push_back(grid->column(c.gridColumn).checkBox
+                                ? model->value(row, c.gridColumn).toString()
+                                : model->data(model->index(row, c.gridColumn), Qt::DisplayRole).toString());
+    r.setBodyTable(std::move(table), std::move(cells));
     return placed;
 }
 

@@ -21,7 +21,7 @@ struct ListingColumn {
 };
 
 enum class ListingAlignment {
-    GridColumn,      // as the grid aligns the column
+    GridColumn,      // data as the grid aligns the column, header as the grid's title
     NumbersRight,    // numbers right, everything else left
     ViewTypesRight   // numbers, texts and date-times right, everything else left
 };

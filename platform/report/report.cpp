@@ -1,9 +1,13 @@
 #include "platform/report/report.h"
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 
 namespace korva::report {
 
@@ -34,6 +38,85 @@ QFont reportFont(int pixelSize, bool bold)
     return f;
 }
 
+// A table body laid out by hand: row heights from the wrapped texts, rows split over
+// the pages (a row is never cut in two), the header row repeated on each page.
+struct Report::Table {
+    std::vector<TableColumn> columns;
+    std::vector<QString> cells;
+    TableStyle style;
+    int rows = 0;
+    std::vector<double> left;          // of each column's text
+    std::vector<double> textWidth;     // of each column's text
+    double width = 0;                  // of the whole table, gaps included
+
+    // Layout for one body size. A row that reaches past the end of a page goes on
+    // with its remaining lines below the header of the next page, as text documents
+    // break their tables; each page holds pieces of rows.
+    struct Piece {
+        int row;
+        double y;          // top of the piece on its page
+        int firstLine;     // of the row's lines shown here
+        int lines;
+    };
+    QSizeF laidOutFor;
+    double headerHeight = 0;
+    double lineHeight = 0;
+    std::vector<int> rowLines;
+    std::vector<Piece> pieces;
+    std::vector<size_t> pageFirstPiece;
+
+    const QString& cell(int row, int column) const { return cells[size_t(row) * columns.size() + size_t(column)]; }
+};
+
+namespace {
+
+// A cell's text as an HTML cell shows it: runs of white space (line breaks too) are
+// one blank, none at either end.
+QString oneLine(const QString& s)
+{
+    return s.simplified();
+}
+
+// Lines a text takes in a column of the given width, wrapped as the text documents wrap.
+int lineCount(const QString& text, const QFont& font, const QFontMetricsF& fm, double width)
+{
+    if (text.isEmpty() || fm.horizontalAdvance(text) <= width)
+        return 1;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
+
+// Draws lines [first, first + count) of a wrapped text, the first of them at top.
+void drawLines(QPainter& p, const QString& text, const QFont& font, double left, double top, double width,
+               Qt::Alignment alignment, int first, int count, double lineHeight)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int index = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, (index - first) * lineHeight));
+    }
+    layout.endLayout();
+    for (int i = first; i < std::min(first + count, layout.lineCount()); ++i)
+        layout.lineAt(i).draw(&p, QPointF(left, top));
+}
+
+} // namespace
+
 Report::Report() : body_(std::make_unique<QTextDocument>())
 {
     body_->setDocumentMargin(0);
@@ -45,7 +128,34 @@ Report::~Report() = default;
 
 void Report::setBodyHtml(const QString& html)
 {
+    table_.reset();
     body_->setHtml(html);
+}
+
+void Report::setBodyTable(std::vector<TableColumn> columns, std::vector<QString> cells, const TableStyle& style)
+{
+    body_->clear();
+    auto t = std::make_unique<Table>();
+    const size_t n = columns.size();
+    t->rows = n ? int(cells.size() / n) : 0;
+    cells.resize(size_t(t->rows) * n);
+    for (QString& c : cells)
+        c = oneLine(c);
+    for (TableColumn& c : columns)
+        c.caption = oneLine(c.caption);
+    // Column i starts after the widths and gaps of those before it; its text takes its width.
+    double x = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double w = std::lround(columns[i].width + (i + 1 < n ? style.gap : 0));
+        t->left.push_back(x);
+        t->textWidth.push_back(std::max(1.0, w - (i + 1 < n ? style.gap : 0)));
+        x += w;
+    }
+    t->width = x;
+    t->columns = std::move(columns);
+    t->cells = std::move(cells);
+    t->style = style;
+    table_ = std::move(t);
 }
 
 void Report::setOrientation(QPageLayout::Orientation o)
@@ -53,9 +163,14 @@ void Report::setOrientation(QPageLayout::Orientation o)
     orientation_ = o;
 }
 
+void Report::setMargins(const QMarginsF& millimetres)
+{
+    margins_ = millimetres;
+}
+
 QPageLayout Report::pageLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientation_, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), orientation_, margins_, QPageLayout::Millimeter);
 }
 
 QSizeF Report::printableSize() const
@@ -78,14 +193,111 @@ QSizeF Report::bodySize() const
 void Report::layoutBody()
 {
     QSizeF s = bodySize();
-    if (body_->pageSize() != s)
-        body_->setPageSize(s);
+    if (!table_) {
+        if (body_->pageSize() != s)
+            body_->setPageSize(s);
+        return;
+    }
+    Table& t = *table_;
+    if (t.laidOutFor == s && !t.pageFirstPiece.empty())
+        return;
+    t.laidOutFor = s;
+    const size_t n = t.columns.size();
+    QFont font = body_->defaultFont();
+    QFont bold = font;
+    bold.setBold(t.style.boldHeader);
+    const QFontMetricsF fm(font), fmBold(bold);
+    int headerLines = 0;
+    for (size_t c = 0; c < n; ++c)
+        headerLines = std::max(headerLines, lineCount(t.columns[c].caption, bold, fmBold, t.textWidth[c]));
+    // Lines take whole pixels, as in the text documents.
+    t.lineHeight = std::ceil(fm.height());
+    t.headerHeight = n ? headerLines * std::ceil(fmBold.height()) : 0;
+    t.rowLines.assign(size_t(t.rows), 1);
+    for (int r = 0; r < t.rows; ++r)
+        for (size_t c = 0; c < n; ++c)
+            t.rowLines[size_t(r)] = std::max(t.rowLines[size_t(r)], lineCount(t.cell(r, int(c)), font, fm, t.textWidth[c]));
+
+    t.pieces.clear();
+    t.pageFirstPiece.assign(1, 0);
+    const double L = t.lineHeight;
+    double y = t.headerHeight;
+    auto newPage = [&] {
+        t.pageFirstPiece.push_back(t.pieces.size());
+        y = t.headerHeight;
+    };
+    for (int r = 0; r < t.rows; ++r) {
+        const int lines = t.rowLines[size_t(r)];
+        int line = 0;
+        while (line < lines) {
+            int fit = 0;
+            while (line + fit < lines && y + (fit + 1) * L <= s.height())
+                ++fit;
+            if (fit == 0) {
+                if (y > t.headerHeight) {
+                    newPage();
+                    continue;
+                }
+                fit = 1;   // a page shows at least one line, even when it is too low for it
+            }
+            t.pieces.push_back({r, y, line, fit});
+            y += fit * L;
+            line += fit;
+            if (line < lines)
+                newPage();
+        }
+    }
 }
 
 int Report::pageCount()
 {
     layoutBody();
+    if (table_)
+        return int(table_->pageFirstPiece.size());
     return std::max(1, body_->pageCount());
+}
+
+void Report::drawTablePage(QPainter& p, int pageIndex) const
+{
+    const Table& t = *table_;
+    if (t.columns.empty() || pageIndex < 0 || pageIndex >= int(t.pageFirstPiece.size()))
+        return;
+    const size_t n = t.columns.size();
+    QFont font = body_->defaultFont();
+    QFont bold = font;
+    bold.setBold(t.style.boldHeader);
+    const int wrap = Qt::TextWordWrap | Qt::AlignTop;
+
+    p.fillRect(QRectF(0, 0, t.width, t.headerHeight), t.style.headerBackground);
+    p.setPen(Qt::black);
+    p.setFont(bold);
+    for (size_t c = 0; c < n; ++c)
+        p.drawText(QRectF(t.left[c], 0, t.textWidth[c], t.headerHeight),
+                   wrap | int(t.columns[c].headerAlignment & Qt::AlignHorizontal_Mask), t.columns[c].caption);
+
+    const size_t first = t.pageFirstPiece[size_t(pageIndex)];
+    const size_t end = pageIndex + 1 < int(t.pageFirstPiece.size()) ? t.pageFirstPiece[size_t(pageIndex) + 1] : t.pieces.size();
+    const bool background = t.style.rowBackground != QColor(Qt::white);
+    const double L = t.lineHeight;
+    p.setFont(font);
+    for (size_t i = first; i < end; ++i) {
+        const Table::Piece& piece = t.pieces[i];
+        const int lines = t.rowLines[size_t(piece.row)];
+        if (background)
+            p.fillRect(QRectF(0, piece.y, t.width, piece.lines * L), t.style.rowBackground);
+        // A piece of a row broken over pages shows only its own lines.
+        const bool whole = piece.firstLine == 0 && piece.lines == lines;
+        for (size_t c = 0; c < n; ++c) {
+            const QString& text = t.cell(piece.row, int(c));
+            const Qt::Alignment align = t.columns[c].dataAlignment & Qt::AlignHorizontal_Mask;
+            if (text.isEmpty())
+                continue;
+            if (whole)
+                p.drawText(QRectF(t.left[c], piece.y, t.textWidth[c], lines * L), wrap | int(align), text);
+            else
+                drawLines(p, text, font, t.left[c], piece.y, t.textWidth[c], align, piece.firstLine, piece.lines, L);
+        }
+    }
 }
 
 int Report::begin()
@@ -122,15 +334,28 @@ void Report::print(QPagedPaintDevice& device, int fromPage, int toPage)
 
 void Report::writePdf(const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(documentTitle);
-    writer.setCreator(QStringLiteral("KORVA - Sistemas Corporativos"));
-    try {
-        print(writer);
-    } catch (const ReportError&) {
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    // Written aside and moved into place once complete.
+    QSaveFile file(path);
+    const auto cannotWrite = [&] { return ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path)); };
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite();
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(documentTitle);
+        writer.setCreator(QStringLiteral("KORVA - Sistemas Corporativos"));
+        try {
+            print(writer);
+        } catch (const ReportError&) {
+            file.cancelWriting();
+            throw cannotWrite();
+        } catch (...) {
+            file.cancelWriting();
+            throw;
+        }
     }
+    if (!file.commit())
+        throw cannotWrite();
 }
 
 void Report::renderPage(QPainter& p, int page)
@@ -148,6 +373,14 @@ void Report::renderPage(QPainter& p, int page)
 
     p.save();
     p.translate(0, top);
+    if (table_) {
+        p.setClipRect(QRectF(QPointF(0, 0), bodyArea));
+        drawTablePage(p, pageIndex);
+        p.restore();
+        if (pageFooter.enabled)
+            drawBand(p, pageFooter, printable.height() - pageFooter.height, pageIndex + 1);
+        return;
+    }
     // The next page's first row (a repeated table header with its background) starts
     // right at the page's end: keep a pixel clear so no sliver of it shows here.
     const QSizeF visible(bodyArea.width(), bodyArea.height() - 1);

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include "platform/report/table_html.h"
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -57,9 +58,9 @@ struct Band {
 // installation of ours has.
 QFont reportFont(int pixelSize, bool bold = false);
 
-// A report: a body document paginated over A4 pages (margins of 10 mm) with the
-// page header on top and the page footer at the bottom of every page. The body's
-// tables repeat their header rows on each page.
+// A report: a body document paginated over A4 pages (margins of 10 mm unless set
+// otherwise) with the page header on top and the page footer at the bottom of every
+// page. The body's tables repeat their header rows on each page.
 class Report {
 public:
     Report();
@@ -73,9 +74,17 @@ public:
 
     QTextDocument& body() { return *body_; }
     void setBodyHtml(const QString& html);
+    // A body made of one table of plain texts, laid out by the report itself (much
+    // faster than an HTML table for long listings, and looking the same): the header
+    // row with the captions on top of every page, then the rows; a text longer than
+    // its column wraps and the row grows. cells holds the texts row by row.
+    void setBodyTable(std::vector<TableColumn> columns, std::vector<QString> cells, const TableStyle& style = {});
 
     void setOrientation(QPageLayout::Orientation o);
     QPageLayout::Orientation orientation() const { return orientation_; }
+    // Page margins in millimetres (left, top, right, bottom); 10 mm all round by default.
+    void setMargins(const QMarginsF& millimetres);
+    QMarginsF margins() const { return margins_; }
     QPageLayout pageLayout() const;
     // Printable area (inside the margins) in design pixels.
     QSizeF printableSize() const;
@@ -100,15 +109,20 @@ public:
     // Prints pages fromPage..toPage (1-based; 0 = to the last) onto a printer, a PDF
     // writer or a preview printer: sets the device's page layout first.
     void print(QPagedPaintDevice& device, int fromPage = 1, int toPage = 0);
-    // Writes the whole report to a PDF file; throws ReportError when it cannot.
+    // Writes the whole report to a PDF file; throws ReportError when it cannot. The
+    // file appears only complete: a failure leaves an earlier file of the name as it was.
     void writePdf(const QString& path);
 
 private:
+    struct Table;
     void layoutBody();
+    void drawTablePage(QPainter& p, int pageIndex) const;
     void drawBand(QPainter& p, const Band& band, double top, int page) const;
 
     std::unique_ptr<QTextDocument> body_;
+    std::unique_ptr<Table> table_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    QMarginsF margins_{10, 10, 10, 10};
     QDateTime printedAt_;
 };
 

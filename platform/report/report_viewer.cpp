@@ -1,6 +1,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
 #include <QApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -8,6 +9,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <exception>
 #include <cmath>
 
 namespace korva::report {
@@ -36,7 +39,18 @@ protected:
         p.translate(paint.left() * kDesignDpi, paint.top() * kDesignDpi);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        r->renderPage(p, viewer_->page_);
+        // A failure of the report's own page code must not leave through the paint
+        // event: it is reported once, after the painting, and the page stays blank.
+        try {
+            r->renderPage(p, viewer_->page_);
+        } catch (...) {
+            if (!viewer_->paintFailed_) {
+                viewer_->paintFailed_ = true;
+                QTimer::singleShot(0, viewer_, [v = viewer_, e = std::current_exception()] {
+                    ui::guarded(v, [e] { std::rethrow_exception(e); });
+                });
+            }
+        }
     }
 
 private:
@@ -81,6 +95,7 @@ void ReportViewer::generate()
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
+    paintFailed_ = false;
     pageCount_ = report_->begin();
     page_ = 0;
     updatePageSize();

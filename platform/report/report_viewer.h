@@ -67,6 +67,7 @@ private:
     ZoomSetting zoom_ = ZoomSetting::PageWidth;
     int percent_ = 100;
     QString status_;
+    bool paintFailed_ = false;   // a page failed to draw since the last generation
 };
 
 } // namespace korva::report

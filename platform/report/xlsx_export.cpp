@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <xlsxwriter.h>
 
 namespace korva::report {
@@ -118,11 +119,12 @@ void XlsxWriter::close()
         QFile::remove(tempPath_);
         throw ReportError(QStringLiteral("Erro ao gravar a planilha %1: %2").arg(path_, QString::fromUtf8(lxw_strerror(err))));
     }
-    if (QFile::exists(path_) && !QFile::remove(path_)) {
-        QFile::remove(tempPath_);
-        throw ReportError(QStringLiteral("Não foi possível substituir o arquivo %1.").arg(path_));
-    }
-    if (!QFile::rename(tempPath_, path_)) {
+    // One rename replaces an earlier file at once: it is never removed before the new
+    // one is in place.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tempPath_).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path_).toStdString()), error);
+    if (error) {
         QFile::remove(tempPath_);
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path_));
     }

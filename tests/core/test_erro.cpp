@@ -79,6 +79,11 @@ TEST_F(LibraryTest, AccountingFailureShowsNoMessageAndClearsTheInconsistencies)
         // The printed list carries the company, the period and the full description.
         QTemporaryDir dir;
         auto report = form->buildReport();
+        const QMarginsF m = report->margins();   // 6.35 mm left, top and right, 19.05 mm at the bottom
+        EXPECT_DOUBLE_EQ(m.left(), 6.35);
+        EXPECT_DOUBLE_EQ(m.top(), 6.35);
+        EXPECT_DOUBLE_EQ(m.right(), 6.35);
+        EXPECT_DOUBLE_EQ(m.bottom(), 19.05);
         report->writePdf(dir.filePath("r.pdf"));
         QProcess p;
         p.start("pdftotext", {"-layout", dir.filePath("r.pdf"), "-"});

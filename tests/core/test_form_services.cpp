@@ -46,6 +46,7 @@ TEST(ControlEnabling, LockingReachesNestedControlsByTheirKind)
     auto* inner = add<QFrame>(&panel, "inner");
     auto* dbEdit = add<ui::DBEdit>(inner, "dbEdit");
     auto* memo = add<QPlainTextEdit>(inner, "memo");
+    auto* num = add<framework::TNumEdit>(inner, "num");
     auto* button = add<QPushButton>(&panel, "button");
     auto* speed = add<QToolButton>(&panel, "speed");
     auto* check = add<QCheckBox>(&panel, "check");
@@ -61,6 +62,8 @@ TEST(ControlEnabling, LockingReachesNestedControlsByTheirKind)
     EXPECT_TRUE(dbEdit->isReadOnly());
     EXPECT_TRUE(dbEdit->isEnabled());   // an edit stays enabled, only read-only
     EXPECT_FALSE(memo->isEnabled());    // a memo is disabled
+    EXPECT_FALSE(num->isEnabled());     // so is the numeric edit, which is no plain edit
+    EXPECT_FALSE(num->isReadOnly());
     for (QWidget* w : std::initializer_list<QWidget*>{button, speed, check, radios, date, lookup, grid})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(radio->isEnabledTo(radios));   // the group decides, not each radio
@@ -70,7 +73,7 @@ TEST(ControlEnabling, LockingReachesNestedControlsByTheirKind)
 
     HabilitaControles(&panel, true);
     EXPECT_FALSE(dbEdit->isReadOnly());
-    for (QWidget* w : std::initializer_list<QWidget*>{memo, button, speed, check, radios, date, lookup, grid})
+    for (QWidget* w : std::initializer_list<QWidget*>{memo, num, button, speed, check, radios, date, lookup, grid})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/data_grid.h"
 #include "tests/support/output_files.h"
 #include "tests/support/test_db.h"
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -161,19 +162,19 @@ TEST_F(ListingTest, VariantsTakeAndAlignColumnsTheirOwnWay)
         const char* name;
         std::function<std::vector<ListingColumn>()> build;
         QStringList captions;
-        Qt::Alignment nome, emissao;
+        Qt::Alignment nome, emissao, nomeHeader;
     };
     TF_Listagem l1;
     TF_Listagem5 l2, l3, l4;
     std::vector<Case> cases{
         {"Listagem", [&] { l1.CriaRelatorio(grid.get()); return l1.columns(); }, {"Código", "Nome", "Emissão"},
-         Qt::AlignLeft, Qt::AlignLeft},
+         Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter},   // headers as the grid's titles (centred)
         {"Listagem5 grid", [&] { l2.CriaRelatorio(grid.get(), ListingSource::Grid); return l2.columns(); },
-         {"Código", "Nome", "Emissão", "Valor"}, Qt::AlignLeft, Qt::AlignLeft},
+         {"Código", "Nome", "Emissão", "Valor"}, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft},
         {"Listagem5 table view", [&] { l3.CriaRelatorio(grid.get(), ListingSource::TableView); return l3.columns(); },
-         {"Código", "Nome", "Emissão", "Valor"}, Qt::AlignRight, Qt::AlignLeft},
+         {"Código", "Nome", "Emissão", "Valor"}, Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight},
         {"Listagem5 banded view", [&] { l4.CriaRelatorio(grid.get(), ListingSource::BandedView); return l4.columns(); },
-         {"Código", "Nome", "Emissão"}, Qt::AlignRight, Qt::AlignLeft},
+         {"Código", "Nome", "Emissão"}, Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,9 +183,22 @@ TEST_F(ListingTest, VariantsTakeAndAlignColumnsTheirOwnWay)
         ASSERT_GE(cols.size(), 3u);
         EXPECT_EQ(cols[0].dataAlignment, Qt::AlignRight);   // an integer
         EXPECT_EQ(cols[1].dataAlignment, c.nome);
-        EXPECT_EQ(cols[1].headerAlignment, c.nome);
+        EXPECT_EQ(cols[1].headerAlignment, c.nomeHeader);
         EXPECT_EQ(cols[2].dataAlignment, c.emissao);         // a date only
     }
+
+    // The data-grid listing takes the header from the column's title and the data from
+    // the column itself, each with its own alignment.
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->column(1).alignment = Qt::AlignRight;
+    grid->columnsChanged();
+    TF_Listagem l5;
+    l5.CriaRelatorio(grid.get());
+    ASSERT_EQ(l5.columns().size(), 3u);
+    EXPECT_EQ(l5.columns()[0].headerAlignment, Qt::AlignLeft);
+    EXPECT_EQ(l5.columns()[0].dataAlignment, Qt::AlignRight);
+    EXPECT_EQ(l5.columns()[1].headerAlignment, Qt::AlignLeft);
+    EXPECT_EQ(l5.columns()[1].dataAlignment, Qt::AlignRight);
 }
 
 TEST_F(ListingTest, GridWithoutDataGivesAnEmptyListingWithItsFrame)

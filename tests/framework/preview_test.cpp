@@ -4,6 +4,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/report/table_html.h"
 #include "platform/ui/dialogs.h"
+#include "tests/framework/ui_keys.h"
 #include "tests/support/output_files.h"
 #include <QApplication>
 #include <QComboBox>
@@ -207,4 +208,48 @@ TEST_F(PreviewTest, PrintsThroughThePrinterDialogAndClosesWithSair)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(test::pdfPageCount(pdf), pages);
     EXPECT_TRUE(test::pdfText(pdf, pages).contains(QStringLiteral("linha 300")));
+}
+
+// The menu's shortcuts work while the page field has the focus, as it has most of the time.
+TEST_F(PreviewTest, MenuShortcutsReachTheMenuFromThePageField)
+{
+    withPreview([&](TF_Preview& f) {
+        QApplication::setActiveWindow(&f);
+        f.NumEdit1->setFocus();
+        ASSERT_EQ(f.focusWidget(), f.NumEdit1);
+        test::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(f.focusWidget(), f.AdrockComboBox1);
+        test::keyClick(&f, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(f.focusWidget(), f.NumEdit1);
+        int printerDialogs = 0;
+        dialogs.modalHandlers.push_back([&](QDialog* d) {
+            printerDialogs += qobject_cast<QPrintDialog*>(d) != nullptr;
+            return int(ui::mrCancel);
+        });
+        test::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(printerDialogs, 1);
+        test::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
+}
+
+// A report whose page code fails while the viewer paints: the window stays, the page is
+// blank and the failure is shown once.
+TEST_F(PreviewTest, PageThatFailsToDrawIsReportedOnce)
+{
+    rep.beforePage = [](report::Report&, int page) {
+        if (page == 2)
+            throw std::runtime_error("falha na página 2");
+    };
+    withPreview([&](TF_Preview& f) {
+        f.SpeedButton5->click();
+        for (int i = 0; i < 3; ++i) {
+            f.ppViewer1->widget()->repaint();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
+    });
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("falha na página 2")));
 }

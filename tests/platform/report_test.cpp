@@ -3,6 +3,8 @@
 #include "platform/report/table_html.h"
 #include "tests/support/output_files.h"
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -180,4 +182,120 @@ TEST(Report, UnwritablePdfPathIsAnError)
 {
     Report r;
     EXPECT_THROW(r.writePdf(QStringLiteral("/nonexistent-dir/x/report.pdf")), ReportError);
+}
+
+TEST(Report, FailedPdfLeavesNoHalfFileAndKeepsAnEarlierOne)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    Report r;
+    decorate(r, QStringLiteral("T"));
+    r.setBodyHtml(tableHtml(columns(), 200, cell));
+    r.beforePage = [](Report&, int page) {
+        if (page == 2)
+            throw std::runtime_error("page failed");
+    };
+    EXPECT_THROW(r.writePdf(pdf), std::runtime_error);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    r.beforePage = nullptr;
+    r.writePdf(pdf);
+    EXPECT_EQ(pdfPageCount(pdf), r.pageCount());
+}
+
+TEST(Report, MarginsShapeThePrintableArea)
+{
+    Report r;
+    EXPECT_NEAR(r.printableSize().width(), 718, 2);   // 190 mm
+    r.setMargins(QMarginsF(6.35, 6.35, 6.35, 19.05));
+    EXPECT_NEAR(r.printableSize().width(), (210 - 12.7) / 25.4 * 96, 2);
+    EXPECT_NEAR(r.printableSize().height(), (297 - 25.4) / 25.4 * 96, 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
+    decorate(r, QStringLiteral("Margens"));
+    r.writePdf(pdf);
+    // The logo starts 6.35 mm (24 px at 96 dpi) from the page's top left corner.
+    QImage img = pdfPageImage(pdf, 1);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GT(img.pixelColor(26, 26).red(), 200);
+    EXPECT_LT(img.pixelColor(26, 26).green(), 60);
+    EXPECT_GT(img.pixelColor(20, 20).green(), 200);
+}
+
+// The hand-laid table body gives the pages the HTML table gives: the same rows on each
+// page (long texts wrapping onto more lines), captions on every page, texts as HTML shows
+// them (runs of blanks as one, none at the ends).
+TEST(Report, TableBodyPaginatesAsTheHtmlTable)
+{
+    auto text = [](int r, int c) -> QString {
+        switch (c) {
+        case 0: return QString::number(1000 + r);
+        case 1:
+            return r % 7 == 3 ? QStringLiteral("CLIENTE %1 COM UM NOME MUITO COMPRIDO QUE NAO CABE NUMA LINHA SO DA COLUNA").arg(r + 1)
+                              : QStringLiteral("  CLIENTE   %1  ").arg(r + 1);
+        default: return QStringLiteral("Cidade\n%1").arg(r % 7);
+        }
+    };
+    const int rows = 400;
+    Report html, table;
+    decorate(html, QStringLiteral("Listagem"));
+    decorate(table, QStringLiteral("Listagem"));
+    html.setBodyHtml(tableHtml(columns(), rows, text));
+    std::vector<QString> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 3; ++c)
+            cells.push_back(text(r, c));
+    table.setBodyTable(columns(), cells);
+    ASSERT_GT(html.pageCount(), 3);
+    ASSERT_EQ(table.pageCount(), html.pageCount());
+
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("html.pdf")), b = dir.filePath(QStringLiteral("table.pdf"));
+    html.writePdf(a);
+    table.writePdf(b);
+    const QRegularExpression rowNo(QStringLiteral("^\\s*(1\\d\\d\\d)\\b"), QRegularExpression::MultilineOption);
+    auto rowsOn = [&](const QString& pdf, int page) {
+        QStringList found;
+        for (auto it = rowNo.globalMatch(pdfText(pdf, page)); it.hasNext();)
+            found << it.next().captured(1);
+        return found;
+    };
+    for (int p = 1; p <= table.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(rowsOn(b, p).join(QLatin1Char(' ')).toStdString(), rowsOn(a, p).join(QLatin1Char(' ')).toStdString());
+        // Word for word and place for place the same page, but for the line above the
+        // captions: there the HTML page carries the clipped, invisible text of the row
+        // broken at the end of the page before, which the table body does not write.
+        auto visible = [](const QString& text) {
+            QStringList lines = text.split(QLatin1Char('\n'));
+            lines.removeAt(1);
+            return lines.join(QLatin1Char('\n')).toStdString();
+        };
+        EXPECT_EQ(visible(pdfText(b, p)), visible(pdfText(a, p)));
+        EXPECT_TRUE(pdfText(b, p).split(QLatin1Char('\n')).value(1).trimmed().isEmpty());
+        const QString t = pdfText(b, p);
+        for (const auto& c : columns())
+            EXPECT_TRUE(t.contains(c.caption));
+        EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Página:\\s+%1\\s*$").arg(p), QRegularExpression::MultilineOption)));
+    }
+    EXPECT_TRUE(pdfText(b, 1).contains(QRegularExpression(QStringLiteral("1001\\s+CLIENTE 2\\s+Cidade 1"))));
+    EXPECT_TRUE(pdfText(b, 1).contains(QStringLiteral("NAO CABE")));
+
+    // The header row's silver runs across the whole table, gaps included, and no further.
+    QImage img = pdfPageImage(b, 2);
+    const int y = 38 + 60 + 6;
+    EXPECT_EQ(img.pixelColor(38 + 85, y).red(), 0xC0);
+    EXPECT_EQ(img.pixelColor(38 + 495, y).red(), 0xC0);
+    EXPECT_EQ(img.pixelColor(38 + 506, y).red(), 0xFF);
+    EXPECT_EQ(pdfPageImage(a, 2).pixelColor(38 + 495, y).red(), 0xC0);   // as the HTML table
+    EXPECT_EQ(pdfPageImage(a, 2).pixelColor(38 + 506, y).red(), 0xFF);
 }
