@@ -87,8 +87,12 @@ void RecordFormBase::restoreSaved()
             static_cast<QAction*>(s.SavedObject.data())->setEnabled(s.Enabled);
         else if (s.SavedClass == QLatin1String("DataGrid"))
             static_cast<ui::DataGrid*>(s.SavedObject.data())->setReadOnly(s.ReadOnly);
-        else if (s.SavedClass == QLatin1String("DataControl"))
-            dynamic_cast<ui::DataControl*>(s.SavedObject.data())->setDataReadOnly(s.ReadOnly);
+        else if (s.SavedClass == QLatin1String("DataControl")) {
+            // Locking may disable a control (check boxes, combos): its own state comes back too.
+            auto* w = static_cast<QWidget*>(s.SavedObject.data());
+            dynamic_cast<ui::DataControl*>(w)->setDataReadOnly(s.ReadOnly);
+            w->setEnabled(s.Enabled);
+        }
     }
     SavedObjects.clear();
     SavedObjectsCount = 0;
@@ -143,10 +147,15 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
             static_cast<QAction*>(cmds[i])->setEnabled(false);
     }
     // A consultation writes nothing: the data controls are locked while it lasts.
-    std::vector<std::pair<ui::DataControl*, bool>> locked;
+    struct Locked {
+        QPointer<QWidget> w;
+        bool readOnly;
+        bool enabled;
+    };
+    std::vector<Locked> locked;
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* dc = dynamic_cast<ui::DataControl*>(w)) {
-            locked.emplace_back(dc, dc->dataReadOnly());
+            locked.push_back({w, dc->dataReadOnly(), w->isEnabled()});
             dc->setDataReadOnly(true);
         }
     struct Restore {
@@ -154,7 +163,7 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
         QObject** cmds;
         bool* before;
         bool restorePrevious;
-        std::vector<std::pair<ui::DataControl*, bool>>& locked;
+        std::vector<Locked>& locked;
         ~Restore()
         {
             f->consulting_ = false;
@@ -165,8 +174,11 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
                 else
                     static_cast<QAction*>(cmds[i])->setEnabled(on);
             }
-            for (auto& [dc, ro] : locked)
-                dc->setDataReadOnly(ro);
+            for (Locked& l : locked)
+                if (l.w) {
+                    dynamic_cast<ui::DataControl*>(l.w.data())->setDataReadOnly(l.readOnly);
+                    l.w->setEnabled(l.enabled);
+                }
         }
     } restore{this, cmds, before, restorePrevious, locked};
     consulting_ = true;
@@ -206,6 +218,7 @@ void RecordFormBase::FormActivate()
             // Also the data controls: a read-only form must not be able to write.
             s.SavedClass = QStringLiteral("DataControl");
             s.ReadOnly = dc->dataReadOnly();
+            s.Enabled = static_cast<QWidget*>(o)->isEnabled();
             dc->setDataReadOnly(true);
         } else {
             continue;

@@ -368,3 +368,31 @@ TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
     EXPECT_EQ(row(1), QStringLiteral("PERMITIDO|10.00|1"));
     EXPECT_TRUE(errors.isEmpty());
 }
+
+TEST_F(FormsTest, LockedOpeningsGiveBackTheStateTheScreenHadGivenItsControls)
+{
+    rights("0", "1", "0");
+    auto list = openList<TestList2>();
+    TestRecord2* r = list->F_Detalhe;
+    r->C_Ativo->setEnabled(false);     // the screen's own choice, not the lock's
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(1)}));
+    auto leaveAsIs = [&](QDialog* f) {
+        keyClick(f, Qt::Key_Escape);
+        return ui::mrNone;
+    };
+    dialogs->modalHandlers.push_back(leaveAsIs);
+    list->B_Altera->click();                  // read-only opening
+    r->ConsultaRegistro(*list->MainTable);     // consultation (no handler: closes at once)
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        EXPECT_FALSE(r->C_Ativo->isEnabled());
+        EXPECT_FALSE(r->C_Ativo->dataReadOnly());
+        EXPECT_TRUE(r->E_Nome->isEnabled());
+        EXPECT_FALSE(r->E_Nome->isReadOnly());
+        keyClick(f, Qt::Key_Escape);
+        return ui::mrNone;
+    });
+    dialogs->answers.push_back(ui::No);    // the new row is not kept
+    list->B_Novo->click();
+    EXPECT_TRUE(dialogs->modalHandlers.empty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
