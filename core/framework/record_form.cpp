@@ -146,24 +146,31 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
         else
             static_cast<QAction*>(cmds[i])->setEnabled(false);
     }
-    // A consultation writes nothing: the data controls are locked while it lasts.
+    // A consultation writes nothing: the data controls and grids are locked while it
+    // lasts, and an edit a derived screen may have started is cancelled afterwards.
     struct Locked {
         QPointer<QWidget> w;
         bool readOnly;
         bool enabled;
     };
     std::vector<Locked> locked;
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* dc = dynamic_cast<ui::DataControl*>(w)) {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
+            locked.push_back({w, g->readOnly(), w->isEnabled()});
+            g->setReadOnly(true);
+        } else if (auto* dc = dynamic_cast<ui::DataControl*>(w)) {
             locked.push_back({w, dc->dataReadOnly(), w->isEnabled()});
             dc->setDataReadOnly(true);
         }
+    }
+    const bool wasBrowsing = MTable.state() == db::DataSetState::Browse;
     struct Restore {
         RecordFormBase* f;
         QObject** cmds;
         bool* before;
         bool restorePrevious;
         std::vector<Locked>& locked;
+        bool wasBrowsing;
         ~Restore()
         {
             f->consulting_ = false;
@@ -174,13 +181,23 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
                 else
                     static_cast<QAction*>(cmds[i])->setEnabled(on);
             }
-            for (Locked& l : locked)
-                if (l.w) {
+            for (Locked& l : locked) {
+                if (!l.w)
+                    continue;
+                if (auto* g = qobject_cast<ui::DataGrid*>(l.w.data()))
+                    g->setReadOnly(l.readOnly);
+                else
                     dynamic_cast<ui::DataControl*>(l.w.data())->setDataReadOnly(l.readOnly);
-                    l.w->setEnabled(l.enabled);
+                l.w->setEnabled(l.enabled);
+            }
+            if (wasBrowsing) {
+                try {
+                    f->afterModal();
+                } catch (...) {
                 }
+            }
         }
-    } restore{this, cmds, before, restorePrevious, locked};
+    } restore{this, cmds, before, restorePrevious, locked, wasBrowsing};
     consulting_ = true;
     showModal();
 }

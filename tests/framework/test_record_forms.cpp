@@ -396,3 +396,35 @@ TEST_F(FormsTest, LockedOpeningsGiveBackTheStateTheScreenHadGivenItsControls)
     EXPECT_TRUE(dialogs->modalHandlers.empty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(FormsTest, ConsultationWritesNothingThroughItsGridsOrEdits)
+{
+    auto list = openList<TestList5>();
+    TestRecord5* r = list->F_Detalhe;
+    r->G_Itens->clearColumns();
+    ui::GridColumn& box = r->G_Itens->addColumn(QStringLiteral("ATIVO"), QStringLiteral("Ativo"));
+    box.checkBox = true;
+    box.readOnly = false;
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(1)}));
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        QAbstractItemModel* m = r->G_Itens->queryModel();
+        QModelIndex cell = m->index(list->MainTable->recNo() - 1, 0);
+        EXPECT_FALSE(m->flags(cell) & Qt::ItemIsUserCheckable);
+        EXPECT_FALSE(m->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
+        setEdit(r->E_Nome, QStringLiteral("CONSULTA"));
+        keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->isVisible());
+        keyClick(f, Qt::Key_Escape);
+        return ui::mrNone;
+    });
+    r->ConsultaRegistro(*list->MainTable);
+    EXPECT_TRUE(dialogs->modalHandlers.empty());
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
+    EXPECT_FALSE(list->MainTable->updatesPending());
+    EXPECT_EQ(list->MainTable->fieldByName(QStringLiteral("ATIVO")).asInteger(), 1);
+    EXPECT_EQ(list->MainTable->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("BETA"));
+    // Afterwards the grid edits again.
+    EXPECT_FALSE(r->G_Itens->readOnly());
+    EXPECT_FALSE(r->E_Nome->isReadOnly());
+}
