@@ -114,6 +114,7 @@ void RecordFormBase::NovoRegistro(db::Query& MTable)
         Novo1->setEnabled(false);
     }
     SaveObjectsNow = false;
+    newRowOpening_ = true;
     dispatchNovo();
     showModal();
     afterModal();
@@ -129,6 +130,7 @@ void RecordFormBase::AlteraRegistro(db::Query& MTable)
         Novo1->setEnabled(false);
     }
     SaveObjectsNow = NO_Update;
+    newRowOpening_ = false;
     Altera();
     showModal();
     afterModal();
@@ -332,9 +334,10 @@ void RecordFormBase::closeQuestion(ui::CloseAction& action, bool runExitFirst)
     if (!MainTable)
         return;
     const bool inserting = MainTable->state() == db::DataSetState::Insert;
-    // Without the change right nothing is asked, except for a new row, which the user
-    // may insert: it is never dropped without a question.
-    if (NO_Update && !inserting)
+    // Without the change right nothing is asked, except for the rows of a new-row opening,
+    // which the user may insert: they are never dropped without a question (also a new
+    // row whose save failed and that waits, back in edit mode, in the cache).
+    if (NO_Update && !inserting && !newRowOpening_)
         return;
     if (consulting_)
         return;

@@ -339,6 +339,32 @@ TEST_F(FormsTest, NewRowOfAUserWhoMayInsertButNotChangeIsNotDroppedOnEsc)
     }
 }
 
+TEST_F(FormsTest, NewRowWhoseSaveFailedIsNotLeftInTheCacheForAUserWhoMayNotChange)
+{
+    rights("0", "1", "0");
+    auto list = openList<TestList2>();
+    dialogs->answers.push_back(ui::No);
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        auto* r = static_cast<TestRecord2*>(f);
+        setEdit(r->E_Codigo, QStringLiteral("31"));
+        setEdit(r->E_Nome, QStringLiteral("NOVO"));
+        setEdit(r->E_Valor, QStringLiteral("-1"));
+        r->B_Grava->click();                       // refused by the server: back in edit mode
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_TRUE(r->MainTable->updatesPending());
+        keyClick(r, Qt::Key_Escape);
+        EXPECT_FALSE(r->isVisible());
+        return ui::mrNone;
+    });
+    list->B_Novo->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].message.text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_FALSE(list->MainTable->updatesPending());
+    EXPECT_EQ(list->MainTable->recordCount(), 3);
+    EXPECT_EQ(count("korva.teste_cadastro"), 3);
+}
+
 TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
 {
     auto list = openList<TestList2>();
