@@ -2,6 +2,7 @@
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QVBoxLayout>
 
 using namespace korva;
@@ -59,6 +60,23 @@ TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
     typeText(obs, QStringLiteral("linha"));
     focus(valor);
     EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).asString(), QStringLiteral("linha"));
+
+    // Text pasted through the menu (no key typed) is written as well.
+    q.cancel();
+    ASSERT_EQ(q.state(), db::DataSetState::Browse);
+    focus(obs);
+    obs->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("colado"));
+    obs->paste();
+    focus(valor);
+    EXPECT_EQ(q.state(), db::DataSetState::Edit);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).asString(), QStringLiteral("colado"));
+    valor->selectAll();
+    typeText(valor, QStringLiteral("7,25"));
+    focus(obs);
+    obs->selectAll();
+    typeText(obs, QStringLiteral("linha"));
+    focus(valor);
 
     // Check box and lookup combo write the same field; each shows what the other wrote.
     ativo->click();
