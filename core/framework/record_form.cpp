@@ -275,6 +275,12 @@ void RecordFormBase::novoRow()
 
 void RecordFormBase::gravaRow()
 {
+    // What is typed in a control that still has the focus (a memo, a check box...) is
+    // part of the row being saved; a value the field cannot take stops the save here.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* dc = dynamic_cast<ui::DataControl*>(w))
+            if (dc->dataSource() && dc->dataSource()->query() == MainTable)
+                dc->updateRecord();
     db::Database& d = MainTable->database();
     if (!d.inTransaction())
         d.startTransaction();

@@ -365,6 +365,25 @@ TEST_F(FormsTest, NewRowWhoseSaveFailedIsNotLeftInTheCacheForAUserWhoMayNotChang
     EXPECT_EQ(count("korva.teste_cadastro"), 3);
 }
 
+TEST_F(FormsTest, SaveTakesWhatIsTypedInTheFocusedMemo)
+{
+    auto list = openList<TestList2>();
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(3)}));
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        auto* r = static_cast<TestRecord2*>(f);
+        focus(r->M_Obs);
+        typeText(r->M_Obs, QStringLiteral("nota"));
+        keyClick(r, Qt::Key_S, Qt::ControlModifier);   // the focus is still in the memo
+        EXPECT_FALSE(r->isVisible());
+        return ui::mrNone;
+    });
+    list->B_Altera->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT obs FROM korva.teste_cadastro WHERE codigo = 3")), QStringLiteral("nota"));
+    EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
+    EXPECT_FALSE(list->MainTable->updatesPending());
+}
+
 TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
 {
     auto list = openList<TestList2>();
