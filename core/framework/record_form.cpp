@@ -115,9 +115,19 @@ void RecordFormBase::NovoRegistro(db::Query& MTable)
     }
     SaveObjectsNow = false;
     newRowOpening_ = true;
+    // Also when the screen's own Novo fails half-way, no started row is left behind.
+    struct After {
+        RecordFormBase* f;
+        ~After()
+        {
+            try {
+                f->afterModal();
+            } catch (...) {
+            }
+        }
+    } after{this};
     dispatchNovo();
     showModal();
-    afterModal();
 }
 
 void RecordFormBase::AlteraRegistro(db::Query& MTable)
@@ -131,9 +141,18 @@ void RecordFormBase::AlteraRegistro(db::Query& MTable)
     }
     SaveObjectsNow = NO_Update;
     newRowOpening_ = false;
+    struct After {
+        RecordFormBase* f;
+        ~After()
+        {
+            try {
+                f->afterModal();
+            } catch (...) {
+            }
+        }
+    } after{this};
     Altera();
     showModal();
-    afterModal();
 }
 
 void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)

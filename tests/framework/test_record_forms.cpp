@@ -384,6 +384,26 @@ TEST_F(FormsTest, SaveTakesWhatIsTypedInTheFocusedMemo)
     EXPECT_FALSE(list->MainTable->updatesPending());
 }
 
+TEST_F(FormsTest, NewRowOpeningWhoseOwnNovoFailsLeavesNoRowBehind)
+{
+    struct Failing2 : TestRecord<framework::TF_DetailGrid2> {
+        void Novo() override
+        {
+            TF_DetailGrid2::Novo();
+            throw std::runtime_error("sem sequência");
+        }
+    };
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    q.open();
+    ui::FormPtr<Failing2> r(ui::Form::create<Failing2>());
+    EXPECT_THROW(r->NovoRegistro(q), std::runtime_error);
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(dialogs->modalForms.empty());   // never shown
+}
+
 TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
 {
     auto list = openList<TestList2>();
