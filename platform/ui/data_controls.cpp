@@ -319,7 +319,8 @@ void DBLookupCombo::updateRecord()
     if (loading_)
         return;
     db::Field* f = field();
-    if (!f)
+    // Nothing chosen (the row's value is not in the list): the field keeps its value.
+    if (!f || currentIndex() < 0)
         return;
     db::Value v = keyValue();
     if (v == f->value())

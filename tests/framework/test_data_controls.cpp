@@ -104,4 +104,16 @@ TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
     ativo->click();
     EXPECT_EQ(q.state(), db::DataSetState::Browse);
     EXPECT_EQ(valor->text(), QStringLiteral("30"));
+
+    // A value the combo's list does not hold survives passing through the combo.
+    valor->setDataReadOnly(false);
+    admin(QStringLiteral("UPDATE korva.teste_cadastro SET ativo = 2 WHERE codigo = 3"));
+    q.close();
+    q.open();
+    ASSERT_TRUE(q.locate(QStringLiteral("CODIGO"), {db::Value(3)}));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    focus(combo);
+    focus(valor);
+    EXPECT_EQ(q.state(), db::DataSetState::Browse);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 2);
 }
