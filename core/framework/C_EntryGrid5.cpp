@@ -165,7 +165,7 @@ void TF_EntryGrid5::B_FiltroClick()
     const FiltroGlobal2Factory& factory = filtroGlobal2Factory();
     if (!factory)
         throw std::runtime_error("O filtro não está disponível.");
-    std::unique_ptr<FiltroGlobal2Dialog> dialog = factory(this);
+    FiltroGlobal2Ptr dialog = factory(this);
     F_FiltroGlobal2 = dialog.get();
     struct Clear {
         FiltroGlobal2Dialog*& p;

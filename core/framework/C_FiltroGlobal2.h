@@ -29,6 +29,7 @@ public:
     db::Query& criterio() override { return *Q_Criterio; }
     void filtro(db::Query& mainTable) override { Filtro(mainTable); }
     bool ok() const override { return OK; }
+    void release() override { free(); }
 
     virtual void B_OK1Click();
     virtual void B_Cancela1Click();

@@ -22,8 +22,8 @@ void registerFilterDialogs()
         res.condicaoExtra = d->CONDICAO_EXTRA;
         return res;
     });
-    setFiltroGlobal2Factory([](QWidget* owner) -> std::unique_ptr<FiltroGlobal2Dialog> {
-        return std::unique_ptr<FiltroGlobal2Dialog>(ui::Form::create<TF_FiltroGlobal2>(owner));
+    setFiltroGlobal2Factory([](QWidget* owner) {
+        return FiltroGlobal2Ptr(ui::Form::create<TF_FiltroGlobal2>(owner));
     });
 }
 

@@ -58,8 +58,18 @@ public:
     virtual db::Query& criterio() = 0;              // Q_Criterio
     virtual void filtro(db::Query& mainTable) = 0;  // shows; on OK rewrites and reopens mainTable
     virtual bool ok() const = 0;
+    // Ends the dialog: a form runs its destroy handler first.
+    virtual void release() { delete this; }
 };
-using FiltroGlobal2Factory = std::function<std::unique_ptr<FiltroGlobal2Dialog>(QWidget* owner)>;
+struct FiltroGlobal2Release {
+    void operator()(FiltroGlobal2Dialog* d) const
+    {
+        if (d)
+            d->release();
+    }
+};
+using FiltroGlobal2Ptr = std::unique_ptr<FiltroGlobal2Dialog, FiltroGlobal2Release>;
+using FiltroGlobal2Factory = std::function<FiltroGlobal2Ptr(QWidget* owner)>;
 void setFiltroGlobal2Factory(FiltroGlobal2Factory factory);
 const FiltroGlobal2Factory& filtroGlobal2Factory();
 

@@ -87,8 +87,12 @@ void RecordFormBase::restoreSaved()
             static_cast<QAction*>(s.SavedObject.data())->setEnabled(s.Enabled);
         else if (s.SavedClass == QLatin1String("DataGrid"))
             static_cast<ui::DataGrid*>(s.SavedObject.data())->setReadOnly(s.ReadOnly);
-        else if (s.SavedClass == QLatin1String("DataControl"))
-            dynamic_cast<ui::DataControl*>(s.SavedObject.data())->setDataReadOnly(s.ReadOnly);
+        else if (s.SavedClass == QLatin1String("DataControl")) {
+            // Locking may disable a control (check boxes, combos): its own state comes back too.
+            auto* w = static_cast<QWidget*>(s.SavedObject.data());
+            dynamic_cast<ui::DataControl*>(w)->setDataReadOnly(s.ReadOnly);
+            w->setEnabled(s.Enabled);
+        }
     }
     SavedObjects.clear();
     SavedObjectsCount = 0;
@@ -110,9 +114,20 @@ void RecordFormBase::NovoRegistro(db::Query& MTable)
         Novo1->setEnabled(false);
     }
     SaveObjectsNow = false;
+    newRowOpening_ = true;
+    // Also when the screen's own Novo fails half-way, no started row is left behind.
+    struct After {
+        RecordFormBase* f;
+        ~After()
+        {
+            try {
+                f->afterModal();
+            } catch (...) {
+            }
+        }
+    } after{this};
     dispatchNovo();
     showModal();
-    afterModal();
 }
 
 void RecordFormBase::AlteraRegistro(db::Query& MTable)
@@ -125,9 +140,19 @@ void RecordFormBase::AlteraRegistro(db::Query& MTable)
         Novo1->setEnabled(false);
     }
     SaveObjectsNow = NO_Update;
+    newRowOpening_ = false;
+    struct After {
+        RecordFormBase* f;
+        ~After()
+        {
+            try {
+                f->afterModal();
+            } catch (...) {
+            }
+        }
+    } after{this};
     Altera();
     showModal();
-    afterModal();
 }
 
 void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
@@ -142,19 +167,31 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
         else
             static_cast<QAction*>(cmds[i])->setEnabled(false);
     }
-    // A consultation writes nothing: the data controls are locked while it lasts.
-    std::vector<std::pair<ui::DataControl*, bool>> locked;
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* dc = dynamic_cast<ui::DataControl*>(w)) {
-            locked.emplace_back(dc, dc->dataReadOnly());
+    // A consultation writes nothing: the data controls and grids are locked while it
+    // lasts, and an edit a derived screen may have started is cancelled afterwards.
+    struct Locked {
+        QPointer<QWidget> w;
+        bool readOnly;
+        bool enabled;
+    };
+    std::vector<Locked> locked;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
+            locked.push_back({w, g->readOnly(), w->isEnabled()});
+            g->setReadOnly(true);
+        } else if (auto* dc = dynamic_cast<ui::DataControl*>(w)) {
+            locked.push_back({w, dc->dataReadOnly(), w->isEnabled()});
             dc->setDataReadOnly(true);
         }
+    }
+    const bool wasBrowsing = MTable.state() == db::DataSetState::Browse;
     struct Restore {
         RecordFormBase* f;
         QObject** cmds;
         bool* before;
         bool restorePrevious;
-        std::vector<std::pair<ui::DataControl*, bool>>& locked;
+        std::vector<Locked>& locked;
+        bool wasBrowsing;
         ~Restore()
         {
             f->consulting_ = false;
@@ -165,10 +202,23 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
                 else
                     static_cast<QAction*>(cmds[i])->setEnabled(on);
             }
-            for (auto& [dc, ro] : locked)
-                dc->setDataReadOnly(ro);
+            for (Locked& l : locked) {
+                if (!l.w)
+                    continue;
+                if (auto* g = qobject_cast<ui::DataGrid*>(l.w.data()))
+                    g->setReadOnly(l.readOnly);
+                else
+                    dynamic_cast<ui::DataControl*>(l.w.data())->setDataReadOnly(l.readOnly);
+                l.w->setEnabled(l.enabled);
+            }
+            if (wasBrowsing) {
+                try {
+                    f->afterModal();
+                } catch (...) {
+                }
+            }
         }
-    } restore{this, cmds, before, restorePrevious, locked};
+    } restore{this, cmds, before, restorePrevious, locked, wasBrowsing};
     consulting_ = true;
     showModal();
 }
@@ -206,6 +256,7 @@ void RecordFormBase::FormActivate()
             // Also the data controls: a read-only form must not be able to write.
             s.SavedClass = QStringLiteral("DataControl");
             s.ReadOnly = dc->dataReadOnly();
+            s.Enabled = static_cast<QWidget*>(o)->isEnabled();
             dc->setDataReadOnly(true);
         } else {
             continue;
@@ -243,6 +294,12 @@ void RecordFormBase::novoRow()
 
 void RecordFormBase::gravaRow()
 {
+    // What is typed in a control that still has the focus (a memo, a check box...) is
+    // part of the row being saved; a value the field cannot take stops the save here.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* dc = dynamic_cast<ui::DataControl*>(w))
+            if (dc->dataSource() && dc->dataSource()->query() == MainTable)
+                dc->updateRecord();
     db::Database& d = MainTable->database();
     if (!d.inTransaction())
         d.startTransaction();
@@ -302,9 +359,10 @@ void RecordFormBase::closeQuestion(ui::CloseAction& action, bool runExitFirst)
     if (!MainTable)
         return;
     const bool inserting = MainTable->state() == db::DataSetState::Insert;
-    // Without the change right nothing is asked, except for a new row, which the user
-    // may insert: it is never dropped without a question.
-    if (NO_Update && !inserting)
+    // Without the change right nothing is asked, except for the rows of a new-row opening,
+    // which the user may insert: they are never dropped without a question (also a new
+    // row whose save failed and that waits, back in edit mode, in the cache).
+    if (NO_Update && !inserting && !newRowOpening_)
         return;
     if (consulting_)
         return;

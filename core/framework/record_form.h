@@ -93,6 +93,7 @@ private:
     void afterModal();
     QVBoxLayout* body_;
     bool consulting_ = false;
+    bool newRowOpening_ = false;   // opened by NovoRegistro
 };
 
 } // namespace korva::framework

@@ -175,6 +175,19 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    // Text that arrives without a key (pasted through the menu, dropped) is a change too.
+    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::textChangedByUser);
+}
+
+void DBMemo::textChangedByUser()
+{
+    if (showing_ || changing_)
+        return;
+    // Marked first: entering edit mode refreshes the controls, which must keep this text.
+    changing_ = true;
+    bool ok = false;
+    guarded(this, [&] { ok = beginChange(); });
+    changing_ = ok;
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* e)
@@ -208,8 +221,11 @@ void DBMemo::refresh()
         return;
     db::Field* f = field();
     QString t = f && ds_->query()->active() ? f->asString() : QString();
-    if (t != toPlainText())
+    if (t != toPlainText()) {
+        showing_ = true;
         setPlainText(t);
+        showing_ = false;
+    }
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e)
@@ -305,7 +321,8 @@ void DBLookupCombo::updateRecord()
     if (loading_)
         return;
     db::Field* f = field();
-    if (!f)
+    // Nothing chosen (the row's value is not in the list): the field keeps its value.
+    if (!f || currentIndex() < 0)
         return;
     db::Value v = keyValue();
     if (v == f->value())

@@ -78,6 +78,10 @@ public:
 protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void textChangedByUser();
+    bool showing_ = false;     // refresh() is writing the field's text
 };
 
 class DBCheckBox : public QCheckBox, public DataControl {

@@ -41,7 +41,7 @@ db::Value QueryModel::value(int row, int column) const
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || index.column() >= grid_->columnCount())
         return {};
     const GridColumn& c = grid_->column(index.column());
     switch (role) {
@@ -103,7 +103,7 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.isValid()) {
+    if (index.isValid() && index.column() < grid_->columnCount()) {
         const GridColumn& c = grid_->column(index.column());
         if (c.checkBox && !c.readOnly && !grid_->readOnly())
             fl |= Qt::ItemIsUserCheckable;
@@ -113,7 +113,7 @@ Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
 
 bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::CheckStateRole || !index.isValid())
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() >= grid_->columnCount())
         return false;
     const GridColumn& c = grid_->column(index.column());
     db::Query* q = grid_->query();

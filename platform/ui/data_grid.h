@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -163,7 +164,7 @@ private:
     QueryModel* model_;
     BandedHeader* header_;
     Footer* footer_ = nullptr;
-    std::vector<GridColumn> columns_;
+    std::deque<GridColumn> columns_;     // a column returned by addColumn stays valid as more are added
     bool autoColumns_ = true;
     std::vector<GridBand> bands_;
     bool multi_ = false;

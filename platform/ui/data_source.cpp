@@ -20,7 +20,14 @@ void DataSource::setQuery(db::Query* q)
         links_ << connect(q, &db::Query::recordChanged, this, &DataSource::recordChanged);
         links_ << connect(q, &db::Query::dataChanged, this, &DataSource::dataChanged);
         links_ << connect(q, &db::Query::scrolled, this, &DataSource::scrolled);
-        links_ << connect(q, &QObject::destroyed, this, [this] { setQuery(nullptr); });
+        // The pointer is already cleared when the query goes: tell the controls here.
+        links_ << connect(q, &QObject::destroyed, this, [this] {
+            for (auto& c : links_)
+                disconnect(c);
+            links_.clear();
+            query_ = nullptr;
+            emit queryChanged();
+        });
     }
     emit queryChanged();
 }

@@ -57,6 +57,8 @@ public:
     void clearActiveControl();
 
     void done(int r) override;
+    // Esc without a command of its own: leaves as closing the window does (Cancel).
+    void reject() override { done(mrCancel); }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -160,6 +160,15 @@ TEST_F(FormsTest, DialogsCloseWithCancelThroughTheirExitCommands)
         EXPECT_TRUE(f->b_grafico->isHidden());
         EXPECT_EQ(f->B_Localiza->text(), QStringLiteral("&Localizar"));
     }
+    // Without an exit menu item Esc still leaves, with the same result as closing the window.
+    {
+        ui::FormPtr<TFilter> f(ui::Form::create<TFilter>());
+        dialogs->modalHandlers.push_back(esc);
+        EXPECT_EQ(f->showModal(), ui::mrCancel);
+        ui::FormPtr<TF_Global_Form> g(ui::Form::create<TF_Global_Form>());
+        dialogs->modalHandlers.push_back(esc);
+        EXPECT_EQ(g->showModal(), ui::mrCancel);
+    }
 }
 
 TEST_F(FormsTest, ConsultFormSortsByLinesAndAddsTheWhereMarkerOnlyWithoutAnOrderByMarker)

@@ -2,6 +2,7 @@
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QVBoxLayout>
 
 using namespace korva;
@@ -60,6 +61,23 @@ TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
     focus(valor);
     EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).asString(), QStringLiteral("linha"));
 
+    // Text pasted through the menu (no key typed) is written as well.
+    q.cancel();
+    ASSERT_EQ(q.state(), db::DataSetState::Browse);
+    focus(obs);
+    obs->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("colado"));
+    obs->paste();
+    focus(valor);
+    EXPECT_EQ(q.state(), db::DataSetState::Edit);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).asString(), QStringLiteral("colado"));
+    valor->selectAll();
+    typeText(valor, QStringLiteral("7,25"));
+    focus(obs);
+    obs->selectAll();
+    typeText(obs, QStringLiteral("linha"));
+    focus(valor);
+
     // Check box and lookup combo write the same field; each shows what the other wrote.
     ativo->click();
     EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 0);
@@ -87,4 +105,16 @@ TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
     ativo->click();
     EXPECT_EQ(q.state(), db::DataSetState::Browse);
     EXPECT_EQ(valor->text(), QStringLiteral("30"));
+
+    // A value the combo's list does not hold survives passing through the combo.
+    valor->setDataReadOnly(false);
+    admin(QStringLiteral("UPDATE korva.teste_cadastro SET ativo = 2 WHERE codigo = 3"));
+    q.close();
+    q.open();
+    ASSERT_TRUE(q.locate(QStringLiteral("CODIGO"), {db::Value(3)}));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    focus(combo);
+    focus(valor);
+    EXPECT_EQ(q.state(), db::DataSetState::Browse);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 2);
 }

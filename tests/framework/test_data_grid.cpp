@@ -107,3 +107,33 @@ TEST_F(FormsTest, GridCheckBoxColumnWritesTheFieldUnlessReadOnly)
     EXPECT_FALSE(g.grid.model()->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(g.q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 1);
 }
+
+TEST_F(FormsTest, GridColumnStaysValidWhileMoreColumnsAreAdded)
+{
+    GridFixture g;
+    ui::GridColumn& first = g.grid.addColumn(QStringLiteral("NOME"));
+    for (int i = 0; i < 64; ++i)
+        g.grid.addColumn(QStringLiteral("VALOR"));
+    first.caption = QStringLiteral("Nome do item");    // configured after the others, as screens do
+    g.grid.columnsChanged();
+    EXPECT_EQ(g.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome do item"));
+    EXPECT_EQ(g.grid.model()->index(0, 65).data(), QVariant());   // past the last column: nothing
+}
+
+TEST_F(FormsTest, GridAndDataSourceLetGoOfAQueryThatIsDestroyed)
+{
+    auto* q = new db::Query(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(*q, upd);
+    q->open();
+    ui::DataSource ds(nullptr, q);
+    ui::DataGrid grid;
+    grid.setDataSource(&ds);
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    int resets = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    delete q;
+    EXPECT_EQ(ds.query(), nullptr);
+    EXPECT_EQ(resets, 1);                  // the view was told, not left with three stale rows
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}

@@ -426,7 +426,9 @@ TEST_F(Filter2Test, ThroughTheListHookFactory)
 {
     registerFilterDialogs();
     openMain(listSql());
-    std::unique_ptr<FiltroGlobal2Dialog> d = filtroGlobal2Factory()(nullptr);
+    FiltroGlobal2Ptr d = filtroGlobal2Factory()(nullptr);
+    QPointer<TF_FiltroGlobal2> form(dynamic_cast<TF_FiltroGlobal2*>(d.get()));
+    ASSERT_TRUE(form);
     addRow(d->criterio(), "E", "SITUACAO", "IGUAL", "A");
     dialogs->modalHandlers.push_back([](QDialog* f) {
         static_cast<TF_FiltroGlobal2*>(f)->B_OK->click();
@@ -435,6 +437,8 @@ TEST_F(Filter2Test, ThroughTheListHookFactory)
     d->filtro(*main);
     EXPECT_TRUE(d->ok());
     EXPECT_EQ(keys(*main), (std::set<int>{2}));
+    d.reset();   // ends the form through free()
+    EXPECT_FALSE(form);
 }
 
 TEST_F(Filter2Test, QuotedMixedCaseAliasesAreFilteredByTheServersName)

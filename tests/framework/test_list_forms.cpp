@@ -257,7 +257,9 @@ struct FakeFiltro2 : FiltroGlobal2Dialog {
     db::UpdateSql upd;
     bool answerOk;
     std::vector<QStringList>& log;   // the criteria each dialog was opened with
-    FakeFiltro2(bool ok, std::vector<QStringList>& seenLog) : answerOk(ok), log(seenLog)
+    int& released;
+    FakeFiltro2(bool ok, std::vector<QStringList>& seenLog, int& releasedCount)
+        : answerOk(ok), log(seenLog), released(releasedCount)
     {
         q.setSql(criteriaRowSql());
         q.setCachedUpdates(true);
@@ -284,6 +286,11 @@ struct FakeFiltro2 : FiltroGlobal2Dialog {
         main.open();
     }
     bool ok() const override { return answerOk; }
+    void release() override
+    {
+        ++released;
+        delete this;
+    }
 };
 
 } // namespace
@@ -293,10 +300,11 @@ TEST_F(FormsTest, NewerListFilterCopiesTheRememberedCriteriaInAndOut)
     auto list = openList<TestList5>();
     std::vector<QStringList> seen;
     std::deque<bool> oks{true, false, true};
+    int released = 0;
     setFiltroGlobal2Factory([&](QWidget*) {
-        auto d = std::make_unique<FakeFiltro2>(oks.front(), seen);
+        auto* d = new FakeFiltro2(oks.front(), seen, released);
         oks.pop_front();
-        return std::unique_ptr<FiltroGlobal2Dialog>(std::move(d));
+        return FiltroGlobal2Ptr(d);
     });
     struct Reset {
         ~Reset() { setFiltroGlobal2Factory(nullptr); }
@@ -310,6 +318,7 @@ TEST_F(FormsTest, NewerListFilterCopiesTheRememberedCriteriaInAndOut)
     click();   // OK again: the dialog started from the remembered row and added one
     EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 2);
     EXPECT_EQ(seen, (std::vector<QStringList>{{}, {"ALFA"}, {"ALFA"}}));
+    EXPECT_EQ(released, 3);   // each dialog ended through its own release, whatever the answer
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     // Closing the list forgets the criteria.
     list->close();

@@ -339,6 +339,71 @@ TEST_F(FormsTest, NewRowOfAUserWhoMayInsertButNotChangeIsNotDroppedOnEsc)
     }
 }
 
+TEST_F(FormsTest, NewRowWhoseSaveFailedIsNotLeftInTheCacheForAUserWhoMayNotChange)
+{
+    rights("0", "1", "0");
+    auto list = openList<TestList2>();
+    dialogs->answers.push_back(ui::No);
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        auto* r = static_cast<TestRecord2*>(f);
+        setEdit(r->E_Codigo, QStringLiteral("31"));
+        setEdit(r->E_Nome, QStringLiteral("NOVO"));
+        setEdit(r->E_Valor, QStringLiteral("-1"));
+        r->B_Grava->click();                       // refused by the server: back in edit mode
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_TRUE(r->MainTable->updatesPending());
+        keyClick(r, Qt::Key_Escape);
+        EXPECT_FALSE(r->isVisible());
+        return ui::mrNone;
+    });
+    list->B_Novo->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].message.text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_FALSE(list->MainTable->updatesPending());
+    EXPECT_EQ(list->MainTable->recordCount(), 3);
+    EXPECT_EQ(count("korva.teste_cadastro"), 3);
+}
+
+TEST_F(FormsTest, SaveTakesWhatIsTypedInTheFocusedMemo)
+{
+    auto list = openList<TestList2>();
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(3)}));
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        auto* r = static_cast<TestRecord2*>(f);
+        focus(r->M_Obs);
+        typeText(r->M_Obs, QStringLiteral("nota"));
+        keyClick(r, Qt::Key_S, Qt::ControlModifier);   // the focus is still in the memo
+        EXPECT_FALSE(r->isVisible());
+        return ui::mrNone;
+    });
+    list->B_Altera->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT obs FROM korva.teste_cadastro WHERE codigo = 3")), QStringLiteral("nota"));
+    EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
+    EXPECT_FALSE(list->MainTable->updatesPending());
+}
+
+TEST_F(FormsTest, NewRowOpeningWhoseOwnNovoFailsLeavesNoRowBehind)
+{
+    struct Failing2 : TestRecord<framework::TF_DetailGrid2> {
+        void Novo() override
+        {
+            TF_DetailGrid2::Novo();
+            throw std::runtime_error("sem sequência");
+        }
+    };
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    q.open();
+    ui::FormPtr<Failing2> r(ui::Form::create<Failing2>());
+    EXPECT_THROW(r->NovoRegistro(q), std::runtime_error);
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(dialogs->modalForms.empty());   // never shown
+}
+
 TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
 {
     auto list = openList<TestList2>();
@@ -367,4 +432,64 @@ TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
     list->B_Altera->click();
     EXPECT_EQ(row(1), QStringLiteral("PERMITIDO|10.00|1"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(FormsTest, LockedOpeningsGiveBackTheStateTheScreenHadGivenItsControls)
+{
+    rights("0", "1", "0");
+    auto list = openList<TestList2>();
+    TestRecord2* r = list->F_Detalhe;
+    r->C_Ativo->setEnabled(false);     // the screen's own choice, not the lock's
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(1)}));
+    auto leaveAsIs = [&](QDialog* f) {
+        keyClick(f, Qt::Key_Escape);
+        return ui::mrNone;
+    };
+    dialogs->modalHandlers.push_back(leaveAsIs);
+    list->B_Altera->click();                  // read-only opening
+    r->ConsultaRegistro(*list->MainTable);     // consultation (no handler: closes at once)
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        EXPECT_FALSE(r->C_Ativo->isEnabled());
+        EXPECT_FALSE(r->C_Ativo->dataReadOnly());
+        EXPECT_TRUE(r->E_Nome->isEnabled());
+        EXPECT_FALSE(r->E_Nome->isReadOnly());
+        keyClick(f, Qt::Key_Escape);
+        return ui::mrNone;
+    });
+    dialogs->answers.push_back(ui::No);    // the new row is not kept
+    list->B_Novo->click();
+    EXPECT_TRUE(dialogs->modalHandlers.empty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FormsTest, ConsultationWritesNothingThroughItsGridsOrEdits)
+{
+    auto list = openList<TestList5>();
+    TestRecord5* r = list->F_Detalhe;
+    r->G_Itens->clearColumns();
+    ui::GridColumn& box = r->G_Itens->addColumn(QStringLiteral("ATIVO"), QStringLiteral("Ativo"));
+    box.checkBox = true;
+    box.readOnly = false;
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(1)}));
+    dialogs->modalHandlers.push_back([&](QDialog* f) {
+        QAbstractItemModel* m = r->G_Itens->queryModel();
+        QModelIndex cell = m->index(list->MainTable->recNo() - 1, 0);
+        EXPECT_FALSE(m->flags(cell) & Qt::ItemIsUserCheckable);
+        EXPECT_FALSE(m->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
+        setEdit(r->E_Nome, QStringLiteral("CONSULTA"));
+        keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f->isVisible());
+        keyClick(f, Qt::Key_Escape);
+        return ui::mrNone;
+    });
+    r->ConsultaRegistro(*list->MainTable);
+    EXPECT_TRUE(dialogs->modalHandlers.empty());
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
+    EXPECT_FALSE(list->MainTable->updatesPending());
+    EXPECT_EQ(list->MainTable->fieldByName(QStringLiteral("ATIVO")).asInteger(), 1);
+    EXPECT_EQ(list->MainTable->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("BETA"));
+    // Afterwards the grid edits again.
+    EXPECT_FALSE(r->G_Itens->readOnly());
+    EXPECT_FALSE(r->E_Nome->isReadOnly());
 }
