@@ -1,9 +1,9 @@
 #include "manifests/romaneio_save_chain.h"
 #include "core/shared_routines.h"
 #include "platform/abort.h"
-#include "platform/app_error.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
+#include <stdexcept>
 
 namespace korva::manifests {
 
@@ -137,13 +137,29 @@ void checkPedidoCte(db::Query& row, const RomaneioSaveContext& ctx)
         refuseInfo(QStringLiteral("Atenção! O Saldo do Pedido CT-e deve ser maior que zero."), ctx, "edtPedidoCTe");
 }
 
+// Does any order point to this manifest now? Orders linked while the detail form is
+// open are not in the cached row's order count.
+bool possuiPedidos(double sequencialRomaneio)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PEDIDO P",
+              " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+              " LIMIT 1"});
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.open();
+    return !q.isEmpty();
+}
+
 // 7. Customers of the load checked at the state registry when it is released.
 void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
 {
-    if (!(ctx.liberadoOld == 0 && ctx.liberadoNew == 1 && val(row, "CONSULTA_SEFAZ").toDouble() > 0))
+    if (!(ctx.liberadoOld == 0 && ctx.liberadoNew == 1))
         return;
+    if (!possuiPedidos(val(row, "SEQUENCIAL_ROMANEIO").toDouble()))
+        return;
+    Q_ASSERT_X(ctx.registryCheck, "runRomaneioSaveChain", "no registry check wired into the save");
     if (!ctx.registryCheck)
-        throw AppError(QStringLiteral("Consulta de clientes na Sefaz indisponível."));
+        throw std::logic_error("manifest save chain: no customer registry check was provided");
     std::unique_ptr<RomaneioRegistryCheck> check = ctx.registryCheck();   // released on every path
     check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
     // What the check recorded (order outcomes, occurrences, blocked customers) stays,
@@ -320,10 +336,14 @@ void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
         && val(row, "SEQUENCIAL_ROMANEIO_MESTRE").toDouble() == val(row, "SEQUENCIAL_ROMANEIO").toDouble())
         refuseWarning(QStringLiteral("Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!"), ctx, "DBEdit8");
 
-    // 17. A time that reads "0" is stored empty.
+    // 17. A time that reads "0" is stored empty: the times are kept as times of day on the
+    // zero date, so the time 0 is midnight of 30/12/1899.
+    static const QDateTime zeroTime(QDate(1899, 12, 30), QTime(0, 0));
     for (const char* col : {"HORARIO_SAIDA", "HORARIO_SAIDA_REMESSA"}) {
         auto& f = row.fieldByName(QString::fromLatin1(col));
-        if (!f.isNull() && f.asString().trimmed() == QLatin1String("0"))
+        if (f.isNull())
+            continue;
+        if (f.asString().trimmed() == QLatin1String("0") || f.value().toDateTime() == zeroTime)
             f.clear();
     }
 
