@@ -83,14 +83,17 @@ TEST_F(ManifestTest, ASchemaDefaultKeepsManifestsOfOtherPathsActive)
     EXPECT_TRUE(listedNumbers().contains(QString::number(n)));
 }
 
-// --- the save checks, each with its message and the control that gets the focus ---
+// --- the save checks, each with its message, its kind and the control that gets the focus ---
 
 struct ChainCase {
     const char* name;
     const char* setup;                  // SQL on the manifest {N} before it is opened
     std::function<void(TF_Romaneio_Detalhe*, db::Query&)> change;
     const char* message;
+    ui::MsgKind kind;
     const char* focus;                  // control expected to hold the focus, or ""
+    const char* caption = "";           // expected caption, or "" when not fixed
+    std::function<void(db::Query&)> after = {};   // the cached row after the refusal
 };
 
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
@@ -110,20 +113,28 @@ TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
     openWorkbench();
     ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
     QString focused;
+    size_t shownBeforeSave = 0;
     withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
         dialogs->shown.clear();
         c.change(d, *F->Q_Romaneio);
+        shownBeforeSave = dialogs->shown.size();
         dialogs->answers.push_back(ui::No);     // questions on the way are answered No
         d->B_Grava->click();
         if (QWidget* w = d->focusWidget())
             focused = w->objectName();
         EXPECT_TRUE(d->isVisible()) << "a refused save keeps the form open";
+        EXPECT_TRUE(F->Q_Romaneio->state() == db::DataSetState::Edit) << "the row stays in edit";
+        if (c.after)
+            c.after(*F->Q_Romaneio);
     });
-    ASSERT_FALSE(dialogs->shown.empty());
-    if (*c.message)
-        EXPECT_EQ(dialogs->shown.back().message.text.toStdString(), std::string(c.message));
-    else
-        EXPECT_FALSE(dialogs->shown.back().message.text.isEmpty());
+    // The save showed exactly one message: the step's own.
+    ASSERT_EQ(dialogs->shown.size(), shownBeforeSave + 1) << dialogs->texts().join("|").toStdString();
+    const ui::Message& m = dialogs->shown.back().message;
+    EXPECT_EQ(m.text.toStdString(), std::string(c.message));
+    EXPECT_EQ(int(m.kind), int(c.kind));
+    EXPECT_EQ(m.buttons, ui::Buttons{ui::Ok});
+    if (*c.caption)
+        EXPECT_EQ(m.caption, QString::fromUtf8(c.caption));
     if (*c.focus)
         EXPECT_EQ(focused, QString::fromLatin1(c.focus));
     EXPECT_EQ(scalar(QString("SELECT md5(r::text) FROM korva_ven.romaneio r WHERE sequencial_romaneio = %1").arg(n)), before);
@@ -139,88 +150,180 @@ auto setField(const char* name, const char* value)
     };
 }
 
+// Sets columns of the row as a lookup would (code and name), without the edits' exit steps.
+auto setFields(std::vector<std::pair<const char*, const char*>> values)
+{
+    return [=](TF_Romaneio_Detalhe*, db::Query& q) {
+        for (const auto& [name, value] : values)
+            q.fieldByName(name).setAsString(value);
+    };
+}
+
+// A registry check that finds one blocked customer.
+struct BlockedCustomerCheck : RomaneioRegistryCheck {
+    void consultar(double) override {}
+    bool bloqueado() const override { return true; }
+    QString sMsg() const override { return "1 - CLIENTE BLOQUEADO"; }
+    double qtdeNaoConsultado() const override { return 0; }
+    bool validarPedidosSemConsulta() override { return false; }
+};
+
+#define MODALITY(m) "UPDATE korva_ven.romaneio SET codigo_modalidade_frete = " #m " WHERE sequencial_romaneio = {N};"
+#define OLD_WEIGHING "UPDATE korva_pec.pesagem SET data_criacao = korva.sysdate() - interval '5 days' WHERE id_pesagem = 2;"
+const char* const kPesagemAntiga =
+    "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue uma nova pesagem!";
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, SaveChainTest,
     ::testing::Values(
         ChainCase{"SealWithOrdersOpenInDispatch",
+                  // A line of business that shows the seal edit.
+                  "UPDATE korva_fis.empresa SET ramo_atividade = 'SOAP' WHERE codigo_empresa = 1; "
                   "INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, expedido, sequencial_romaneio) VALUES (1, 1, 0, {N})",
-                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit9, "LACRE-1"); },
+                  [](TF_Romaneio_Detalhe* d, db::Query&) {
+                      ASSERT_TRUE(d->DBEdit9->isVisibleTo(d));
+                      ManifestTest::type(d->DBEdit9, "LACRE-1");
+                      d->DBEdit4->setFocus();
+                  },
                   "Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não foram encerrados na "
                   "Expedição. Por favor, verifique!",
-                  ""},
+                  ui::MsgKind::Warning, "DBEdit9", ".:: Advertência ::.",
+                  [](db::Query& q) { EXPECT_TRUE(q.fieldByName("NUMERO_LACRE").isNull()) << "the seal stays cleared"; }},
+        ChainCase{"SealOfATransshipmentChildsOpenOrder",
+                  "INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, sequencial_romaneio_mestre, "
+                  "transbordo_carga) VALUES (nextval('korva_ven.sq_romaneio'), 1, korva.sysdate(), {N}, 1); "
+                  "INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, expedido, sequencial_romaneio) "
+                  "VALUES (1, 1, 0, currval('korva_ven.sq_romaneio'))",
+                  setField("NUMERO_LACRE", "LACRE-1"),
+                  "Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não foram encerrados na "
+                  "Expedição. Por favor, verifique!",
+                  ui::MsgKind::Warning, "", ".:: Advertência ::."},
         ChainCase{"FreightBillOrderRequired", "",
                   [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, "12"); },
                   "Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de Transporte.\r\nÉ "
                   "necessário informar o Pedido CT-e. ",
-                  "edtPedidoCTe"},
+                  ui::MsgKind::Information, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderUnknown", "",
                   [](TF_Romaneio_Detalhe* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(505);
                   },
-                  "Atenção! Pedido CT-e não cadastrado.", "edtPedidoCTe"},
+                  "Atenção! Pedido CT-e não cadastrado.", ui::MsgKind::Information, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderOfAnotherCarrier", "",
                   [](TF_Romaneio_Detalhe* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(501);
                   },
-                  "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.", "edtPedidoCTe"},
+                  "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.",
+                  ui::MsgKind::Confirmation, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderClosed", "",
                   [](TF_Romaneio_Detalhe* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(502);
                   },
-                  "Atenção! O Pedido CT-e informado já está Fechado.", "edtPedidoCTe"},
+                  "Atenção! O Pedido CT-e informado já está Fechado.", ui::MsgKind::Confirmation, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderCancelled", "",
                   [](TF_Romaneio_Detalhe* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(503);
                   },
-                  "Atenção! O Pedido CT-e informado foi Cancelado.", "edtPedidoCTe"},
+                  "Atenção! O Pedido CT-e informado foi Cancelado.", ui::MsgKind::Confirmation, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderWithoutBalance", "",
                   [](TF_Romaneio_Detalhe* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(504);
                   },
-                  "Atenção! O Saldo do Pedido CT-e deve ser maior que zero.", "edtPedidoCTe"},
+                  "Atenção! O Saldo do Pedido CT-e deve ser maior que zero.", ui::MsgKind::Information, "edtPedidoCTe"},
         ChainCase{"WarehouseRequired", "", setField("LOCAL_EXPEDICAO", "A"),
-                  "Atenção: Para Local de Expedição Armazem, é necessário informar o Armazem! Por favor, verifique!", ""},
+                  "Atenção: Para Local de Expedição Armazem, é necessário informar o Armazem! Por favor, verifique!",
+                  ui::MsgKind::Error, ""},
         ChainCase{"SectorRequiredWithTransshipment", "", setField("POSSUI_ROMANEIO_TRANSBORDO", "1"),
                   "Atenção: Para Romaneio que possui Transbordo de Carga é necessário informar o Setor de Entrega! Por "
                   "favor, verifique!",
-                  ""},
+                  ui::MsgKind::Error, ""},
         ChainCase{"StateOfThePlate", "", setField("UF_PLACA", nullptr),
-                  "Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por favor, verifique!", ""},
-        ChainCase{"WeighingRefusedByTheSharedCheck", "UPDATE korva_pec.pesagem SET cancelado = 1 WHERE id_pesagem = 2",
-                  setField("ID_PESAGEM", "2"), "", ""},
+                  "Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por favor, verifique!",
+                  ui::MsgKind::Error, ""},
+        ChainCase{"StateOfThePlateBlank", "", setField("UF_PLACA", "  "),
+                  "Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por favor, verifique!",
+                  ui::MsgKind::Error, ""},
+        // A weighing that exists and is not cancelled, so only the shared weighing check refuses it.
+        ChainCase{"WeighingRefusedByTheSharedCheck", OLD_WEIGHING, setField("ID_PESAGEM", "2"), kPesagemAntiga,
+                  ui::MsgKind::Warning, ""},
+        ChainCase{"InactiveCarrier", "",
+                  setFields({{"SEQUENCIAL_TRANSPORTADORA", "11"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "TRANSPORTES PARADO LTDA"}}),
+                  "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
+                  ui::MsgKind::Error, ""},
         ChainCase{"InactiveDriver", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit5, "2"); },
-                  "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+                  "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                  ui::MsgKind::Error, ""},
         ChainCase{"InactiveFirstDeliverer", "",
                   [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit6, "4"); },
-                  "Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+                  "Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                  ui::MsgKind::Error, ""},
         ChainCase{"InactiveSecondDeliverer", "",
                   [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBE_Entregador2, "4"); },
-                  "Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", ""},
+                  "Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                  ui::MsgKind::Error, ""},
         ChainCase{"UnknownVehicle", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "99"); },
-                  "Atenção! Veículo não localizado. Verifique!", ""},
+                  "Atenção! Veículo não localizado. Verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"InactiveVehicle", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
-                  "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ""},
+                  "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"CancelledWeighing",
                   "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "
                   "UPDATE korva_pec.pesagem SET cancelado = 1 WHERE id_pesagem = 1",
-                  setField("OBSERVACOES", "nova"), "Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!", ""},
+                  setField("OBSERVACOES", "nova"), "Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!",
+                  ui::MsgKind::Warning, ""},
         ChainCase{"CarrierRequired", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, ""); },
-                  "Atenção! Transportadora não informada, verifique!", ""},
-        ChainCase{"DateRequired", "", setField("DATA", nullptr), "Atenção! Data não informada, verifique!", ""},
+                  "Atenção! Transportadora não informada, verifique!", ui::MsgKind::Warning, ""},
+        ChainCase{"DateRequired", "", setField("DATA", nullptr), "Atenção! Data não informada, verifique!",
+                  ui::MsgKind::Warning, ""},
         ChainCase{"OwnMaster", "", [](TF_Romaneio_Detalhe* d, db::Query& q) {
                       q.fieldByName("SEQUENCIAL_ROMANEIO_MESTRE").setValue(q.fieldByName("SEQUENCIAL_ROMANEIO").value());
                   },
-                  "Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!", "DBEdit8"},
+                  "Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!", ui::MsgKind::Warning, "DBEdit8"},
         ChainCase{"OperationTypeRequired",
                   "UPDATE korva_ven.parametros SET ativar_integracao_multi_cte = 1 WHERE codigo_empresa = 1",
                   setField("OBSERVACOES", "nova"),
-                  "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.", ""}),
+                  "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.",
+                  ui::MsgKind::Information, ""},
+        ChainCase{"OperationTypeZero",
+                  "UPDATE korva_ven.parametros SET ativar_integracao_multi_cte = 1 WHERE codigo_empresa = 1",
+                  setField("ID_TIPO_OPERACAO_TRANSP", "0"),
+                  "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.",
+                  ui::MsgKind::Information, ""},
+        // Freight by third parties (2) or no transport (9) keeps these checks.
+        ChainCase{"Modality9StillChecksTheRegistryOnRelease",
+                  MODALITY(9) "UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1; "
+                  "INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, expedido, sequencial_romaneio) VALUES (1, 1, 1, {N})",
+                  [](TF_Romaneio_Detalhe* d, db::Query&) {
+                      F_Romaneio->registryCheckFactory = [] { return std::make_unique<BlockedCustomerCheck>(); };
+                      d->DBCheckBox2->click();
+                  },
+                  "OPERAÇÃO NÃO PERMITIDA! Não é possível Liberar para o Faturamento. O Romaneio possui Cliente(s) "
+                  "Bloqueado(s). \r1 - CLIENTE BLOQUEADO",
+                  ui::MsgKind::Error, ""},
+        ChainCase{"Modality9StillChecksAChangedWeighing", MODALITY(9) OLD_WEIGHING, setField("ID_PESAGEM", "2"),
+                  kPesagemAntiga, ui::MsgKind::Warning, ""},
+        ChainCase{"Modality2StillChecksTheVehicle", MODALITY(2),
+                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
+                  "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgKind::Warning, ""},
+        ChainCase{"Modality9StillChecksTheWeighingExists",
+                  MODALITY(9) "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "
+                  "UPDATE korva_pec.pesagem SET cancelado = 1 WHERE id_pesagem = 1",
+                  setField("OBSERVACOES", "nova"), "Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!",
+                  ui::MsgKind::Warning, ""},
+        ChainCase{"Modality2StillChecksTheDate", MODALITY(2), setField("DATA", nullptr),
+                  "Atenção! Data não informada, verifique!", ui::MsgKind::Warning, ""},
+        ChainCase{"Modality9StillChecksTheOperationType",
+                  MODALITY(9) "UPDATE korva_ven.parametros SET ativar_integracao_multi_cte = 1 WHERE codigo_empresa = 1",
+                  setField("OBSERVACOES", "nova"),
+                  "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.",
+                  ui::MsgKind::Information, ""}),
     [](const ::testing::TestParamInfo<ChainCase>& i) { return std::string(i.param.name); });
+
+#undef MODALITY
+#undef OLD_WEIGHING
 
 TEST_F(ManifestTest, InactiveCarrierStopsTheOpeningWithoutLeavingThePreviousLoadOnScreen)
 {
