@@ -330,6 +330,25 @@ TEST_F(ReleaseCheck, AnOrderLinkedWhileTheFormIsOpenStillGetsTheCheck)
     EXPECT_EQ(stored(n, "liberado"), "0");
 }
 
+TEST_F(ReleaseCheck, TickingAgainInTheSameShowingIsARelease)
+{
+    const int n = valid();
+    addOrder(n);
+    openWithScript();
+    edit(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+        d->DBCheckBox2->click();
+        d->DBCheckBox2->click();
+        d->DBCheckBox2->click();
+        // The check passes, a later step refuses: the check is released all the same.
+        q.fieldByName("DATA").clear();
+        d->B_Grava->click();
+        EXPECT_EQ(dialogs->texts().join("|"), "Atenção! Data não informada, verifique!");
+    });
+    EXPECT_EQ(script.romaneio, double(n));
+    EXPECT_EQ(script.created, 1);
+    EXPECT_EQ(script.released, 1);
+}
+
 TEST_F(ReleaseCheck, UncheckedCustomersNeedYesAndAPermittedUser)
 {
     const int n = valid();
