@@ -142,7 +142,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     // and the cancellation box left into the room of hidden departure times.
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(96);
+    Panel1->setFixedHeight(128);
     Panel1->setMinimumWidth(860);
     auto place = [](QWidget* w, int x, int y, int width, int height = 22) { w->setGeometry(x, y, width, height); };
     place(new QLabel(QStringLiteral("Número"), Panel1), 8, 8, 50);
@@ -173,7 +173,8 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     place(Edt_HoraSaida, 174, 36, 50);
     LabelDataRemessa = new QLabel(QStringLiteral("Data Saída (Simples Remessa)"), Panel1);
     LabelDataRemessa->setObjectName(QStringLiteral("LabelDataRemessa"));
-    place(LabelDataRemessa, 250, 36, 150);
+    LabelDataRemessa->setText(QStringLiteral("Data Saída\n(Simples Remessa)"));
+    place(LabelDataRemessa, 250, 30, 150, 34);
     DBDateEdit3 = edit(Panel1, QStringLiteral("DBDateEdit3"), ds, QStringLiteral("DATA_REMESSA"));
     place(DBDateEdit3, 402, 36, 90);
     Edt_HoraSaidaSimples = new QTimeEdit(Panel1);
@@ -185,11 +186,11 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     DBCheckBox1 = new ui::DBCheckBox(QStringLiteral("Exportação"), Panel1);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->bind(ds, QStringLiteral("EXPORTACAO"));
-    place(DBCheckBox1, 8, 66, 100);
+    place(DBCheckBox1, 8, 72, 100);
     chk_Transbordo = new ui::DBCheckBox(QStringLiteral("Transbordo de Carga"), Panel1);
     chk_Transbordo->setObjectName(QStringLiteral("chk_Transbordo"));
     chk_Transbordo->bind(ds, QStringLiteral("POSSUI_ROMANEIO_TRANSBORDO"));
-    place(chk_Transbordo, 110, 66, 140);
+    place(chk_Transbordo, 110, 72, 150);
 
     Panel2 = new QFrame(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -200,7 +201,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     DBCheckBox2->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
     DBCheckBox2->bind(ds, QStringLiteral("LIBERADO"));
     p2->addWidget(DBCheckBox2);
-    place(Panel2, 252, 62, 250, 30);
+    place(Panel2, 4, 96, 400, 28);
 
     GBX_CancelamentoRomaneio = new QGroupBox(QStringLiteral("Situação"), Panel1);
     GBX_CancelamentoRomaneio->setObjectName(QStringLiteral("GBX_CancelamentoRomaneio"));
@@ -356,6 +357,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
                                                {QStringLiteral("Ambos"), QStringLiteral("M")}}, GBExpedicao);
         cxDBRGLocalExpedicao->bind(ds, QStringLiteral("LOCAL_EXPEDICAO"));
         cxDBRGLocalExpedicao->setFlat(true);
+        cxDBRGLocalExpedicao->layout()->setContentsMargins(0, 0, 0, 0);
         DBELocalExpedicao = edit(GBExpedicao, QStringLiteral("DBELocalExpedicao"), ds, QStringLiteral("ID_ARMAZEM_EXPORTACAO"), 80);
         ge->addWidget(cxDBRGLocalExpedicao);
         ge->addWidget(DBELocalExpedicao);
@@ -916,6 +918,19 @@ void TF_Romaneio_Detalhe::B_NovoClick()
 {
     TF_DetailGrid2::B_NovoClick();
     applyFreteLetra();
+}
+
+void TF_Romaneio_Detalhe::FormKeyPress(QChar& key)
+{
+    TF_DetailGrid2::FormKeyPress(key);
+    if (key != QLatin1Char('\r'))
+        return;
+    // Enter also leaves the two memos; a grid keeps it for its columns.
+    for (QWidget* w = activeControl(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<ui::DataGrid*>(w))
+            return;
+    key = QChar();
+    selectNextControl();
 }
 
 void TF_Romaneio_Detalhe::B_GravaClick()

@@ -51,6 +51,7 @@ public:
     void FormClose(ui::CloseAction& action) override;
     void B_NovoClick() override;
     void B_GravaClick() override;
+    void FormKeyPress(QChar& key) override;
     void DBCheckBox1Click();
     void LBLMotivoClick();
     void DBEdit2Exit();

@@ -142,3 +142,24 @@ TEST_F(ManifestTest, PresetManifestOpensInViewModeWithOnlyTheFirstDelivererEdita
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+TEST_F(ManifestTest, EnterLeavesTheNotesWithoutANewLine)
+{
+    openWorkbench();
+    withDetail(F->B_Novo, [&](manifests::TF_Romaneio_Detalhe* d) {
+        d->activateWindow();
+        d->DBMemo1->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(d->activeControl(), d->DBMemo1);
+        d->DBMemo1->setPlainText("CARGA FRIA");
+        QChar key = QLatin1Char('\r');
+        d->FormKeyPress(key);
+        EXPECT_TRUE(key.isNull());
+        EXPECT_NE(d->activeControl(), d->DBMemo1);
+        EXPECT_EQ(d->DBMemo1->toPlainText(), "CARGA FRIA");
+    });
+}
+
+} // namespace korva::test
