@@ -786,6 +786,11 @@ void TF_Romaneio_Detalhe::FormShow()
 
     const bool local = cxDBRGLocalExpedicao->value() == QLatin1String("L") || cxDBRGLocalExpedicao->value().isEmpty();
     DBELocalExpedicao->setEnabled(!local);
+    {
+        QPalette pal = DBELocalExpedicao->palette();
+        pal.setColor(QPalette::Base, local ? core::corSomenteLeitura() : QColor(Qt::white));
+        DBELocalExpedicao->setPalette(pal);
+    }
     DBEdit8->setEnabled(fld("POSSUI_ROMANEIO_TRANSBORDO").asFloat() != 1);
 
     const double marcado = releaseTicked() ? 1 : 0;
