@@ -163,3 +163,58 @@ TEST_F(ManifestTest, EnterLeavesTheNotesWithoutANewLine)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// An invoiced manifest keeps its dates and export box and offers no "Novo"; the truck's
+// weighing of the departure days is shown beside the load, red when it does not match.
+TEST_F(ManifestTest, InvoicedManifestIsReadOnlyAndTheWeighingPanelFollowsThePlate)
+{
+    struct Case {
+        const char* what;
+        bool faturado;
+        const char* placa;
+        bool pesagem;
+    };
+    for (const Case c : {Case{"open, weighed", false, "ABC1D23", true}, Case{"invoiced, not weighed", true, "ZZZ9999", false}}) {
+        SCOPED_TRACE(c.what);
+        const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, data_saida",
+                                  QString("10, '%1', 'SC', korva.trunc(korva.sysdate())").arg(c.placa));
+        if (c.faturado)
+            admin(QString("INSERT INTO korva_mat.nota_saida (codigo_empresa, situacao, sequencial_romaneio) "
+                          "VALUES (1, 'I', %1)").arg(n));
+        openWorkbench();
+        listar(today, today, n);
+        ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
+        withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+            for (ui::DBEdit* e : {d->DBDateEdit1, d->DBDateEdit2, d->DBDateEdit3})
+                EXPECT_EQ(e->dataReadOnly(), c.faturado) << e->objectName().toStdString();
+            EXPECT_EQ(d->DBCheckBox1->dataReadOnly(), c.faturado);
+            EXPECT_EQ(d->B_Novo->isEnabled(), !c.faturado);
+            EXPECT_EQ(d->Panel5->isVisibleTo(d->TabSheet1), c.pesagem);
+            if (c.pesagem) {
+                // 10,000 kg weighed against an empty load.
+                EXPECT_EQ(d->LBL_PesoBalancao->text(), "10.000,00");
+                EXPECT_TRUE(d->LBL_PesoBalancao->styleSheet().contains("red"));
+            }
+        });
+        F->hide();
+        F->free();
+        F = nullptr;
+    }
+}
+
+TEST_F(ManifestTest, MidnightDepartureTimeIsStoredEmpty)
+{
+    admin("UPDATE korva_ven.parametros SET hora_saida_faturamento = 1 WHERE codigo_empresa = 1");
+    openWorkbench();
+    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+        ASSERT_TRUE(d->Edt_HoraSaida->isVisibleTo(d->Panel1));
+        d->Edt_HoraSaida->setTime(QTime(7, 30));
+        EXPECT_EQ(F->Q_Romaneio->fieldByName("HORARIO_SAIDA").asDateTime().time(), QTime(7, 30));
+        d->Edt_HoraSaida->setTime(QTime(0, 0));
+        EXPECT_TRUE(F->Q_Romaneio->fieldByName("HORARIO_SAIDA").isNull());
+    });
+}
+
+} // namespace korva::test
