@@ -735,6 +735,8 @@ void TF_Romaneio_Detalhe::FormShow()
         filhos.open();
         for (filhos.first(); !filhos.eof(); filhos.next())
             core::InsereClausulaIn(1, db::Value(filhos.field(0).asFloat()));
+        // With children listed, the transshipment box follows the row's ALTERA_TRANSBORDO.
+        chk_Transbordo->setEnabled(filhos.isEmpty() || fld("ALTERA_TRANSBORDO").asFloat() > 0);
     }
     Q_Pedido->open();
     reopenPeso();

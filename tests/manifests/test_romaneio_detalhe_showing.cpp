@@ -218,3 +218,27 @@ TEST_F(ManifestTest, MidnightDepartureTimeIsStoredEmpty)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+TEST_F(ManifestTest, TransshipmentBoxWithChildrenFollowsAlteraTransbordo)
+{
+    const int n = addManifest("sequencial_transportadora, possui_romaneio_transbordo", "10, 1");
+    const int filho = addManifest("sequencial_transportadora, transbordo_carga, sequencial_romaneio_mestre",
+                                  QString("10, 1, %1").arg(n));
+    const int sozinho = addManifest("sequencial_transportadora", "10");
+    openWorkbench();
+    auto boxEnabled = [&](int numero) {
+        listar(today, today, numero);
+        bool enabled = false;
+        withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) { enabled = d->chk_Transbordo->isEnabled(); });
+        return enabled;
+    };
+    EXPECT_FALSE(boxEnabled(n));
+    EXPECT_TRUE(boxEnabled(sozinho));
+    admin(QString("INSERT INTO korva_mat.nota_saida (codigo_empresa, situacao, sequencial_romaneio) VALUES (1, 'I', %1)")
+              .arg(filho));
+    EXPECT_TRUE(boxEnabled(n));
+}
+
+} // namespace korva::test
