@@ -14,11 +14,6 @@ ALTER TABLE korva_mat.nota_saida
   ADD COLUMN IF NOT EXISTS situacao varchar(1),
   ADD COLUMN IF NOT EXISTS sequencial_pedido numeric,
   ADD COLUMN IF NOT EXISTS sequencial_romaneio numeric;
--- The invoices of a manifest with their order and state, read from the index alone: the
--- list asks for every listed manifest whether it is invoiced and which orders are.
-CREATE INDEX IF NOT EXISTS nota_saida_romaneio_pedido_ix ON korva_mat.nota_saida (sequencial_romaneio)
-  INCLUDE (sequencial_pedido, situacao) WHERE sequencial_romaneio IS NOT NULL;
-DROP INDEX IF EXISTS korva_mat.nota_saida_romaneio_ix;
 CREATE INDEX IF NOT EXISTS nota_saida_pedido_ix ON korva_mat.nota_saida (sequencial_pedido);
 
 -- Delivery control of orders delivered again on another manifest. SITUACAO 'F': finished.
