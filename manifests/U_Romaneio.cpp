@@ -135,7 +135,7 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     grdRomaneio->setDataSource(DS_Romaneio);
     grdRomaneio->setReadOnly(true);
     grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Número"), 70);
-    grdRomaneio->addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 125);
+    grdRomaneio->addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 140);
     grdRomaneio->addColumn(QStringLiteral("DATA_SAIDA"), QStringLiteral("Saída"), 80);
     grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO_MESTRE"), QStringLiteral("Mestre"), 60);
     {

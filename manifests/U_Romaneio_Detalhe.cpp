@@ -1,11 +1,13 @@
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "core/framework/C_Form5.h"
+#include "core/control_enabling.h"
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio.h"
 #include "manifests/romaneio_peso.h"
 #include "platform/abort.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QCalendarWidget>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -136,60 +138,75 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     DS_Romaneio = lista->DS_Romaneio;
     ui::DataSource* ds = DS_Romaneio;
 
-    // Header strip.
+    // Header strip. Its controls stand at fixed places: the showing moves the remittance date
+    // and the cancellation box left into the room of hidden departure times.
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* head = new QGridLayout(Panel1);
+    Panel1->setFixedHeight(128);
+    Panel1->setMinimumWidth(860);
+    auto place = [](QWidget* w, int x, int y, int width, int height = 22) { w->setGeometry(x, y, width, height); };
+    place(new QLabel(QStringLiteral("Número"), Panel1), 8, 8, 50);
     DBText3 = new QLabel(Panel1);
     DBText3->setObjectName(QStringLiteral("DBText3"));
     DBText3->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
-    DBDateEdit1 = edit(Panel1, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("DATA"), 130);
-    DBDateEdit2 = edit(Panel1, QStringLiteral("DBDateEdit2"), ds, QStringLiteral("DATA_SAIDA"), 90);
+    place(DBText3, 60, 8, 70);
+    place(new QLabel(QStringLiteral("Data"), Panel1), 136, 8, 32);
+    DBDateEdit1 = edit(Panel1, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("DATA"));
+    place(DBDateEdit1, 170, 8, 130);
+    DBDateEdit1Calendario = new QToolButton(Panel1);
+    DBDateEdit1Calendario->setObjectName(QStringLiteral("DBDateEdit1Calendario"));
+    DBDateEdit1Calendario->setText(QStringLiteral("▾"));
+    DBDateEdit1Calendario->setFocusPolicy(Qt::NoFocus);
+    place(DBDateEdit1Calendario, 300, 8, 20);
+    LabelCarregamento = new QLabel(QStringLiteral("Carregamento"), Panel1);
+    place(LabelCarregamento, 330, 8, 80);
+    DBEditCarregamento = edit(Panel1, QStringLiteral("DBEditCarregamento"), ds, QStringLiteral("CARREGAMENTO"));
+    place(DBEditCarregamento, 412, 8, 90);
+
+    place(new QLabel(QStringLiteral("Data Saída"), Panel1), 8, 36, 70);
+    DBDateEdit2 = edit(Panel1, QStringLiteral("DBDateEdit2"), ds, QStringLiteral("DATA_SAIDA"));
+    place(DBDateEdit2, 80, 36, 90);
     Edt_HoraSaida = new QTimeEdit(Panel1);
     Edt_HoraSaida->setObjectName(QStringLiteral("Edt_HoraSaida"));
     Edt_HoraSaida->setDisplayFormat(QStringLiteral("HH:mm"));
     Edt_HoraSaida->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    DBDateEdit3 = edit(Panel1, QStringLiteral("DBDateEdit3"), ds, QStringLiteral("DATA_REMESSA"), 90);
+    place(Edt_HoraSaida, 174, 36, 50);
+    LabelDataRemessa = new QLabel(QStringLiteral("Data Saída (Simples Remessa)"), Panel1);
+    LabelDataRemessa->setObjectName(QStringLiteral("LabelDataRemessa"));
+    LabelDataRemessa->setText(QStringLiteral("Data Saída\n(Simples Remessa)"));
+    place(LabelDataRemessa, 250, 30, 150, 34);
+    DBDateEdit3 = edit(Panel1, QStringLiteral("DBDateEdit3"), ds, QStringLiteral("DATA_REMESSA"));
+    place(DBDateEdit3, 402, 36, 90);
     Edt_HoraSaidaSimples = new QTimeEdit(Panel1);
     Edt_HoraSaidaSimples->setObjectName(QStringLiteral("Edt_HoraSaidaSimples"));
     Edt_HoraSaidaSimples->setDisplayFormat(QStringLiteral("HH:mm"));
     Edt_HoraSaidaSimples->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    LabelCarregamento = new QLabel(QStringLiteral("Carregamento"), Panel1);
-    DBEditCarregamento = edit(Panel1, QStringLiteral("DBEditCarregamento"), ds, QStringLiteral("CARREGAMENTO"), 90);
+    place(Edt_HoraSaidaSimples, 496, 36, 50);
+
     DBCheckBox1 = new ui::DBCheckBox(QStringLiteral("Exportação"), Panel1);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->bind(ds, QStringLiteral("EXPORTACAO"));
+    place(DBCheckBox1, 8, 72, 100);
     chk_Transbordo = new ui::DBCheckBox(QStringLiteral("Transbordo de Carga"), Panel1);
     chk_Transbordo->setObjectName(QStringLiteral("chk_Transbordo"));
     chk_Transbordo->bind(ds, QStringLiteral("POSSUI_ROMANEIO_TRANSBORDO"));
-    head->addWidget(new QLabel(QStringLiteral("Número"), Panel1), 0, 0);
-    head->addWidget(new QLabel(QStringLiteral("Data"), Panel1), 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Data Saída"), Panel1), 0, 2);
-    head->addWidget(new QLabel(QStringLiteral("Data Saída (Simples Remessa)"), Panel1), 0, 4);
-    head->addWidget(LabelCarregamento, 0, 6);
-    head->addWidget(DBText3, 1, 0);
-    head->addWidget(DBDateEdit1, 1, 1);
-    head->addWidget(DBDateEdit2, 1, 2);
-    head->addWidget(Edt_HoraSaida, 1, 3);
-    head->addWidget(DBDateEdit3, 1, 4);
-    head->addWidget(Edt_HoraSaidaSimples, 1, 5);
-    head->addWidget(DBEditCarregamento, 1, 6);
-    head->addWidget(DBCheckBox1, 2, 0, 1, 2);
-    head->addWidget(chk_Transbordo, 2, 2, 1, 2);
+    place(chk_Transbordo, 110, 72, 150);
 
     Panel2 = new QFrame(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* p2 = new QHBoxLayout(Panel2);
+    p2->setContentsMargins(4, 0, 4, 0);
     DBCheckBox2 = new ui::DBCheckBox(QStringLiteral("Liberar para o Faturamento"), Panel2);
     DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
     DBCheckBox2->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
     DBCheckBox2->bind(ds, QStringLiteral("LIBERADO"));
     p2->addWidget(DBCheckBox2);
-    head->addWidget(Panel2, 2, 4, 1, 3);
+    place(Panel2, 4, 96, 400, 28);
 
     GBX_CancelamentoRomaneio = new QGroupBox(QStringLiteral("Situação"), Panel1);
     GBX_CancelamentoRomaneio->setObjectName(QStringLiteral("GBX_CancelamentoRomaneio"));
     auto* gc = new QGridLayout(GBX_CancelamentoRomaneio);
+    gc->setContentsMargins(6, 2, 6, 2);
     LBL_Situacao = new QLabel(GBX_CancelamentoRomaneio);
     LBL_Situacao->setObjectName(QStringLiteral("LBL_Situacao"));
     LBL_Situacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -206,7 +223,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     gc->addWidget(new QLabel(QStringLiteral("Data"), GBX_CancelamentoRomaneio), 1, 1);
     gc->addWidget(LBL_Data, 1, 2);
     gc->addWidget(LBLMotivo, 1, 0);
-    head->addWidget(GBX_CancelamentoRomaneio, 0, 7, 3, 1);
+    place(GBX_CancelamentoRomaneio, 590, 29, 330, 64);
     body()->addWidget(Panel1);
 
     // Pages.
@@ -255,8 +272,6 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     DBE_Entregador2 = edit(t, QStringLiteral("DBE_Entregador2"), ds, QStringLiteral("CODIGO_ENTREGADOR2"), 80);
     DBText_Entregador2 = edit(t, QStringLiteral("DBText_Entregador2"), ds, QStringLiteral("ENTREGADOR_NOME2"), 0, true);
     geral->addRow(QStringLiteral("Entregador 2"), hrow({DBE_Entregador2, DBText_Entregador2}));
-    DBEdit7 = edit(t, QStringLiteral("DBEdit7"), ds, QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), 80);
-    geral->addRow(QStringLiteral("Região Venda"), hrow({DBEdit7, edit(t, QStringLiteral("DBText_Regiao"), ds, QStringLiteral("NOME_REGIAO"), 0, true)}));
     DBEdit8 = edit(t, QStringLiteral("DBEdit8"), ds, QStringLiteral("SEQUENCIAL_ROMANEIO_MESTRE"), 80);
     geral->addRow(QStringLiteral("Romaneio Mestre"), DBEdit8);
     DBEdit13 = edit(t, QStringLiteral("DBEdit13"), ds, QStringLiteral("ID_PESAGEM"), 80);
@@ -268,14 +283,6 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     LabelLacre = new QLabel(QStringLiteral("Lacre"), t);
     DBEdit9 = edit(t, QStringLiteral("DBEdit9"), ds, QStringLiteral("NUMERO_LACRE"), 160);
     geral->addRow(LabelLacre, DBEdit9);
-    LabelSeloFiscal = new QLabel(QStringLiteral("Selo Fiscal"), t);
-    DBEditSeloNumero = edit(t, QStringLiteral("DBEditSeloNumero"), ds, QStringLiteral("SELO_FISCAL_NUMERO"), 120);
-    DBEditSeloDigito = edit(t, QStringLiteral("DBEditSeloDigito"), ds, QStringLiteral("SELO_FISCAL_DIGITO"), 30);
-    LabelSerie = new QLabel(QStringLiteral("Série"), t);
-    DBEditSeloSerie = edit(t, QStringLiteral("DBEditSeloSerie"), ds, QStringLiteral("SELO_FISCAL_SERIE"), 60);
-    geral->addRow(LabelSeloFiscal, hrow({DBEditSeloNumero, DBEditSeloDigito, LabelSerie, DBEditSeloSerie}));
-    DBEditEmbarcacao = edit(t, QStringLiteral("DBEditEmbarcacao"), ds, QStringLiteral("EMBARCACAO"), 200);
-    geral->addRow(QStringLiteral("Embarcação"), DBEditEmbarcacao);
     Q_ModalidadePadrao = new db::Query(this);
     Q_ModalidadePadrao->setObjectName(QStringLiteral("Q_ModalidadePadrao"));
     Q_ModalidadePadrao->setSql({
@@ -299,23 +306,65 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     cmbTipoOperacaoTransportadora->setObjectName(QStringLiteral("cmbTipoOperacaoTransportadora"));
     cmbTipoOperacaoTransportadora->bind(ds, QStringLiteral("ID_TIPO_OPERACAO_TRANSP"));
     geral->addRow(LabelTipoOperacao, cmbTipoOperacaoTransportadora);
-    cxDBRGLocalExpedicao = new FieldRadio(QStringLiteral("cxDBRGLocalExpedicao"), QStringLiteral("Expedição"),
-                                          {{QStringLiteral("Local"), QStringLiteral("L")},
-                                           {QStringLiteral("Armazém"), QStringLiteral("A")},
-                                           {QStringLiteral("Ambos"), QStringLiteral("M")}}, t);
-    cxDBRGLocalExpedicao->bind(ds, QStringLiteral("LOCAL_EXPEDICAO"));
-    DBELocalExpedicao = edit(t, QStringLiteral("DBELocalExpedicao"), ds, QStringLiteral("ID_ARMAZEM_EXPORTACAO"), 80);
-    geral->addRow(cxDBRGLocalExpedicao, DBELocalExpedicao);
-    DBMemo1 = new ui::DBMemo(t);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->bind(ds, QStringLiteral("OBSERVACOES"));
-    DBMemo1->setFixedHeight(50);
-    geral->addRow(QStringLiteral("Observações"), DBMemo1);
-    DBMemo2 = new ui::DBMemo(t);
-    DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
-    DBMemo2->bind(ds, QStringLiteral("OBSERVACAO_NOTA_GERAL"));
-    DBMemo2->setFixedHeight(50);
-    geral->addRow(QStringLiteral("Observações Nota"), DBMemo2);
+    // Fiscal seal, vessel, sales region, the two notes and the dispatch place stand at fixed
+    // places: without the fiscal seal they move up into the seal's row.
+    PanelSelo = new QWidget(t);
+    PanelSelo->setObjectName(QStringLiteral("PanelSelo"));
+    PanelSelo->setFixedHeight(232);
+    PanelSelo->setMinimumWidth(530);
+    {
+        QWidget* b = PanelSelo;
+        auto place = [](QWidget* w, int x, int y, int width, int height = 22) { w->setGeometry(x, y, width, height); };
+        LabelSeloFiscal = new QLabel(QStringLiteral("Selo Fiscal"), b);
+        place(LabelSeloFiscal, 0, 2, 100, 20);
+        DBEditSeloNumero = edit(b, QStringLiteral("DBEditSeloNumero"), ds, QStringLiteral("SELO_FISCAL_NUMERO"));
+        place(DBEditSeloNumero, 110, 0, 120);
+        DBEditSeloDigito = edit(b, QStringLiteral("DBEditSeloDigito"), ds, QStringLiteral("SELO_FISCAL_DIGITO"));
+        place(DBEditSeloDigito, 234, 0, 30);
+        LabelSerie = new QLabel(QStringLiteral("Série"), b);
+        place(LabelSerie, 272, 2, 34, 20);
+        DBEditSeloSerie = edit(b, QStringLiteral("DBEditSeloSerie"), ds, QStringLiteral("SELO_FISCAL_SERIE"));
+        place(DBEditSeloSerie, 310, 0, 60);
+        LabelEmbarcacao = new QLabel(QStringLiteral("Embarcação"), b);
+        place(LabelEmbarcacao, 0, 28, 100, 20);
+        DBEditEmbarcacao = edit(b, QStringLiteral("DBEditEmbarcacao"), ds, QStringLiteral("EMBARCACAO"));
+        place(DBEditEmbarcacao, 110, 26, 200);
+        LabelRegiao = new QLabel(QStringLiteral("Região Venda"), b);
+        place(LabelRegiao, 0, 54, 100, 20);
+        DBEdit7 = edit(b, QStringLiteral("DBEdit7"), ds, QStringLiteral("SEQUENCIAL_REGIAO_VENDA"));
+        place(DBEdit7, 110, 52, 80);
+        DBText8 = edit(b, QStringLiteral("DBText_Regiao"), ds, QStringLiteral("NOME_REGIAO"), 0, true);
+        place(DBText8, 194, 52, 326);
+        LabelObservacoes = new QLabel(QStringLiteral("Observações"), b);
+        place(LabelObservacoes, 0, 80, 100, 20);
+        DBMemo1 = new ui::DBMemo(b);
+        DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+        DBMemo1->bind(ds, QStringLiteral("OBSERVACOES"));
+        place(DBMemo1, 110, 78, 410, 44);
+        LabelObservacoesNota = new QLabel(QStringLiteral("Observações Nota"), b);
+        place(LabelObservacoesNota, 0, 128, 108, 20);
+        DBMemo2 = new ui::DBMemo(b);
+        DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
+        DBMemo2->bind(ds, QStringLiteral("OBSERVACAO_NOTA_GERAL"));
+        place(DBMemo2, 110, 126, 410, 44);
+        GBExpedicao = new QGroupBox(QStringLiteral("Expedição"), b);
+        GBExpedicao->setObjectName(QStringLiteral("GBExpedicao"));
+        auto* ge = new QHBoxLayout(GBExpedicao);
+        ge->setContentsMargins(6, 2, 6, 2);
+        cxDBRGLocalExpedicao = new FieldRadio(QStringLiteral("cxDBRGLocalExpedicao"), QString(),
+                                              {{QStringLiteral("Local"), QStringLiteral("L")},
+                                               {QStringLiteral("Armazém"), QStringLiteral("A")},
+                                               {QStringLiteral("Ambos"), QStringLiteral("M")}}, GBExpedicao);
+        cxDBRGLocalExpedicao->bind(ds, QStringLiteral("LOCAL_EXPEDICAO"));
+        cxDBRGLocalExpedicao->setFlat(true);
+        cxDBRGLocalExpedicao->layout()->setContentsMargins(0, 0, 0, 0);
+        DBELocalExpedicao = edit(GBExpedicao, QStringLiteral("DBELocalExpedicao"), ds, QStringLiteral("ID_ARMAZEM_EXPORTACAO"), 80);
+        ge->addWidget(cxDBRGLocalExpedicao);
+        ge->addWidget(DBELocalExpedicao);
+        ge->addStretch(1);
+        place(GBExpedicao, 0, 174, 520, 56);
+    }
+    geral->addRow(PanelSelo);
     Panel5 = new QFrame(t);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* p5 = new QHBoxLayout(Panel5);
@@ -334,10 +383,14 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     Q_Pedido = new db::Query(this);
     Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
     Q_Pedido->setSql({
-        "SELECT /*PRG # 4233*/ P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL,",
-        "       P.DATA_ENTREGA, P.SITUACAO, P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO",
+        "SELECT /*PRG # 4233*/ P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.NOME_FANTAZIA,",
+        "       C.CGC, P.DATA_ENTREGA, P.SITUACAO, P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO, P.CODIGO_REPRESENTANTE,",
+        "       CASE WHEN COALESCE(P.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END DESCRICAO_REENTREGA,",
+        "       SE.DESCRICAO DESCRICAO_SETOR_ENTREGA, C.HORARIO_RECEBIMENTO, CI.DESCRICAO CIDADE",
         "  FROM KORVA_VEN.PEDIDO P",
         "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        "  LEFT JOIN KORVA_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA",
+        "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO = C.CODIGO_CIDADE",
         " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT I.NUMERO FROM KORVA.CLAUSULA_IN I WHERE I.CHAVE = 1)",
         " ORDER BY P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO"});
     grdCarga = new ui::DataGrid(TabSheet2);
@@ -345,12 +398,16 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     grdCarga->setQuery(Q_Pedido);
     grdCarga->setReadOnly(true);
     grdCarga->addColumn(QStringLiteral("ORDEM_CARREGAMENTO"), QStringLiteral("Ordem"), 70);
-    grdCarga->addColumn(QStringLiteral("NUMERO_PEDIDO"), QStringLiteral("Pedido"), 80);
-    grdCarga->addColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Cliente"), 70);
-    grdCarga->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 240);
-    grdCarga->addColumn(QStringLiteral("DATA_ENTREGA"), QStringLiteral("Entrega"), 80);
-    grdCarga->addColumn(QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 60);
     grdCarga->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 70);
+    grdCarga->addColumn(QStringLiteral("NUMERO_PEDIDO"), QStringLiteral("Pedido"), 80);
+    grdCarga->addColumn(QStringLiteral("DESCRICAO_REENTREGA"), QStringLiteral("Reentrega"), 60);
+    grdCarga->addColumn(QStringLiteral("CGC"), QStringLiteral("CNPJ"), 120);
+    grdCarga->addColumn(QStringLiteral("NOME_FANTAZIA"), QStringLiteral("Fantasia"), 160);
+    grdCarga->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Cliente"), 220);
+    grdCarga->addColumn(QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("Agente"), 60);
+    grdCarga->addColumn(QStringLiteral("DESCRICAO_SETOR_ENTREGA"), QStringLiteral("Setor Entrega"), 120);
+    grdCarga->addColumn(QStringLiteral("HORARIO_RECEBIMENTO"), QStringLiteral("Horário Recebimento"), 110);
+    grdCarga->addColumn(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 140);
     grdCarga->columnsChanged();
     carga->addWidget(grdCarga, 1);
     auto* tot = new QGridLayout;
@@ -398,6 +455,23 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { DBCheckBox1Click(); }); });
     connect(LBLMotivo, &QLabel::linkActivated, this, [this](const QString&) { ui::guarded(this, [this] { LBLMotivoClick(); }); });
     DBEdit2->onExit = [this](QWidget*) { DBEdit2Exit(); };
+    connect(DBDateEdit1Calendario, &QToolButton::clicked, this, [this] {
+        ui::guarded(this, [this] {
+            // The picker closes on a picked day; Esc or a click elsewhere picks nothing.
+            auto* popup = new QCalendarWidget(this);
+            popup->setObjectName(QStringLiteral("DBDateEdit1Calendario_Popup"));
+            popup->setWindowFlags(Qt::Popup);
+            popup->setAttribute(Qt::WA_DeleteOnClose);
+            const QDateTime atual = fld("DATA").asDateTime();
+            popup->setSelectedDate(atual.isValid() ? atual.date() : QDate::currentDate());
+            connect(popup, &QCalendarWidget::clicked, this, [this, popup](const QDate& dia) {
+                popup->close();
+                ui::guarded(this, [&] { DBDateEdit1PropertiesCloseUp(dia); });
+            });
+            popup->move(DBDateEdit1->mapToGlobal(QPoint(0, DBDateEdit1->height())));
+            popup->show();
+        });
+    });
     radio_transporte->onClick = [this] { reopenPeso(); };
     auto lookupName = [this](const char* code, const char* name, const char* sql) {
         return [this, code, name, sql](QWidget*) {
@@ -447,6 +521,7 @@ bool TF_Romaneio_Detalhe::editing() const
 void TF_Romaneio_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
+    recuperarTopComponentes();
     F_Romaneio_Detalhe = this;
 }
 
@@ -660,6 +735,8 @@ void TF_Romaneio_Detalhe::FormShow()
         filhos.open();
         for (filhos.first(); !filhos.eof(); filhos.next())
             core::InsereClausulaIn(1, db::Value(filhos.field(0).asFloat()));
+        // With children listed, the transshipment box follows the row's ALTERA_TRANSBORDO.
+        chk_Transbordo->setEnabled(filhos.isEmpty() || fld("ALTERA_TRANSBORDO").asFloat() > 0);
     }
     Q_Pedido->open();
     reopenPeso();
@@ -702,11 +779,20 @@ void TF_Romaneio_Detalhe::FormShow()
         for (QWidget* w : std::initializer_list<QWidget*>{LabelSeloFiscal, DBEditSeloNumero, DBEditSeloDigito, LabelSerie,
                                                           DBEditSeloSerie})
             w->setVisible(selo);
+        // Counted from the saved positions, so a second showing without a close in
+        // between (after "Novo") moves nothing twice.
+        for (auto& [w, top] : topControls())
+            w->move(w->x(), *top - (selo ? 0 : 22));
         V_HoraSaidaFaturamento = p.isEmpty() ? 0 : p.fieldByName(QStringLiteral("HORA_SAIDA")).asFloat();
     }
 
     const bool local = cxDBRGLocalExpedicao->value() == QLatin1String("L") || cxDBRGLocalExpedicao->value().isEmpty();
     DBELocalExpedicao->setEnabled(!local);
+    {
+        QPalette pal = DBELocalExpedicao->palette();
+        pal.setColor(QPalette::Base, local ? core::corSomenteLeitura() : QColor(Qt::white));
+        DBELocalExpedicao->setPalette(pal);
+    }
     DBEdit8->setEnabled(fld("POSSUI_ROMANEIO_TRANSBORDO").asFloat() != 1);
 
     const double marcado = releaseTicked() ? 1 : 0;
@@ -735,10 +821,82 @@ void TF_Romaneio_Detalhe::FormShow()
         ordem.width = v_ordem_carregamento_romaneio == 1 ? 100 : 70;
         grdCarga->columnsChanged();
     }
-    Edt_HoraSaida->setVisible(V_HoraSaidaFaturamento == 1);
-    Edt_HoraSaidaSimples->setVisible(V_HoraSaidaFaturamento == 1);
+    arrangeOrderColumns();
+    const bool horas = V_HoraSaidaFaturamento == 1;
+    Edt_HoraSaida->setVisible(horas);
+    Edt_HoraSaidaSimples->setVisible(horas);
+    LabelDataRemessa->move(horas ? 250 : 204, LabelDataRemessa->y());
+    DBDateEdit3->move(horas ? 402 : 356, DBDateEdit3->y());
+    GBX_CancelamentoRomaneio->move(horas ? 590 : 509, horas ? 29 : 28);
     readTime(Edt_HoraSaida, "HORARIO_SAIDA");
     readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA");
+    if (lista_->OrigemAcesso == 1)
+        applyViewMode();
+}
+
+void TF_Romaneio_Detalhe::applyViewMode()
+{
+    // Opened on one preset manifest: everything is shown, only the first deliverer changes.
+    core::HabilitaEdicao(this, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBDateEdit1, DBDateEdit2, cmbUF, dblkModalidadeFrete})
+        core::ConfiguraEdicaoControle(w, 0);
+    DBDateEdit1Calendario->setEnabled(false);
+    radio_transporte->setEnabled(false);
+    cxDBRGLocalExpedicao->setEnabled(false);
+    B_Grava->setEnabled(true);
+    B_Sair->setEnabled(true);
+    core::ConfiguraEdicaoControle(DBEdit6, 1);
+    TabSheet1->setEnabled(true);
+}
+
+std::vector<std::pair<QWidget*, int*>> TF_Romaneio_Detalhe::topControls()
+{
+    return {{LabelSeloFiscal, &Label35_Top}, {LabelSerie, &Label36_Top}, {LabelEmbarcacao, &Label7_Top},
+            {LabelRegiao, &Label16_Top}, {LabelObservacoes, &Label5_Top}, {LabelObservacoesNota, &Label22_Top},
+            {DBEditSeloNumero, &DBEdit14_Top}, {DBEditSeloDigito, &DBEdit16_Top}, {DBEditSeloSerie, &DBEdit15_Top},
+            {DBEditEmbarcacao, &DBEdit3_Top}, {DBEdit7, &DBEdit7_Top}, {DBText8, &DBText8_Top},
+            {DBMemo1, &DBMemo1_Top}, {DBMemo2, &DBMemo2_Top}, {GBExpedicao, &GBExpedicao_Top}};
+}
+
+void TF_Romaneio_Detalhe::recuperarTopComponentes()
+{
+    for (auto& [w, top] : topControls())
+        *top = w->y();
+}
+
+void TF_Romaneio_Detalhe::restaurarTopComponentes()
+{
+    for (auto& [w, top] : topControls())
+        w->move(w->x(), *top);
+}
+
+void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)
+{
+    if (!dia.isValid() || !editing())
+        return;
+    fld("DATA").setAsDateTime(QDateTime(dia, QTime::currentTime()));
+}
+
+void TF_Romaneio_Detalhe::arrangeOrderColumns()
+{
+    // Delivery sector, receiving time and city follow "Reentrega" where the receiving time
+    // matters, "Agente" otherwise.
+    const QStringList movidas{QStringLiteral("DESCRICAO_SETOR_ENTREGA"), QStringLiteral("HORARIO_RECEBIMENTO"),
+                              QStringLiteral("CIDADE")};
+    std::vector<ui::GridColumn> resto, blocoMovido;
+    for (int i = 0; i < grdCarga->columnCount(); ++i)
+        (movidas.contains(grdCarga->column(i).fieldName) ? blocoMovido : resto).push_back(grdCarga->column(i));
+    std::sort(blocoMovido.begin(), blocoMovido.end(), [&](const ui::GridColumn& a, const ui::GridColumn& b) {
+        return movidas.indexOf(a.fieldName) < movidas.indexOf(b.fieldName);
+    });
+    const QString depois = v_obriga_inf_horario_recebimento == 1 ? QStringLiteral("DESCRICAO_REENTREGA")
+                                                                 : QStringLiteral("CODIGO_REPRESENTANTE");
+    auto pos = std::find_if(resto.begin(), resto.end(), [&](const ui::GridColumn& c) { return c.fieldName == depois; });
+    resto.insert(pos == resto.end() ? pos : pos + 1, blocoMovido.begin(), blocoMovido.end());
+    grdCarga->clearColumns();
+    for (const ui::GridColumn& c : resto)
+        grdCarga->addColumn(c.fieldName) = c;
+    grdCarga->columnsChanged();
 }
 
 void TF_Romaneio_Detalhe::DBCheckBox1Click()
@@ -760,12 +918,26 @@ bool TF_Romaneio_Detalhe::releaseTicked() const
 void TF_Romaneio_Detalhe::FormClose(ui::CloseAction& action)
 {
     TF_DetailGrid2::FormClose(action);
+    restaurarTopComponentes();
 }
 
 void TF_Romaneio_Detalhe::B_NovoClick()
 {
     TF_DetailGrid2::B_NovoClick();
     applyFreteLetra();
+}
+
+void TF_Romaneio_Detalhe::FormKeyPress(QChar& key)
+{
+    TF_DetailGrid2::FormKeyPress(key);
+    if (key != QLatin1Char('\r'))
+        return;
+    // Enter also leaves the two memos; a grid keeps it for its columns.
+    for (QWidget* w = activeControl(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<ui::DataGrid*>(w))
+            return;
+    key = QChar();
+    selectNextControl();
 }
 
 void TF_Romaneio_Detalhe::B_GravaClick()

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 
 namespace korva::manifests {
 
@@ -50,9 +51,14 @@ public:
     void FormClose(ui::CloseAction& action) override;
     void B_NovoClick() override;
     void B_GravaClick() override;
+    void FormKeyPress(QChar& key) override;
     void DBCheckBox1Click();
     void LBLMotivoClick();
     void DBEdit2Exit();
+    // Closing the date picker of "Data": the picked day with the current time of day.
+    void DBDateEdit1PropertiesCloseUp(const QDate& dia);
+    void recuperarTopComponentes();
+    void restaurarTopComponentes();
 
     // What the save checks read from this form.
     void fillSaveContext(RomaneioSaveContext& ctx);
@@ -63,12 +69,18 @@ public:
     double v_obriga_inf_horario_recebimento = 0;
     double V_HoraSaidaFaturamento = 0;
     double numero_romaneio = 0;
+    // Design positions of the controls that move up without the fiscal seal.
+    int Label35_Top = 0, Label36_Top = 0, Label7_Top = 0, Label16_Top = 0, Label5_Top = 0, Label22_Top = 0;
+    int DBEdit14_Top = 0, DBEdit16_Top = 0, DBEdit15_Top = 0, DBEdit3_Top = 0, DBEdit7_Top = 0;
+    int DBText8_Top = 0, DBMemo1_Top = 0, DBMemo2_Top = 0, GBExpedicao_Top = 0;
 
     // --- components -----------------------------------------------------------------
     ui::DataSource* DS_Romaneio;
     QFrame* Panel1;
     QLabel* DBText3;
     ui::DBEdit* DBDateEdit1;
+    QToolButton* DBDateEdit1Calendario;
+    QLabel* LabelDataRemessa;
     ui::DBEdit* DBDateEdit2;
     QTimeEdit* Edt_HoraSaida;
     ui::DBEdit* DBDateEdit3;
@@ -110,6 +122,13 @@ public:
     ui::DBEdit* edtPedidoCTe;
     QLabel* LabelLacre;
     ui::DBEdit* DBEdit9;
+    QWidget* PanelSelo;
+    QLabel* LabelEmbarcacao;
+    QLabel* LabelRegiao;
+    ui::DBEdit* DBText8;
+    QLabel* LabelObservacoes;
+    QLabel* LabelObservacoesNota;
+    QGroupBox* GBExpedicao;
     QLabel* LabelSeloFiscal;
     ui::DBEdit* DBEditSeloNumero;
     ui::DBEdit* DBEditSeloDigito;
@@ -156,6 +175,9 @@ private:
     QWidget* controlNamed(const QString& name) const;
     bool releaseTicked() const;
     void showPedidoCTe(bool on);
+    void arrangeOrderColumns();
+    void applyViewMode();
+    std::vector<std::pair<QWidget*, int*>> topControls();
 
     TF_Romaneio* lista_;
     bool loadingTimes_ = false;

@@ -19,8 +19,10 @@ ALTER TABLE korva_mat.nota_saida
   -- the order of a remittance on behalf of a third party, and where the invoice came from ('M' manual)
   ADD COLUMN IF NOT EXISTS sq_pedido_remessa_conta_ordem numeric,
   ADD COLUMN IF NOT EXISTS origem varchar(1);
-CREATE INDEX IF NOT EXISTS nota_saida_romaneio_ix ON korva_mat.nota_saida (sequencial_romaneio)
-  WHERE sequencial_romaneio IS NOT NULL;
+-- The invoices of a manifest with their order and state, read from the index alone: the
+-- manifest list asks for every listed manifest whether it is invoiced and which orders are.
+CREATE INDEX IF NOT EXISTS nota_saida_romaneio_pedido_ix ON korva_mat.nota_saida (sequencial_romaneio)
+  INCLUDE (sequencial_pedido, situacao) WHERE sequencial_romaneio IS NOT NULL;
 CREATE INDEX IF NOT EXISTS nota_saida_pedido_ix ON korva_mat.nota_saida (sequencial_pedido);
 CREATE INDEX IF NOT EXISTS nota_saida_pedido_remessa_ix
   ON korva_mat.nota_saida ((coalesce(sq_pedido_remessa_conta_ordem, sequencial_pedido)));

@@ -14,8 +14,6 @@ ALTER TABLE korva_mat.nota_saida
   ADD COLUMN IF NOT EXISTS situacao varchar(1),
   ADD COLUMN IF NOT EXISTS sequencial_pedido numeric,
   ADD COLUMN IF NOT EXISTS sequencial_romaneio numeric;
-CREATE INDEX IF NOT EXISTS nota_saida_romaneio_ix ON korva_mat.nota_saida (sequencial_romaneio)
-  WHERE sequencial_romaneio IS NOT NULL;
 CREATE INDEX IF NOT EXISTS nota_saida_pedido_ix ON korva_mat.nota_saida (sequencial_pedido);
 
 -- Delivery control of orders delivered again on another manifest. SITUACAO 'F': finished.

@@ -1,5 +1,6 @@
 // The workbench on the demo data: today's manifests of every state are listed in their
 // colours, and a loaded manifest opens with its orders and load totals.
+#include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio.h"
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "manifests/romaneio_record.h"
@@ -75,6 +76,83 @@ TEST_F(DemoWorkbench, ListsTodaysManifestsInEveryStateAndOpensALoad)
     });
     F->B_Altera->click();
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(QStringLiteral("|")).toStdString();
+}
+
+
+// The dispatcher's road on the demo data: a new manifest with carrier, vehicle, crew and
+// dates is saved, released for invoicing and cancelled with a motive.
+TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
+{
+    auto type = [](ui::DBEdit* e, const QString& text) {
+        e->setFocus();
+        e->setText(text);
+        emit e->textEdited(text);
+        e->updateRecord();
+        if (e->onExit)
+            e->onExit(e);
+    };
+    const QString amanha = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    int numero = 0;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        EXPECT_NE(det, nullptr);
+        if (!det)
+            return int(ui::mrCancel);
+        db::Query& q = *F->Q_Romaneio;
+        numero = q.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger();
+        type(det->DBEdit2, QStringLiteral("1"));
+        type(det->DBEdit4, QStringLiteral("101"));
+        type(det->DBEdit5, QStringLiteral("10"));
+        type(det->DBEdit6, QStringLiteral("12"));
+        type(det->DBDateEdit2, amanha);
+        EXPECT_EQ(det->DBText_Transportadora->text(), QStringLiteral("Transportes Rapido Pantanal Ltda"));
+        EXPECT_EQ(det->DBText_Motorista->text(), QStringLiteral("CARLOS ALBERTO SOUZA"));
+        EXPECT_FALSE(det->DBText_Veiculo->text().isEmpty());
+        det->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_novo.png")));
+        det->B_Grava->click();
+        return int(ui::mrOk);
+    });
+    F->B_Novo->click();
+    ASSERT_GT(numero, 0);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(QStringLiteral("|")).toStdString();
+    auto row = [&] {
+        return adminScalar(QStringLiteral("SELECT concat_ws('|', sequencial_transportadora, codigo_veiculo, codigo_motorista, "
+                                          "codigo_entregador, to_char(data_saida, 'DD/MM/YYYY'), liberado, situacao) "
+                                          "FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(numero));
+    };
+    EXPECT_EQ(row(), QStringLiteral("1|101|10|12|%1|0|A").arg(amanha));
+
+    // Released for invoicing: a manifest without orders goes through without the registry check.
+    F->B_Localiza->click();
+    ASSERT_TRUE(F->Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        EXPECT_TRUE(det && det->Panel2->isVisibleTo(det));
+        if (det && det->Panel2->isVisibleTo(det)) {
+            det->DBCheckBox2->click();
+            det->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_liberando.png")));
+            det->B_Grava->click();
+        }
+        return int(ui::mrOk);
+    });
+    F->B_Altera->click();
+    EXPECT_EQ(row(), QStringLiteral("1|101|10|12|%1|1|A").arg(amanha));
+    F->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_liberado.png")));
+
+    // Cancelled with a motive.
+    ASSERT_TRUE(F->Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        auto* m = qobject_cast<manifests::TF_InformaMotivoCancelamento*>(d);
+        EXPECT_NE(m, nullptr);
+        if (m) {
+            m->DBLKMotivo->setCurrentIndex(1);
+            m->B_OK->click();
+        }
+        return int(ui::mrNone);
+    });
+    dialogs->answers.push_back(ui::Yes);
+    F->B_Exclui->click();
+    EXPECT_EQ(row().section(QLatin1Char('|'), -1), QStringLiteral("C")) << dialogs->texts().join(QStringLiteral("|")).toStdString();
 }
 
 } // namespace
