@@ -250,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A weighing that exists and is not cancelled, so only the shared weighing check refuses it.
         ChainCase{"WeighingRefusedByTheSharedCheck", OLD_WEIGHING, setField("ID_PESAGEM", "2"), kPesagemAntiga,
                   ui::MsgKind::Warning, ""},
+        // An emptied weighing is checked as weighing 0, which does not exist.
+        ChainCase{"EmptiedWeighing", "UPDATE korva_ven.romaneio SET id_pesagem = 2 WHERE sequencial_romaneio = {N}",
+                  setField("ID_PESAGEM", nullptr), "A Pesagem informada não está cadastrada!", ui::MsgKind::Warning, ""},
         ChainCase{"InactiveCarrier", "",
                   setFields({{"SEQUENCIAL_TRANSPORTADORA", "11"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "TRANSPORTES PARADO LTDA"}}),
                   "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
