@@ -449,3 +449,22 @@ TEST_F(SaveChain, ListColumnsOfReDeliveryInvoicesMonitoringAndTraceability)
     EXPECT_EQ(listed(manual, "SITUACAO_SAFETRACE"), "N/A");
     EXPECT_EQ(listed(canceladoMoni, "SITUACAO_SAFETRACE"), "N/A");
 }
+
+#ifdef QT_NO_DEBUG
+// A save wired without its registry check is a programming error, never a user message.
+TEST_F(SaveChain, AReleaseWithoutARegistryCheckWiredIsAProgrammingError)
+{
+    const int n = valid();
+    addOrder(n);
+    openWorkbench();
+    db::Query& q = *F->Q_Romaneio;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
+    q.edit();
+    RomaneioSaveContext ctx;
+    ctx.liberadoOld = 0;
+    ctx.liberadoNew = 1;
+    EXPECT_THROW(runRomaneioSaveChain(q, ctx), std::logic_error);
+    EXPECT_TRUE(dialogs->shown.empty());
+    q.cancel();
+}
+#endif
