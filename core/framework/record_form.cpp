@@ -104,7 +104,7 @@ void RecordFormBase::afterModal()
         MainTable->cancel();
 }
 
-void RecordFormBase::NovoRegistro(db::Query& MTable)
+void RecordFormBase::openRecord(db::Query& MTable, bool newRow, const std::function<void()>& prepare)
 {
     MainTable = &MTable;
     readRights();
@@ -113,9 +113,9 @@ void RecordFormBase::NovoRegistro(db::Query& MTable)
         B_Novo->setEnabled(false);
         Novo1->setEnabled(false);
     }
-    SaveObjectsNow = false;
-    newRowOpening_ = true;
-    // Also when the screen's own Novo fails half-way, no started row is left behind.
+    SaveObjectsNow = newRow ? false : NO_Update;
+    newRowOpening_ = newRow;
+    // Also when the screen's own step fails half-way, no started row is left behind.
     struct After {
         RecordFormBase* f;
         ~After()
@@ -126,33 +126,18 @@ void RecordFormBase::NovoRegistro(db::Query& MTable)
             }
         }
     } after{this};
-    dispatchNovo();
+    prepare();
     showModal();
+}
+
+void RecordFormBase::NovoRegistro(db::Query& MTable)
+{
+    openRecord(MTable, true, [this] { dispatchNovo(); });
 }
 
 void RecordFormBase::AlteraRegistro(db::Query& MTable)
 {
-    MainTable = &MTable;
-    readRights();
-    restoreSaved();
-    if (NO_Insert) {
-        B_Novo->setEnabled(false);
-        Novo1->setEnabled(false);
-    }
-    SaveObjectsNow = NO_Update;
-    newRowOpening_ = false;
-    struct After {
-        RecordFormBase* f;
-        ~After()
-        {
-            try {
-                f->afterModal();
-            } catch (...) {
-            }
-        }
-    } after{this};
-    Altera();
-    showModal();
+    openRecord(MTable, false, [this] { Altera(); });
 }
 
 void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)

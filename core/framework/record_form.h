@@ -33,6 +33,8 @@ public:
     // --- opening ------------------------------------------------------------------
     void NovoRegistro(db::Query& MTable);
     void AlteraRegistro(db::Query& MTable);
+    // Shared by the two openings: rights, saved controls, the screen's step, the modal showing.
+    void openRecord(db::Query& MTable, bool newRow, const std::function<void()>& prepare);
 
     // --- record operations -------------------------------------------------------
     void Altera();
