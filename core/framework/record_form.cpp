@@ -285,14 +285,24 @@ void RecordFormBase::gravaRow()
         if (auto* dc = dynamic_cast<ui::DataControl*>(w))
             if (dc->dataSource() && dc->dataSource()->query() == MainTable)
                 dc->updateRecord();
+    applyInTransaction(
+        [this] {
+            if (MainTable->state() == db::DataSetState::Edit || MainTable->state() == db::DataSetState::Insert)
+                MainTable->post();
+        },
+        0, [this] { Altera(); });
+}
+
+void RecordFormBase::applyInTransaction(const std::function<void()>& change, int commitKind,
+                                        const std::function<void()>& afterFailure)
+{
     db::Database& d = MainTable->database();
     if (!d.inTransaction())
         d.startTransaction();
     try {
-        if (MainTable->state() == db::DataSetState::Edit || MainTable->state() == db::DataSetState::Insert)
-            MainTable->post();
+        change();
         MainTable->applyUpdates();
-        OnCommit(0);
+        OnCommit(commitKind);
         if (d.inTransaction())
             d.commit();
     } catch (...) {
@@ -303,7 +313,7 @@ void RecordFormBase::gravaRow()
             }
         }
         try {
-            Altera();
+            afterFailure();
         } catch (...) {
         }
         throw;
@@ -314,29 +324,7 @@ void RecordFormBase::gravaRow()
 void RecordFormBase::deleteRow(db::Query& MTable)
 {
     MainTable = &MTable;
-    db::Database& d = MainTable->database();
-    if (!d.inTransaction())
-        d.startTransaction();
-    try {
-        MainTable->remove();
-        MainTable->applyUpdates();
-        OnCommit(1);
-        if (d.inTransaction())
-            d.commit();
-    } catch (...) {
-        if (d.inTransaction()) {
-            try {
-                d.rollback();
-            } catch (...) {
-            }
-        }
-        try {
-            Cancela();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->commitUpdates();
+    applyInTransaction([this] { MainTable->remove(); }, 1, [this] { Cancela(); });
 }
 
 void RecordFormBase::closeQuestion(ui::CloseAction& action, bool runExitFirst)

@@ -35,6 +35,10 @@ public:
     void AlteraRegistro(db::Query& MTable);
     // Shared by the two openings: rights, saved controls, the screen's step, the modal showing.
     void openRecord(db::Query& MTable, bool newRow, const std::function<void()>& prepare);
+    // The change, the update statements and OnCommit(commitKind) in one transaction;
+    // on failure everything is rolled back and afterFailure puts the form back.
+    void applyInTransaction(const std::function<void()>& change, int commitKind,
+                            const std::function<void()>& afterFailure);
 
     // --- record operations -------------------------------------------------------
     void Altera();
