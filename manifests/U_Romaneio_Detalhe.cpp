@@ -58,8 +58,13 @@ void FieldRadio::refresh()
 {
     loading_ = true;
     const QString v = value();
-    for (int i = 0; i < buttons_.size(); ++i)
+    // Radio buttons of one box never uncheck each other back to "none": a row without a
+    // value (or with one the box does not list) must show no item ticked.
+    for (int i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setAutoExclusive(false);
         buttons_[i]->setChecked(values_[i] == v);
+        buttons_[i]->setAutoExclusive(true);
+    }
     loading_ = false;
 }
 
@@ -716,6 +721,7 @@ void TF_Romaneio_Detalhe::FormShow()
     for (ui::DBEdit* e : {DBDateEdit1, DBDateEdit2, DBDateEdit3})
         e->setDataReadOnly(faturado);
     DBCheckBox1->setDataReadOnly(faturado);
+    DBDateEdit1Calendario->setEnabled(!faturado);
     B_Novo->setEnabled(!faturado && !NO_Insert);
     Novo1->setEnabled(B_Novo->isEnabled());
 
@@ -872,7 +878,8 @@ void TF_Romaneio_Detalhe::restaurarTopComponentes()
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)
 {
-    if (!dia.isValid() || !editing())
+    // A read-only date (invoiced manifest, view mode) is not changed through the picker either.
+    if (!dia.isValid() || !editing() || DBDateEdit1->dataReadOnly())
         return;
     fld("DATA").setAsDateTime(QDateTime(dia, QTime::currentTime()));
 }
@@ -905,6 +912,19 @@ void TF_Romaneio_Detalhe::DBCheckBox1Click()
     DBDateEdit3->setEnabled(exportacao);
     DBEditEmbarcacao->setEnabled(exportacao);
     Edt_HoraSaidaSimples->setEnabled(exportacao);
+    // The vessel edit is white only while it can be typed in; the remittance time looks
+    // like the remittance date beside it.
+    {
+        QPalette pal = DBEditEmbarcacao->palette();
+        const QColor fundo = exportacao ? QColor(Qt::white) : palette().color(QPalette::Button);
+        for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(grupo, QPalette::Base, fundo);
+        DBEditEmbarcacao->setPalette(pal);
+        QPalette hora = Edt_HoraSaidaSimples->palette();
+        for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            hora.setColor(grupo, QPalette::Base, DBDateEdit3->palette().color(grupo, QPalette::Base));
+        Edt_HoraSaidaSimples->setPalette(hora);
+    }
     lista_->LiberadoNew = releaseTicked() ? 1 : 0;
 }
 

@@ -191,6 +191,11 @@ TEST_F(ManifestTest, InvoicedManifestIsReadOnlyAndTheWeighingPanelFollowsThePlat
                 EXPECT_EQ(e->dataReadOnly(), c.faturado) << e->objectName().toStdString();
             EXPECT_EQ(d->DBCheckBox1->dataReadOnly(), c.faturado);
             EXPECT_EQ(d->B_Novo->isEnabled(), !c.faturado);
+            // The date picker follows its date: an invoiced manifest keeps its date.
+            EXPECT_EQ(d->DBDateEdit1Calendario->isEnabled(), !c.faturado);
+            const QDate antes = F->Q_Romaneio->fieldByName("DATA").asDateTime().date();
+            d->DBDateEdit1PropertiesCloseUp(antes.addDays(-3));
+            EXPECT_EQ(F->Q_Romaneio->fieldByName("DATA").asDateTime().date(), c.faturado ? antes : antes.addDays(-3));
             EXPECT_EQ(d->Panel5->isVisibleTo(d->TabSheet1), c.pesagem);
             if (c.pesagem) {
                 // 10,000 kg weighed against an empty load.
@@ -239,6 +244,57 @@ TEST_F(ManifestTest, TransshipmentBoxWithChildrenFollowsAlteraTransbordo)
     admin(QString("INSERT INTO korva_mat.nota_saida (codigo_empresa, situacao, sequencial_romaneio) VALUES (1, 'I', %1)")
               .arg(filho));
     EXPECT_TRUE(boxEnabled(n));
+}
+
+} // namespace korva::test
+
+namespace korva::test {
+
+// The vessel edit and the remittance date and time are typed only for export loads; the
+// vessel edit is white while it can be typed in, and the time looks like the date beside it.
+TEST_F(ManifestTest, ExportBoxEnablesAndColoursTheRemittanceFields)
+{
+    admin("UPDATE korva_ven.parametros SET hora_saida_faturamento = 1 WHERE codigo_empresa = 1");
+    openWorkbench();
+    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+        auto base = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); };
+        for (bool exportacao : {false, true}) {
+            SCOPED_TRACE(exportacao);
+            if (d->DBCheckBox1->isChecked() != exportacao)
+                d->DBCheckBox1->click();
+            ASSERT_EQ(F->Q_Romaneio->fieldByName("EXPORTACAO").asInteger(), exportacao ? 1 : 0);
+            for (QWidget* w : std::initializer_list<QWidget*>{d->DBDateEdit3, d->DBEditEmbarcacao, d->Edt_HoraSaidaSimples})
+                EXPECT_EQ(w->isEnabled(), exportacao) << w->objectName().toStdString();
+            EXPECT_EQ(base(d->DBEditEmbarcacao) == QColor(Qt::white), exportacao);
+            EXPECT_EQ(base(d->Edt_HoraSaidaSimples), base(d->DBDateEdit3));
+        }
+    });
+}
+
+// A transport kind or dispatch place the row does not hold shows no item ticked, also
+// after a manifest that held one.
+TEST_F(ManifestTest, RadioBoxesShowNoItemForAnEmptyValue)
+{
+    const int cheio = addManifest("sequencial_transportadora, tipo_transporte, local_expedicao", "10, 'TE', 'A'");
+    const int vazio = addManifest("sequencial_transportadora, tipo_transporte, local_expedicao", "10, NULL, NULL");
+    openWorkbench();
+    auto ticked = [](manifests::FieldRadio* r) {
+        QStringList out;
+        for (QRadioButton* b : r->findChildren<QRadioButton*>())
+            if (b->isChecked())
+                out << b->objectName();
+        return out;
+    };
+    listar(today, today, cheio);
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        EXPECT_EQ(ticked(d->radio_transporte), QStringList{"radio_transporte_TE"});
+        EXPECT_EQ(ticked(d->cxDBRGLocalExpedicao), QStringList{"cxDBRGLocalExpedicao_A"});
+    });
+    listar(today, today, vazio);
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        EXPECT_TRUE(ticked(d->radio_transporte).isEmpty());
+        EXPECT_TRUE(ticked(d->cxDBRGLocalExpedicao).isEmpty());
+    });
 }
 
 } // namespace korva::test
