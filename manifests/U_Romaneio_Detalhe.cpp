@@ -938,7 +938,9 @@ bool TF_Romaneio_Detalhe::releaseTicked() const
 void TF_Romaneio_Detalhe::FormClose(ui::CloseAction& action)
 {
     TF_DetailGrid2::FormClose(action);
-    restaurarTopComponentes();
+    // A close cancelled at the unsaved-changes question leaves the form open as laid out.
+    if (action != ui::CloseAction::None)
+        restaurarTopComponentes();
 }
 
 void TF_Romaneio_Detalhe::B_NovoClick()

@@ -64,6 +64,14 @@ TEST_F(ManifestTest, ShowingPlacesTheSealBlockAndTheHeaderByTheCompanyParameters
             EXPECT_EQ(d->LabelDataRemessa->x(), c.labelX);
             EXPECT_EQ(d->DBDateEdit3->x(), c.dateX);
             EXPECT_EQ(d->GBX_CancelamentoRomaneio->pos(), QPoint(c.groupX, c.groupY));
+            // A close that the user cancels at the unsaved-changes question keeps the form
+            // open as it was laid out.
+            F->Q_Romaneio->fieldByName("OBSERVACOES").setAsString("CARGA FRIA");
+            dialogs->answers.push_back(ui::Cancel);
+            ui::CloseAction cancelada = ui::CloseAction::Hide;
+            d->FormClose(cancelada);
+            EXPECT_EQ(cancelada, ui::CloseAction::None);
+            EXPECT_EQ(tops(d), shifted(design, c.dy));
         });
         ASSERT_NE(detalhe, nullptr);
         ui::CloseAction action = ui::CloseAction::Hide;
