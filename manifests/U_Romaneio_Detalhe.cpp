@@ -688,6 +688,8 @@ void TF_Romaneio_Detalhe::FormShow()
         lista_->LiberadoNew = marcado;
     }
     refreshHeader();
+    readTime(Edt_HoraSaida, "HORARIO_SAIDA");
+    readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA");
 
     v_ordem_carregamento_romaneio = core::LeConfiguracao(QStringLiteral("ORDEM_CARREGAMENTO_ROMANEIO")).toDouble();
     FirstTabField = DBDateEdit1;
@@ -834,8 +836,6 @@ void TF_Romaneio_Detalhe::FormShow()
     LabelDataRemessa->move(horas ? 250 : 204, LabelDataRemessa->y());
     DBDateEdit3->move(horas ? 402 : 356, DBDateEdit3->y());
     GBX_CancelamentoRomaneio->move(horas ? 590 : 509, horas ? 29 : 28);
-    readTime(Edt_HoraSaida, "HORARIO_SAIDA");
-    readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA");
     if (lista_->OrigemAcesso == 1)
         applyViewMode();
 }

@@ -330,13 +330,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ManifestTest, InactiveCarrierStopsTheOpeningWithoutLeavingThePreviousLoadOnScreen)
 {
-    const int a = addManifest("sequencial_transportadora, liberado", "10, 1");
+    admin("UPDATE korva_ven.parametros SET hora_saida_faturamento = 1 WHERE codigo_empresa = 1");
+    const int a = addManifest("sequencial_transportadora, liberado, horario_saida",
+                              "10, 1, TIMESTAMP '1899-12-30 07:30:00'");
     addOrder(a);
     addOrder(a);
     const int b = addManifest("sequencial_transportadora, liberado", "11, 0");
     openWorkbench();
     ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(a)}));
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) { EXPECT_EQ(d->Q_Pedido->recordCount(), 2); });
+    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        EXPECT_EQ(d->Q_Pedido->recordCount(), 2);
+        EXPECT_EQ(d->Edt_HoraSaida->time(), QTime(7, 30));
+    });
     EXPECT_EQ(F->LiberadoOld, 1.0);   // the release box is hidden but still reads LIBERADO
 
     ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(b)}));
@@ -347,6 +352,7 @@ TEST_F(ManifestTest, InactiveCarrierStopsTheOpeningWithoutLeavingThePreviousLoad
         EXPECT_FALSE(d->Q_Pedido->active() && d->Q_Pedido->recordCount() > 0);
         EXPECT_EQ(F->LiberadoOld, 0.0);
         EXPECT_EQ(F->LiberadoNew, 0.0);
+        EXPECT_EQ(d->Edt_HoraSaida->time(), QTime(0, 0));   // not the previous manifest's time
     });
 }
 
