@@ -178,7 +178,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     place(Edt_HoraSaida, 174, 36, 50);
     LabelDataRemessa = new QLabel(QStringLiteral("Data Saída (Simples Remessa)"), Panel1);
     LabelDataRemessa->setObjectName(QStringLiteral("LabelDataRemessa"));
-    LabelDataRemessa->setText(QStringLiteral("Data Saída\n(Simples Remessa)"));
+    LabelDataRemessa->setWordWrap(true);   // two lines in its narrow place, the caption unchanged
     place(LabelDataRemessa, 250, 30, 150, 34);
     DBDateEdit3 = edit(Panel1, QStringLiteral("DBDateEdit3"), ds, QStringLiteral("DATA_REMESSA"));
     place(DBDateEdit3, 402, 36, 90);

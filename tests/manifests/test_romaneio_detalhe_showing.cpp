@@ -62,6 +62,7 @@ TEST_F(ManifestTest, ShowingPlacesTheSealBlockAndTheHeaderByTheCompanyParameters
             EXPECT_EQ(d->DBEditSeloNumero->isVisibleTo(d->PanelSelo), c.selo == 1);
             EXPECT_EQ(d->Edt_HoraSaida->isVisibleTo(d->Panel1), c.horas == 1);
             EXPECT_EQ(d->LabelDataRemessa->x(), c.labelX);
+            EXPECT_EQ(d->LabelDataRemessa->text(), "Data Saída (Simples Remessa)");
             EXPECT_EQ(d->DBDateEdit3->x(), c.dateX);
             EXPECT_EQ(d->GBX_CancelamentoRomaneio->pos(), QPoint(c.groupX, c.groupY));
             // A close that the user cancels at the unsaved-changes question keeps the form
