@@ -460,6 +460,16 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, TF_Romaneio* lista) : 
     connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { DBCheckBox1Click(); }); });
     connect(LBLMotivo, &QLabel::linkActivated, this, [this](const QString&) { ui::guarded(this, [this] { LBLMotivoClick(); }); });
     DBEdit2->onExit = [this](QWidget*) { DBEdit2Exit(); };
+    // The departure and remittance dates keep no time of day (the times have edits of their own).
+    auto soDia = [this](const char* column) {
+        return [this, column](QWidget*) {
+            const QDateTime v = fld(column).asDateTime();
+            if (editing() && v.isValid() && v.time() != QTime(0, 0))
+                fld(column).setAsDateTime(v.date().startOfDay());
+        };
+    };
+    DBDateEdit2->onExit = soDia("DATA_SAIDA");
+    DBDateEdit3->onExit = soDia("DATA_REMESSA");
     connect(DBDateEdit1Calendario, &QToolButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             // The picker closes on a picked day; Esc or a click elsewhere picks nothing.

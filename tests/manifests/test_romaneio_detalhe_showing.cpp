@@ -105,6 +105,20 @@ TEST_F(ManifestTest, SectorTimeAndCityFollowReentregaOnlyWhereTheReceivingTimeMa
     });
 }
 
+// The departure and remittance dates are days: a time typed with them is dropped.
+TEST_F(ManifestTest, DepartureAndRemittanceDatesKeepNoTimeOfDay)
+{
+    openWorkbench();
+    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+        d->DBCheckBox1->click();   // export load: the remittance date can be typed
+        for (auto [e, column] : {std::pair{d->DBDateEdit2, "DATA_SAIDA"}, std::pair{d->DBDateEdit3, "DATA_REMESSA"}}) {
+            SCOPED_TRACE(column);
+            ManifestTest::type(e, "10/03/2026 10:30");
+            EXPECT_EQ(F->Q_Romaneio->fieldByName(column).asDateTime(), QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+        }
+    });
+}
+
 TEST_F(ManifestTest, PickingADayKeepsTheCurrentTimeOfDay)
 {
     openWorkbench();
