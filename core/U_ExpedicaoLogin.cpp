@@ -20,29 +20,12 @@ TF_ExpedicaoLogin::TF_ExpedicaoLogin(QWidget* parent) : framework::TFilter(paren
     setObjectName(QStringLiteral("F_ExpedicaoLogin"));
     setWindowTitle(QStringLiteral("Login"));
 
-    Label1 = new QLabel(QStringLiteral("Digite o nome do usuário e a senha"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Usuario = new QLineEdit(this);
-    Usuario->setObjectName(QStringLiteral("Usuario"));
-    keepCase(Usuario, true);
-    Senha = new QLineEdit(this);
-    Senha->setObjectName(QStringLiteral("Senha"));
-    Senha->setEchoMode(QLineEdit::Password);
-    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
-    keepCase(Senha, false);
-    Label2 = new QLabel(QStringLiteral("&Usuário"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setBuddy(Usuario);
-    Label3 = new QLabel(QStringLiteral("&Senha"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setBuddy(Senha);
-
-    auto* fields = new QFormLayout;
-    fields->addRow(Label1);
-    fields->addRow(Label2, Usuario);
-    fields->addRow(Label3, Senha);
-    body()->addLayout(fields);
-    setTabOrder(Usuario, Senha);
+    const LoginFields f = buildLoginFields(this, body(), QStringLiteral("&Usuário"), QStringLiteral("&Senha"));
+    Label1 = f.Label1;
+    Label2 = f.Label2;
+    Label3 = f.Label3;
+    Usuario = f.Usuario;
+    Senha = f.Senha;
 
     Database_Login = std::make_unique<db::Database>(QStringLiteral("Database_Login"));
     watchFields(this, {Usuario, Senha}, [this](QObject* obj, QEvent* e) { return fieldEvent(obj, e); });

@@ -27,6 +27,35 @@ void keepCase(QLineEdit* edit, bool upper)
     });
 }
 
+LoginFields buildLoginFields(QWidget* form, QVBoxLayout* layout, const QString& userCaption,
+                             const QString& passwordCaption)
+{
+    LoginFields f;
+    f.Label1 = new QLabel(QStringLiteral("Digite o nome do usuário e a senha"), form);
+    f.Label1->setObjectName(QStringLiteral("Label1"));
+    f.Usuario = new QLineEdit(form);
+    f.Usuario->setObjectName(QStringLiteral("Usuario"));
+    keepCase(f.Usuario, true);
+    f.Senha = new QLineEdit(form);
+    f.Senha->setObjectName(QStringLiteral("Senha"));
+    f.Senha->setEchoMode(QLineEdit::Password);
+    f.Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    keepCase(f.Senha, false);
+    f.Label2 = new QLabel(userCaption, form);
+    f.Label2->setObjectName(QStringLiteral("Label2"));
+    f.Label2->setBuddy(f.Usuario);
+    f.Label3 = new QLabel(passwordCaption, form);
+    f.Label3->setObjectName(QStringLiteral("Label3"));
+    f.Label3->setBuddy(f.Senha);
+    auto* fields = new QFormLayout;
+    fields->addRow(f.Label1);
+    fields->addRow(f.Label2, f.Usuario);
+    fields->addRow(f.Label3, f.Senha);
+    layout->addLayout(fields);
+    QWidget::setTabOrder(f.Usuario, f.Senha);
+    return f;
+}
+
 namespace {
 class FieldWatcher : public QObject {
 public:
@@ -50,27 +79,12 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent) : framework::TFilter
     setObjectName(QStringLiteral("F_Login_Confirmacao"));
     setWindowTitle(QStringLiteral("Login"));
 
-    Label1 = new QLabel(QStringLiteral("Digite o nome do usuário e a senha"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Usuário"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Senha"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Usuario = new QLineEdit(this);
-    Usuario->setObjectName(QStringLiteral("Usuario"));
-    keepCase(Usuario, true);
-    Senha = new QLineEdit(this);
-    Senha->setObjectName(QStringLiteral("Senha"));
-    Senha->setEchoMode(QLineEdit::Password);
-    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
-    keepCase(Senha, false);
-
-    auto* fields = new QFormLayout;
-    fields->addRow(Label1);
-    fields->addRow(Label2, Usuario);
-    fields->addRow(Label3, Senha);
-    body()->addLayout(fields);
-    setTabOrder(Usuario, Senha);
+    const LoginFields f = buildLoginFields(this, body(), QStringLiteral("Usuário"), QStringLiteral("Senha"));
+    Label1 = f.Label1;
+    Label2 = f.Label2;
+    Label3 = f.Label3;
+    Usuario = f.Usuario;
+    Senha = f.Senha;
 
     Query1 = new db::Query(this);
     Query1->setObjectName(QStringLiteral("Query1"));

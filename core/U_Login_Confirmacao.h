@@ -52,6 +52,15 @@ extern TF_Login_Confirmacao* F_Login_Confirmacao;
 // Keeps a line edit's letters in upper or lower case as they are typed.
 void keepCase(QLineEdit* edit, bool upper);
 
+// The user and password fields of the login dialogs: the prompt, "Usuario" (upper case)
+// and "Senha" (lower case, shown as "*"), with their labels, added to the layout.
+struct LoginFields {
+    QLabel *Label1, *Label2, *Label3;
+    QLineEdit *Usuario, *Senha;
+};
+LoginFields buildLoginFields(QWidget* form, QVBoxLayout* layout, const QString& userCaption,
+                             const QString& passwordCaption);
+
 // Sends the events of the fields to fn (true: the event is consumed), through a filter
 // object of their own: a form's own eventFilter also serves as the application-wide
 // filter of its key preview and would see every field event twice.
