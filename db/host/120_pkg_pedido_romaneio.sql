@@ -20,21 +20,18 @@ BEGIN
   END LOOP;
 END $$;
 
--- Any write that puts an order on a manifest (or takes it off) holds the manifests' rows
+-- Any change of an order's manifest (a link, a move or an unlink) holds the manifests' rows
 -- until its transaction ends and refuses a cancelled manifest, whoever writes the order.
+-- (Orders are created without a manifest; rows the host brings in as they stand are not
+-- checked.)
 CREATE OR REPLACE FUNCTION korva_ven.pedido_romaneio_trava() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
   v_antigo numeric;
   v_situacao text;
 BEGIN
-  IF TG_OP = 'UPDATE' THEN
-    v_antigo := OLD.sequencial_romaneio;
-    IF NEW.sequencial_romaneio IS NOT DISTINCT FROM v_antigo THEN
-      RETURN NEW;
-    END IF;
-  END IF;
-  IF NEW.sequencial_romaneio IS NULL AND v_antigo IS NULL THEN
+  v_antigo := OLD.sequencial_romaneio;
+  IF NEW.sequencial_romaneio IS NOT DISTINCT FROM v_antigo THEN
     RETURN NEW;
   END IF;
   PERFORM korva_ven.trava_romaneios(v_antigo, NEW.sequencial_romaneio, false);
@@ -51,7 +48,7 @@ BEGIN
 END $$;
 DROP TRIGGER IF EXISTS pedido_romaneio_trava ON korva_ven.pedido;
 CREATE TRIGGER pedido_romaneio_trava
-  BEFORE INSERT OR UPDATE OF sequencial_romaneio ON korva_ven.pedido
+  BEFORE UPDATE OF sequencial_romaneio ON korva_ven.pedido
   FOR EACH ROW EXECUTE FUNCTION korva_ven.pedido_romaneio_trava();
 
 -- Cancels the manifest while no order is linked to it. The manifest row is locked first and
