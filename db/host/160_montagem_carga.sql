@@ -111,9 +111,8 @@ LANGUAGE sql STABLE AS $$
    WHERE i.sequencial_pedido = p_sequencial_pedido
 $$;
 
--- The lists of load assembly: a company's orders by state, and the orders of a city.
-CREATE INDEX IF NOT EXISTS pedido_empresa_situacao_ix ON korva_ven.pedido (codigo_empresa, situacao)
-  WHERE sequencial_romaneio IS NULL;
+-- The lists of load assembly: a company's approved orders on manifests (the orders without
+-- one have their own index), and the customers of a city.
 CREATE INDEX IF NOT EXISTS pedido_empresa_montado_ix ON korva_ven.pedido (codigo_empresa, sequencial_romaneio)
   WHERE situacao = 'A' AND sequencial_romaneio IS NOT NULL;
 CREATE INDEX IF NOT EXISTS cliente_cidade_ix ON korva_fin.cliente (codigo_cidade);

@@ -136,6 +136,8 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_atribui_romaneio_reentrega(p_seq
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE v_anterior numeric;
 BEGIN
+  SELECT p.sequencial_romaneio INTO v_anterior FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
+  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, v_anterior, true);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   SELECT p.sequencial_romaneio INTO v_anterior
     FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
@@ -163,6 +165,10 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_desfaz_romaneio_reentrega(p_sequ
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE v_origem numeric;
 BEGIN
+  SELECT max(c.sequencial_romaneio) INTO v_origem FROM korva_ven.controle_pedido_entregas c
+   WHERE c.sequencial_pedido = p_sequencial_pedido AND c.sequencial_romaneio_reentrega = p_sequencial_romaneio
+     AND c.id_boletim_ocorrencia_dev IS NOT DISTINCT FROM p_id_boletim;
+  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, v_origem, true);
   PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
   DELETE FROM korva_ven.controle_pedido_entregas c
    WHERE c.sequencial_pedido = p_sequencial_pedido
@@ -197,6 +203,9 @@ DECLARE
   v_romaneio numeric;
   v_situacao text;
 BEGIN
+  -- Both manifests in ascending order (as every change of an order's manifest locks them),
+  -- then the order.
+  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, p_romaneio_listado, true);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RETURN 3;
@@ -228,7 +237,11 @@ DECLARE
   v_anterior numeric;
   v_situacao text;
   v_empresa numeric;
+  v_visto numeric;
 BEGIN
+  -- The manifest the order leaves and this one, in ascending order, then the order.
+  SELECT p.sequencial_romaneio INTO v_visto FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
+  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, v_visto, true);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RETURN 3;
@@ -236,7 +249,7 @@ BEGIN
   SELECT p.sequencial_romaneio, p.sequencial_romaneio_anterior, p.situacao, p.codigo_empresa
     INTO v_romaneio, v_anterior, v_situacao, v_empresa
     FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
-  IF NOT FOUND OR v_situacao IS DISTINCT FROM 'F' OR v_romaneio IS NULL
+  IF NOT FOUND OR v_situacao IS DISTINCT FROM 'F' OR v_romaneio IS NULL OR v_romaneio IS DISTINCT FROM v_visto
      OR coalesce(v_anterior, v_romaneio) = p_sequencial_romaneio
      OR NOT EXISTS (SELECT 1 FROM korva_ven.boletim_ocorrencia_dev b
                      WHERE b.id_boletim_ocorrencia_dev = p_id_boletim AND b.sequencial_pedido = p_sequencial_pedido
@@ -312,13 +325,21 @@ DECLARE
   v_menor numeric;
   v_removidos integer := 0;
 BEGIN
+  -- This manifest and those that re-delivered orders go back to, in ascending order.
+  PERFORM 1 FROM korva_ven.romaneio r
+   WHERE r.sequencial_romaneio = p_sequencial_romaneio
+      OR r.sequencial_romaneio IN (SELECT c.sequencial_romaneio FROM korva_ven.controle_pedido_entregas c
+                                    WHERE c.sequencial_pedido = ANY (p_pedidos)
+                                      AND c.sequencial_romaneio_reentrega = p_sequencial_romaneio)
+   ORDER BY r.sequencial_romaneio FOR UPDATE;
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RAISE EXCEPTION 'Usuário sem permissão para alterar a carga de um romaneio que já foi integrado!'
       USING ERRCODE = 'P0001';
   END IF;
-  -- Orders are locked in key order (as every other step locks them).
-  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos)
+  -- Then the orders still on it, in key order.
+  PERFORM 1 FROM korva_ven.pedido p
+   WHERE p.sequencial_pedido = ANY (p_pedidos) AND p.sequencial_romaneio = p_sequencial_romaneio
    ORDER BY p.sequencial_pedido FOR UPDATE;
   FOR i IN 1 .. coalesce(array_length(p_pedidos, 1), 0) LOOP
     SELECT p.sequencial_romaneio, coalesce(p.ordem_carregamento, 0) INTO v_romaneio, v_ordem
