@@ -53,7 +53,7 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
     QAction* colmenta = freightMenu->addAction(QStringLiteral("Imprimir CTRC (C&olmenta)"));
     colmenta->setObjectName(QStringLiteral("ImprimeCTRCColmenta"));
     connect(colmenta, &QAction::triggered, this, [this] { printFreightBills(false); });
-    QAction* quit = menuBar()->addAction(QStringLiteral("Sai&r"));
+    QAction* quit = menuBar()->addAction(QStringLiteral("&Sair"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 

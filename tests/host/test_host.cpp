@@ -1,8 +1,11 @@
 // Loads the real shared object the way the host does and drives its entry points.
 #include "host/host_session.h"
 #include "host/library_loader.h"
+#include "host/main_window.h"
 #include "tests/support/temp_database.h"
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -29,7 +32,84 @@ QString scalar(PGconn* c, const char* sql)
     return v;
 }
 
+bool listShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_Romaneio" && w->isVisible())
+            return true;
+    return false;
+}
+
+// The user opens the manifests from the main window's menu by keyboard: Alt+R, then the entry.
+void openFromMenu(HostMainWindow& window, bool modal)
+{
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, window.manifestsMenu) << "Alt+R opens the manifests menu";
+    if (!modal)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
 } // namespace
+
+TEST(Host, TheManifestListClosesAndOpensAgainFromTheMenu)
+{
+    app();
+    TempDatabase tdb;
+    HostSession session;
+    ASSERT_TRUE(session.connect(tdb.appConninfo())) << session.error.toStdString();
+    ASSERT_TRUE(session.handOver(1, 1)) << session.error.toStdString();
+    LibraryLoader lib;
+    ASSERT_TRUE(lib.load(KORVA_LIBRARY_PATH)) << lib.error().toStdString();
+    lib.DBSync(nullptr, session.conn, nullptr);
+    {
+        HostMainWindow window(lib);
+        window.conn = session.conn;
+        window.show();
+        int lastClosed = 0;
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &window, [&] { ++lastClosed; });
+
+        // Modeless: shown, closed with Esc, and again; then with the window's close (X), and again.
+        for (int round = 0; round < 2; ++round) {
+            openFromMenu(window, false);
+            ASSERT_TRUE(listShown()) << "round " << round;
+            QWidget* list = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "F_Romaneio" && w->isVisible())
+                    list = w;
+            if (round == 0)
+                QTest::keyClick(list, Qt::Key_Escape);
+            else
+                list->close();
+            EXPECT_FALSE(listShown());
+            EXPECT_TRUE(window.isVisible()) << "round " << round;
+        }
+
+        // Modal: the user closes the list each time it comes up.
+        QStringList closed;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                closed << m->objectName();
+                if (closed.size() == 1)
+                    QTest::keyClick(m, Qt::Key_Escape);
+                else
+                    m->close();
+            }
+        });
+        closer.start(50);
+        for (int round = 0; round < 2; ++round)
+            openFromMenu(window, true);
+        closer.stop();
+        EXPECT_EQ(closed, QStringList({"F_Romaneio", "F_Romaneio"}));
+        EXPECT_TRUE(window.isVisible()) << "the host is still up";
+        EXPECT_EQ(lastClosed, 0);
+    }
+    lib.LibExit();
+    lib.unload();
+}
 
 TEST(Host, LoadsTheLibraryAndDrivesTheEntryPointsInOrder)
 {
