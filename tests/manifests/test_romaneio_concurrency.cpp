@@ -1,6 +1,9 @@
-// Cancelling a manifest against linking and unlinking its orders on other connections:
-// a cancelled manifest never holds an order, whichever side comes first.
+// Concurrent writers of one manifest. Cancelling against linking and unlinking its orders on
+// other connections: a cancelled manifest never holds an order, whichever side comes first.
+// Two users saving one manifest: the later save never writes over the earlier one.
 #include "manifests/romaneio_cancel.h"
+#include "manifests/romaneio_record.h"
+#include "tests/manifests/manifest_fixture.h"
 #include "tests/support/pg_session.h"
 #include "tests/support/test_db.h"
 #include <barrier>
@@ -135,4 +138,90 @@ TEST_F(romaneio_concurrency, CancelAgainstUnlinkWaitsForTheUnlink)
     EXPECT_EQ(cancelledWithOrders().toStdString(), "0");
     EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_romaneio IS NOT NULL"))
                   .toStdString(), "0");
+}
+
+namespace {
+
+class romaneio_two_saves : public ManifestTest {
+protected:
+    // Another user saves the manifest through the workbench's own update statements.
+    void otherUserSaves(int numero, const std::function<void(db::Query&)>& change)
+    {
+        db::Database other(QStringLiteral("Data_Base_Outro"));
+        other.afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+        other.open(tdb->appConninfo());
+        db::Query q(other);
+        db::UpdateSql upd;
+        manifests::setupRomaneioQuery(q, upd);
+        manifests::bindRomaneioFilter(q, db::Value(1), today, today, numero, QStringLiteral("A"));
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        q.edit();
+        change(q);
+        q.post();
+        other.startTransaction();
+        q.applyUpdates();
+        other.commit();
+        q.commitUpdates();
+    }
+    QString stored(int n) const
+    {
+        return adminScalar(QStringLiteral("SELECT concat_ws('|', observacoes, valor_frete, placa_veiculo, situacao) "
+                                          "FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n));
+    }
+};
+
+const char* const changedMeanwhile =
+    "Este registro foi alterado por outro usuário depois de aberto. Nada foi gravado: feche a tela, abra o registro "
+    "novamente e refaça a alteração.";
+
+} // namespace
+
+// Two users open the same manifest; the first saves its note and freight value, the second
+// then saves its plate change: the second is refused with the message, nothing of it is
+// written and the first user's values stay. Saved again after reopening, it goes through.
+TEST_F(romaneio_two_saves, TheSecondSaveIsRefusedAndNothingIsLost)
+{
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, observacoes, valor_frete",
+                              "10, 'ABC1D23', 'SC', 'NOTA', 5");
+    openWorkbench();
+    withDetail(F->B_Altera, [&](manifests::TF_Romaneio_Detalhe* d) {
+        otherUserSaves(n, [](db::Query& q) {
+            q.fieldByName("OBSERVACOES").setAsString("NOTA DO OUTRO");
+            q.fieldByName("VALOR_FRETE").setAsFloat(120);
+        });
+        dialogs->shown.clear();
+        F->Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
+        d->B_Grava->click();
+        EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
+        EXPECT_TRUE(d->isVisible()) << "the refused save keeps the form open";
+    });
+    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|ABC1D23|A");
+    EXPECT_FALSE(F->Q_Romaneio->database().inTransaction());
+
+    // Reopened, the user redoes the change over the current row.
+    F->B_Localiza->click();
+    dialogs->shown.clear();
+    withDetail(F->B_Altera, [&](manifests::TF_Romaneio_Detalhe* d) {
+        F->Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
+        d->B_Grava->click();
+    });
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|XYZ9K88|A");
+}
+
+// A manifest cancelled while it was open stays cancelled: the save is refused.
+TEST_F(romaneio_two_saves, AManifestCancelledMeanwhileStaysCancelled)
+{
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, observacoes, valor_frete",
+                              "10, 'ABC1D23', 'SC', 'NOTA', 5");
+    openWorkbench();
+    withDetail(F->B_Altera, [&](manifests::TF_Romaneio_Detalhe* d) {
+        ASSERT_TRUE(manifests::GravaCancelamentoRomaneio(1, n));
+        dialogs->shown.clear();
+        F->Q_Romaneio->fieldByName("OBSERVACOES").setAsString("NOTA NOVA");
+        d->B_Grava->click();
+        EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
+    });
+    EXPECT_EQ(stored(n).toStdString(), "NOTA|5|ABC1D23|C");
 }
