@@ -1,4 +1,5 @@
 #include "manifests/monitoring/monitoramento_rules.h"
+#include "tests/support/qt_print.h"
 #include <gtest/gtest.h>
 
 using namespace korva::manifests::monitoring;

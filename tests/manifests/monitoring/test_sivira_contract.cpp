@@ -2,6 +2,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/soap.h"
 #include "tests/support/fake_soap_server.h"
+#include "tests/support/qt_print.h"
 #include <gtest/gtest.h>
 
 using namespace korva::manifests::monitoring;

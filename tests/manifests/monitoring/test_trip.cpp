@@ -3,6 +3,7 @@
 #include "tests/support/fake_soap_server.h"
 #include <QTemporaryDir>
 #include <QFile>
+#include "tests/support/qt_print.h"
 #include <gtest/gtest.h>
 
 using namespace korva::manifests::monitoring;
