@@ -114,4 +114,3 @@ ALTER TABLE korva_ven.item_pedido_lote
   ADD COLUMN IF NOT EXISTS id_lote_entrada numeric,
   ADD COLUMN IF NOT EXISTS peso numeric;
 CREATE INDEX IF NOT EXISTS item_pedido_lote_item_ix ON korva_ven.item_pedido_lote (sequencial_item_pedido);
-CREATE INDEX IF NOT EXISTS item_pedido_produto_ix ON korva_ven.item_pedido (sequencial_pedido, sequencial_produto);
