@@ -6,27 +6,27 @@
 
 namespace korva::manifests {
 
-bool PermiteCancelarRomaneio(double codigoEmpresa)
+bool PermiteCancelarRomaneio(qint64 codigoEmpresa)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PERMISSAO_CANCELAR_ROMANEIO P",
               " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.USUARIO = KORVA.USUARIO()"});
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsLargeInt(codigoEmpresa);
     q.open();
     return !q.isEmpty();
 }
 
-bool VerificaPedidosVinculados(double sequencialRomaneio)
+bool VerificaPedidosVinculados(qint64 sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PEDIDO P",
               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO LIMIT 1"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
     return !q.isEmpty();
 }
 
-bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
+bool GravaCancelamentoRomaneio(qint64 motivo, qint64 sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"UPDATE /*PRG # 4232*/ KORVA_VEN.ROMANEIO",
@@ -37,13 +37,13 @@ bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
               " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
               // An order linked after the check keeps the manifest active.
               "   AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"});
-    q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsFloat(motivo);
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsLargeInt(motivo);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     // One statement, committed at once (the list has no pending transaction).
     return q.execSql() > 0;
 }
 
-RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
+RomaneioVinculos ContaVinculosRomaneio(qint64 sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/",
@@ -52,7 +52,7 @@ RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
               "         WHERE C.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) CERTIFICADOS",
               "  FROM KORVA_VEN.ROMANEIO R",
               " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
     RomaneioVinculos v;
     if (!q.isEmpty()) {
@@ -62,7 +62,7 @@ RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
     return v;
 }
 
-void VerificaExclusaoRomaneio(double sequencialRomaneio)
+void VerificaExclusaoRomaneio(qint64 sequencialRomaneio)
 {
     const RomaneioVinculos v = ContaVinculosRomaneio(sequencialRomaneio);
     const QString caption = QStringLiteral(".:: Advertência ::.");
