@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/query.h"
@@ -18,6 +19,8 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 
+using korva::test::control;
+
 using namespace korva;
 using korva::test::LibraryTest;
 
@@ -29,20 +32,20 @@ TEST_F(LibraryTest, UnhandledFailureShowsTheErrorPackageTextAndKeepsTheRawMessag
     ui::guarded(nullptr, [] { throw AppError("primeira falha"); });
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("primeira falha"));
-    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("primeira falha"));
+    EXPECT_EQ(control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText(), QStringLiteral("primeira falha"));
 
     // A database failure: the second replaces the first.
     dialogs->modalHandlers.push_back([&](QDialog*) { ++shown; return ui::mrOk; });
     ui::guarded(nullptr, [] { db::Database::find("Data_Base")->exec("select 1/0"); });
     ASSERT_EQ(shown, 2);
     EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("division by zero\nSQLSTATE: 22012"));
-    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("Divisão por zero no cálculo. Verifique os valores informados!"));
+    EXPECT_EQ(control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText(), QStringLiteral("Divisão por zero no cálculo. Verifique os valores informados!"));
 
     // Five parts, each followed by a line break (the technical one spans two lines here).
     const QStringList lines = core::F_Erro->technicalText().split('\n');
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("****** Mensagem Exibida ******"));
-    EXPECT_EQ(lines[1], core::F_Erro->Memo1->toPlainText());
+    EXPECT_EQ(lines[1], control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText());
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("****** Mensagem Técnica ******"));
     EXPECT_EQ(lines[4], QStringLiteral("division by zero"));

@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/U_SEFAZ.h"
 #include "core/U_ExpedicaoLogin.h"
@@ -15,6 +16,8 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <gtest/gtest.h>
+
+using korva::test::control;
 
 using namespace korva;
 using korva::test::FakeHttpServer;
@@ -338,7 +341,7 @@ TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsAPasswordAndThePermissionOfTheCon
             auto* l = static_cast<core::TF_ExpedicaoLogin*>(d);
             l->Usuario->setText(user);
             l->Senha->setText(password);
-            l->B_OK->click();
+            control<QAbstractButton>(l, "B_OK")->click();
             return ui::mrNone;
         });
     };
