@@ -135,8 +135,9 @@ INSERT INTO korva_fro.equipamento (codigo_equipamento, descricao, marca, modelo,
   (104, 'VAN REFRIGERADA', 'RENAULT', 'MASTER', 'HQZ-1020', 'MS', 'I', 'P', 1500, 10, 1)
 ON CONFLICT (codigo_equipamento) DO NOTHING;
 
--- Staff: the demo users (KORVA_APP is the application's login; SUPERVISOR and VENDEDOR have
--- employee rows only, for permission checks and confirmations), drivers and deliverers.
+-- Staff: the demo users (KORVA_APP is the application's login; SUPERVISOR confirms operations
+-- with the login of 015_login_confirmacao.sql; VENDEDOR has an employee row only, for
+-- permission checks), drivers and deliverers.
 INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, id_entidade, codigo_empresa, username, cargo,
                                   visualizar_pedidos, visualiza_pedidos_usuario, alterar_pedidos, altera_pedido_aprovado,
                                   cancelar_pedido, visualizar_regioes, permite_gerar_rom_tela_pedido,

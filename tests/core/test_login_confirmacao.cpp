@@ -193,6 +193,21 @@ TEST_F(Login, WrongPasswordKeepsTheDialogOpenRightOneConfirms)
     core::F_Login_Confirmacao = nullptr;
 }
 
+TEST_F(Login, TheApplicationsLoginConfirmsWithItsPasswordTypedIntoTheBox)
+{
+    // The scripts generate the login passwords; the box keeps what is typed in lower case.
+    ui::FormPtr<TF_Login_Confirmacao> f(ui::Form::create<TF_Login_Confirmacao>());
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_EQ(f->Usuario->text(), "KORVA_APP");
+        typeText(f->Senha, korva::test::cluster().appPassword);
+        f->B_OK->click();
+        return ui::mrNone;
+    });
+    f->showModal();
+    EXPECT_TRUE(f->conectou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(f->current_user, "KORVA_APP");
+}
+
 TEST_F(Login, CancelAndEscapeEndWithoutConfirmation)
 {
     ui::FormPtr<TF_Login_Confirmacao> f(ui::Form::create<TF_Login_Confirmacao>());
