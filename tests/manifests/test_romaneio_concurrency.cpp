@@ -4,13 +4,17 @@
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_record.h"
 #include "tests/manifests/manifest_fixture.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/pg_session.h"
 #include "tests/support/test_db.h"
+#include <QDialog>
+#include <atomic>
 #include <barrier>
 #include <thread>
 
 using namespace korva;
 using namespace korva::test;
+using korva::test::FakeHttpServer;
 
 namespace {
 
@@ -224,4 +228,63 @@ TEST_F(romaneio_two_saves, AManifestCancelledMeanwhileStaysCancelled)
         EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
     });
     EXPECT_EQ(stored(n).toStdString(), "NOTA|5|ABC1D23|C");
+}
+
+// The release asks the registry for three customers while the service answers slowly.
+// Meanwhile another connection updates the manifest's orders again and again, each time
+// willing to wait at most a moment for a lock: it never has to wait, and the release and the
+// orders' outcomes are written in the end.
+TEST_F(romaneio_two_saves, OrdersStayFreeWhileTheRegistryAnswersSlowly)
+{
+    admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
+    admin("INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, cgc, uf, tipo_pessoa) VALUES "
+          "(1, 'MERCADO UM', '55.555.555/0001-01', 'SC', 'J'), (2, 'MERCADO DOIS', '55.555.555/0001-02', 'SC', 'J'), "
+          "(3, 'MERCADO TRES', '55.555.555/0001-03', 'SC', 'J');"
+          "INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'VENDA')");
+    FakeHttpServer registry([](const FakeHttpServer::Request&) {
+        FakeHttpServer::Response r;
+        r.delayMs = 600;
+        r.body = "<retConsCad><infCons><cStat>111</cStat><xMotivo>ok</xMotivo><infCad><IE>1</IE><cSit>1</cSit>"
+                 "<UF>SC</UF></infCad></infCons></retConsCad>";
+        return r;
+    });
+    admin(QString("INSERT INTO korva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo) "
+                  "VALUES (1, '127.0.0.1', '%1', 'G')").arg(registry.port()));
+    const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, liberado", "10, 'ABC1D23', 'SC', 0");
+    for (int cliente = 1; cliente <= 3; ++cliente)
+        admin(QString("UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1, codigo_cliente = %1 "
+                      "WHERE sequencial_pedido = %2").arg(cliente).arg(addOrder(n)));
+
+    PgSession other = PgSession::app(*tdb);
+    ASSERT_TRUE(other.run("SET lock_timeout = '150ms'"));
+    std::atomic<bool> done{false};
+    std::atomic<int> attempts{0};
+    QStringList waits;
+    std::thread writer([&] {
+        while (!done) {
+            if (!other.run(QString("UPDATE korva_ven.pedido SET observacao = 'OUTRA SESSAO' WHERE sequencial_romaneio = %1").arg(n)))
+                waits << other.error();
+            ++attempts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    });
+    openWorkbench();
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrOk); });   // the registry dialog
+        det->DBCheckBox2->click();
+        det->B_Grava->click();
+        return int(ui::mrOk);
+    });
+    F->B_Altera->click();
+    done = true;
+    writer.join();
+
+    EXPECT_EQ(registry.requestCount(), 3);
+    EXPECT_GE(attempts.load(), 10);
+    EXPECT_TRUE(waits.isEmpty()) << waits.join("|").toStdString();
+    EXPECT_EQ(scalar(QString("SELECT concat(liberado, ':', string_agg(p.situacao_sefaz_expedicao, '' ORDER BY p.sequencial_pedido)) "
+                             "FROM korva_ven.romaneio r JOIN korva_ven.pedido p USING (sequencial_romaneio) "
+                             "WHERE r.sequencial_romaneio = %1 GROUP BY liberado").arg(n)).toStdString(),
+              "1:HHH") << dialogs->texts().join("|").toStdString();
 }
