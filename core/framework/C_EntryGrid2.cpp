@@ -63,7 +63,9 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
     req.orderBy = ULTIMO_ORDER_BY_Filtro;
     req.oculto = oculto;
     FiltroGlobalResult res = runner(req);
-    if (res.command.compare(s, Qt::CaseInsensitive) == 0)
+    // Only the very same text is no change: a criterion that differs in letter case
+    // only (a quoted value, a quoted column) is another filter.
+    if (res.command == s)
         return;
     WaitCursor wait;
     // The command holds the user's criteria text: its first run cannot write anything and
@@ -94,7 +96,9 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
     if (!MainTable)
         return;
     db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.addLine(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" ) X"));
+    // ") X" on a line of its own: the base query may end in a "--" comment.
+    q.addLine(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro);
+    q.addLine(QStringLiteral(" ) X"));
     q.addLine(QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica"));
     q.sqlChanged();
     for (int i = 0; i < q.params().count(); ++i) {
