@@ -1,4 +1,5 @@
 #include "core/framework/C_EntryGrid2.h"
+#include "platform/db/limited_run.h"
 #include "core/framework/search_support.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/guard.h"
@@ -66,18 +67,18 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
     // only (a quoted value, a quoted column) is another filter.
     if (res.command == s)
         return;
+    WaitCursor wait;
+    // The command holds the user's criteria text: its first run cannot write anything and
+    // is limited in time; when it fails the list stays as it was.
+    db::reopenLimited(*MainTableFiltro, res.command, [&res](db::Query& q) {
+        for (const FiltroGlobalParam& p : res.params)
+            if (db::Param* target = q.params().find(p.name))
+                target->setValue(p.value);
+    }, db::criteriaTimeoutMs());
     ULTIMO_CRITERIO_Filtro = res.criterio;
     ULTIMO_ORDER_BY_Filtro = res.orderBy;
     if (oculto)
         ULTIMA_CONDICAO_EXTRA = res.condicaoExtra;
-    WaitCursor wait;
-    MainTableFiltro->close();
-    MainTableFiltro->setSqlText(res.command);
-    for (const FiltroGlobalParam& p : res.params)
-        if (db::Param* target = MainTableFiltro->params().find(p.name))
-            target->setValue(p.value);
-    // The command holds the user's criteria text: its first run cannot write anything.
-    runReadOnly(MainTableFiltro->database(), [this] { MainTableFiltro->open(); });
 }
 
 void TF_EntryGrid2::B_FiltroClick()
