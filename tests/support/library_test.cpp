@@ -1,5 +1,5 @@
 #include "tests/support/library_test.h"
-#include "core/library.h"
+#include "library/library.h"
 #include <libpq-fe.h>
 #include <stdexcept>
 
@@ -33,12 +33,12 @@ void LibraryTest::SetUp()
     runHost(hostConn, QStringLiteral("SELECT korva.confere_senha_papel('KORVA_USER', $1)"), {cluster().rolePassword});
     runHost(hostConn, QStringLiteral("SET ROLE korva_user"));
     dialogs = std::make_unique<ui::ScopedScriptedDialogs>();
-    core::startLibrary();
+    library::startLibrary();
 }
 
 void LibraryTest::TearDown()
 {
-    core::libExit();
+    library::libExit();
     dialogs.reset();
     if (hostConn)
         PQfinish(hostConn);
@@ -53,7 +53,7 @@ void LibraryTest::writeSessionRows(const QList<QStringList>& rows)
                 {QStringLiteral("*BDE*") + r.value(0), r.value(1), r.value(2)});
 }
 
-void LibraryTest::sync() { core::dbSync(hostConn); }
+void LibraryTest::sync() { library::dbSync(hostConn); }
 
 void LibraryTest::hostExec(const QString& sql) { runHost(hostConn, sql); }
 
