@@ -79,19 +79,55 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt
     ui::onTrigger(Copiarinformaestcnicas1, [this] { Copiarinformaestcnicas1Click(); });
 }
 
+namespace {
+
+// What the user is told when the error package could not give the text: the original
+// message as the database or the program gave it, and, when the connection itself is
+// gone, what that means for the user.
+QString untranslatedText(const std::exception& original, const std::exception& second)
+{
+    auto connectionLost = [](const std::exception& e) {
+        auto* d = dynamic_cast<const db::DbError*>(&e);
+        return d && d->sqlState().startsWith(QLatin1String("08"));
+    };
+    QString text;
+    if (auto* d = dynamic_cast<const db::DbError*>(&original))
+        text = d->message();
+    else if (auto* a = dynamic_cast<const AppError*>(&original))
+        text = a->message();
+    else
+        text = QString::fromUtf8(original.what());
+    if (connectionLost(original) || connectionLost(second))
+        text = QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n\n") + text;
+    return text;
+}
+
+} // namespace
+
 void TF_Erro::Translate(QObject* /*sender*/, const std::exception& e)
 {
     const QString raw = rawMessage(e);
-    if (raw.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
-        accountingRoad();
-        return;
+    QString text;
+    try {
+        if (raw.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+            accountingRoad();
+            return;
+        }
+        db::Query q;
+        q.setSql({QStringLiteral("select korva.pkg_erro_mensagem_erro(:1) mensagem")});
+        q.paramByName(QStringLiteral("1")).setAsString(raw);
+        q.open();
+        text = q.fieldByName(QStringLiteral("MENSAGEM")).asString();
+        sMensagemTecnica = raw;
+    } catch (const std::exception& second) {
+        // The message form itself failed (the error package missing or failing, the
+        // connection lost): the original message is still shown, with the second
+        // failure kept as technical detail.
+        text = untranslatedText(e, second);
+        sMensagemTecnica = raw + QStringLiteral("\n\n") + QStringLiteral("Falha ao obter a mensagem do usuário: ") +
+                           rawMessage(second);
     }
-    sMensagemTecnica = raw;
-    db::Query q;
-    q.setSql({QStringLiteral("select korva.pkg_erro_mensagem_erro(:1) mensagem")});
-    q.paramByName(QStringLiteral("1")).setAsString(raw);
-    q.open();
-    Memo1->setPlainText(q.fieldByName(QStringLiteral("MENSAGEM")).asString());
+    Memo1->setPlainText(text.isEmpty() ? raw : text);
     ui::showModal(this);
 }
 

@@ -2,6 +2,7 @@
 #include "core/U_ExpedicaoLogin.h"
 #include "core/U_SEFAZ.h"
 #include "core/registry_check.h"
+#include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
@@ -156,32 +157,50 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::executaConsultaSefaz()
     qtdeNaoConsultado = check.qtdeNaoConsultado;
 }
 
-bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta()
-{
-    // The release is the confirmed person's: the permission is that of the user whose
-    // password was typed, not of whoever is logged in at this workstation.
-    ui::FormPtr<TF_ExpedicaoLogin> login(ui::Form::create<TF_ExpedicaoLogin>());
-    F_ExpedicaoLogin = login.get();
-    login->showModal();
-    const bool ok = login->Conectou;
-    const QString confirmed = login->Usuario->text();
-    F_ExpedicaoLogin = nullptr;
-    login.reset();
-    if (!ok)
-        return false;
+namespace {
 
+// May this database user release orders that could not be checked?
+bool liberaPedidoSemSintegra(const QString& usuario)
+{
     db::Query q;
     q.setSql({QStringLiteral(" SELECT f.libera_pedido_sem_sintegra, f.username "),
               QStringLiteral("   FROM korva_rh.funcionario f       "),
               QStringLiteral("  WHERE username =  trim(:USUARIO)         ")});
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(confirmed);
+    q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario);
     q.open();
-    const int allowed = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("LIBERA_PEDIDO_SEM_SINTEGRA")).asInteger();
-    if (allowed != 1) {
-        ui::message(QStringLiteral("Usuário sem permissão para Liberar Romaneio"), QStringLiteral("Atenção"),
-                    ui::MsgKind::Warning, {ui::Ok});
-        abortAction();
-    }
+    return !q.isEmpty() && q.fieldByName(QStringLiteral("LIBERA_PEDIDO_SEM_SINTEGRA")).asInteger() == 1;
+}
+
+[[noreturn]] void semPermissao()
+{
+    ui::message(QStringLiteral("Usuário sem permissão para Liberar Romaneio"), QStringLiteral("Atenção"),
+                ui::MsgKind::Warning, {ui::Ok});
+    abortAction();
+}
+
+} // namespace
+
+bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta()
+{
+    // The session's user must hold the permission; without it there is no password dialog:
+    // the warning, and the caller's operation ends silently.
+    const QString sessao = RetornaUsuario();
+    if (!liberaPedidoSemSintegra(sessao))
+        semPermissao();
+
+    ui::FormPtr<TF_ExpedicaoLogin> login(ui::Form::create<TF_ExpedicaoLogin>());
+    F_ExpedicaoLogin = login.get();
+    login->showModal();
+    const bool ok = login->Conectou;
+    const QString confirmed = login->Usuario->text().trimmed().toUpper();
+    F_ExpedicaoLogin = nullptr;
+    login.reset();
+    if (!ok)
+        return false;
+    // The password confirms the session's own user, or another user who holds the
+    // permission too: a login without it releases nothing.
+    if (confirmed != sessao.toUpper() && !liberaPedidoSemSintegra(confirmed))
+        semPermissao();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "core/U_Login_Confirmacao.h"
+#include "core/overdue_customer.h"
 #include "core/second_login.h"
 #include "core/shared_routines.h"
 #include "platform/db/database.h"
@@ -193,7 +194,7 @@ bool TF_Login_Confirmacao::permiteClienteDevRomaneio()
     q.setSql({QStringLiteral("SELECT PERMITE_CLIENTE_DEV_ROMANEIO"),
               QStringLiteral("  FROM KORVA_RH.FUNCIONARIO"),
               QStringLiteral(" WHERE USERNAME = :USUARIO")});
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(dialog->Usuario->text());
+    q.paramByName(QStringLiteral("USUARIO")).setAsString(confirmedLoginName(dialog->Usuario->text()));
     q.open();
     return !q.isEmpty() && q.fieldByName(QStringLiteral("PERMITE_CLIENTE_DEV_ROMANEIO")).asInteger() == 1;
 }

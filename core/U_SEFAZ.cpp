@@ -11,6 +11,23 @@ namespace korva::core {
 namespace {
 
 constexpr int kMaxCachedAnswer = 4000;
+const QString kSemParametros = QStringLiteral("Parametros NFE não configurado para a empresa");
+
+// Registry statuses that answer the question: one or several registrations found, or the
+// document is not a taxpayer in the state (by tax number, state registration or personal
+// number). Only these are kept in the cache; failures of the service are asked again.
+bool answersTheQuestion(const QString& cStat)
+{
+    static const QStringList known{QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("259"),
+                                   QStringLiteral("261"), QStringLiteral("264")};
+    return known.contains(cStat.trimmed());
+}
+
+bool notATaxpayer(const QString& cStat)
+{
+    const QString s = cStat.trimmed();
+    return s == QLatin1String("259") || s == QLatin1String("261") || s == QLatin1String("264");
+}
 
 QString digits(const QString& s)
 {
@@ -61,7 +78,7 @@ QString cachedAnswer(const QString& documento, const QString& uf)
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         const QString xml = q.fieldByName(QStringLiteral("XML")).asString();
-        if (!TF_SEFAZ::GetValueTag(QStringLiteral("cStat"), xml).isEmpty())
+        if (answersTheQuestion(TF_SEFAZ::GetValueTag(QStringLiteral("cStat"), xml)))
             return xml;
     }
     return {};
@@ -165,6 +182,13 @@ QString decodeHtmlEntities(const QString& text)
     return out;
 }
 
+bool registryExempt(const TXMLCadastro& c)
+{
+    if (c.SituacaoRetorno.isEmpty())
+        return c.MotivoRetorno == kSemParametros;
+    return notATaxpayer(c.SituacaoRetorno);
+}
+
 TF_SEFAZ::TF_SEFAZ(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("F_SEFAZ"));
@@ -215,7 +239,7 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
     TXMLCadastro c;
     ManagerSettings s;
     if (!readSettings(s)) {
-        c.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
+        c.MotivoRetorno = kSemParametros;
         return c;
     }
     ui::processEventsWithoutInput();
@@ -251,7 +275,8 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
             c.MotivoRetorno = QStringLiteral("Erro HTTP %1 do gerenciador de documentos").arg(status);
             return c;
         }
-        if (answer.size() <= kMaxCachedAnswer && !GetValueTag(QStringLiteral("cStat"), answer).isEmpty())
+        if (answer.size() <= kMaxCachedAnswer && !managerException &&
+            answersTheQuestion(GetValueTag(QStringLiteral("cStat"), answer)))
             storeAnswer(documento, uf, answer);
     }
     c.XML = answer;

@@ -36,6 +36,13 @@ private:
     void preencheCadastro(TXMLCadastro& c, const QString& bloco);
 };
 
+// Does the answer of a query that found no registration leave the customer exempt from the
+// check? Yes when the registry says the document is not a taxpayer in the state, or when the
+// company has no manager settings (it does not use the registry). Every other answer without
+// a registration (a failure of the registry service, of the manager or of the network, or an
+// answer that cannot be read) means the customer could not be checked.
+bool registryExempt(const TXMLCadastro& c);
+
 // Decodes the character references of a text (&amp; &#231; &#xE7; &ccedil; ...).
 QString decodeHtmlEntities(const QString& text);
 

@@ -191,7 +191,7 @@ void printColmenta(TextPrinterDevice& p, const FreightDataSet& bill, const Rural
     R(20, 119, r.num(QStringLiteral("ALIQUOTA"), 1));
     R(20, 132, r.num(QStringLiteral("VALOR_ICMS"), 2));
 
-    L(23, 3, r.text(QStringLiteral("DESCRICAO_NATUREZA")));
+    L(23, 3, r.text(QStringLiteral("DESCRICAO_NATUREZA")).left(kColmentaDescriptionWidth));
     L(23, 25, r.num(QStringLiteral("QTDE_VOLUMES"), 0));
     L(23, 37, r.text(QStringLiteral("ESPECIE")));
     R(23, 63, r.num(QStringLiteral("PESO_FATURA"), 2));
@@ -234,7 +234,7 @@ void printMoratel(TextPrinterDevice& p, const FreightDataSet& bill, const RuralP
     L(24, std::lround(number(r.v(QStringLiteral("QUEMPAGA")))) != 0 ? 24 : 12, QStringLiteral("X"), normal);
     L(24, 63, r.textOr(QStringLiteral("CIDADE_DESTINATARIO"), QStringLiteral("CID_DESTIN")), normal);
 
-    L(28, 1, r.text(QStringLiteral("DESCRICAO_NATUREZA")), condensed);
+    L(28, 1, r.text(QStringLiteral("DESCRICAO_NATUREZA")).left(kMoratelDescriptionWidth), condensed);
     L(28, 29, r.num(QStringLiteral("QTDE_VOLUMES"), 0), normal);
     L(28, 42, r.text(QStringLiteral("ESPECIE")), normal);
     R(28, 71, r.num(QStringLiteral("PESO_FATURA"), 2), normal);

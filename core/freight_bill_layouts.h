@@ -20,6 +20,10 @@ inline constexpr int kPitch = 17;
 inline constexpr int kLinesPerInch = 6;
 inline constexpr int kColmentaLines = 36;
 inline constexpr int kMoratelLines = 48;
+// The nature description is cut to its column, which ends one blank before the volumes
+// (Colmenta: columns 3 to 23, volumes at 25; Moratel: 1 to 27, volumes at 29).
+inline constexpr int kColmentaDescriptionWidth = 21;
+inline constexpr int kMoratelDescriptionWidth = 27;
 
 // Formatting as the prints show values; sep is the decimal separator.
 QString formatFixed(const QVariant& v, int decimals, QChar sep);   // "0.00", "0.0", "0"

@@ -1,6 +1,7 @@
 #include "core/freight_bill_printing.h"
 #include "core/freight_bill_layouts.h"
 #include "platform/db/value.h"
+#include "platform/ui/dialogs.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -33,6 +34,36 @@ std::vector<int> selectedRows(QAbstractItemView* grid)
             rows.insert(i.row());
     return {rows.begin(), rows.end()};
 }
+
+// One bill's page laid out before it reaches the printer: a bill that fails half-way
+// leaves nothing of itself in the document.
+class PageBuffer : public TextPrinterDevice {
+public:
+    struct Item {
+        int line, column;
+        QString text;
+        bool right;
+        QString font;
+    };
+    void setLinesPerInch(int) override {}
+    void setDefaultPitch(int) override {}
+    void setLinesPerPage(int) override {}
+    void setColumns(int) override {}
+    void openDocument() override {}
+    void newPage() override {}
+    void print(int line, int column, const QString& text, bool rightAligned, const QString& font) override
+    {
+        items.push_back({line, column, text, rightAligned, font});
+    }
+    void closeDocument() override {}
+    void abandonDocument() override {}
+    void replayInto(TextPrinterDevice& printer) const
+    {
+        for (const Item& i : items)
+            printer.print(i.line, i.column, i.text, i.right, i.font);
+    }
+    std::vector<Item> items;
+};
 
 RuralPropertyLookup ruralLookup(FreightDataSet* q)
 {
@@ -68,42 +99,53 @@ void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup&
     auto* printer = part<TextPrinterDevice>(form, kPrinter);
     const QChar sep = db::formatSettings().decimalSeparator;
 
+    const std::vector<int> rows = selectedRows(grid);
+    if (rows.empty()) {
+        // An empty document would feed a blank pre-printed form.
+        ui::message(QStringLiteral("Nenhum conhecimento selecionado para impressão."), QStringLiteral("Atenção"),
+                    ui::MsgKind::Warning, {ui::Ok});
+        abreConsultaFretes(form);
+        return;
+    }
+
     printer->setLinesPerInch(kLinesPerInch);
     printer->setDefaultPitch(kPitch);
     printer->setLinesPerPage(layout == Layout::Colmenta ? kColmentaLines : kMoratelLines);
     printer->setColumns(kColumns);
     printer->openDocument();
     std::exception_ptr failure;
+    int pages = 0;
     try {
-        const std::vector<int> rows = selectedRows(grid);
         RuralPropertyLookup rural;
-        bool first = true;
         for (int row : rows) {
             bills->moveTo(row);
-            if (!first)
-                printer->newPage();
-            first = false;
             if (!rural)
                 rural = ruralLookup(part<FreightDataSet>(form, kRuralProperty));
+            PageBuffer page;
             if (layout == Layout::Colmenta) {
                 if (!bills->hasField(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")))
                     throw std::runtime_error("Field 'SEQUENCIAL_NOTA_SAIDA_FRETE' not found");
                 const QString kind = collectionKind(bills->value(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
-                printColmenta(*printer, *bills, rural, kind, sep);
+                printColmenta(page, *bills, rural, kind, sep);
             } else {
-                printMoratel(*printer, *bills, rural, sep);
+                printMoratel(page, *bills, rural, sep);
             }
+            if (pages > 0)
+                printer->newPage();
+            page.replayInto(*printer);
+            ++pages;
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    // Always: the document is ended and the list reopened; then the first failure goes on.
-    // A failed print puts out nothing.
+    // Always: the document is closed (the bills printed before a failure go out; a
+    // document without a single bill is not put out) and the list reopened; then the
+    // first failure goes on.
     try {
-        if (failure)
-            printer->abandonDocument();
-        else
+        if (pages > 0)
             printer->closeDocument();
+        else
+            printer->abandonDocument();
     } catch (...) {
         if (!failure)
             failure = std::current_exception();

@@ -14,8 +14,10 @@ using CollectionKindLookup = std::function<QString(const QVariant& freightInvoic
 // Prints every selected bill of the form on the layout, one page each, then ends
 // the document and reopens the form's list, also after a failure (which then
 // propagates; a failure of the printing itself, or of putting the document out,
-// still reopens the list). After a failure the document is abandoned: nothing of
-// it is printed or written. Numbers use the process-wide decimal separator.
+// still reopens the list). After a failure the bills printed before it go out; the
+// failing bill leaves nothing on its page, and a document without any bill is not
+// put out. With no bill selected nothing is printed and the user is told so.
+// Numbers use the process-wide decimal separator.
 void printFreightBills(QObject* form, Layout layout, const CollectionKindLookup& collectionKind);
 
 // Reopens the form's list with its filter controls.

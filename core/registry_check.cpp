@@ -5,6 +5,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
 #include <QDate>
+#include <functional>
+#include <vector>
 
 namespace korva::core {
 
@@ -67,8 +69,13 @@ void setOrderStatus(int kind, const QString& status, double pedido)
                                {QStringLiteral("PEDIDO"), db::Value(pedido)}});
 }
 
-void writeOccurrence(double cliente, const QString& cgc, const QString& historico, const QString& xml)
+// The registry's answer kept with an occurrence is capped: a normal answer is a few
+// kilobytes, and a failing manager may send megabytes for every order.
+constexpr qsizetype kMaxStoredAnswer = 65536;
+
+void writeOccurrence(double cliente, const QString& cgc, const QString& historico, const QString& answer)
 {
+    const QString xml = answer.left(kMaxStoredAnswer);
     const QString fileName =
         xml.isEmpty() ? QString() : cgc + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".xml");
     dataBase().exec(QStringLiteral(
@@ -115,6 +122,41 @@ void RegistryCheck::append(const QString& line, const QColor& colour)
         appendLine(line, colour);
 }
 
+namespace {
+
+// What the registry said of one order's customer, before anything is written.
+struct Outcome {
+    double pedido = 0, cliente = 0;
+    int kind = 1;
+    QString cgc, prefix;
+    enum { Blocked, NaturalPerson, Consulted, Failed } what = Failed;
+    int result = 9;
+    QString xml;
+};
+
+// The writes of one order, whole or not at all: in a savepoint of the caller's transaction,
+// or in a short transaction of their own.
+bool writeWhole(db::Database& d, const std::function<void()>& fn)
+{
+    try {
+        if (d.inTransaction())
+            return db::tryInSavepoint(d, fn);
+        d.startTransaction();
+        try {
+            fn();
+            d.commit();
+        } catch (...) {
+            d.rollback();
+            throw;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void RegistryCheck::run(double romaneio)
 {
     bloqueado = false;
@@ -137,88 +179,101 @@ void RegistryCheck::run(double romaneio)
     append(kHeader, kBlack);
     append(kSeparator, kBlack);
 
+    // First every customer is asked, with nothing written: no row of this run is locked while
+    // the registry answers over the network.
+    std::vector<Outcome> outcomes;
     for (q.first(); !q.eof(); q.next()) {
         if (stepProgress)
             stepProgress();
         ui::processEventsWithoutInput();
-        const double pedido = q.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asFloat();
-        const int kind = q.fieldByName(QStringLiteral("TIPO_CONSULTA")).asInteger();
-        const double empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
-        const double cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat();
-        const QString cgc = q.fieldByName(QStringLiteral("CGC")).asString();
-        const QString uf = q.fieldByName(QStringLiteral("UF")).asString();
-        const QString prefix = QLatin1Char('|') + code(pedido).rightJustified(8) + QLatin1Char('|') +
-                               code(cliente).rightJustified(8) + QLatin1Char('-') +
-                               q.fieldByName(QStringLiteral("NOME_FANTASIA")).asString().leftJustified(22) + QLatin1Char('|');
-
-        if (blockState(cliente) == QLatin1String("B")) {
-            append(prefix + QStringLiteral(" NAO CONSULTADO  |     SIM    |"), kRed);
-            bloqueado = true;
-            sMsg += code(cliente) + QLatin1Char('\r');
-            continue;
-        }
-        if (q.fieldByName(QStringLiteral("TIPO_PESSOA")).asString() != QLatin1String("J")) {
-            setOrderStatus(kind, QStringLiteral("H"), pedido);
-            append(prefix + QStringLiteral(" HABILITADO      |     NÃO    |"), kGreen);
-            continue;
-        }
-
-        QString line;
-        QColor colour;
-        bool blocked = false, unchecked = false;
-        auto consult = [&] {
-            int result = sefaz_.ConsultaCNPJ(empresa, cgc, uf);
-            // No answer from the registry at all (network, manager or settings failure):
-            // the customer could not be checked, which is not the same as exempt.
-            if (result == -1 && sefaz_.XMLCadastro.SituacaoRetorno.isEmpty())
-                result = 9;
-            const QString xml = sefaz_.XMLCadastro.XML;
-            QString status = QStringLiteral("H");
-            switch (result) {
-            case 0:
-                line = QStringLiteral(" HABILITADO      |     NÃO    |");
-                colour = kGreen;
-                break;
-            case 1:
-                line = QStringLiteral(" BLOQUEADO       |     SIM    |");
-                colour = kRed;
-                status = QStringLiteral("B");
-                blocked = true;
-                break;
-            case 2:
-                line = QStringLiteral("UF sem Webservice|     NÃO    |");
-                colour = kGreen;
-                break;
-            case -1:
-                line = QStringLiteral(" ISENTO          |     NÃO    |");
-                colour = kGreen;
-                break;
-            default:
-                line = QStringLiteral(" NAO CONSULTADO  |     NÃO    |");
-                colour = kBlack;
-                status = QStringLiteral("N");
-                unchecked = true;
-                break;
+        Outcome o;
+        o.pedido = q.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asFloat();
+        o.kind = q.fieldByName(QStringLiteral("TIPO_CONSULTA")).asInteger();
+        o.cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat();
+        o.cgc = q.fieldByName(QStringLiteral("CGC")).asString();
+        o.prefix = QLatin1Char('|') + code(o.pedido).rightJustified(8) + QLatin1Char('|') +
+                   code(o.cliente).rightJustified(8) + QLatin1Char('-') +
+                   q.fieldByName(QStringLiteral("NOME_FANTASIA")).asString().leftJustified(22) + QLatin1Char('|');
+        if (blockState(o.cliente) == QLatin1String("B")) {
+            o.what = Outcome::Blocked;
+        } else if (q.fieldByName(QStringLiteral("TIPO_PESSOA")).asString() != QLatin1String("J")) {
+            o.what = Outcome::NaturalPerson;
+        } else {
+            try {
+                o.result = sefaz_.ConsultaCNPJ(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(), o.cgc,
+                                               q.fieldByName(QStringLiteral("UF")).asString());
+                // Without a registration the customer is exempt only when the registry says it
+                // is not a taxpayer there, or the company does not use the registry; a failure
+                // of the service, the manager or the network means it could not be checked.
+                if (o.result == -1 && !registryExempt(sefaz_.XMLCadastro))
+                    o.result = 9;
+                o.xml = sefaz_.XMLCadastro.XML;
+                o.what = Outcome::Consulted;
+            } catch (const std::exception&) {
+                o.what = Outcome::Failed;
             }
-            writeOccurrence(cliente, cgc, unchecked ? kSemConexao : kConsultaSefaz, xml);
-            if (blocked)
-                writeBlock(cliente);
-            setOrderStatus(kind, status, pedido);
-        };
-        bool ok = false;
-        try {
-            ok = db::tryInSavepoint(dataBase(), consult);
-        } catch (const std::exception&) {
-            ok = false;
         }
+        outcomes.push_back(o);
+    }
+
+    // Then the outcomes are written and shown, order by order.
+    for (const Outcome& o : outcomes) {
+        switch (o.what) {
+        case Outcome::Blocked:
+            append(o.prefix + QStringLiteral(" NAO CONSULTADO  |     SIM    |"), kRed);
+            bloqueado = true;
+            sMsg += code(o.cliente) + QLatin1Char('\r');
+            continue;
+        case Outcome::NaturalPerson:
+            setOrderStatus(o.kind, QStringLiteral("H"), o.pedido);
+            append(o.prefix + QStringLiteral(" HABILITADO      |     NÃO    |"), kGreen);
+            continue;
+        case Outcome::Failed:
+            append(QStringLiteral("***ERRO NA CONSULTA A SEFAZ***"), kRed);
+            continue;
+        case Outcome::Consulted:
+            break;
+        }
+        QString line, status = QStringLiteral("H");
+        QColor colour = kGreen;
+        bool blocked = false, unchecked = false;
+        switch (o.result) {
+        case 0:
+            line = QStringLiteral(" HABILITADO      |     NÃO    |");
+            break;
+        case 1:
+            line = QStringLiteral(" BLOQUEADO       |     SIM    |");
+            colour = kRed;
+            status = QStringLiteral("B");
+            blocked = true;
+            break;
+        case 2:
+            line = QStringLiteral("UF sem Webservice|     NÃO    |");
+            break;
+        case -1:
+            line = QStringLiteral(" ISENTO          |     NÃO    |");
+            break;
+        default:
+            line = QStringLiteral(" NAO CONSULTADO  |     NÃO    |");
+            colour = kBlack;
+            status = QStringLiteral("N");
+            unchecked = true;
+            break;
+        }
+        const bool ok = writeWhole(dataBase(), [&] {
+            writeOccurrence(o.cliente, o.cgc, unchecked ? kSemConexao : kConsultaSefaz, o.xml);
+            if (blocked)
+                writeBlock(o.cliente);
+            setOrderStatus(o.kind, status, o.pedido);
+        });
         if (!ok) {
             append(QStringLiteral("***ERRO NA CONSULTA A SEFAZ***"), kRed);
             continue;
         }
-        append(prefix + line, colour);
+        append(o.prefix + line, colour);
         if (blocked) {
             bloqueado = true;
-            sMsg += code(cliente) + QLatin1Char('\r');
+            sMsg += code(o.cliente) + QLatin1Char('\r');
         }
         if (unchecked)
             qtdeNaoConsultado += 1;

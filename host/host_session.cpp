@@ -1,19 +1,49 @@
 #include "host/host_session.h"
 #include <QStringList>
+#include <vector>
 #include <libpq-fe.h>
 
 HostSession::~HostSession() { disconnect(); }
 
 bool HostSession::connect(const QString& conninfo)
 {
-    conn = PQconnectdb(conninfo.toUtf8().constData());
+    // A server that accepts the connection and never answers must not hold the start
+    // for minutes: a time limit applies unless the connection string or PGCONNECT_TIMEOUT
+    // sets one (the connection string's own settings come after ours and win).
+    const QByteArray info = conninfo.toUtf8();
+    const QByteArray timeout = QByteArray::number(kDefaultConnectTimeout);
+    std::vector<const char*> keys, values;
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT")) {
+        keys.push_back("connect_timeout");
+        values.push_back(timeout.constData());
+    }
+    keys.push_back("dbname");
+    values.push_back(info.constData());
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    connectTimeout = 0;
+    if (PQconninfoOption* options = conn ? PQconninfo(conn) : nullptr) {
+        for (PQconninfoOption* o = options; o->keyword; ++o)
+            if (qstrcmp(o->keyword, "connect_timeout") == 0 && o->val)
+                connectTimeout = QByteArray(o->val).trimmed().toInt();
+        PQconninfoFree(options);
+    }
     if (PQstatus(conn) != CONNECTION_OK) {
-        error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        error = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
         PQfinish(conn);
         conn = nullptr;
         return false;
     }
     return true;
+}
+
+QString HostSession::connectFailure() const
+{
+    QString text = QStringLiteral("Não foi possível conectar ao banco de dados");
+    if (connectTimeout > 0)
+        text += QStringLiteral(" (tempo limite de conexão: %1 s)").arg(connectTimeout);
+    return text + QStringLiteral(": ") + error;
 }
 
 static bool run(PGconn* conn, const char* sql, const QStringList& values, QString& error)

@@ -7,7 +7,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
@@ -46,45 +45,94 @@ int fail(bool windowed, const QString& text)
 {
     std::fprintf(stderr, "korva-host: %s\n", text.toUtf8().constData());
     if (windowed)
-        QMessageBox::critical(nullptr, QStringLiteral("Korva"), text);
+        showHostError(nullptr, text);
     return 1;
+}
+
+// The command line. Reading it needs no display: --help is answered without one.
+struct HostOptions {
+    QCommandLineParser cli;
+    QCommandLineOption db{QStringLiteral("db"), QStringLiteral("libpq connection string."), QStringLiteral("conninfo")};
+    QCommandLineOption lib{QStringLiteral("lib"), QStringLiteral("Path of libromaneio.so."), QStringLiteral("path"),
+                           qEnvironmentVariable("KORVA_LIBRARY", QStringLiteral(KORVA_DEFAULT_LIBRARY))};
+    QCommandLineOption language{QStringLiteral("language"), QStringLiteral("User-interface language (1-3)."), QStringLiteral("n"),
+                                QStringLiteral("1")};
+    QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("n"), QStringLiteral("1")};
+    QCommandLineOption open{QStringLiteral("open"), QStringLiteral("Open the manifests at start: modal or modeless."),
+                            QStringLiteral("mode")};
+    QCommandLineOption quitAfter{QStringLiteral("quit-after"),
+                                 QStringLiteral("Quit after this many milliseconds (also from a failure message at start)."),
+                                 QStringLiteral("ms")};
+    QCommandLineOption noWindow{QStringLiteral("no-window"), QStringLiteral("Hand the session over, release the library and exit.")};
+
+    HostOptions()
+    {
+        cli.setApplicationDescription(
+            QStringLiteral("Korva ERP host. Without --db it connects to the local demo cluster; the connection waits at most "
+                           "%1 s unless the connection string (connect_timeout) or PGCONNECT_TIMEOUT sets another limit.")
+                .arg(HostSession::kDefaultConnectTimeout));
+        cli.addHelpOption();
+        cli.addOptions({db, lib, language, company, open, quitAfter, noWindow});
+    }
+};
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            break;
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+void setNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("korva-host"));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (asksForHelp(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        setNames();
+        HostOptions options;
+        options.cli.process(app);   // prints the help and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("korva-host"));
+    setNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Korva"));
-
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Korva ERP host"));
-    cli.addHelpOption();
-    QCommandLineOption dbOpt(QStringLiteral("db"), QStringLiteral("libpq connection string."), QStringLiteral("conninfo"));
-    QCommandLineOption libOpt(QStringLiteral("lib"), QStringLiteral("Path of libromaneio.so."), QStringLiteral("path"),
-                              qEnvironmentVariable("KORVA_LIBRARY", QStringLiteral(KORVA_DEFAULT_LIBRARY)));
-    QCommandLineOption langOpt(QStringLiteral("language"), QStringLiteral("User-interface language (1-3)."), QStringLiteral("n"), QStringLiteral("1"));
-    QCommandLineOption companyOpt(QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("n"), QStringLiteral("1"));
-    QCommandLineOption openOpt(QStringLiteral("open"), QStringLiteral("Open the manifests at start: modal or modeless."), QStringLiteral("mode"));
-    QCommandLineOption quitOpt(QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."), QStringLiteral("ms"));
-    QCommandLineOption noWindowOpt(QStringLiteral("no-window"), QStringLiteral("Hand the session over, release the library and exit."));
-    cli.addOptions({dbOpt, libOpt, langOpt, companyOpt, openOpt, quitOpt, noWindowOpt});
+    HostOptions options;
+    QCommandLineParser& cli = options.cli;
     cli.process(app);
-    const bool windowed = !cli.isSet(noWindowOpt);
+    const bool windowed = !cli.isSet(options.noWindow);
 
-    QString conninfo = cli.value(dbOpt);
+    // A scripted run ends on time whatever is on screen then, a failure message at
+    // start included (the message then closes and the run ends with its failure).
+    if (cli.isSet(options.quitAfter))
+        QTimer::singleShot(cli.value(options.quitAfter).toInt(), &app, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->close();
+            QApplication::exit(0);
+        });
+
+    QString conninfo = cli.value(options.db);
     if (conninfo.isEmpty() && qEnvironmentVariableIsEmpty("PGHOST") && qEnvironmentVariableIsEmpty("PGPORT"))
         conninfo = demoConninfo();
 
     HostSession session;
     if (!session.connect(conninfo))
-        return fail(windowed, QStringLiteral("Não foi possível conectar ao banco de dados: ") + session.error);
-    if (!session.handOver(cli.value(langOpt).toInt(), cli.value(companyOpt).toInt()))
+        return fail(windowed, session.connectFailure());
+    if (!session.handOver(cli.value(options.language).toInt(), cli.value(options.company).toInt()))
         return fail(windowed, QStringLiteral("Falha ao preparar a sessão: ") + session.error);
 
     LibraryLoader lib;
-    if (!lib.load(cli.value(libOpt)))
+    if (!lib.load(cli.value(options.lib)))
         return fail(windowed, QStringLiteral("Não foi possível carregar a biblioteca: ") + lib.error());
     try {
         lib.DBSync(nullptr, session.conn, nullptr);
@@ -98,14 +146,8 @@ int main(int argc, char** argv)
         HostMainWindow window(lib);
         window.conn = session.conn;
         window.show();
-        if (cli.isSet(quitOpt))
-            QTimer::singleShot(cli.value(quitOpt).toInt(), &app, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    w->close();
-                QApplication::exit(0);
-            });
-        if (cli.isSet(openOpt)) {
-            const bool modal = cli.value(openOpt) == QLatin1String("modal");
+        if (cli.isSet(options.open)) {
+            const bool modal = cli.value(options.open) == QLatin1String("modal");
             QTimer::singleShot(0, &window, [&window, modal] { window.openManifests(modal); });
         }
         rc = app.exec();

@@ -7,15 +7,38 @@
 #include <functional>
 #include <memory>
 
+namespace {
+HostErrorBox& errorBox()
+{
+    static HostErrorBox box;
+    return box;
+}
+} // namespace
+
+void showHostError(QWidget* parent, const QString& text)
+{
+    if (errorBox())
+        errorBox()(parent, text);
+    else
+        QMessageBox::critical(parent, QStringLiteral("Korva"), text);
+}
+
+HostErrorBox setHostErrorBox(HostErrorBox box)
+{
+    HostErrorBox previous = std::move(errorBox());
+    errorBox() = std::move(box);
+    return previous;
+}
+
 bool callLibrary(QWidget* parent, const std::function<void()>& fn)
 {
     try {
         fn();
         return true;
     } catch (const std::exception& e) {
-        QMessageBox::critical(parent, QStringLiteral("Korva"), QString::fromUtf8(e.what()));
+        showHostError(parent, QString::fromUtf8(e.what()));
     } catch (...) {
-        QMessageBox::critical(parent, QStringLiteral("Korva"), QStringLiteral("Falha desconhecida na biblioteca."));
+        showHostError(parent, QStringLiteral("Falha desconhecida na biblioteca."));
     }
     return false;
 }
@@ -53,7 +76,7 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
     QAction* colmenta = freightMenu->addAction(QStringLiteral("Imprimir CTRC (C&olmenta)"));
     colmenta->setObjectName(QStringLiteral("ImprimeCTRCColmenta"));
     connect(colmenta, &QAction::triggered, this, [this] { printFreightBills(false); });
-    QAction* quit = menuBar()->addAction(QStringLiteral("Sai&r"));
+    QAction* quit = menuBar()->addAction(QStringLiteral("&Sair"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 

@@ -27,5 +27,11 @@ private:
     TF_Fretes_CTRC* freightBills_ = nullptr;
 };
 
-// Runs a call into the library, reporting a failure in a message box.
+// Runs a call into the library, reporting a failure in the host's error box.
 bool callLibrary(QWidget* parent, const std::function<void()>& fn);
+
+// The host's own error box (the library's dialog service is not the host's to use).
+// A test installs its own; null restores the standard box. Returns the previous one.
+using HostErrorBox = std::function<void(QWidget* parent, const QString& text)>;
+void showHostError(QWidget* parent, const QString& text);
+HostErrorBox setHostErrorBox(HostErrorBox box);

@@ -28,19 +28,16 @@ bool VerificaPedidosVinculados(double sequencialRomaneio)
 
 bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
 {
+    // One call, committed at once (the list has no pending transaction). The database locks
+    // the manifest first and looks for linked orders after the wait, so an order linked
+    // meanwhile keeps the manifest active.
     db::Query q;
-    q.setSql({"UPDATE /*PRG # 4232*/ KORVA_VEN.ROMANEIO",
-              "   SET USUARIO_CANCELAMENTO = KORVA.USUARIO(),",
-              "       DATA_CANCELAMENTO = KORVA.SYSDATE(),",
-              "       ID_MOTIVO_CANCELAMENTO = :ID_MOTIVO_CANCELAMENTO,",
-              "       SITUACAO = 'C'",
-              " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-              // An order linked after the check keeps the manifest active.
-              "   AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"});
+    q.setSql({"SELECT /*PRG # 4232*/ CASE WHEN KORVA_VEN.ROMANEIO_CANCELA(:SEQUENCIAL_ROMANEIO, :ID_MOTIVO_CANCELAMENTO)",
+              "       THEN 1 ELSE 0 END CANCELADO"});
     q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsFloat(motivo);
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
-    // One statement, committed at once (the list has no pending transaction).
-    return q.execSql() > 0;
+    q.open();
+    return q.fieldByName(QStringLiteral("CANCELADO")).asInteger() == 1;
 }
 
 RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)

@@ -177,6 +177,22 @@ db::UpdateSql romaneioUpdateSql()
     u.insertSql << QStringLiteral("INSERT /*PRG # 4232*/ INTO KORVA_VEN.ROMANEIO (") << ("  " + insCols.join(", "))
                 << QStringLiteral(") VALUES (") << ("  " + insValues.join(", ")) << QStringLiteral(")");
 
+    // A save writes only over the row as it was read: the written columns, read as the list
+    // reads them, must still hold what was read (or already what is written).
+    QStringList stored;
+    for (const QString& c : cols) {
+        if (c == QLatin1String("STATUS_MONITORAMENTO"))
+            stored << QStringLiteral("COALESCE(R.STATUS_MONITORAMENTO, 'P') STATUS_MONITORAMENTO");
+        else if (c == QLatin1String("POSSUI_ROMANEIO_TRANSBORDO"))
+            stored << QStringLiteral("COALESCE(R.POSSUI_ROMANEIO_TRANSBORDO, 0) POSSUI_ROMANEIO_TRANSBORDO");
+        else
+            stored << QStringLiteral("R.") + c;
+    }
+    u.lockSql << QStringLiteral("SELECT /*PRG # 4232*/ ") + stored.join(QStringLiteral(", "))
+              << QStringLiteral("  FROM KORVA_VEN.ROMANEIO R")
+              << QStringLiteral(" WHERE R.SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO")
+              << QStringLiteral("   FOR UPDATE");
+
     u.deleteSql << QStringLiteral("DELETE /*PRG # 4232*/ FROM KORVA_VEN.ROMANEIO")
                 << QStringLiteral(" WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO");
     return u;

@@ -161,15 +161,17 @@ void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
     if (!ctx.registryCheck)
         throw std::logic_error("manifest save chain: no customer registry check was provided");
     std::unique_ptr<RomaneioRegistryCheck> check = ctx.registryCheck();   // released on every path
-    check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
-    // What the check recorded (order outcomes, occurrences, blocked customers) stays,
-    // whatever becomes of this save: nothing of the manifest is written yet, so only the
-    // check's own rows are committed here and the save goes on in a new transaction.
+    // The registry answers over the network: the check runs outside the save's transaction,
+    // so that no lock is held while it waits, and what it records (order outcomes,
+    // occurrences, blocked customers) stays whatever becomes of this save. Nothing of the
+    // manifest is written yet; the save goes on in a new transaction afterwards.
     db::Database& d = row.database();
-    if (d.inTransaction()) {
+    const bool inTransaction = d.inTransaction();
+    if (inTransaction)
         d.commit();
+    check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    if (inTransaction)
         d.startTransaction();
-    }
     if (check->bloqueado())
         refuseError(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Não é possível ") + ctx.releaseCaption
                         + QStringLiteral(". O Romaneio possui Cliente(s) Bloqueado(s). \r") + check->sMsg(),

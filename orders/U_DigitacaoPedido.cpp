@@ -1,5 +1,5 @@
 #include "orders/U_DigitacaoPedido.h"
-#include "core/U_Login_Confirmacao.h"
+#include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/ui/dialogs.h"
@@ -106,71 +106,13 @@ bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomanei
 
 bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa)
 {
-    db::Query q;
-    q.setSql({
-        "SELECT D.CODIGO_CLIENTE, D.RAZAO_SOCIAL, D.NUMERO, D.DATA_VENCIMENTO FROM (",
-        "  SELECT T.CODIGO_CLIENTE, C.RAZAO_SOCIAL, T.NUMERO_TITULO NUMERO, T.DATA_VENCIMENTO, T.VALOR",
-        "    FROM KORVA_FIN.TITULO_RECEBER T",
-        "    JOIN KORVA_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
-        "    JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
-        "    JOIN KORVA_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
-        "   WHERE T.CODIGO_CLIENTE = :CODIGO_CLIENTE AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA",
-        "     AND PR.VALIDA_CLIENTE_DEV_ROMANEIO = 1",
-        "     AND T.DATA_BAIXA IS NULL AND T.DATA_VENCIMENTO < KORVA.TRUNC(KORVA.SYSDATE())",
-        "     AND E.TIPO IN ('CO', 'CA')",
-        "  UNION ALL",
-        "  SELECT CH.CODIGO_CLIENTE, C.RAZAO_SOCIAL, CAST(CH.NUMERO_CHEQUE AS VARCHAR), CH.VENCIMENTO, CH.VALOR",
-        "    FROM KORVA_FIN.CHEQUE_PRE CH",
-        "    JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CH.CODIGO_CLIENTE",
-        "    JOIN KORVA_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = CH.CODIGO_EMPRESA",
-        "   WHERE CH.CODIGO_CLIENTE = :CODIGO_CLIENTE AND CH.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        "     AND PR.VALIDA_CLIENTE_DEV_ROMANEIO = 1",
-        "     AND CH.DATA_BAIXA IS NULL",
-        "     AND EXISTS (SELECT 1 FROM KORVA_FIN.MOVIMENTO_CHEQUE_PRE M",
-        "                   JOIN KORVA_FIN.MOTIVO_DEVOLUCAO MD ON MD.ID_MOTIVO_DEVOLUCAO = M.ID_MOTIVO_DEVOLUCAO",
-        "                  WHERE M.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE AND M.TIPO = 2)",
-        ") D ORDER BY D.DATA_VENCIMENTO"});
-    q.paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(codigoCliente);
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
-    q.open();
-    if (q.isEmpty()) {
-        usuarioInclusaoRomaneio = core::RetornaUsuario();
-        dataInclusaoRomaneio = core::RetornaDataServidor();
-        return true;
-    }
-    const QString pergunta = QStringLiteral("O cliente \"") + QString::number(qint64(codigoCliente)) + QStringLiteral(" - ")
-        + q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString() + QStringLiteral("\" possui título vencido desde ")
-        + q.fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime().toString(QStringLiteral("dd/MM/yyyy"))
-        + QStringLiteral(". Confirma a inclusão deste pedido no Romaneio?");
-    if (ui::message(pergunta, QStringLiteral(".:Aviso:."), ui::MsgKind::Confirmation, {ui::Yes, ui::No}) != ui::Yes)
+    const auto titulos = core::overdueTitles(Q_Parametros->database(), {codigoCliente}, codigoEmpresa);
+    const auto it = titulos.find(codigoCliente);
+    const core::OverdueOutcome r = core::decideOverdue(
+        it == titulos.end() ? std::nullopt : std::optional<core::OverdueTitle>(it->second), core::overdueCheckDialogs(this));
+    if (!r.passes)
         return false;
-
-    bool conectou = false, permitido = false;
-    QString usuario;
-    try {
-        core::F_Login_Confirmacao = ui::Form::create<core::TF_Login_Confirmacao>(this);
-        ui::FormPtr<core::TF_Login_Confirmacao> login(core::F_Login_Confirmacao);
-        struct Clear {
-            ~Clear() { core::F_Login_Confirmacao = nullptr; }
-        } clear;
-        login->showModal();
-        conectou = login->conectou;
-        if (conectou) {
-            permitido = login->permiteClienteDevRomaneio();
-            usuario = login->Usuario->text();
-        }
-    } catch (const std::exception&) {
-        abortAction();   // the caller's whole action ends silently
-    }
-    if (!conectou)
-        return false;
-    if (!permitido) {
-        ui::message(QStringLiteral("O usuário informado não possue permissão para incluir Cliente Inadimplente na Montagem "
-                                   "de Romaneio!"),
-                    QStringLiteral(".:Aviso:."), ui::MsgKind::Error, {ui::Ok});
-        return false;
-    }
-    usuarioInclusaoRomaneio = usuario;
+    usuarioInclusaoRomaneio = r.confirmedBy.isEmpty() ? core::RetornaUsuario() : r.confirmedBy;
     dataInclusaoRomaneio = core::RetornaDataServidor();
     return true;
 }

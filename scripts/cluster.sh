@@ -15,6 +15,12 @@ free_port() {
   echo 54329
 }
 
+# A login password: the application's password boxes keep what is typed in lower case,
+# so every login that may confirm an operation has a lower-case password.
+new_password() {
+  head -c 64 /dev/urandom | base64 | tr -dc 'a-z0-9' | head -c 24
+}
+
 cluster_start() {
   local dir=$1
   mkdir -p "$dir"
@@ -25,8 +31,8 @@ cluster_start() {
   if [ ! -f "$dir/secrets" ]; then
     ( umask 077
       printf 'KORVA_ADMIN_PASSWORD=%s\nKORVA_APP_PASSWORD=%s\nKORVA_ROLE_PASSWORD=%s\n' \
-        "$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')" \
-        "$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')" \
+        "$(new_password)" \
+        "$(new_password)" \
         "$(head -c 40 /dev/urandom | base64 | tr -dc 'A-Z0-9' | head -c 29)" > "$dir/secrets" )
   fi
   set -a; . "$dir/secrets"; set +a
@@ -58,6 +64,20 @@ CONF
   fi
   export KORVA_PGPORT
   export PGPASSWORD=$KORVA_ADMIN_PASSWORD
+  renew_app_password "$dir"
+}
+
+# A cluster made when the application's login password could hold capitals gets a
+# lower-case one (it could not be typed into a password box).
+renew_app_password() {
+  local dir=$1 pw
+  [[ $KORVA_APP_PASSWORD =~ [A-Z] ]] || return 0
+  pw=$(new_password)
+  if psql_admin -d postgres -tAc "select 1 from pg_roles where rolname = 'korva_app'" | grep -q 1; then
+    printf "ALTER ROLE korva_app PASSWORD :'pw';\n" | psql_admin -d postgres -v pw="$pw" >/dev/null
+  fi
+  sed -i "s/^KORVA_APP_PASSWORD=.*/KORVA_APP_PASSWORD=$pw/" "$dir/secrets"
+  export KORVA_APP_PASSWORD=$pw
 }
 
 cluster_stop() {

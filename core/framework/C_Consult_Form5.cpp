@@ -33,12 +33,7 @@ void TF_Consult_Form5::B_LocalizaClick()
 
 void TF_Consult_Form5::CliqueTitulo(ui::DataGrid* grid, int column)
 {
-    db::Field* f = grid ? grid->columnField(column) : nullptr;
-    db::Query* q = grid ? grid->query() : nullptr;
-    if (!f || !q)
-        return;
-    QString line = QStringLiteral("ORDER BY ") + sort::quoteIdentifier(sort::serverColumnName(*f));
-    sort::reopenWithSql(*q, sort::lineSortSql(q->sql(), line, sort::WhereMarker::WhenNoOrderByMarker));
+    sort::sortByColumn(grid, column, sort::WhereMarker::WhenNoOrderByMarker);
 }
 
 } // namespace korva::framework

@@ -4,8 +4,11 @@
 namespace korva::framework {
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
-    : RecordFormBase(parent, QStringLiteral("Grava e insere um novo registro"), QStringLiteral("Grava e fecha a tela"),
-                     QStringLiteral("Fechar a tela"), QKeySequence(Qt::ALT | Qt::Key_Return))
+    : RecordFormBase(parent, {.novoHint = QStringLiteral("Grava e insere um novo registro"),
+                              .gravaHint = QStringLiteral("Grava e fecha a tela"),
+                              .sairHint = QStringLiteral("Fechar a tela"),
+                              .modificaKey = QKeySequence(Qt::ALT | Qt::Key_Return),
+                              .exitBeforeCloseQuestion = false})
 {
     setObjectName(QStringLiteral("F_DetailGrid2"));
 }
@@ -26,11 +29,6 @@ void TF_DetailGrid2::FormShow()
     } catch (...) {
         // a control that cannot take the focus now is left alone
     }
-}
-
-void TF_DetailGrid2::FormClose(ui::CloseAction& action)
-{
-    closeQuestion(action, false);
 }
 
 void TF_DetailGrid2::Novo()

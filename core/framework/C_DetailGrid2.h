@@ -19,12 +19,12 @@ public:
 
     void FormCreate() override;
     void FormShow() override;
-    void FormClose(ui::CloseAction& action) override;
     void B_NovoClick() override;
     void B_GravaClick() override;
 
-    static QString deleteQuestion() { return QStringLiteral("Deseja excluir registro?"); }
-    static QString saveQuestionText() { return QStringLiteral("Dados alterados. Deseja gravar o registro?"); }
+    // Fixed Portuguese texts, whatever the session's language.
+    static QString deleteQuestion() { return recordFormText(0, 0); }
+    static QString saveQuestionText() { return recordFormText(1, 0); }
 
 protected:
     void dispatchNovo() override { Novo(); }

@@ -8,17 +8,15 @@ int TF_DetailGrid5::language = 0;
 
 QString TF_DetailGrid5::IDS(int id)
 {
-    static const char* texts[2][3] = {
-        {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"},
-        {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"},
-    };
-    int lang = language >= 0 && language < 3 ? language : 0;
-    return id >= 0 && id < 2 ? QString::fromUtf8(texts[id][lang]) : QString();
+    return recordFormText(id, language);
 }
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
-    : RecordFormBase(parent, QStringLiteral("Gravar e inserir um registro"), QStringLiteral("Gravar e fechar a tela"),
-                     QStringLiteral("Fechar a janela"), QKeySequence(Qt::Key_Return))
+    : RecordFormBase(parent, {.novoHint = QStringLiteral("Gravar e inserir um registro"),
+                              .gravaHint = QStringLiteral("Gravar e fechar a tela"),
+                              .sairHint = QStringLiteral("Fechar a janela"),
+                              .modificaKey = QKeySequence(Qt::Key_Return),
+                              .exitBeforeCloseQuestion = true})
 {
     setObjectName(QStringLiteral("F_DetailGrid5"));
 }
@@ -35,11 +33,6 @@ void TF_DetailGrid5::FormShow()
     if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible() &&
         FirstTabField->focusPolicy() != Qt::NoFocus)
         FirstTabField->setFocus(Qt::OtherFocusReason);
-}
-
-void TF_DetailGrid5::FormClose(ui::CloseAction& action)
-{
-    closeQuestion(action, true);
 }
 
 void TF_DetailGrid5::Novo()
@@ -89,12 +82,7 @@ void TF_DetailGrid5::ExecutaOnExit()
 
 void TF_DetailGrid5::CliqueTitulo(ui::DataGrid* grid, int column)
 {
-    db::Field* f = grid ? grid->columnField(column) : nullptr;
-    db::Query* q = grid ? grid->query() : nullptr;
-    if (!f || !q)
-        return;
-    QString line = QStringLiteral("ORDER BY ") + sort::quoteIdentifier(sort::serverColumnName(*f));
-    sort::reopenWithSql(*q, sort::lineSortSql(q->sql(), line, sort::WhereMarker::WhenNoOrderByMarker));
+    sort::sortByColumn(grid, column, sort::WhereMarker::WhenNoOrderByMarker);
 }
 
 } // namespace korva::framework

@@ -24,7 +24,6 @@ public:
 
     void FormCreate() override;
     void FormShow() override;
-    void FormClose(ui::CloseAction& action) override;
     void B_NovoClick() override;
     void B_GravaClick() override;
 

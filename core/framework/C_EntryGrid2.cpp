@@ -1,60 +1,24 @@
 #include "core/framework/C_EntryGrid2.h"
-#include "core/framework/enter_key.h"
-#include "core/framework/list_hooks.h"
-#include "core/framework/screen_rights.h"
 #include "core/framework/search_support.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/guard.h"
-#include <QCursor>
-#include <QGuiApplication>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace korva::framework {
 
-TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : ui::Form(parent)
+TF_EntryGrid2::TF_EntryGrid2(QWidget* parent)
+    : ListFormBase(parent, {.toolbarPanel = QStringLiteral("Panel_ToolBar"),
+                            .sairHint = QStringLiteral("Fechar a tela"),
+                            .printEnabled = false,
+                            .findCommands = false,
+                            .rightsMenuItem = true,
+                            .keyPreview = true,
+                            .enter = {.gridNextColumn = false, .memoNewLine = false},
+                            .gridListing = ListingKind::Listagem})
 {
     setObjectName(QStringLiteral("F_EntryGrid2"));
-    keyPreview = true;
-    body_ = mainLayout(this);
-    ToolbarParts t = buildToolbar(this, body_);
-    Panel_ToolBar = t.Panel_ToolBar;
-    Panel_TopToolBar = t.Panel_TopToolBar;
-    ToolBar1 = t.ToolBar1;
-    Bevel_Panel = t.Bevel_Panel;
-    B_Novo = addToolButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-    B_Altera = addToolButton(ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
-    B_Exclui = addToolButton(ToolBar1, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
-    B_Filtro = addToolButton(ToolBar1, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-    B_Print = addToolButton(ToolBar1, QStringLiteral("B_Print"), QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"));
-    B_Print->setEnabled(false);
-    B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Novo1 = addMenuItem(this, PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-    Altera1 = addMenuItem(this, PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"), QKeySequence(Qt::ALT | Qt::Key_Return));
-    Exclui1 = addMenuItem(this, PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    PopupMenu1->addSeparator();
-    Filtro1 = addMenuItem(this, PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    Imprime1 = addMenuItem(this, PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    PopupMenu1->addSeparator();
-    Sair1 = addMenuItem(this, PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
-    PopupMenu1->addSeparator();
-    Permisses1 = addMenuItem(this, PopupMenu1, QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
-    setFormPopupMenu(this, PopupMenu1);
-
-    ui::onClick(B_Novo, [this] { B_NovoClick(); });
-    ui::onClick(B_Altera, [this] { B_AlteraClick(); });
-    ui::onClick(B_Exclui, [this] { B_ExcluiClick(); });
-    ui::onClick(B_Filtro, [this] { B_FiltroClick(); });
-    ui::onClick(B_Print, [this] { B_PrintClick(); });
-    ui::onClick(B_Sair, [this] { B_SairClick(); });
-    ui::onTrigger(Novo1, [this] { Novo1Click(); });
-    ui::onTrigger(Altera1, [this] { Altera1Click(); });
-    ui::onTrigger(Exclui1, [this] { Exclui1Click(); });
-    ui::onTrigger(Filtro1, [this] { Filtro1Click(); });
-    ui::onTrigger(Imprime1, [this] { Imprime1Click(); });
-    ui::onTrigger(Sair1, [this] { Sair1Click(); });
+    Panel_ToolBar = toolbarPanel_;
 }
 
 void TF_EntryGrid2::FormShow()
@@ -64,10 +28,7 @@ void TF_EntryGrid2::FormShow()
     if (MainTableFiltro)
         SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
     ui::processEvents();
-    ScreenRights r = readScreenRights();
-    NO_Insert = r.noInsert;
-    NO_Update = r.noUpdate;
-    NO_Delete = r.noDelete;
+    readRights();
     B_Novo->setEnabled(!NO_Insert);
     B_Altera->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
     B_Exclui->setEnabled(!NO_Delete);
@@ -82,16 +43,6 @@ void TF_EntryGrid2::FormDestroy()
 {
     if (MainTable)
         MainTable->close();
-}
-
-void TF_EntryGrid2::FormKeyPress(QChar& key)
-{
-    handleEnter(this, key, {.gridNextColumn = false, .memoNewLine = false});
-}
-
-void TF_EntryGrid2::B_SairClick()
-{
-    close();
 }
 
 void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
@@ -117,10 +68,7 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
     ULTIMO_ORDER_BY_Filtro = res.orderBy;
     if (oculto)
         ULTIMA_CONDICAO_EXTRA = res.condicaoExtra;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor wait;
     MainTableFiltro->close();
     MainTableFiltro->setSqlText(res.command);
     for (const FiltroGlobalParam& p : res.params)
@@ -138,30 +86,6 @@ void TF_EntryGrid2::B_FiltroClick()
 void TF_EntryGrid2::AplicaFiltro(const QString& condicao)
 {
     runFilter(condicao, true);
-}
-
-void TF_EntryGrid2::B_PrintClick()
-{
-    ListingRequest req;
-    req.owner = this;
-    req.title = QStringLiteral("Listagem ") + windowTitle();
-    if (Grid) {
-        req.grid = Grid;
-        req.source = ListingSource::Grid;
-        req.kind = ListingKind::Listagem;
-    } else if (cxGridTV) {
-        req.grid = cxGridTV;
-        req.source = ListingSource::TableView;
-        req.kind = ListingKind::Listagem5;
-    } else if (cxGridBandTV) {
-        req.grid = cxGridBandTV;
-        req.source = ListingSource::BandedView;
-        req.kind = ListingKind::Listagem5;
-    } else {
-        return;
-    }
-    if (const ListingHook& hook = listingHook())
-        hook(req);
 }
 
 void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
@@ -194,21 +118,14 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
     }
     const QStringList savedModify = upd->modifySql;
     const bool wasCached = MainTable->cachedUpdates();
-    struct Restore {
-        db::Query* t;
-        db::UpdateSql* u;
-        db::UpdateSql* temp;
-        QStringList modify;
-        bool cached;
-        ~Restore()
-        {
-            u->modifySql = modify;
-            if (u == temp)
-                t->setUpdateObject(nullptr);
-            if (!cached && t->cachedUpdates() && !t->updatesPending())
-                t->setCachedUpdates(false);
-        }
-    } restore{MainTable, upd, &temp, savedModify, wasCached};
+    db::Query* table = MainTable;
+    const auto restore = qScopeGuard([table, upd, &temp, savedModify, wasCached] {
+        upd->modifySql = savedModify;
+        if (upd == &temp)
+            table->setUpdateObject(nullptr);
+        if (!wasCached && table->cachedUpdates() && !table->updatesPending())
+            table->setCachedUpdates(false);
+    });
     upd->modifySql = QStringList{QStringLiteral("SELECT 1")};
     if (!wasCached)
         MainTable->setCachedUpdates(true);

@@ -40,15 +40,10 @@ QString withoutDesc(const QString& item)
 
 } // namespace
 
-TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : ui::Form(parent)
+TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent)
+    : FilterDialogBase(parent, QStringLiteral("F_FiltroGlobal"), QStringLiteral("Estilo"))
 {
-    setObjectName(QStringLiteral("F_FiltroGlobal"));
-    setWindowTitle(QStringLiteral("Filtro"));
-    QVBoxLayout* body = mainLayout(this);
-    ToolbarParts t = buildToolbar(this, body);
-    ToolBar1 = t.ToolBar1;
-    B_OK = addToolButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString());
-    B_Cancela = addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString());
+    QVBoxLayout* body = this->body();
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -175,9 +170,9 @@ void TF_FiltroGlobal::appendBuilt(const std::function<QString()>& build)
         appendText(build());
     } catch (const sqltext::SqlTextError& e) {
         if (e.reason() == sqltext::SqlTextError::InvalidDate)
-            ui::error(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), QStringLiteral("Erro"));
+            ui::error(dateErrorText(), QStringLiteral("Erro"));
         else if (e.reason() == sqltext::SqlTextError::InvalidNumber)
-            ui::error(QStringLiteral("Valor numérico inválido!\n\rEstilo válido : 1.234,56"), QStringLiteral("Erro"));
+            ui::error(numberErrorText(), QStringLiteral("Erro"));
         else
             ui::error(e.detail(), QStringLiteral("Erro"));
     }
@@ -278,9 +273,7 @@ void TF_FiltroGlobal::setOrderCommaText(const QString& text)
 QString TF_FiltroGlobal::Filtro(db::Query& MainTable, bool Oculto)
 {
     MTable = &MainTable;
-    ParametersValues.clear();
-    for (int i = 0; i < MainTable.params().count(); ++i)
-        ParametersValues.push_back({MainTable.params().at(i).value(), MainTable.params().at(i).name()});
+    ParametersValues = queryParameters(MainTable);
     ParametersCount = int(ParametersValues.size());
 
     QStringList selected;
@@ -326,19 +319,10 @@ bool TF_FiltroGlobal::buildAndTest()
         for (const FilterParameter& p : ParametersValues)
             if (db::Param* q = Query1->params().find(p.name))
                 q->setValue(p.value);
-        // The criteria text is the user's own SQL: the test cannot write anything.
-        runReadOnly(Query1->database(), [this] {
-            struct Close {
-                db::Query* q;
-                ~Close() { q->close(); }
-            } close{Query1};
-            Query1->open();
-        });
-        return true;
+        if (testOpens(*Query1, &failure))
+            return true;
     } catch (const sqltext::SqlTextError& e) {
         failure = e.detail();
-    } catch (const db::DbError& e) {
-        failure = e.message();
     }
     ui::error(kFilterError + failure, QStringLiteral("Erro"));
     return false;

@@ -3,9 +3,7 @@
 // list query's columns (operator buttons add one comparison at a time) and picks a
 // sort; the dialog builds the command around the list's base query and tests it with
 // a condition that is never true before handing it back.
-#include "core/framework/search_support.h"
-#include "core/framework/form_parts.h"
-#include "platform/ui/form.h"
+#include "core/framework/filter_dialog.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -17,13 +15,7 @@
 
 namespace korva::framework {
 
-// One parameter of the list's query: its value (which carries its type) and its name.
-struct FilterParameter {
-    db::Value value;
-    QString name;
-};
-
-class TF_FiltroGlobal : public ui::Form {
+class TF_FiltroGlobal : public FilterDialogBase {
     Q_OBJECT
 public:
     explicit TF_FiltroGlobal(QWidget* parent = nullptr);
@@ -65,9 +57,6 @@ public:
     QString SQL_MAINTABLE;
     QString CONDICAO_EXTRA;
 
-    decltype(ToolbarParts::ToolBar1) ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     QTabWidget* PageControl1;
     QListWidget* ListFieldWhere;
     QPlainTextEdit* MemoWhere;

@@ -16,15 +16,10 @@ const QStringList kOperators{QStringLiteral("CONTENDO"),   QStringLiteral("DENTR
                              QStringLiteral("MENOR"),      QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
 } // namespace
 
-TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : ui::Form(parent)
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
+    : FilterDialogBase(parent, QStringLiteral("F_FiltroGlobal2"), QStringLiteral("Formato"))
 {
-    setObjectName(QStringLiteral("F_FiltroGlobal2"));
-    setWindowTitle(QStringLiteral("Filtro"));
-    QVBoxLayout* body = mainLayout(this);
-    ToolbarParts t = buildToolbar(this, body);
-    ToolBar1 = t.ToolBar1;
-    B_OK = addToolButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString());
-    B_Cancela = addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString());
+    QVBoxLayout* body = this->body();
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("Panel1"));
@@ -256,9 +251,7 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
     for (const db::Field* f : MTable.fields())
         columnNames_ << f->fieldName();
     CampoDefault = columnNames_.isEmpty() ? QString() : columnNames_.front();
-    ParametersValues.clear();
-    for (int i = 0; i < MTable.params().count(); ++i)
-        ParametersValues.push_back(MTable.params().at(i).value());
+    ParametersValues = queryParameters(MTable);
     const QStringList l = MTable.sql();
 
     if (!Q_Criterio->active())
@@ -283,7 +276,7 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
         built = sqltext::applyCriteria(l, criteria);
     } catch (const sqltext::SqlTextError& e) {
         if (e.reason() == sqltext::SqlTextError::InvalidDate)
-            ui::error(QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"), QStringLiteral("Erro"));
+            ui::error(dateErrorText(), QStringLiteral("Erro"));
         else
             ui::error(kCriteriaError, QStringLiteral("Erro"));
         return;
@@ -291,19 +284,12 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
 
     auto giveParams = [this](db::Query& q) {
         for (int i = 0; i < q.params().count() && i < int(ParametersValues.size()); ++i)
-            q.params().at(i).setValue(ParametersValues[size_t(i)]);
+            q.params().at(i).setValue(ParametersValues[size_t(i)].value);
     };
     QryTeste->close();
     QryTeste->setSql(built.test);
     giveParams(*QryTeste);
-    const bool passed = db::tryInSavepoint(QryTeste->database(), [this] {
-        struct Close {
-            db::Query* q;
-            ~Close() { q->close(); }
-        } close{QryTeste};
-        QryTeste->open();
-    });
-    if (!passed) {
+    if (!testOpens(*QryTeste)) {
         ui::error(kCriteriaError, QStringLiteral("Erro"));
         return;
     }

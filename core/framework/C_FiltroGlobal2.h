@@ -3,9 +3,7 @@
 // and one or two values; on OK the dialog rewrites the list's query from its WHERE
 // marker on, tests it with a condition that is never true and reopens it.
 #include "core/framework/list_hooks.h"
-#include "core/framework/search_support.h"
-#include "core/framework/form_parts.h"
-#include "platform/ui/form.h"
+#include "core/framework/filter_dialog.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -17,7 +15,7 @@
 
 namespace korva::framework {
 
-class TF_FiltroGlobal2 : public ui::Form, public FiltroGlobal2Dialog {
+class TF_FiltroGlobal2 : public FilterDialogBase, public FiltroGlobal2Dialog {
     Q_OBJECT
 public:
     explicit TF_FiltroGlobal2(QWidget* parent = nullptr);
@@ -43,9 +41,6 @@ public:
 
     bool OK = false;
 
-    decltype(ToolbarParts::ToolBar1) ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     QFrame* DBNavigator1;
     QToolButton* nbInsert;
     QToolButton* nbDelete;
@@ -77,7 +72,7 @@ private:
 
     QStringList columnNames_;
     QString CampoDefault;
-    std::vector<db::Value> ParametersValues;
+    std::vector<FilterParameter> ParametersValues;
     std::vector<RowControls> rows_;
     QWidget* rowsHost_;
     QVBoxLayout* rowsLayout_;

@@ -4,28 +4,19 @@
 #include "platform/db/error.h"
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace korva::framework {
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : ui::Form(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : SearchDialogFrame(parent, QStringLiteral("&Pesquisar"))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(640, 420);
-    QVBoxLayout* body = mainLayout(this);
-    ToolbarParts t = buildToolbar(this, body);
-    Panel_ToolBar = t.Panel_ToolBar;
-    ToolBar1 = t.ToolBar1;
-    B_OK = addToolButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString());
-    B_Cancela = addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString());
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panel = new QHBoxLayout(Panel1);
+    QHBoxLayout* panel = panelLayout();
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
@@ -48,42 +39,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : ui::Form(parent)
     panel->addWidget(RadioButton1);
     panel->addWidget(RadioButton2);
     panel->addWidget(RadioButton3);
-    body->addWidget(Panel1);
 
-    Query = new db::Query(this, QStringLiteral("Data_Base"));
-    Query->setObjectName(QStringLiteral("Query"));
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setQuery(Query);
-    DBGrid1->setReadOnly(true);
-    body->addWidget(DBGrid1, 1);
+    DBGrid1 = addGrid(QStringLiteral("DBGrid1"));
+    Pesquisar2 = addPanelMenuItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(this, PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                             QKeySequence(Qt::Key_F3));
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(this, PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"));
-    Cancela1 = addMenuItem(this, PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                           QKeySequence(Qt::Key_Escape));
-    setFormPopupMenu(this, PopupMenu1);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = new QAction(QStringLiteral("&Localizar"), this);
-    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    PopupMenu2->addAction(Pesquisar2);
-    Word_Search->installEventFilter(this);
-
-    ui::onClick(B_OK, [this] { B_OKClick(); });
-    ui::onClick(B_Cancela, [this] { B_CancelaClick(); });
     ui::onClick(B_Pesquisa, [this] { B_PesquisaClick(); });
     ui::onTrigger(Pesquisar1, [this] { Pesquisar1Click(); });
-    ui::onTrigger(OK1, [this] { OK1Click(); });
-    ui::onTrigger(Cancela1, [this] { Cancela1Click(); });
     ui::onTrigger(Pesquisar2, [this] { Pesquisar2Click(); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, [this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &ui::DataGrid::titleClicked, this,
-            [this](int column) { ui::guarded(this, [this, column] { DBGrid1TitleClick(column); }); });
 }
 
 void TF_PesquisaGlobal::setWordParameter()
@@ -135,15 +97,10 @@ void TF_PesquisaGlobal::B_PesquisaClick()
 
 db::Value TF_PesquisaGlobal::Open()
 {
-    struct CloseQuery {
-        db::Query* q;
-        bool& opening;
-        ~CloseQuery()
-        {
-            opening = false;
-            q->close();
-        }
-    } closeQuery{Query, opening_};
+    const auto closeQuery = qScopeGuard([this] {
+        opening_ = false;
+        Query->close();
+    });
     showFailure_ = nullptr;
     opening_ = true;
     const int result = showModal();
@@ -170,13 +127,7 @@ db::Value TF_PesquisaGlobal::GetResults(int index) const
     return Results[size_t(index - 1)];
 }
 
-void TF_PesquisaGlobal::B_OKClick() { setModalResult(ui::mrOk); }
-void TF_PesquisaGlobal::B_CancelaClick() { setModalResult(ui::mrCancel); }
-void TF_PesquisaGlobal::OK1Click() { B_OKClick(); }
-void TF_PesquisaGlobal::Cancela1Click() { B_CancelaClick(); }
 void TF_PesquisaGlobal::Pesquisar1Click() { B_PesquisaClick(); }
-void TF_PesquisaGlobal::DBGrid1DblClick() { B_OKClick(); }
-void TF_PesquisaGlobal::DBGrid3D1DblClick() { B_OKClick(); }
 
 void TF_PesquisaGlobal::Pesquisar2Click()
 {
@@ -208,27 +159,6 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
         ui::error(QStringLiteral("Erro no filtro!"), QStringLiteral("Erro"));
         reopen(old);
     }
-}
-
-void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        ui::guarded(this, [this] { OK1Click(); });
-        return;
-    }
-    ui::Form::keyPressEvent(e);
-}
-
-bool TF_PesquisaGlobal::eventFilter(QObject* obj, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && obj == Word_Search) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ui::guarded(this, [this] { Pesquisar2Click(); });
-            return true;
-        }
-    }
-    return ui::Form::eventFilter(obj, e);
 }
 
 } // namespace korva::framework

@@ -2,10 +2,7 @@
 // Parameter search dialog: the caller fills the dialog's query (with a text
 // parameter WordSearch when the word search is offered) and its fields, then calls
 // Open; the word typed is bound to that parameter.
-#include "core/framework/search_support.h"
-#include "platform/ui/data_grid.h"
-#include "core/framework/form_parts.h"
-#include "platform/ui/form.h"
+#include "core/framework/search_dialog_frame.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +15,7 @@
 
 namespace korva::framework {
 
-class TF_PesquisaGlobal : public ui::Form {
+class TF_PesquisaGlobal : public SearchDialogFrame {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -30,42 +27,23 @@ public:
 
     void FormShow() override;
     virtual void B_PesquisaClick();
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Pesquisar1Click();
     virtual void Pesquisar2Click();
-    virtual void DBGrid1DblClick();
-    virtual void DBGrid3D1DblClick();
-    virtual void DBGrid1TitleClick(int column);
+    void DBGrid1TitleClick(int column) override;
 
     int ResultField = 1;
     bool WordSearch = true;
-    db::Query* Query;
 
-    QFrame* Panel_ToolBar;
-    decltype(ToolbarParts::ToolBar1) ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QFrame* Panel1;
     QToolButton* B_Pesquisa;
     QLabel* Label1;
-    QLineEdit* Word_Search;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
     ui::DataGrid* DBGrid1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Pesquisar2;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* obj, QEvent* e) override;
+    void wordEnter() override { Pesquisar2Click(); }
 
 private:
     void setWordParameter();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/guard.h"
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 namespace korva::framework {
 
@@ -22,10 +23,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 db::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                    pgStyle Style)
 {
-    struct CloseQuery {
-        db::Query* q;
-        ~CloseQuery() { q->close(); }
-    } closeQuery{Query};
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
 
     Query->close();
     Query->setSql(sqltext::searchQuery(SQL));

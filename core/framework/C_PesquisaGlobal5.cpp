@@ -1,6 +1,7 @@
 #include "core/framework/C_PesquisaGlobal5.h"
 
 #include "platform/ui/guard.h"
+#include <QScopeGuard>
 
 namespace korva::framework {
 
@@ -21,10 +22,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 db::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                    pgStyle Style, const QString& OrderField)
 {
-    struct CloseQuery {
-        db::Query* q;
-        ~CloseQuery() { q->close(); }
-    } closeQuery{Query};
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
 
     Query->close();
     Query->setSql(sqltext::searchQuery(SQL, OrderField.trimmed().isEmpty() ? QString() : columnName(OrderField)));

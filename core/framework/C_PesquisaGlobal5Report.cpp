@@ -3,6 +3,7 @@
 #include "platform/abort.h"
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -127,14 +128,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     std::optional<QStringList> result;
     bool completed = false;
     ui::guarded(this, [&] {
-        struct Finish {
-            TF_PesquisaGlobal5Report* d;
-            ~Finish()
-            {
-                d->resetParameters();
-                d->Query->close();
-            }
-        } finish{this};
+        const auto finish = qScopeGuard([this] {
+            resetParameters();
+            Query->close();
+        });
         TParametrosPesquisa& p = parametrosPesquisa;
         const bool multi = p.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multi);
@@ -199,10 +196,7 @@ void TF_PesquisaGlobal5Report::FormShow()
         chkInativos->setChecked(false);
     }
     showing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{showing_};
+    const auto done = qScopeGuard([this] { showing_ = false; });
     Search();
 }
 
@@ -260,10 +254,7 @@ void TF_PesquisaGlobal5Report::tickRows(Tick how)
         return;
     const int current = Query->recNo();
     Query->disableControls();
-    struct Enable {
-        db::Query* q;
-        ~Enable() { q->enableControls(); }
-    } enable{Query};
+    const auto enable = qScopeGuard([this] { Query->enableControls(); });
     for (int r = 1; r <= Query->recordCount(); ++r) {
         Query->setRecNo(r);
         db::Field& sel = Query->field(0);

@@ -4,6 +4,7 @@
 #include "core/framework/enter_key.h"
 #include "core/framework/form_parts.h"
 #include "core/framework/sheet_cells.h"
+#include "core/framework/wait_cursor.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
 #include "platform/report/open_file.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,10 +106,7 @@ void TF_Print_Form5::runGuarded(const std::function<void()>& handler)
     if (BotaoClicado)
         abortAction();   // the report of the first click is still running
     BotaoClicado = true;
-    struct Release {
-        bool& flag;
-        ~Release() { flag = false; }
-    } release{BotaoClicado};
+    const auto release = qScopeGuard([this] { BotaoClicado = false; });
     handler();
 }
 
@@ -137,10 +136,7 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
     constexpr double kDefaultWidth = 8.43;   // the spreadsheet's standard column
     std::vector<double> widths(size_t(columns), kDefaultWidth);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor wait;
     const int rows = Q_Registro.active() ? Q_Registro.recordCount() : 0;
     for (int row = 0; row < rows; ++row) {
         if (row == 0) {
@@ -211,9 +207,7 @@ void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, report::Report* p
 {
     ui::FormPtr<TF_RelatorioExportar> dialog(ui::Form::create<TF_RelatorioExportar>(nullptr));
     F_RelatorioExportar = dialog.get();
-    struct Release {
-        ~Release() { F_RelatorioExportar = nullptr; }
-    } release;
+    const auto release = qScopeGuard([] { F_RelatorioExportar = nullptr; });
     dialog->Q_Registro = Q_Registro;
     dialog->ppRelatorio = ppRelatorio;
     dialog->NumeroTotalColunas = NumeroTotalColunas;

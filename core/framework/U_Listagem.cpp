@@ -2,6 +2,7 @@
 #include "core/framework/U_Listagem5.h"
 #include "core/framework/U_Preview.h"
 #include "core/framework/list_hooks.h"
+#include <QScopeGuard>
 
 namespace korva::framework {
 
@@ -22,12 +23,13 @@ void TF_Listagem::CriaRelatorio(ui::DataGrid* Grid)
 
 namespace {
 
+// The listing being shown is reachable through its global while it lasts.
 template <class Listing>
-struct Current {
-    Listing*& global;
-    Current(Listing*& g, Listing* l) : global(g) { global = l; }
-    ~Current() { global = nullptr; }
-};
+auto current(Listing*& global, Listing* listing)
+{
+    global = listing;
+    return qScopeGuard([&global] { global = nullptr; });
+}
 
 } // namespace
 
@@ -35,14 +37,14 @@ void showListing(const ListingRequest& request)
 {
     if (request.kind == ListingKind::Listagem && request.source == ListingSource::Grid) {
         TF_Listagem listing;
-        Current<TF_Listagem> current(F_Listagem, &listing);
+        const auto shown = current(F_Listagem, &listing);
         listing.CriaRelatorio(request.grid);
         listing.QRLabel1().text = request.title;
         listing.documentTitle = request.title;
         showPreview(listing, request.owner);
     } else {
         TF_Listagem5 listing;
-        Current<TF_Listagem5> current(F_Listagem5, &listing);
+        const auto shown = current(F_Listagem5, &listing);
         listing.CriaRelatorio(request.grid, request.source);
         listing.QRLabel1().text = request.title;
         showPreview(listing, request.owner);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -363,9 +364,7 @@ void showPreview(korva::report::Report& report, QWidget* owner)
 {
     std::unique_ptr<TF_Preview> form(new TF_Preview(owner));
     F_Preview = form.get();
-    struct Release {
-        ~Release() { F_Preview = nullptr; }
-    } release;
+    const auto release = qScopeGuard([] { F_Preview = nullptr; });
     F_Preview->Execute(report);
 }
 

@@ -6,13 +6,23 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QScopeGuard>
 #include <utility>
 
 namespace korva::framework {
 
-RecordFormBase::RecordFormBase(QWidget* parent, const QString& novoHint, const QString& gravaHint,
-                               const QString& sairHint, const QKeySequence& modificaKey)
-    : ui::Form(parent)
+QString recordFormText(int id, int language)
+{
+    static const char* texts[2][3] = {
+        {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"},
+        {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"},
+    };
+    const int lang = language >= 0 && language < 3 ? language : 0;
+    return id >= 0 && id < 2 ? QString::fromUtf8(texts[id][lang]) : QString();
+}
+
+RecordFormBase::RecordFormBase(QWidget* parent, const RecordFormStyle& style)
+    : ui::Form(parent), exitBeforeCloseQuestion_(style.exitBeforeCloseQuestion)
 {
     keyPreview = true;
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -22,9 +32,9 @@ RecordFormBase::RecordFormBase(QWidget* parent, const QString& novoHint, const Q
     Panel_TopToolBar = t.Panel_TopToolBar;
     ToolBar1 = t.ToolBar1;
     Bevel_Panel = t.Bevel_Panel;
-    B_Novo = addToolButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), novoHint);
-    B_Grava = addToolButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), gravaHint);
-    B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
+    B_Novo = addToolButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), style.novoHint);
+    B_Grava = addToolButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), style.gravaHint);
+    B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), style.sairHint);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -46,7 +56,7 @@ RecordFormBase::RecordFormBase(QWidget* parent, const QString& novoHint, const Q
         return a;
     };
     Adiciona1 = item2(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
-    Modifica1 = item2(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), modificaKey);
+    Modifica1 = item2(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), style.modificaKey);
     Exclui1 = item2(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     OnCommit = [](int) {};
@@ -67,10 +77,7 @@ void RecordFormBase::B_SairClick()
 
 void RecordFormBase::readRights()
 {
-    ScreenRights r = readScreenRights();
-    NO_Insert = r.noInsert;
-    NO_Update = r.noUpdate;
-    NO_Delete = r.noDelete;
+    readScreenRights(NO_Insert, NO_Update, NO_Delete);
 }
 
 void RecordFormBase::restoreSaved()
@@ -116,16 +123,12 @@ void RecordFormBase::openRecord(db::Query& MTable, bool newRow, const std::funct
     SaveObjectsNow = newRow ? false : NO_Update;
     newRowOpening_ = newRow;
     // Also when the screen's own step fails half-way, no started row is left behind.
-    struct After {
-        RecordFormBase* f;
-        ~After()
-        {
-            try {
-                f->afterModal();
-            } catch (...) {
-            }
+    const auto after = qScopeGuard([this] {
+        try {
+            afterModal();
+        } catch (...) {
         }
-    } after{this};
+    });
     prepare();
     showModal();
 }
@@ -170,40 +173,31 @@ void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
         }
     }
     const bool wasBrowsing = MTable.state() == db::DataSetState::Browse;
-    struct Restore {
-        RecordFormBase* f;
-        QObject** cmds;
-        bool* before;
-        bool restorePrevious;
-        std::vector<Locked>& locked;
-        bool wasBrowsing;
-        ~Restore()
-        {
-            f->consulting_ = false;
-            for (int i = 0; i < 4; ++i) {
-                bool on = restorePrevious ? before[i] : true;
-                if (i < 2)
-                    static_cast<QWidget*>(cmds[i])->setEnabled(on);
-                else
-                    static_cast<QAction*>(cmds[i])->setEnabled(on);
-            }
-            for (Locked& l : locked) {
-                if (!l.w)
-                    continue;
-                if (auto* g = qobject_cast<ui::DataGrid*>(l.w.data()))
-                    g->setReadOnly(l.readOnly);
-                else
-                    dynamic_cast<ui::DataControl*>(l.w.data())->setDataReadOnly(l.readOnly);
-                l.w->setEnabled(l.enabled);
-            }
-            if (wasBrowsing) {
-                try {
-                    f->afterModal();
-                } catch (...) {
-                }
+    const auto restore = qScopeGuard([&] {
+        consulting_ = false;
+        for (int i = 0; i < 4; ++i) {
+            bool on = restorePrevious ? before[i] : true;
+            if (i < 2)
+                static_cast<QWidget*>(cmds[i])->setEnabled(on);
+            else
+                static_cast<QAction*>(cmds[i])->setEnabled(on);
+        }
+        for (Locked& l : locked) {
+            if (!l.w)
+                continue;
+            if (auto* g = qobject_cast<ui::DataGrid*>(l.w.data()))
+                g->setReadOnly(l.readOnly);
+            else
+                dynamic_cast<ui::DataControl*>(l.w.data())->setDataReadOnly(l.readOnly);
+            l.w->setEnabled(l.enabled);
+        }
+        if (wasBrowsing) {
+            try {
+                afterModal();
+            } catch (...) {
             }
         }
-    } restore{this, cmds, before, restorePrevious, locked, wasBrowsing};
+    });
     consulting_ = true;
     showModal();
 }
@@ -327,7 +321,7 @@ void RecordFormBase::deleteRow(db::Query& MTable)
     applyInTransaction([this] { MainTable->remove(); }, 1, [this] { Cancela(); });
 }
 
-void RecordFormBase::closeQuestion(ui::CloseAction& action, bool runExitFirst)
+void RecordFormBase::FormClose(ui::CloseAction& action)
 {
     if (!MainTable)
         return;
@@ -340,7 +334,7 @@ void RecordFormBase::closeQuestion(ui::CloseAction& action, bool runExitFirst)
     if (consulting_)
         return;
     const bool editing = inserting || MainTable->state() == db::DataSetState::Edit;
-    if (runExitFirst && editing)
+    if (exitBeforeCloseQuestion_ && editing)
         dispatchExecutaOnExit();
     else if (auto* dc = dynamic_cast<ui::DataControl*>(activeControl()))
         dc->updateRecord();   // what was typed in the focused control counts as a change
@@ -379,17 +373,11 @@ void RecordFormBase::runExitOf(QWidget* focused, bool onlyDataEdits)
         return;
     }
     auto handler = std::exchange(dc->onExit, nullptr);
-    struct Restore {
-        ui::DataControl* dc;
-        QWidget* w;
-        std::function<void(QWidget*)>& h;
-        ~Restore()
-        {
-            dc->onExit = std::move(h);
-            if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
-                w->setFocus(Qt::OtherFocusReason);
-        }
-    } restore{dc, focused, handler};
+    const auto restore = qScopeGuard([&] {
+        dc->onExit = std::move(handler);
+        if (focused->isVisible() && focused->isEnabled() && focused->focusPolicy() != Qt::NoFocus)
+            focused->setFocus(Qt::OtherFocusReason);
+    });
     dc->updateRecord();
     clearActiveControl();
     if (handler)

@@ -16,6 +16,17 @@ struct TSavedObject {
     bool ReadOnly = false;   // data grids and data controls
 };
 
+// What sets the two record form families apart.
+struct RecordFormStyle {
+    QString novoHint, gravaHint, sairHint;
+    QKeySequence modificaKey;       // Modifica1 of the detail grids' menu
+    bool exitBeforeCloseQuestion;   // the focused control's exit handling runs before the question
+};
+
+// The record forms' texts (0: delete question, 1: save question) in a language
+// (0 Portuguese, 1 Spanish, 2 English; anything else is Portuguese).
+QString recordFormText(int id, int language);
+
 // What the two record form bases share: the toolbar and menus, the opening operations,
 // the read-only opening, the save and delete inside a transaction with cached updates,
 // the question on unsaved changes and the Enter key. Each base supplies its own Novo and
@@ -47,6 +58,8 @@ public:
     // --- handlers -------------------------------------------------------------------
     void FormActivate() override;
     void FormKeyPress(QChar& key) override;
+    // The question on unsaved changes.
+    void FormClose(ui::CloseAction& action) override;
     virtual void B_NovoClick() = 0;
     virtual void B_GravaClick() = 0;
     virtual void B_SairClick();
@@ -71,8 +84,7 @@ public:
     QAction *Adiciona1, *Modifica1, *Exclui1;
 
 protected:
-    RecordFormBase(QWidget* parent, const QString& novoHint, const QString& gravaHint, const QString& sairHint,
-                   const QKeySequence& modificaKey);
+    RecordFormBase(QWidget* parent, const RecordFormStyle& style);
     QVBoxLayout* body() const { return body_; }
 
     // The family's own Novo / Grava / ExecutaOnExit, reached from the shared code.
@@ -84,7 +96,6 @@ protected:
     void novoRow();                       // insert a row into MainTable
     void gravaRow();                      // steps of the save after the family's first step
     void deleteRow(db::Query& MTable);    // delete, apply, OnCommit(1), commit
-    void closeQuestion(ui::CloseAction& action, bool runExitFirst);
     void showHandlerAgain();
     // Opens on the current row with saving and inserting closed; afterwards the four
     // commands are enabled (restorePrevious false) or get their states back.
@@ -95,9 +106,9 @@ protected:
 private:
     void readRights();
     void restoreSaved();
-    void lockEditing();
     void afterModal();
     QVBoxLayout* body_;
+    bool exitBeforeCloseQuestion_;
     bool consulting_ = false;
     bool newRowOpening_ = false;   // opened by NovoRegistro
 };

@@ -22,4 +22,12 @@ ScreenRights readScreenRights()
     return r;
 }
 
+void readScreenRights(bool& noInsert, bool& noUpdate, bool& noDelete)
+{
+    const ScreenRights r = readScreenRights();
+    noInsert = r.noInsert;
+    noUpdate = r.noUpdate;
+    noDelete = r.noDelete;
+}
+
 } // namespace korva::framework

@@ -11,5 +11,7 @@ struct ScreenRights {
 
 // One query on "Data_Base"; a right is forbidden when its value is exactly 1.
 ScreenRights readScreenRights();
+// The same, into a form's NO_Insert, NO_Update and NO_Delete.
+void readScreenRights(bool& noInsert, bool& noUpdate, bool& noDelete);
 
 } // namespace korva::framework

@@ -1,7 +1,5 @@
 #include "core/framework/search_support.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <libpq-fe.h>
 
 namespace korva::framework {
@@ -43,16 +41,6 @@ QString columnName(const db::Field& f)
 {
     const QString server = f.serverName();
     return server.isEmpty() ? columnName(f.fieldName()) : server;
-}
-
-WaitCursor::WaitCursor()
-{
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-WaitCursor::~WaitCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void reopenWithSql(db::Query& q, const QStringList& sql)

@@ -2,6 +2,7 @@
 // What the search and filter dialogs share: the search style, how a field of a query
 // is written into SQL, and the hourglass cursor.
 #include "core/framework/sql_text.h"
+#include "core/framework/wait_cursor.h"
 #include "platform/db/query.h"
 #include <QString>
 #include <functional>
@@ -20,15 +21,6 @@ QString columnName(const db::Field& f);
 // The same for a name a caller or a user gave (a name all in upper case is the
 // folded one; any other is kept as written).
 QString columnName(const QString& name);
-
-// Shows the hourglass cursor while alive (restored also on failure).
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Closes the query, replaces its SQL and opens it, keeping the values of its
 // parameters by name.

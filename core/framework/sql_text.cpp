@@ -1,4 +1,5 @@
 #include "core/framework/sql_text.h"
+#include "platform/db/sql_lexer.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -718,148 +719,34 @@ CriteriaSql applyCriteria(const QStringList& sql, const std::vector<Criterion>& 
 
 // --- lexer ------------------------------------------------------------------------------
 
-namespace {
-
-bool isIdentStart(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           c == QLatin1Char('_') || c.unicode() >= 0x80;
-}
-
-bool isIdentChar(QChar c)
-{
-    return isIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('$');
-}
-
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The server's blanks; any other character above 0x7f belongs to an identifier.
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-           c == QLatin1Char('\f') || c == QLatin1Char('\v');
-}
-
-bool isOperatorChar(QChar c)
-{
-    return QStringView(u"+-*/<>=~!@#%^&|`?").contains(c);
-}
-
-} // namespace
-
 std::vector<Token> tokenize(const QString& sql)
 {
+    using db::SqlTokenKind;
     std::vector<Token> out;
-    const int n = int(sql.size());
-    int i = 0;
-    auto push = [&](TokenKind k, int from, QString value = {}) {
-        out.push_back(Token{k, sql.mid(from, i - from), std::move(value)});
-    };
-    while (i < n) {
-        const int start = i;
-        const QChar c = sql.at(i);
-        if (isBlank(c)) {
-            while (i < n && isBlank(sql.at(i)))
-                ++i;
-            push(TokenKind::Space, start);
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n') && sql.at(i) != QLatin1Char('\r'))
-                ++i;
-            push(TokenKind::Comment, start);
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            int depth = 0;
-            bool closed = false;
-            while (i < n) {
-                if (sql.at(i) == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-                    ++depth;
-                    i += 2;
-                } else if (sql.at(i) == QLatin1Char('*') && i + 1 < n && sql.at(i + 1) == QLatin1Char('/')) {
-                    i += 2;
-                    if (--depth == 0) {
-                        closed = true;
-                        break;
-                    }
-                } else {
-                    ++i;
-                }
-            }
-            push(closed ? TokenKind::Comment : TokenKind::Invalid, start);
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const QChar q = c;
-            QString value;
-            bool closed = false;
-            ++i;
-            while (i < n) {
-                if (sql.at(i) == q) {
-                    if (i + 1 < n && sql.at(i + 1) == q) {
-                        value += q;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                if (sql.at(i).isNull())
-                    break;
-                value += sql.at(i++);
-            }
-            if (!closed || (q == QLatin1Char('"') && value.isEmpty()))
-                push(TokenKind::Invalid, start);
-            else
-                push(q == QLatin1Char('\'') ? TokenKind::String : TokenKind::QuotedIdentifier, start, value);
-        } else if (isIdentStart(c)) {
-            while (i < n && isIdentChar(sql.at(i)))
-                ++i;
-            const QString word = sql.mid(start, i - start);
-            // E'...' takes backslash escapes: read differently by the server.
-            if (i < n && sql.at(i) == QLatin1Char('\'') && word.compare(QLatin1String("e"), Qt::CaseInsensitive) == 0) {
-                ++i;
-                push(TokenKind::Invalid, start);
-            } else {
-                push(TokenKind::Word, start, word.toLower());
-            }
-        } else if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(sql.at(i + 1)))) {
-            while (i < n && isDigit(sql.at(i)))
-                ++i;
-            if (i < n && sql.at(i) == QLatin1Char('.') && !(i + 1 < n && sql.at(i + 1) == QLatin1Char('.'))) {
-                ++i;
-                while (i < n && isDigit(sql.at(i)))
-                    ++i;
-            }
-            if (i < n && (sql.at(i) == QLatin1Char('e') || sql.at(i) == QLatin1Char('E'))) {
-                int j = i + 1;
-                if (j < n && (sql.at(j) == QLatin1Char('+') || sql.at(j) == QLatin1Char('-')))
-                    ++j;
-                if (j < n && isDigit(sql.at(j))) {
-                    i = j;
-                    while (i < n && isDigit(sql.at(i)))
-                        ++i;
-                }
-            }
-            push(TokenKind::Number, start);
-        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(sql.at(i + 1))) {
-            ++i;
-            while (i < n && isIdentChar(sql.at(i)))
-                ++i;
-            push(TokenKind::Parameter, start, sql.mid(start + 1, i - start - 1).toUpper());
-        } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
-            i += 2;
-            push(TokenKind::Operator, start);
-        } else if (QStringView(u"(),;[].:").contains(c)) {
-            ++i;
-            push(TokenKind::Punctuation, start);
-        } else if (isOperatorChar(c)) {
-            while (i < n && isOperatorChar(sql.at(i))) {
-                if (i > start && ((sql.at(i) == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) ||
-                                  (sql.at(i) == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*'))))
-                    break;
-                ++i;
-            }
-            push(TokenKind::Operator, start);
-        } else {
-            ++i;   // "$" (dollar quotes, positional parameters), backslash, NUL, anything else
-            push(TokenKind::Invalid, start);
+    const auto tokens = db::lexSql(sql);
+    out.reserve(tokens.size());
+    for (const db::SqlToken& t : tokens) {
+        const QString text = sql.mid(t.begin, t.length);
+        switch (t.kind) {
+        case SqlTokenKind::Space: out.push_back(Token{TokenKind::Space, text, {}}); break;
+        case SqlTokenKind::Comment: out.push_back(Token{TokenKind::Comment, text, {}}); break;
+        case SqlTokenKind::Word: out.push_back(Token{TokenKind::Word, text, text.toLower()}); break;
+        case SqlTokenKind::QuotedIdentifier:
+            out.push_back(Token{TokenKind::QuotedIdentifier, text, db::sqlTokenContent(sql, t)});
+            break;
+        case SqlTokenKind::String:
+            out.push_back(Token{TokenKind::String, text, db::sqlTokenContent(sql, t)});
+            break;
+        case SqlTokenKind::Number: out.push_back(Token{TokenKind::Number, text, {}}); break;
+        case SqlTokenKind::Parameter: out.push_back(Token{TokenKind::Parameter, text, text.mid(1).toUpper()}); break;
+        case SqlTokenKind::Operator: out.push_back(Token{TokenKind::Operator, text, {}}); break;
+        case SqlTokenKind::Punctuation: out.push_back(Token{TokenKind::Punctuation, text, {}}); break;
+        case SqlTokenKind::EscapeString:   // backslash escapes, escapes of their own, bits,
+        case SqlTokenKind::UnicodeString:  // dollar bodies and the server's $n: none of them
+        case SqlTokenKind::BitString:      // comes from our builders, and a criterion needs none
+        case SqlTokenKind::DollarString:
+        case SqlTokenKind::Positional:
+        case SqlTokenKind::Invalid: out.push_back(Token{TokenKind::Invalid, text, {}}); break;
         }
     }
     return out;

@@ -167,9 +167,9 @@ struct Token {
     QString text;    // as written
     QString value;   // content of a string or quoted identifier; lower-case word
 };
-// Splits a statement into tokens as the server reads it (standard strings).
-// Escape strings (E'...'), dollar quotes and unterminated strings, identifiers or
-// comments come out as Invalid.
+// Splits a statement into tokens as the server reads it (standard strings), through
+// the data layer's lexer. Escape, Unicode, bit and dollar-quoted strings, the server's
+// own $n, and unterminated strings, identifiers or comments come out as Invalid.
 std::vector<Token> tokenize(const QString& sql);
 
 } // namespace korva::sqltext

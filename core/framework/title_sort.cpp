@@ -1,7 +1,7 @@
 #include "core/framework/title_sort.h"
 #include "core/framework/sql_text.h"
-#include <QCursor>
-#include <QGuiApplication>
+#include "core/framework/wait_cursor.h"
+#include "platform/ui/data_grid.h"
 
 namespace korva::framework::sort {
 
@@ -32,13 +32,20 @@ QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereM
 
 void reopenWithSql(db::Query& q, const QStringList& sql)
 {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor wait;
     q.close();
     q.setSql(sql);
     q.open();
+}
+
+void sortByColumn(ui::DataGrid* grid, int column, WhereMarker rule, const QString& direction)
+{
+    db::Field* f = grid ? grid->columnField(column) : nullptr;
+    db::Query* q = grid ? grid->query() : nullptr;
+    if (!f || !q)
+        return;
+    const QString line = QStringLiteral("ORDER BY ") + quoteIdentifier(serverColumnName(*f)) + direction;
+    reopenWithSql(*q, lineSortSql(q->sql(), line, rule));
 }
 
 } // namespace korva::framework::sort

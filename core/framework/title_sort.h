@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korva::ui { class DataGrid; }
+
 // Title-click sorts of list, record, consultation and search forms: rewrites of a
 // query's SQL lines from the marker lines "/* Clausula WHERE */" and
 // "/* Clausula ORDER BY */" on. Pure text functions plus the reopening.
@@ -33,5 +35,9 @@ QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereM
 
 // Replaces the query's SQL and opens it with the hourglass cursor (restored also on failure).
 void reopenWithSql(db::Query& q, const QStringList& sql);
+
+// Line variant on the query behind a grid column: "ORDER BY " + the quoted column
+// + direction (" ASC", " DESC" or nothing). Does nothing for a column without a field.
+void sortByColumn(ui::DataGrid* grid, int column, WhereMarker rule, const QString& direction = {});
 
 } // namespace korva::framework::sort

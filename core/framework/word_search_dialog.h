@@ -3,10 +3,7 @@
 // for one of its columns: the search panel (word, column, operator, case options),
 // the toolbar, the popup menus, the grid and the rewriting of the dialog's query
 // between its marker lines.
-#include "core/framework/search_support.h"
-#include "platform/ui/data_grid.h"
-#include "core/framework/form_parts.h"
-#include "platform/ui/form.h"
+#include "core/framework/search_dialog_frame.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -34,7 +31,7 @@ void showToolButton(Bar* bar, QToolButton* button, bool visible)
     button->setVisible(visible);
 }
 
-class WordSearchDialog : public ui::Form {
+class WordSearchDialog : public SearchDialogFrame {
     Q_OBJECT
 public:
     struct Options {
@@ -47,40 +44,22 @@ public:
     // Comparison text of the word search.
     QString Predicado(const QString& operador, const QString& valor) const;
 
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Pesquisar1Click();
     virtual void Localizar1Click();
-    virtual void DBGrid1DblClick();
-    virtual void DBGrid3D1DblClick();
-    virtual void DBGrid1TitleClick(int column);
+    void DBGrid1TitleClick(int column) override;
     // The word search: the previous condition is replaced by the new one.
     virtual void Search();
 
     // Components.
-    QFrame* Panel_ToolBar;
-    decltype(ToolbarParts::ToolBar1) ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     QToolButton* B_Localiza = nullptr;     // toolbar search button (B_Pesquisa when in the panel)
     QToolButton* B_Tabela = nullptr;
-    QFrame* Panel1;
-    QLineEdit* Word_Search;
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
     QRadioButton* RadioMaiuscula;
     QRadioButton* RadioMinuscula;
     QRadioButton* RadioIdentico;
     ui::DataGrid* grid;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
     QAction* Localizar1;
-    db::Query* Query;
 
 protected:
     // The search button of this dialog.
@@ -95,14 +74,10 @@ protected:
     // Shows or hides the search panel and its commands.
     void offerWordSearch(bool on);
     bool wordSearchOffered() const { return wordSearchOffered_; }
-    QVBoxLayout* body() const { return body_; }
-
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* obj, QEvent* e) override;
+    void wordEnter() override { Localizar1Click(); }
 
 private:
     QToolButton* searchButton_ = nullptr;
-    QVBoxLayout* body_;
     bool wordSearchOffered_ = false;
 };
 

@@ -135,13 +135,15 @@ INSERT INTO korva_fro.equipamento (codigo_equipamento, descricao, marca, modelo,
   (104, 'VAN REFRIGERADA', 'RENAULT', 'MASTER', 'HQZ-1020', 'MS', 'I', 'P', 1500, 10, 1)
 ON CONFLICT (codigo_equipamento) DO NOTHING;
 
--- Staff: the demo users (KORVA_APP is the application's login; SUPERVISOR and VENDEDOR have
--- employee rows only, for permission checks and confirmations), drivers and deliverers.
+-- Staff: the demo users (KORVA_APP is the application's login and may release orders that could
+-- not be checked once a permitted user confirms; SUPERVISOR confirms operations with the login of
+-- 015_login_confirmacao.sql; VENDEDOR has an employee row only, for
+-- permission checks), drivers and deliverers.
 INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, id_entidade, codigo_empresa, username, cargo,
                                   visualizar_pedidos, visualiza_pedidos_usuario, alterar_pedidos, altera_pedido_aprovado,
                                   cancelar_pedido, visualizar_regioes, permite_gerar_rom_tela_pedido,
                                   permite_cliente_dev_romaneio, permite_alterar_rom_integrado, libera_pedido_sem_sintegra) VALUES
-  (1, 'USUARIO APLICACAO KORVA', 20, 1, 'KORVA_APP', 'LOGISTICA', 1, 0, 1, 1, 1, 1, 1, 0, 1, 0),
+  (1, 'USUARIO APLICACAO KORVA', 20, 1, 'KORVA_APP', 'LOGISTICA', 1, 0, 1, 1, 1, 1, 1, 0, 1, 1),
   (2, 'ANA PAULA SUPERVISORA', 21, 1, 'SUPERVISOR', 'SUPERVISORA DE VENDAS', 1, 0, 1, 1, 1, 1, 1, 1, 1, 1),
   (3, 'ROBERTO VENDEDOR INTERNO', 22, 2, 'VENDEDOR', 'VENDEDOR', 1, 1, 1, 0, 0, 0, 0, 0, 0, 0),
   (10, 'CARLOS ALBERTO SOUZA', 10, 1, NULL, 'MOTORISTA', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),

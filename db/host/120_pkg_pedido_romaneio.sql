@@ -1,6 +1,75 @@
 -- Sales package: attaching an order to a manifest and taking it off again.
 SET client_min_messages = warning;
 
+-- Manifests, orders and their links serialise on the manifest row: every writer of an
+-- order's manifest locks the manifests involved (old and new) before the order, and reads
+-- their state after the wait, so a cancellation never lets an order in and an order never
+-- lands on a manifest cancelled meanwhile.
+
+-- Locks the two manifests (either may be null) in ascending order, shared or exclusive.
+CREATE OR REPLACE FUNCTION korva_ven.trava_romaneios(p_a numeric, p_b numeric, p_exclusivo boolean)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE k numeric;
+BEGIN
+  FOR k IN SELECT DISTINCT x FROM unnest(ARRAY[p_a, p_b]) x WHERE x IS NOT NULL ORDER BY x LOOP
+    IF p_exclusivo THEN
+      PERFORM 1 FROM korva_ven.romaneio r WHERE r.sequencial_romaneio = k FOR UPDATE;
+    ELSE
+      PERFORM 1 FROM korva_ven.romaneio r WHERE r.sequencial_romaneio = k FOR SHARE;
+    END IF;
+  END LOOP;
+END $$;
+
+-- Any change of an order's manifest (a link, a move or an unlink) holds the manifests' rows
+-- until its transaction ends and refuses a cancelled manifest, whoever writes the order.
+-- (Orders are created without a manifest; rows the host brings in as they stand are not
+-- checked.)
+CREATE OR REPLACE FUNCTION korva_ven.pedido_romaneio_trava() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_antigo numeric;
+  v_situacao text;
+BEGIN
+  v_antigo := OLD.sequencial_romaneio;
+  IF NEW.sequencial_romaneio IS NOT DISTINCT FROM v_antigo THEN
+    RETURN NEW;
+  END IF;
+  PERFORM korva_ven.trava_romaneios(v_antigo, NEW.sequencial_romaneio, false);
+  IF NEW.sequencial_romaneio IS NOT NULL THEN
+    -- Read after the lock: the latest committed state of the manifest.
+    SELECT coalesce(r.situacao, 'A') INTO v_situacao
+      FROM korva_ven.romaneio r WHERE r.sequencial_romaneio = NEW.sequencial_romaneio;
+    IF v_situacao = 'C' THEN
+      RAISE EXCEPTION 'O Romaneio % está cancelado e não pode receber pedidos!', NEW.sequencial_romaneio
+        USING ERRCODE = 'P0001';
+    END IF;
+  END IF;
+  RETURN NEW;
+END $$;
+DROP TRIGGER IF EXISTS pedido_romaneio_trava ON korva_ven.pedido;
+CREATE TRIGGER pedido_romaneio_trava
+  BEFORE UPDATE OF sequencial_romaneio ON korva_ven.pedido
+  FOR EACH ROW EXECUTE FUNCTION korva_ven.pedido_romaneio_trava();
+
+-- Cancels the manifest while no order is linked to it. The manifest row is locked first and
+-- the orders are counted after the wait (a link that committed meanwhile is seen). False when
+-- an order is linked, or the manifest is gone; nothing is changed then.
+CREATE OR REPLACE FUNCTION korva_ven.romaneio_cancela(p_sequencial_romaneio numeric, p_motivo numeric)
+RETURNS boolean LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM 1 FROM korva_ven.romaneio r WHERE r.sequencial_romaneio = p_sequencial_romaneio FOR UPDATE;
+  IF NOT FOUND OR EXISTS (SELECT 1 FROM korva_ven.pedido p WHERE p.sequencial_romaneio = p_sequencial_romaneio) THEN
+    RETURN false;
+  END IF;
+  UPDATE /*PRG # 4232*/ korva_ven.romaneio
+     SET usuario_cancelamento = korva.usuario(),
+         data_cancelamento = korva.sysdate(),
+         id_motivo_cancelamento = p_motivo,
+         situacao = 'C'
+   WHERE sequencial_romaneio = p_sequencial_romaneio;
+  RETURN FOUND;
+END $$;
+
 -- Puts the order on the manifest, after the manifest's last loading position. An order on
 -- another manifest moves; an order already on this manifest stays where it is.
 CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_atribui_romaneio(p_sequencial_pedido numeric,
@@ -8,14 +77,32 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_atribui_romaneio(p_sequencial_pe
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v_situacao_romaneio text;
+  v_romaneio_lido numeric;
   v_romaneio_atual numeric;
   v_ordem numeric;
 BEGIN
-  -- The manifest row is locked so that concurrent attachments get distinct positions.
+  -- The order's present manifest and the target are locked (exclusively, so that concurrent
+  -- attachments get distinct positions; in ascending order) before the order; a move that
+  -- happened during the wait is seen and the locks are taken again.
+  SELECT p.sequencial_romaneio INTO v_romaneio_lido
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
+  LOOP
+    PERFORM korva_ven.trava_romaneios(v_romaneio_lido, p_sequencial_romaneio, true);
+    SELECT p.sequencial_romaneio INTO v_romaneio_atual
+      FROM korva_ven.pedido p
+     WHERE p.sequencial_pedido = p_sequencial_pedido
+       FOR UPDATE;
+    IF NOT FOUND THEN
+      EXIT;
+    END IF;
+    EXIT WHEN v_romaneio_atual IS NOT DISTINCT FROM v_romaneio_lido
+           OR v_romaneio_atual IS NOT DISTINCT FROM p_sequencial_romaneio;
+    v_romaneio_lido := v_romaneio_atual;
+  END LOOP;
+
   SELECT coalesce(r.situacao, 'A') INTO v_situacao_romaneio
     FROM korva_ven.romaneio r
-   WHERE r.sequencial_romaneio = p_sequencial_romaneio
-     FOR UPDATE;
+   WHERE r.sequencial_romaneio = p_sequencial_romaneio;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'Romaneio % não encontrado!', p_sequencial_romaneio USING ERRCODE = 'P0002';
   END IF;
@@ -26,8 +113,7 @@ BEGIN
 
   SELECT p.sequencial_romaneio INTO v_romaneio_atual
     FROM korva_ven.pedido p
-   WHERE p.sequencial_pedido = p_sequencial_pedido
-     FOR UPDATE;
+   WHERE p.sequencial_pedido = p_sequencial_pedido;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'Pedido % não encontrado!', p_sequencial_pedido USING ERRCODE = 'P0002';
   END IF;
@@ -48,7 +134,22 @@ END $$;
 -- Takes the order off its manifest: no manifest, no loading position, no inclusion stamp.
 CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_desfaz_atribui_romaneio(p_sequencial_pedido numeric)
 RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_romaneio_lido numeric;
+  v_romaneio_atual numeric;
 BEGIN
+  -- The order's manifest is locked before the order and checked again after the wait.
+  SELECT p.sequencial_romaneio INTO v_romaneio_lido
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
+  LOOP
+    PERFORM korva_ven.trava_romaneios(v_romaneio_lido, NULL, true);
+    SELECT p.sequencial_romaneio INTO v_romaneio_atual
+      FROM korva_ven.pedido p
+     WHERE p.sequencial_pedido = p_sequencial_pedido
+       FOR UPDATE;
+    EXIT WHEN NOT FOUND OR v_romaneio_atual IS NOT DISTINCT FROM v_romaneio_lido;
+    v_romaneio_lido := v_romaneio_atual;
+  END LOOP;
   UPDATE korva_ven.pedido
      SET sequencial_romaneio = NULL,
          ordem_carregamento = 0,

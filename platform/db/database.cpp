@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/pg_values.h"
 #include "platform/db/query.h"
+#include <QHash>
 #include <algorithm>
 #include <libpq-fe.h>
 
@@ -169,13 +170,33 @@ void Database::runAfterConnect()
     const char* ds = PQparameterStatus(conn_, "DateStyle");
     if (!ds || qstrncmp(ds, "ISO", 3) != 0)
         simple("SET DateStyle = 'ISO, DMY'");
+    ensureStandardStrings();
     if (afterConnect)
         afterConnect(*this);
+}
+
+// Every literal the program writes into SQL doubles its quotes and nothing else, which
+// holds only with standard strings: a backslash in '...' must stay an ordinary
+// character. Set on every connection (a database or role may default it to off) and
+// checked again before each statement, as a rolled-back transaction undoes the SET.
+void Database::ensureStandardStrings()
+{
+    const char* v = PQparameterStatus(conn_, "standard_conforming_strings");
+    if (v && qstrcmp(v, "on") == 0)
+        return;
+    if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
+        PQclear(PQexec(conn_, "SET standard_conforming_strings = on"));
+    v = PQparameterStatus(conn_, "standard_conforming_strings");
+    if (!v || qstrcmp(v, "on") != 0)
+        throw DbError(QStringLiteral("The connection does not take standard strings (standard_conforming_strings"
+                                     " = on); it cannot be used"),
+                      QStringLiteral("08004"));
 }
 
 void Database::close()
 {
     closeDatasets();
+    releasePrepared();
     if (conn_ && owned_)
         PQfinish(conn_);
     conn_ = nullptr;
@@ -265,9 +286,20 @@ PGresult* Database::run(const QString& sql, const Params& params, bool wantBinar
     b.types.assign(n, 0);
     for (int i = 0; i < n; ++i)
         bindValue(params.at(i).value(), i, b);
+    ensureStandardStrings();
+    if (statementSent)
+        statementSent(sql);
     const QByteArray text = sql.toUtf8();
     const int resultFormat = wantBinaryBlobs ? 1 : 0;
+    QByteArray preparedKey;
     auto exec = [&] {
+        const QByteArray key = statementKey(text, b.types);
+        if (PGresult* r = execPrepared(key, text, n, b.types.data(), b.values.data(), b.lengths.data(),
+                                       b.formats.data(), resultFormat)) {
+            preparedKey.clear();
+            return r;
+        }
+        preparedKey = key;
         return PQexecParams(conn_, text.constData(), n, n ? b.types.data() : nullptr, n ? b.values.data() : nullptr,
                             n ? b.lengths.data() : nullptr, n ? b.formats.data() : nullptr, resultFormat);
     };
@@ -328,6 +360,8 @@ PGresult* Database::run(const QString& sql, const Params& params, bool wantBinar
         struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
         pg::throwResultError(r, conn_);
     }
+    if (!preparedKey.isEmpty())
+        ranFine(preparedKey);
     return r;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include "platform/db/params.h"
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -55,6 +57,17 @@ public:
 
     std::function<void(Database&)> afterConnect;
 
+    // Told of every statement sent through run() (exec, scalar, query opens), with the
+    // text as sent ($n form); tests count statements with it.
+    std::function<void(const QString& sql)> statementSent;
+
+    // Statements run again with the same text and parameter types are prepared on the
+    // connection (named, once) and then only executed. On by default; the statements
+    // are released when the connection closes or another is adopted.
+    void setPrepareRepeated(bool on);
+    bool prepareRepeated() const { return prepareRepeated_; }
+    int preparedCount() const;
+
     // Explicit transactions.
     void startTransaction();
     void commit();
@@ -82,6 +95,12 @@ public:
 
 private:
     void runAfterConnect();
+    void ensureStandardStrings();
+    void releasePrepared();
+    static QByteArray statementKey(const QByteArray& text, const std::vector<unsigned>& types);
+    PGresult* execPrepared(const QByteArray& key, const QByteArray& text, int n, const unsigned* types,
+                           const char* const* values, const int* lengths, const int* formats, int resultFormat);
+    void ranFine(const QByteArray& key);
     void simple(const char* sql);
     PGresult* runInSavepoint(const QByteArray& sql, int n, const unsigned* types, const char* const* values,
                              const int* lengths, const int* formats, int resultFormat);
@@ -95,6 +114,12 @@ private:
     // Statements (text and which parameters went untyped) that the server typed fine,
     // and those that needed their untyped parameters sent as text.
     QSet<QString> typesOk_, typesAsText_;
+    bool prepareRepeated_ = true;
+    struct Prepared {
+        QHash<QByteArray, QByteArray> names;   // key -> statement name on the server
+        QHash<QByteArray, int> seen;           // keys that ran fine without being prepared
+    };
+    std::unique_ptr<Prepared> prepared_;
 };
 
 // Rolls back to a savepoint unless released: lets a statement fail inside a

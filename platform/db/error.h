@@ -17,4 +17,15 @@ private:
     QString message_, sqlState_, detail_;
 };
 
+// A save that found its row changed (or removed) by someone else since it was read.
+class RowChangedError : public DbError {
+public:
+    RowChangedError()
+        : DbError(QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi gravado: "
+                                 "feche a tela, abra o registro novamente e refaça a alteração."),
+                  QStringLiteral("40001"))
+    {
+    }
+};
+
 } // namespace korva::db

@@ -924,18 +924,13 @@ void Query::applyOne(UpdateKind kind, const std::vector<Value>& newValues, const
     const QString sql = lines.join(QLatin1Char('\n')).trimmed();
     if (sql.isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"));
+    if (kind != UpdateKind::Insert && !update_->lockSql.isEmpty())
+        checkRowUnchanged(newValues, oldValues);
     QStringList names;
     const QString text = rewriteParameters(sql, &names);
     Params params;
-    for (const QString& name : names) {
-        const bool old = name.startsWith(QLatin1String("OLD_"));
-        const QString fieldName = old ? name.mid(4) : name;
-        auto it = fieldIndex_.find(fieldName);
-        if (it == fieldIndex_.end() || it->second->index_ < 0 || it->second->index_ >= resultColumns_)
-            throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
-        const int c = it->second->index_;
-        params.add(name, old ? oldValues[c] : newValues[c]);
-    }
+    for (const QString& name : names)
+        params.add(name, rowParam(name, newValues, oldValues));
     Database& db = database();
     PGresult* r = db.run(text, params);
     const QByteArray status = PQcmdStatus(r);
@@ -945,6 +940,45 @@ void Query::applyOne(UpdateKind kind, const std::vector<Value>& newValues, const
     PQclear(r);
     if (none)
         throw DbError(QStringLiteral("Update failed"));   // the row was changed or removed meanwhile
+}
+
+int Query::rowColumn(const QString& fieldName) const
+{
+    auto it = fieldIndex_.find(fieldName.toUpper());
+    if (it == fieldIndex_.end() || it->second->index_ < 0 || it->second->index_ >= resultColumns_)
+        return -1;
+    return it->second->index_;
+}
+
+Value Query::rowParam(const QString& name, const std::vector<Value>& newValues, const std::vector<Value>& oldValues) const
+{
+    const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+    const int c = rowColumn(old ? name.mid(4) : name);
+    if (c < 0)
+        throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return old ? oldValues[c] : newValues[c];
+}
+
+void Query::checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    // Runs inside the save's transaction: the lock holds until it ends, so nobody changes
+    // the row between this check and the write.
+    Query stored(database());
+    stored.setSql(update_->lockSql);
+    Params& ps = stored.params();
+    for (int i = 0; i < ps.count(); ++i)
+        ps.at(i).setValue(rowParam(ps.at(i).name(), newValues, oldValues));
+    stored.open();
+    if (stored.isEmpty())
+        throw RowChangedError();
+    for (Field* f : stored.fields()) {
+        const int c = rowColumn(f->fieldName());
+        if (c < 0)
+            throw DbError(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
+        const Value now = f->value();
+        if (!(now == oldValues[c]) && !(now == newValues[c]))
+            throw RowChangedError();
+    }
 }
 
 void Query::applyUpdates()

@@ -79,8 +79,14 @@ private:
 
 // SQL of an update object: insert, modify and delete statements that take
 // ":FIELD" (new value) and ":OLD_FIELD" (value before the change).
+// lockSql (optional) guards modifies and deletes against lost updates: it locks the
+// stored row and reads the columns the update writes, named and computed as the query
+// reads them (":OLD_FIELD" for the key). The write goes ahead only when every column it
+// returns still holds the value that was read, or already holds the value being written;
+// otherwise RowChangedError, and nothing is written.
 struct UpdateSql {
     QStringList insertSql, modifySql, deleteSql;
+    QStringList lockSql;
 };
 
 // A query over the database named by its alias. The SQL is held as lines so that
@@ -210,6 +216,9 @@ private:
     Value currentOldValue(int column) const;
     void calcRow();
     void applyOne(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
+    int rowColumn(const QString& fieldName) const;   // result column of a field, -1 when none
+    Value rowParam(const QString& name, const std::vector<Value>& newValues, const std::vector<Value>& oldValues) const;
+    void checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
     void scrollTo(int row);
     void notifyState();
     void notifyData();

@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/query.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <functional>
+
+using korva::test::control;
 
 using namespace korva;
 using korva::test::LibraryTest;
@@ -28,26 +32,75 @@ TEST_F(LibraryTest, UnhandledFailureShowsTheErrorPackageTextAndKeepsTheRawMessag
     ui::guarded(nullptr, [] { throw AppError("primeira falha"); });
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("primeira falha"));
-    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("primeira falha"));
+    EXPECT_EQ(control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText(), QStringLiteral("primeira falha"));
 
     // A database failure: the second replaces the first.
     dialogs->modalHandlers.push_back([&](QDialog*) { ++shown; return ui::mrOk; });
     ui::guarded(nullptr, [] { db::Database::find("Data_Base")->exec("select 1/0"); });
     ASSERT_EQ(shown, 2);
     EXPECT_EQ(core::F_Erro->sMensagemTecnica, QStringLiteral("division by zero\nSQLSTATE: 22012"));
-    EXPECT_EQ(core::F_Erro->Memo1->toPlainText(), QStringLiteral("Divisão por zero no cálculo. Verifique os valores informados!"));
+    EXPECT_EQ(control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText(), QStringLiteral("Divisão por zero no cálculo. Verifique os valores informados!"));
 
     // Five parts, each followed by a line break (the technical one spans two lines here).
     const QStringList lines = core::F_Erro->technicalText().split('\n');
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("****** Mensagem Exibida ******"));
-    EXPECT_EQ(lines[1], core::F_Erro->Memo1->toPlainText());
+    EXPECT_EQ(lines[1], control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText());
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("****** Mensagem Técnica ******"));
     EXPECT_EQ(lines[4], QStringLiteral("division by zero"));
     EXPECT_EQ(lines[5], QStringLiteral("SQLSTATE: 22012"));
     core::F_Erro->Copiarinformaestcnicas1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), core::F_Erro->technicalText());
+}
+
+// When the message form's own query fails, the user still sees the original message and
+// the second failure is kept as technical detail.
+TEST_F(LibraryTest, AFailingMessageFormStillShowsTheOriginalMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;     // what goes wrong with the message form
+        std::function<void()> fail;        // the original failure
+        QString shown;                     // what the user reads
+        QString secondFailure;             // part of the technical detail
+    };
+    const Case cases[] = {
+        {"error package missing", [&] { admin("DROP FUNCTION korva.pkg_erro_mensagem_erro(text)"); },
+         [] { throw AppError("primeira falha"); }, "primeira falha", "does not exist"},
+        {"error package failing",
+         [&] {
+             admin("CREATE OR REPLACE FUNCTION korva.pkg_erro_mensagem_erro(p text) RETURNS text LANGUAGE plpgsql "
+                   "AS $$BEGIN RAISE EXCEPTION 'pacote de erros com defeito'; END$$");
+         },
+         [] { db::Database::find("Data_Base")->exec("select 1/0"); }, "division by zero", "pacote de erros com defeito"},
+        {"connection lost",
+         [&] {
+             admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                   "AND usename = 'korva_app'");
+         },
+         [] { db::Database::find("Data_Base")->exec("select 1"); },
+         "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n\n", "SQLSTATE: 08"},
+    };
+    sync();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        int shown = 0;
+        dialogs->modalHandlers.push_back([&](QDialog* f) { ++shown; EXPECT_EQ(f, core::F_Erro); return ui::mrOk; });
+        ui::guarded(nullptr, c.fail);
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(dialogs->shown.empty()) << "no bare box instead of the message form";
+        const QString memo = core::F_Erro->Memo1->toPlainText();
+        const QString technical = core::F_Erro->sMensagemTecnica;
+        EXPECT_TRUE(memo.startsWith(c.shown)) << memo.toStdString();
+        EXPECT_TRUE(technical.contains("Falha ao obter a mensagem do usuário: ")) << technical.toStdString();
+        EXPECT_TRUE(technical.contains(c.secondFailure)) << technical.toStdString();
+        EXPECT_TRUE(core::F_Erro->technicalText().contains(memo));
+    }
+    // The lost connection: the original failure's own text follows the explanation.
+    EXPECT_GT(core::F_Erro->Memo1->toPlainText().size(),
+              QString("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n\n").size());
 }
 
 TEST_F(LibraryTest, AbortIsSilent)

@@ -5,6 +5,7 @@
 #include "tests/support/freight_goldens.h"
 #include <QDate>
 #include "platform/db/value.h"
+#include "platform/ui/dialogs.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,7 @@ struct FreightPrint : ::testing::Test {
     QStringList page(int p) const { return form.printer->printer.pageLines(p); }
 
     QChar prevSeparator;
+    ui::ScopedScriptedDialogs dialogs;
     FreightForm form;
     std::vector<QVariant> kindAsked;
     freight::CollectionKindLookup kinds = [this](const QVariant& nf) {
@@ -172,34 +174,80 @@ TEST_F(FreightPrint, AfterPrintingTheListIsReopenedWithTheFilters)
     EXPECT_EQ(form.bills->rowCount(), 1);
 }
 
-TEST_F(FreightPrint, NoSelectionGivesAnEmptyDocumentAndARefresh)
+TEST_F(FreightPrint, NoSelectionPrintsNothingAndTellsTheUser)
 {
     freight::printFreightBills(&form, freight::Layout::Colmenta, kinds);
-    EXPECT_EQ(form.printer->opened, 1);
-    EXPECT_EQ(form.printer->closed, 1);
-    EXPECT_EQ(form.printer->printer.pageCount(), 1);
+    EXPECT_EQ(form.printer->opened, 0) << "no blank form goes to the printer";
+    EXPECT_EQ(form.printer->closed, 0);
     EXPECT_TRUE(form.printer->printer.items().empty());
     EXPECT_TRUE(kindAsked.empty());
-    EXPECT_EQ(form.bills->opens, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nenhum conhecimento selecionado para impressão."});
+    EXPECT_EQ(dialogs.last()->kind, ui::MsgKind::Warning);
+    EXPECT_EQ(form.bills->opens, 1) << "the list is reopened all the same";
 }
 
-TEST_F(FreightPrint, AFailureStillClosesTheDocumentAndReopensTheList)
+TEST_F(FreightPrint, AFailureClosesTheDocumentWithTheBillsPrintedBeforeAndReopensTheList)
 {
     QVariantMap broken = bill1();
     broken.remove("VALOR_ICMS");
-    form.setBills({bill1(), broken});
-    form.select({0, 1});
-    try {
-        freight::printFreightBills(&form, freight::Layout::Colmenta, kinds);
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Field 'VALOR_ICMS' not found");
+    struct Case {
+        const char* name;
+        std::vector<QVariantMap> bills;
+        int closed, abandoned, pages;
+    };
+    const Case cases[] = {
+        {"the second bill fails: the first goes out", {bill1(), broken, bill1()}, 1, 0, 1},
+        {"the first bill fails: nothing goes out", {broken, bill1()}, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreightForm f;
+        f.setBills(c.bills);
+        f.rural->source = properties;
+        f.select({0, 1});
+        try {
+            freight::printFreightBills(&f, freight::Layout::Colmenta, kinds);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "Field 'VALOR_ICMS' not found");
+        }
+        EXPECT_EQ(f.printer->closed, c.closed);
+        EXPECT_EQ(f.printer->abandoned, c.abandoned);
+        EXPECT_FALSE(f.printer->printer.isOpen());
+        EXPECT_EQ(f.bills->opens, 1);
+        EXPECT_EQ(f.printer->printer.pageCount(), c.pages);
+        if (c.closed) {
+            // The failing bill left nothing of itself: the page is the first bill's alone.
+            const QStringList lines = f.printer->printer.pageLines(0);
+            EXPECT_EQ(lines[2], QString(119, ' ') + "001234") << dump(lines);
+            EXPECT_FALSE(lines.join('\n').contains("001234001234"));
+        } else {
+            EXPECT_TRUE(f.printer->printer.items().empty()) << "the failing bill's half page is not kept";
+        }
     }
-    EXPECT_EQ(form.printer->abandoned, 1) << "ended without being put out";
-    EXPECT_EQ(form.printer->closed, 0);
-    EXPECT_FALSE(form.printer->printer.isOpen());
-    EXPECT_EQ(form.bills->opens, 1);
-    EXPECT_EQ(form.printer->printer.pageCount(), 2);
+}
+
+TEST_F(FreightPrint, ALongNatureDescriptionIsCutToItsColumn)
+{
+    QVariantMap b = bill1();
+    b["DESCRICAO_NATUREZA"] = "Carne bovina resfriada e congelada";
+    b["QTDE_VOLUMES"] = 310;
+    form.setBills({b});
+    form.select({0});
+    struct Case {
+        freight::Layout layout;
+        int line;
+        QString expected;
+    };
+    const Case cases[] = {
+        {freight::Layout::Colmenta, 23, "  Carne bovina resfriad 310"},
+        {freight::Layout::Moratel, 28, "Carne bovina resfriada e co 310"},
+    };
+    for (const Case& c : cases) {
+        form.select({0});
+        freight::printFreightBills(&form, c.layout, kinds);
+        EXPECT_TRUE(page(0)[c.line - 1].startsWith(c.expected)) << dump(page(0));
+    }
 }
 
 TEST_F(FreightPrint, AFailureToPutTheDocumentOutStillReopensTheList)

@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/U_ExpedicaoLogin.h"
 #include "core/U_Login_Confirmacao.h"
 #include "core/second_login.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+using korva::test::control;
 
 using namespace korva;
 using core::TF_ExpedicaoLogin;
@@ -126,7 +129,7 @@ TEST_F(Login, AnEmptyPasswordNeverConfirmsEvenWithAPasswordFileAtHand)
 
     ui::FormPtr<TF_ExpedicaoLogin> f(ui::Form::create<TF_ExpedicaoLogin>());
     f->Usuario->setText(role.toUpper());
-    f->B_OK->click();
+    control<QAbstractButton>(f, "B_OK")->click();
     EXPECT_FALSE(f->Conectou);
     EXPECT_EQ(dialogs->texts(), QStringList{"Senha e usuário não combinam !"}) << "refused as a wrong password is";
 }
@@ -173,7 +176,7 @@ TEST_F(Login, WrongPasswordKeepsTheDialogOpenRightOneConfirms)
         f->Senha->clear();
         typeText(f->Senha, "SENHA123");   // kept in lower case
         EXPECT_EQ(f->Senha->text(), "senha123");
-        f->B_OK->click();
+        control<QAbstractButton>(f, "B_OK")->click();
         EXPECT_FALSE(f->isVisible());
         return ui::mrNone;
     });
@@ -188,6 +191,21 @@ TEST_F(Login, WrongPasswordKeepsTheDialogOpenRightOneConfirms)
     f->Usuario->setText("NINGUEM");
     EXPECT_FALSE(f->permiteClienteDevRomaneio());
     core::F_Login_Confirmacao = nullptr;
+}
+
+TEST_F(Login, TheApplicationsLoginConfirmsWithItsPasswordTypedIntoTheBox)
+{
+    // The scripts generate the login passwords; the box keeps what is typed in lower case.
+    ui::FormPtr<TF_Login_Confirmacao> f(ui::Form::create<TF_Login_Confirmacao>());
+    dialogs->modalHandlers.push_back([&](QDialog*) {
+        EXPECT_EQ(f->Usuario->text(), "KORVA_APP");
+        typeText(f->Senha, korva::test::cluster().appPassword);
+        f->B_OK->click();
+        return ui::mrNone;
+    });
+    f->showModal();
+    EXPECT_TRUE(f->conectou) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(f->current_user, "KORVA_APP");
 }
 
 TEST_F(Login, CancelAndEscapeEndWithoutConfirmation)

@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/U_SEFAZ.h"
 #include "core/U_ExpedicaoLogin.h"
@@ -15,6 +16,8 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_db.h"
 #include <gtest/gtest.h>
+
+using korva::test::control;
 
 using namespace korva;
 using korva::test::FakeHttpServer;
@@ -37,7 +40,8 @@ INSERT INTO korva_fin.cliente (codigo_cliente, cgc, uf, nome_fantazia, tipo_pess
   (1, '00000000000101', 'SP', 'ATIVA', 'J'), (2, '12345678909', 'SP', 'PESSOA FISICA', 'F'),
   (3, '00000000000303', 'SP', 'INATIVA', 'J'), (4, '00000000000404', 'SP', NULL, 'J'),
   (5, '00000000000505', 'SP', 'FALHA', 'J'), (6, '00000000000606', 'SP', 'SEM RESPOSTA', 'J'),
-  (7, '00000000000707', 'SP', 'NAO CONTRIBUINTE', 'J');
+  (7, '00000000000707', 'SP', 'NAO CONTRIBUINTE', 'J'), (8, '00000000000808', 'SP', 'CONSUMO INDEVIDO', 'J'),
+  (9, '00000000000909', 'SP', 'ERRO NAO CATALOGADO', 'J'), (10, '00000000001010', 'SP', 'RESPOSTA ENORME', 'J');
 INSERT INTO korva_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, tipo, codigo_cliente) VALUES
   (900, TIMESTAMP '2026-01-01 10:00', 'L', 4), (901, TIMESTAMP '2026-01-02 10:00', 'B', 4),
   (902, TIMESTAMP '2026-01-02 10:00', 'B', 1), (903, TIMESTAMP '2026-01-02 10:00', 'L', 1);
@@ -76,6 +80,12 @@ protected:
                 resp.closeWithoutAnswer = true;
             else if (doc.endsWith("0707"))
                 resp.body = "<retConsCad><infCons><cStat>259</cStat><xMotivo>nao contribuinte</xMotivo></infCons></retConsCad>";
+            else if (doc.endsWith("0808"))
+                resp.body = "<retConsCad><infCons><cStat>656</cStat><xMotivo>Consumo Indevido</xMotivo></infCons></retConsCad>";
+            else if (doc.endsWith("0909"))
+                resp.body = "<retConsCad><infCons><cStat>999</cStat><xMotivo>Erro nao catalogado</xMotivo></infCons></retConsCad>";
+            else if (doc.endsWith("1010"))
+                resp.body = "EXCEPTION|" + QByteArray(6 * 1024 * 1024, 'x') + ";";
             else
                 resp.body = "EXCEPTION|Falha no gerenciador;";
             return resp;
@@ -179,6 +189,40 @@ TEST_F(RegistryCheckTest, RegistryFailureMeansNotCheckedNotExempt)
     EXPECT_EQ(adminScalar("select concat_ws(';', historico, coalesce(nome_arquivo, '-'), coalesce(arquivo, '-')) "
                           "from korva_fin.ocorrencia_cliente where codigo_cliente = 6").toStdString(),
               (problem + ";-;-").toStdString());
+}
+
+// Failures of the registry service count as not checked and are asked again next time; a
+// company that does not use the registry (no manager settings) leaves its customers exempt.
+// The answer kept with an occurrence is capped.
+TEST_F(RegistryCheckTest, ServiceFailuresAreNotCheckedAndACompanyWithoutTheRegistryIsExempt)
+{
+    admin("DELETE FROM korva_ven.pedido WHERE sequencial_romaneio = 53;"
+          "INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_categoria_pedido, "
+          "sequencial_romaneio, local_expedicao) VALUES (601, 1, 8, 1, 53, 'L'), (602, 1, 9, 1, 53, 'L'), "
+          "(603, 1, 10, 1, 53, 'L')");
+    check.run(53);
+    ASSERT_EQ(lines.size(), 7u) << texts().join('\n').toStdString();
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_TRUE(lines[i].first.endsWith("| NAO CONSULTADO  |     NÃO    |")) << lines[i].first.toStdString();
+    EXPECT_EQ(check.qtdeNaoConsultado, 3.0);
+    EXPECT_EQ(status(601) + status(602) + status(603), "N/N/N/");
+    EXPECT_EQ(adminScalar("select count(*) from korva.cache_cadastro"), "0");
+    EXPECT_EQ(adminScalar("select max(length(arquivo)) from korva_fin.ocorrencia_cliente"), "65536");
+
+    // Asked again: the service failures are not taken from the cache.
+    lines.clear();
+    check.run(53);
+    EXPECT_EQ(server.requestCount(), 6);
+
+    // The same orders for a company without manager settings: exempt, nothing asked.
+    admin("DELETE FROM korva_nfe.parametros");
+    lines.clear();
+    check.run(53);
+    EXPECT_EQ(server.requestCount(), 6);
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_TRUE(lines[i].first.endsWith("| ISENTO          |     NÃO    |")) << lines[i].first.toStdString();
+    EXPECT_EQ(status(601) + status(602) + status(603), "H/H/H/");
+    EXPECT_EQ(check.qtdeNaoConsultado, 0.0);
 }
 
 TEST_F(RegistryCheckTest, DispatchPlaceDecidesWhichOrdersAreChecked)
@@ -324,39 +368,67 @@ TEST_F(RegistryDialog, ARealModalShowingClosedWhileCheckingEndsOnceTheCheckIsOve
     EXPECT_EQ(f->sMsg, "3\r4\r4\r");
 }
 
-TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsAPasswordAndThePermissionOfTheConfirmedUser)
+// Releasing orders that could not be checked: the session's user needs the permission
+// before any password is asked; the confirmed login is the session's user or another user
+// who holds the permission too.
+TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsThePermissionOfTheSessionAndOfTheConfirmedUser)
 {
     auto* f = create();
     const QString role = "lib_" + tdb->name().right(12).toLower();
     admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1").arg(role));
-    // The session's user may release; the user who types the password may not.
     admin(QString("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, libera_pedido_sem_sintegra) "
-                  "VALUES (1, 'KORVA_APP', 1), (2, '%1', 0)").arg(role.toUpper()));
+                  "VALUES (1, 'KORVA_APP', 0), (2, '%1', 1)").arg(role.toUpper()));
     auto login = [&](const QString& user, const QString& password) {
         dialogs->modalHandlers.push_back([=](QDialog* d) {
             EXPECT_EQ(d->objectName(), "F_ExpedicaoLogin");
             auto* l = static_cast<core::TF_ExpedicaoLogin*>(d);
             l->Usuario->setText(user);
             l->Senha->setText(password);
-            l->B_OK->click();
+            control<QAbstractButton>(l, "B_OK")->click();
             return ui::mrNone;
         });
     };
+    const QString refused = "Usuário sem permissão para Liberar Romaneio";
+
+    // The session's user lacks the permission: the warning and a silent abort, never the dialog,
+    // although another user who holds it would have typed the password.
     login(role.toUpper(), "senha123");
     EXPECT_THROW(f->validarPedidosSemConsulta(), korva::Abort);
-    EXPECT_EQ(dialogs->texts(), QStringList{"Usuário sem permissão para Liberar Romaneio"});
+    EXPECT_EQ(dialogs->texts(), QStringList{refused});
     EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Warning);
-    EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoLogin"});
+    EXPECT_TRUE(dialogs->modalForms.empty());
 
-    admin("UPDATE korva_rh.funcionario SET libera_pedido_sem_sintegra = CASE codigo_funcionario WHEN 2 THEN 1 ELSE 0 END");
-    dialogs->reset();
-    login(role.toUpper(), "senha123");
-    EXPECT_TRUE(f->validarPedidosSemConsulta()) << "the confirmed user's permission counts";
-    EXPECT_TRUE(dialogs->shown.empty());
-
-    dialogs->modalHandlers.push_back([](QDialog*) { return ui::mrCancel; });   // the user gives up
-    EXPECT_FALSE(f->validarPedidosSemConsulta());
-    EXPECT_TRUE(dialogs->shown.empty());
+    struct Case {
+        const char* what;
+        int sessionMay, otherMay;
+        bool asOther;
+        const char* outcome;   // "true", "false" or "abort"
+    } cases[] = {
+        {"the session's own password", 1, 0, false, "true"},
+        {"another user who may release", 1, 1, true, "true"},
+        {"another user who may not", 1, 0, true, "abort"},
+        {"the user gives up", 1, 1, false, "false"},
+    };
+    for (const Case& c : cases) {
+        admin(QString("UPDATE korva_rh.funcionario SET libera_pedido_sem_sintegra = CASE codigo_funcionario WHEN 1 THEN %1 "
+                      "ELSE %2 END").arg(c.sessionMay).arg(c.otherMay));
+        dialogs->reset();
+        if (QString(c.outcome) == "false")
+            dialogs->modalHandlers.push_back([](QDialog*) { return ui::mrCancel; });
+        else if (c.asOther)
+            login(role.toUpper(), "senha123");
+        else
+            login("korva_app", korva::test::cluster().appPassword);
+        QString got;
+        try {
+            got = f->validarPedidosSemConsulta() ? "true" : "false";
+        } catch (const korva::Abort&) {
+            got = "abort";
+        }
+        EXPECT_EQ(got.toStdString(), c.outcome) << c.what;
+        EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_ExpedicaoLogin"}) << c.what;
+        EXPECT_EQ(dialogs->texts(), got == "abort" ? QStringList{refused} : QStringList{}) << c.what;
+    }
     try {
         admin(QString("DROP ROLE IF EXISTS %1").arg(role));
     } catch (...) {

@@ -1,8 +1,15 @@
 // The demo data set loads into a fresh database, loads again without changes, and makes a
 // coherent set: manifests in every state, no dangling references, a permission row for the
 // application's login and sequences past the demo keys.
+#include "core/U_ExpedicaoLogin.h"
+#include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
+#include "platform/abort.h"
+#include "platform/ui/form.h"
 #include "tests/support/test_db.h"
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -17,7 +24,8 @@ QString demoDir()
 
 class schema_demo : public korva::test::DbTest {
 protected:
-    void loadDemo()
+    // Loads every file of db/demo; demoPassword is the demo's setting for its confirming login.
+    void loadDemo(const QString& demoPassword = {})
     {
         const QDir dir(demoDir());
         const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
@@ -25,7 +33,10 @@ protected:
         for (const QString& name : files) {
             QFile f(dir.absoluteFilePath(name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-            admin(QString::fromUtf8(f.readAll()));
+            const QString setting = demoPassword.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("SELECT set_config('korva.demo_password', '%1', false);").arg(demoPassword);
+            admin(setting + QString::fromUtf8(f.readAll()));
         }
     }
     QString counts()
@@ -97,6 +108,35 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
               adminScalar(QStringLiteral("SELECT max(sequencial_romaneio) FROM korva_ven.romaneio")).toLongLong());
     EXPECT_GT(database->scalar(QStringLiteral("SELECT nextval('korva_ven.sq_pedido')")).toInt64(),
               adminScalar(QStringLiteral("SELECT max(sequencial_pedido) FROM korva_ven.pedido")).toLongLong());
+}
+
+TEST_F(schema_demo, TheDemosConfirmingLoginReleasesOrdersThatCouldNotBeChecked)
+{
+    loadDemo(QStringLiteral("senhademo"));
+    EXPECT_THROW(loadDemo(QStringLiteral("SenhaDemo")), std::exception) << "a password that cannot be typed is refused";
+    database->setParams({QStringLiteral("SERVER NAME=demo"), QStringLiteral("DEFAULT COMPANY=1"), QStringLiteral("USER NAME=KORVA_APP")});
+    korva::ui::FormPtr<korva::core::TF_ExpedicaoNovoConsultaClienteSefaz> f(
+        korva::ui::Form::create<korva::core::TF_ExpedicaoNovoConsultaClienteSefaz>());
+    // The user types SUPERVISOR and the password as the README gives it; the box keeps it in lower case.
+    dialogs->modalHandlers.push_back([](QDialog* d) {
+        auto* login = qobject_cast<korva::core::TF_ExpedicaoLogin*>(d);
+        EXPECT_NE(login, nullptr);
+        if (!login)
+            return int(korva::ui::mrCancel);
+        login->Usuario->setText(QStringLiteral("SUPERVISOR"));
+        for (QChar c : QStringLiteral("SenhaDemo")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(login->Senha, &press);
+        }
+        login->B_OK->click();
+        EXPECT_TRUE(login->Conectou);
+        return int(korva::ui::mrNone);
+    });
+    bool released = false;
+    EXPECT_NO_THROW(released = f->validarPedidosSemConsulta());
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(dialogs->modalForms, std::vector<QString>{QStringLiteral("F_ExpedicaoLogin")});
 }
 
 } // namespace

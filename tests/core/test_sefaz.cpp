@@ -101,6 +101,7 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
         int expected;
         QString reason;          // expected MotivoRetorno, or a part of it (prefix "~")
         bool cached;
+        bool exempt = false;     // the customer counts as exempt, not as unchecked
     };
     auto body = [](const QString& b) { FakeHttpServer::Response r; r.body = b.toUtf8(); return r; };
     FakeHttpServer::Response slow = body(answer("111", "ok", {block("1", "1")}));
@@ -112,7 +113,12 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
     const std::vector<Case> cases = {
         {"inactive", body(answer("111", "Consulta cadastro com uma ocorrencia", {block("1", "0")})), 1, "Consulta cadastro com uma ocorrencia", true},
         {"not found", body(answer("259", "Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF")), -1,
-         "Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF", true},
+         "Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF", true, true},
+        // Failures of the registry service: asked again next time, never exempt.
+        {"undue use", body(answer("656", "Rejeicao: Consumo Indevido")), -1, "Rejeicao: Consumo Indevido", false},
+        {"uncatalogued error", body(answer("999", "Rejeicao: Erro nao catalogado")), -1, "Rejeicao: Erro nao catalogado", false},
+        {"service stopped", body(answer("108", "Servico Paralisado Momentaneamente")), -1,
+         "Servico Paralisado Momentaneamente", false},
         {"manager error", body("EspdManNFeException|Certificado digital vencido;"), -1, "Certificado digital vencido", false},
         {"plain exception", body("EXCEPTION|Servico paralisado;"), -1, "Servico paralisado", false},
         {"malformed body", body("<html><body>Bad Gateway</body></html>"), -1, "Resposta inválida do gerenciador de documentos", false},
@@ -145,7 +151,22 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
         }
         EXPECT_FALSE(reason.contains("S3nh@Secreta")) << c.name;
         EXPECT_EQ(cacheRows(), c.cached ? 1 : 0) << c.name;
+        if (c.expected == -1) {
+            EXPECT_EQ(core::registryExempt(sefaz.XMLCadastro), c.exempt) << c.name;
+        }
     }
+}
+
+// A failure of the service found in the cache (kept by an earlier version) is not an answer:
+// the registry is asked again.
+TEST_F(Sefaz, ACachedServiceFailureIsAskedAgain)
+{
+    admin(QString("INSERT INTO korva.cache_cadastro (cnpj, uf, xml) VALUES ('44555666000199', 'SP', '%1')")
+              .arg(answer("656", "Rejeicao: Consumo Indevido")));
+    reply = answer("111", "ok", {block("1", "1")});
+    TF_SEFAZ sefaz;
+    EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), 0);
+    EXPECT_EQ(server.requestCount(), 1);
 }
 
 TEST_F(Sefaz, ManagerDownOrNotConfigured)
@@ -156,12 +177,14 @@ TEST_F(Sefaz, ManagerDownOrNotConfigured)
     EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), -1);
     EXPECT_FALSE(sefaz.XMLCadastro.MotivoRetorno.isEmpty());
     EXPECT_TRUE(sefaz.XMLCadastro.SituacaoRetorno.isEmpty());
+    EXPECT_FALSE(core::registryExempt(sefaz.XMLCadastro)) << "a manager that cannot be reached: not checked";
 
     // The manager is set up for another company only: the session's company has none.
     setManager(server.baseUrl().mid(7).section(':', 0, 0), server.port());
     admin("UPDATE korva_nfe.parametros SET codigo_empresa = 2");
     EXPECT_EQ(sefaz.ConsultaCNPJ(1, "44555666000199", "SP"), -1);
     EXPECT_EQ(sefaz.XMLCadastro.MotivoRetorno, "Parametros NFE não configurado para a empresa");
+    EXPECT_TRUE(core::registryExempt(sefaz.XMLCadastro)) << "a company that does not use the registry: exempt";
     EXPECT_EQ(server.requestCount(), 0);
     admin("UPDATE korva_nfe.parametros SET codigo_empresa = 1");
     reply = answer("111", "ok", {block("1", "1")});

@@ -1,5 +1,6 @@
 // Listings of a grid: columns laid out from the grid, rows of a real query, pages
 // with logo, title and footer, the landscape turn and the print button's road.
+#include "tests/support/find_control.h"
 #include "core/framework/C_EntryGrid5.h"
 #include "core/framework/U_Listagem.h"
 #include "core/framework/U_Listagem5.h"
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using korva::test::control;
 
 using namespace korva;
 using namespace korva::framework;
@@ -278,7 +281,7 @@ TEST_F(ListingTest, ListFormPrintButtonPreviewsItsGridAsAListing)
     list->MainTable->open();
     list->Grid->addColumn(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
     list->Grid->addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
-    ASSERT_TRUE(list->B_Print->isEnabled());
+    ASSERT_TRUE(control<QAbstractButton>(list, "B_Print")->isEnabled());
     QString title;
     QStringList shownCaptions;
     int pages = 0;
@@ -292,7 +295,7 @@ TEST_F(ListingTest, ListFormPrintButtonPreviewsItsGridAsAListing)
         pages = F_Preview->ppViewer1->pageCount();
         return int(ui::mrCancel);
     });
-    list->B_Print->click();
+    control<QAbstractButton>(list, "B_Print")->click();
     EXPECT_EQ(title, QStringLiteral("Listagem Clientes"));
     EXPECT_EQ(shownCaptions, (QStringList{"Código", "Nome"}));
     EXPECT_GE(pages, 3);

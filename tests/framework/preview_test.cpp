@@ -1,4 +1,5 @@
 // The preview window: generation on opening, page navigation, keys, zoom, printing.
+#include "tests/support/find_control.h"
 #include "core/framework/U_Preview.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+using korva::test::control;
 
 using namespace korva;
 using framework::F_Preview;
@@ -81,16 +84,16 @@ TEST_F(PreviewTest, OpensOnFirstPageAndNavigates)
         EXPECT_EQ(f.NumEdit1->value(), 1);
         EXPECT_EQ(f.L_Status->text(), QStringLiteral("Página 1 de %1").arg(pages));
 
-        f.SpeedButton5->click();
+        control<QAbstractButton>(&f, "SpeedButton5")->click();
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), 2);
         EXPECT_EQ(f.NumEdit1->value(), 2);
-        f.SpeedButton6->click();
+        control<QAbstractButton>(&f, "SpeedButton6")->click();
         EXPECT_EQ(f.NumEdit1->value(), pages);
-        f.SpeedButton5->click();   // stays on the last page
+        control<QAbstractButton>(&f, "SpeedButton5")->click();   // stays on the last page
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages);
-        f.SpeedButton4->click();
+        control<QAbstractButton>(&f, "SpeedButton4")->click();
         EXPECT_EQ(f.ppViewer1->absolutePageNo(), pages - 1);
-        f.SpeedButton3->click();
+        control<QAbstractButton>(&f, "SpeedButton3")->click();
         EXPECT_EQ(f.NumEdit1->value(), 1);
 
         typePage(f, QStringLiteral("3"));
@@ -191,7 +194,7 @@ TEST_F(PreviewTest, PrintsThroughThePrinterDialogAndClosesWithSair)
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
     withPreview([&](TF_Preview& f) {
         // Cancelled printer dialog: nothing printed.
-        f.Imprime1->trigger();
+        control<QAction>(&f, "Imprime1")->trigger();
         EXPECT_FALSE(QFile::exists(pdf));
         dialogs.modalHandlers.push_back([&](QDialog* d) {
             auto* pd = qobject_cast<QPrintDialog*>(d);
@@ -200,9 +203,9 @@ TEST_F(PreviewTest, PrintsThroughThePrinterDialogAndClosesWithSair)
             pd->printer()->setOutputFileName(pdf);
             return int(ui::mrOk);
         });
-        f.B_Imprime->click();
+        control<QAbstractButton>(&f, "B_Imprime")->click();
         EXPECT_TRUE(f.isVisible());
-        f.Sair1->trigger();
+        control<QAction>(&f, "Sair1")->trigger();
         EXPECT_FALSE(f.isVisible());
     });
     ASSERT_TRUE(QFile::exists(pdf));
@@ -242,7 +245,7 @@ TEST_F(PreviewTest, PageThatFailsToDrawIsReportedOnce)
             throw std::runtime_error("falha na página 2");
     };
     withPreview([&](TF_Preview& f) {
-        f.SpeedButton5->click();
+        control<QAbstractButton>(&f, "SpeedButton5")->click();
         for (int i = 0; i < 3; ++i) {
             f.ppViewer1->widget()->repaint();
             QApplication::processEvents();

@@ -1,5 +1,6 @@
 // The print-parameter base: guarded report buttons, preview, and the exports of a
 // query to spreadsheets and of a report to PDF, read back from the files.
+#include "tests/support/find_control.h"
 #include "core/framework/C_Print_Form5.h"
 #include "core/framework/U_Preview.h"
 #include "core/framework/U_RelatorioExportar.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+using korva::test::control;
 
 using namespace korva;
 using namespace korva::framework;
@@ -81,20 +84,20 @@ protected:
 TEST_F(PrintFormTest, SecondClickWhileAReportRunsIsRefusedSilently)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Relatorio"));
-    EXPECT_FALSE(form->B_Exportar->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->B_Envia->isVisibleTo(form.get()));
-    form->B_Visualiza->click();
+    EXPECT_FALSE(control<QAbstractButton>(form, "B_Exportar")->isVisibleTo(form.get()));
+    EXPECT_FALSE(control<QAbstractButton>(form, "B_Envia")->isVisibleTo(form.get()));
+    control<QAbstractButton>(form, "B_Visualiza")->click();
     EXPECT_EQ(form->visualiza, 1);
     EXPECT_FALSE(form->botaoClicado());
     EXPECT_TRUE(dialogs->shown.empty());
     form->clickAgain = false;
-    form->B_Visualiza->click();   // the next click after the first ended runs
+    control<QAbstractButton>(form, "B_Visualiza")->click();   // the next click after the first ended runs
     EXPECT_EQ(form->visualiza, 2);
 
     QStringList failures;
     ui::ExceptionHandler prev = ui::exceptionHandler();
     ui::setExceptionHandler([&](QObject*, const std::exception& e) { failures << QString::fromUtf8(e.what()); });
-    form->B_Imprime->click();
+    control<QAbstractButton>(form, "B_Imprime")->click();
     ui::setExceptionHandler(prev);
     EXPECT_EQ(form->imprime, 1);
     EXPECT_EQ(failures, QStringList{QStringLiteral("impressora indisponível")});
@@ -110,7 +113,7 @@ TEST_F(PrintFormTest, PreviewShowsTheReportAndReleasesTheWindow)
         shown = d == F_Preview && F_Preview->executed();
         return int(ui::mrCancel);
     });
-    form->Preview(form->B_Visualiza, r);
+    form->Preview(control<QAbstractButton>(form, "B_Visualiza"), r);
     EXPECT_TRUE(shown);
     EXPECT_EQ(F_Preview, nullptr);
 }
@@ -260,32 +263,32 @@ TEST_F(PrintFormTest, ExportDialogAsksForAPathAndExportsInTheChosenFormat)
         EXPECT_EQ(f, F_RelatorioExportar);
         EXPECT_TRUE(F_Print_Form5);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Exportar"));
-        EXPECT_EQ(f->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
-        EXPECT_EQ(f->B_Localiza->text(), QStringLiteral("&Salvar"));
-        EXPECT_TRUE(f->B_Localiza->isVisible());
-        EXPECT_TRUE(f->B_Sair->isVisible());
-        EXPECT_FALSE(f->b_detalhe->isVisible());
-        EXPECT_FALSE(f->b_imprime->isVisible());
-        EXPECT_FALSE(f->b_grafico->isVisible());
+        EXPECT_EQ(control<QComboBox>(f, "cxComboFormaExportar")->currentText(), QStringLiteral("Excel"));
+        EXPECT_EQ(control<QAbstractButton>(f, "B_Localiza")->text(), QStringLiteral("&Salvar"));
+        EXPECT_TRUE(control<QAbstractButton>(f, "B_Localiza")->isVisible());
+        EXPECT_TRUE(control<QAbstractButton>(f, "B_Sair")->isVisible());
+        EXPECT_FALSE(control<QAbstractButton>(f, "b_detalhe")->isVisible());
+        EXPECT_FALSE(control<QAbstractButton>(f, "b_imprime")->isVisible());
+        EXPECT_FALSE(control<QAbstractButton>(f, "b_grafico")->isVisible());
         EXPECT_EQ(f->NumeroTotalColunas, 4);
 
-        f->B_Localiza->click();   // no path yet
+        control<QAbstractButton>(f, "B_Localiza")->click();   // no path yet
         EXPECT_EQ(dialogs->texts().last(),
                   QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
 
         dialogs->fileNames.push_back(dir.filePath(QStringLiteral("exportado")));
-        f->b_arquivo->click();
+        control<QAbstractButton>(f, "b_arquivo")->click();
         EXPECT_EQ(f->caminho->text(), dir.filePath(QStringLiteral("exportado.xlsx")));
         dialogs->answers.push_back(ui::No);   // do not open it
-        f->B_Localiza->click();
+        control<QAbstractButton>(f, "B_Localiza")->click();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("exportado.xlsx"))));
         EXPECT_TRUE(f->isVisible());   // the dialog stays open
 
-        f->cxComboFormaExportar->setCurrentText(QStringLiteral("PDF"));
-        f->B_Localiza->click();
+        control<QComboBox>(f, "cxComboFormaExportar")->setCurrentText(QStringLiteral("PDF"));
+        control<QAbstractButton>(f, "B_Localiza")->click();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("exportado.xlsx.pdf"))));
         f->caminho->setText(dir.filePath(QStringLiteral("final.pdf")));
-        f->B_Localiza->click();
+        control<QAbstractButton>(f, "B_Localiza")->click();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("final.pdf"))));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("final.pdf.pdf"))));
         return int(ui::mrCancel);

@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/framework/C_Consult_Form5.h"
 #include "core/framework/C_Filter.h"
 #include "core/framework/C_Form.h"
@@ -127,7 +128,7 @@ TEST_F(FormsTest, DialogsCloseWithCancelThroughTheirExitCommands)
 {
     {
         ui::FormPtr<TFilter> f(ui::Form::create<TFilter>());
-        for (QToolButton* b : {f->B_OK, f->B_Cancela}) {
+        for (QAbstractButton* b : {control<QAbstractButton>(f, "B_OK"), control<QAbstractButton>(f, "B_Cancela")}) {
             dialogs->modalHandlers.push_back([b](QDialog* d) {
                 b->click();
                 EXPECT_FALSE(d->isVisible());
@@ -147,18 +148,18 @@ TEST_F(FormsTest, DialogsCloseWithCancelThroughTheirExitCommands)
     {
         ui::FormPtr<TF_Single_Form> f(ui::Form::create<TF_Single_Form>());
         int clicks = 0;
-        QObject::connect(f->B_Sair, &QToolButton::clicked, [&] { ++clicks; });
+        QObject::connect(control<QAbstractButton>(f, "B_Sair"), &QToolButton::clicked, [&] { ++clicks; });
         dialogs->modalHandlers.push_back(esc);
         EXPECT_EQ(f->showModal(), ui::mrCancel);
         EXPECT_EQ(clicks, 1);
-        EXPECT_EQ(f->Sair1->text(), QStringLiteral("&Salir"));
+        EXPECT_EQ(control<QAction>(f, "Sair1")->text(), QStringLiteral("&Salir"));
     }
     {
         ui::FormPtr<TF_Consult_Form5> f(ui::Form::create<TF_Consult_Form5>());
         dialogs->modalHandlers.push_back(esc);
         EXPECT_EQ(f->showModal(), ui::mrCancel);
-        EXPECT_TRUE(f->b_grafico->isHidden());
-        EXPECT_EQ(f->B_Localiza->text(), QStringLiteral("&Localizar"));
+        EXPECT_TRUE(control<QAbstractButton>(f, "b_grafico")->isHidden());
+        EXPECT_EQ(control<QAbstractButton>(f, "B_Localiza")->text(), QStringLiteral("&Localizar"));
     }
     // Without an exit menu item Esc still leaves, with the same result as closing the window.
     {

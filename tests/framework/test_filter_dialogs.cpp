@@ -1,5 +1,6 @@
 // The filter dialogs on the order table: the commands they build, the test that keeps
 // a bad filter away from the list, and values that try to change the statement.
+#include "tests/support/find_control.h"
 #include "core/framework/C_FiltroGlobal.h"
 #include "core/framework/C_EntryGrid2.h"
 #include "core/framework/C_EntryGrid5.h"
@@ -10,6 +11,8 @@
 #include "tests/support/test_db.h"
 
 #include <set>
+
+using korva::test::control;
 
 using namespace korva;
 using namespace korva::framework;
@@ -74,29 +77,29 @@ TEST_F(FilterDialogTest, FiltroGlobalButtonsBuildTestAndSort)
     auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
     d->SQL_MAINTABLE = kBase;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        pick(d->ListFieldWhere, "OBSERVACAO");
+        pick(control<QListWidget>(d, "ListFieldWhere"), "OBSERVACAO");
         dialogs->inputs = {"O'Brien"};
-        d->SpeedButton3->click();
-        d->SpeedButton8->click();
-        pick(d->ListFieldWhere, "DATA_EMISSAO");
+        control<QAbstractButton>(d, "SpeedButton3")->click();
+        control<QAbstractButton>(d, "SpeedButton8")->click();
+        pick(control<QListWidget>(d, "ListFieldWhere"), "DATA_EMISSAO");
         dialogs->inputs = {"5/3/2024", "31/3/2024"};
-        d->SpeedButton12->click();
-        const QString built = d->MemoWhere->toPlainText();
+        control<QAbstractButton>(d, "SpeedButton12")->click();
+        const QString built = control<QPlainTextEdit>(d, "MemoWhere")->toPlainText();
         // Refused values append nothing.
         dialogs->inputs = {"32/3/2024"};
-        d->SpeedButton3->click();
-        pick(d->ListFieldWhere, "NUMERO_PEDIDO");
+        control<QAbstractButton>(d, "SpeedButton3")->click();
+        pick(control<QListWidget>(d, "ListFieldWhere"), "NUMERO_PEDIDO");
         dialogs->inputs = {"1 OR 1=1"};
-        d->SpeedButton16->click();
+        control<QAbstractButton>(d, "SpeedButton16")->click();
         dialogs->inputs = {""};
-        d->SpeedButton16->click();
-        EXPECT_EQ(d->MemoWhere->toPlainText(), built);
+        control<QAbstractButton>(d, "SpeedButton16")->click();
+        EXPECT_EQ(control<QPlainTextEdit>(d, "MemoWhere")->toPlainText(), built);
         // Sort: number descending.
-        pick(d->ListFieldOrder, "NUMERO_PEDIDO");
-        d->ckDesc->setChecked(true);
-        d->B_adiciona->click();
+        pick(control<QListWidget>(d, "ListFieldOrder"), "NUMERO_PEDIDO");
+        control<QCheckBox>(d, "ckDesc")->setChecked(true);
+        control<QAbstractButton>(d, "B_adiciona")->click();
         EXPECT_EQ(d->orderCommaText(), "\"NUMERO_PEDIDO desc\"");
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     const QString cmd = d->Filtro(*main, false);
@@ -128,29 +131,29 @@ TEST_F(FilterDialogTest, FiltroGlobalWithoutAColumnAndTheSortPage)
     d->setOrderCommaText("SITUACAO");
     dialogs->modalHandlers.push_back([&](QDialog*) {
         // SITUACAO is already sorted on: not offered again.
-        EXPECT_TRUE(d->ListFieldOrder->findItems("SITUACAO", Qt::MatchExactly).isEmpty());
-        EXPECT_EQ(d->ListFieldWhere->count(), 5);
+        EXPECT_TRUE(control<QListWidget>(d, "ListFieldOrder")->findItems("SITUACAO", Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(control<QListWidget>(d, "ListFieldWhere")->count(), 5);
         dialogs->inputs = {"x"};
-        d->SpeedButton3->click();       // asks, then refuses
-        d->SpeedButton12->click();      // refuses before asking
-        d->SpeedButton11->click();      // raises before asking
-        EXPECT_EQ(d->MemoWhere->toPlainText(), "");
-        pick(d->ListFieldWhere, "OBSERVACAO");
+        control<QAbstractButton>(d, "SpeedButton3")->click();       // asks, then refuses
+        control<QAbstractButton>(d, "SpeedButton12")->click();      // refuses before asking
+        control<QAbstractButton>(d, "SpeedButton11")->click();      // raises before asking
+        EXPECT_EQ(control<QPlainTextEdit>(d, "MemoWhere")->toPlainText(), "");
+        pick(control<QListWidget>(d, "ListFieldWhere"), "OBSERVACAO");
         dialogs->inputs = {" ab "};
-        d->SpeedButton11->click();
-        d->SpeedButton9->click();
-        d->SpeedButton4->click();
-        d->SpeedButton5->click();
-        EXPECT_EQ(d->MemoWhere->toPlainText(), " \"observacao\" like '%ab%' AND  (  ) ");
+        control<QAbstractButton>(d, "SpeedButton11")->click();
+        control<QAbstractButton>(d, "SpeedButton9")->click();
+        control<QAbstractButton>(d, "SpeedButton4")->click();
+        control<QAbstractButton>(d, "SpeedButton5")->click();
+        EXPECT_EQ(control<QPlainTextEdit>(d, "MemoWhere")->toPlainText(), " \"observacao\" like '%ab%' AND  (  ) ");
         // Sort page: add descending, remove again.
-        pick(d->ListFieldOrder, "NUMERO_PEDIDO");
-        d->ckDesc->setChecked(true);
-        d->B_adiciona->click();
-        pick(d->ListFieldOrderSelect, "SITUACAO");
-        d->B_Remove->click();
-        pick(d->ListFieldOrderSelect, "NUMERO_PEDIDO desc");
+        pick(control<QListWidget>(d, "ListFieldOrder"), "NUMERO_PEDIDO");
+        control<QCheckBox>(d, "ckDesc")->setChecked(true);
+        control<QAbstractButton>(d, "B_adiciona")->click();
+        pick(control<QListWidget>(d, "ListFieldOrderSelect"), "SITUACAO");
+        control<QAbstractButton>(d, "B_Remove")->click();
+        pick(control<QListWidget>(d, "ListFieldOrderSelect"), "NUMERO_PEDIDO desc");
         d->ListFieldOrderSelectDblClick();
-        EXPECT_FALSE(d->ListFieldOrder->findItems("NUMERO_PEDIDO", Qt::MatchExactly).isEmpty());
+        EXPECT_FALSE(control<QListWidget>(d, "ListFieldOrder")->findItems("NUMERO_PEDIDO", Qt::MatchExactly).isEmpty());
         EXPECT_EQ(d->orderCommaText(), "");
         return int(ui::mrCancel);
     });
@@ -167,16 +170,16 @@ TEST_F(FilterDialogTest, FiltroGlobalFailingTestKeepsTheDialogOpen)
     openMain({kBase});
     auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
     d->SQL_MAINTABLE = kBase;
-    d->MemoWhere->setPlainText("\"nao_existe\" = 1");
+    control<QPlainTextEdit>(d, "MemoWhere")->setPlainText("\"nao_existe\" = 1");
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(d->MemoWhere->toPlainText(), "\"nao_existe\" = 1");
-        d->SpeedButton1->click();
-        d->SpeedButton2->click();           // back to the text it opened with
-        EXPECT_EQ(d->MemoWhere->toPlainText(), "\"nao_existe\" = 1");
-        d->MemoWhere->setPlainText("\"situacao\" = 'A'");
-        d->B_OK->click();
+        EXPECT_EQ(control<QPlainTextEdit>(d, "MemoWhere")->toPlainText(), "\"nao_existe\" = 1");
+        control<QAbstractButton>(d, "SpeedButton1")->click();
+        control<QAbstractButton>(d, "SpeedButton2")->click();           // back to the text it opened with
+        EXPECT_EQ(control<QPlainTextEdit>(d, "MemoWhere")->toPlainText(), "\"nao_existe\" = 1");
+        control<QPlainTextEdit>(d, "MemoWhere")->setPlainText("\"situacao\" = 'A'");
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     EXPECT_EQ(d->Filtro(*main, false), "SELECT * FROM ( " + kBase + ") X where (\"situacao\" = 'A')");
@@ -209,9 +212,9 @@ TEST_F(FilterDialogTest, FiltroGlobalCriteriaCannotWriteOrRunASecondStatement)
     d->SQL_MAINTABLE = kBase;
     for (const char* a : attempts) {
         dialogs->reset();
-        d->MemoWhere->setPlainText(a);
+        control<QPlainTextEdit>(d, "MemoWhere")->setPlainText(a);
         dialogs->modalHandlers.push_back([&](QDialog*) {
-            d->B_OK->click();
+            control<QAbstractButton>(d, "B_OK")->click();
             EXPECT_TRUE(d->isVisible()) << a;
             return int(ui::mrCancel);
         });
@@ -313,7 +316,7 @@ protected:
     bool run(TF_FiltroGlobal2& d)
     {
         dialogs->modalHandlers.push_back([&](QDialog*) {
-            d.B_OK->click();
+            control<QAbstractButton>(&d, "B_OK")->click();
             return int(ui::mrNone);
         });
         d.Filtro(*main);
@@ -358,19 +361,19 @@ TEST_F(Filter2Test, NullAndRangeRowsThroughTheControls)
     openMain(listSql());
     auto d = ui::FormPtr<TF_FiltroGlobal2>(ui::Form::create<TF_FiltroGlobal2>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        d->nbInsert->click();
+        control<QAbstractButton>(d, "nbInsert")->click();
         EXPECT_EQ(d->rows().size(), 1u);
-        const auto& r = d->rows()[0];
-        EXPECT_EQ(r.DBComboBox3->currentText(), "E");
-        EXPECT_EQ(r.DBComboBox1->currentText(), "SEQUENCIAL_PEDIDO");   // the first column
-        EXPECT_EQ(r.DBComboBox2->currentText(), "IGUAL");
-        r.DBComboBox1->setCurrentText("OBSERVACAO");
-        r.DBEdit1->setText("abc");
-        r.DBComboBox2->setCurrentText("NULO");
-        EXPECT_EQ(r.DBEdit1->text(), "");
-        EXPECT_TRUE(r.DBEdit1->isReadOnly());
-        EXPECT_TRUE(r.DBEdit2->isReadOnly());
-        d->B_OK->click();
+        QWidget* r = control<QWidget>(d, "Row0");
+        EXPECT_EQ(control<QComboBox>(r, "DBComboBox3")->currentText(), "E");
+        EXPECT_EQ(control<QComboBox>(r, "DBComboBox1")->currentText(), "SEQUENCIAL_PEDIDO");   // the first column
+        EXPECT_EQ(control<QComboBox>(r, "DBComboBox2")->currentText(), "IGUAL");
+        control<QComboBox>(r, "DBComboBox1")->setCurrentText("OBSERVACAO");
+        control<QLineEdit>(r, "DBEdit1")->setText("abc");
+        control<QComboBox>(r, "DBComboBox2")->setCurrentText("NULO");
+        EXPECT_EQ(control<QLineEdit>(r, "DBEdit1")->text(), "");
+        EXPECT_TRUE(control<QLineEdit>(r, "DBEdit1")->isReadOnly());
+        EXPECT_TRUE(control<QLineEdit>(r, "DBEdit2")->isReadOnly());
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     d->Filtro(*main);
@@ -449,13 +452,13 @@ TEST_F(Filter2Test, QuotedMixedCaseAliasesAreFilteredByTheServersName)
     auto d = ui::FormPtr<TF_FiltroGlobal>(ui::Form::create<TF_FiltroGlobal>());
     d->SQL_MAINTABLE = base;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        pick(d->ListFieldWhere, "OBS CLIENTE");
+        pick(control<QListWidget>(d, "ListFieldWhere"), "OBS CLIENTE");
         dialogs->inputs = {"r"};
-        d->SpeedButton11->click();
-        pick(d->ListFieldOrder, "CHAVE");
-        d->ckDesc->setChecked(true);
-        d->B_adiciona->click();
-        d->B_OK->click();
+        control<QAbstractButton>(d, "SpeedButton11")->click();
+        pick(control<QListWidget>(d, "ListFieldOrder"), "CHAVE");
+        control<QCheckBox>(d, "ckDesc")->setChecked(true);
+        control<QAbstractButton>(d, "B_adiciona")->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     const QString cmd = d->Filtro(*main, false);
@@ -503,12 +506,12 @@ TEST_F(FilterDialogTest, ListFormRemembersTheCriteriaTextAndSort)
     ASSERT_TRUE(list->MainTable->active());
     dialogs->modalHandlers.push_back([](QDialog* f) {
         auto* d = static_cast<TF_FiltroGlobal*>(f);
-        d->MemoWhere->setPlainText("\"situacao\" IN ('A', 'E')");
+        control<QPlainTextEdit>(d, "MemoWhere")->setPlainText("\"situacao\" IN ('A', 'E')");
         d->setOrderCommaText("\"NUMERO_PEDIDO desc\"");
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
-    list->B_Filtro->click();
+    control<QAbstractButton>(list, "B_Filtro")->click();
     EXPECT_EQ(keys(*list->MainTable), (std::set<int>{1, 2}));
     EXPECT_EQ(list->MainTable->field(0).asInteger(), 2);
     EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "\"situacao\" IN ('A', 'E')");
@@ -517,12 +520,12 @@ TEST_F(FilterDialogTest, ListFormRemembersTheCriteriaTextAndSort)
     // The next filter starts from what was applied; a cancel changes nothing.
     dialogs->modalHandlers.push_back([](QDialog* f) {
         auto* d = static_cast<TF_FiltroGlobal*>(f);
-        EXPECT_EQ(d->MemoWhere->toPlainText(), "\"situacao\" IN ('A', 'E')");
-        EXPECT_EQ(d->ListFieldOrderSelect->count(), 1);
-        d->MemoWhere->setPlainText("1 = 1; DELETE FROM korva_ven.pedido");
+        EXPECT_EQ(control<QPlainTextEdit>(d, "MemoWhere")->toPlainText(), "\"situacao\" IN ('A', 'E')");
+        EXPECT_EQ(control<QListWidget>(d, "ListFieldOrderSelect")->count(), 1);
+        control<QPlainTextEdit>(d, "MemoWhere")->setPlainText("1 = 1; DELETE FROM korva_ven.pedido");
         return int(ui::mrCancel);
     });
-    list->B_Filtro->click();
+    control<QAbstractButton>(list, "B_Filtro")->click();
     EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "\"situacao\" IN ('A', 'E')");
     EXPECT_EQ(keys(*list->MainTable), (std::set<int>{1, 2}));
 
@@ -542,25 +545,25 @@ TEST_F(FilterDialogTest, ListForm5RemembersTheCriteriaRows)
     ASSERT_TRUE(list->MainTable->active());
     dialogs->modalHandlers.push_back([](QDialog* f) {
         auto* d = static_cast<TF_FiltroGlobal2*>(f);
-        d->nbInsert->click();
-        d->rows()[0].DBComboBox1->setCurrentText("SITUACAO");
-        d->rows()[0].DBEdit1->setText("A");
-        d->B_OK->click();
+        control<QAbstractButton>(d, "nbInsert")->click();
+        control<QComboBox>(control<QWidget>(d, "Row0"), "DBComboBox1")->setCurrentText("SITUACAO");
+        control<QLineEdit>(control<QWidget>(d, "Row0"), "DBEdit1")->setText("A");
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
-    list->B_Filtro->click();
+    control<QAbstractButton>(list, "B_Filtro")->click();
     EXPECT_EQ(keys(*list->MainTable), (std::set<int>{2}));
     EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
 
     dialogs->modalHandlers.push_back([](QDialog* f) {
         auto* d = static_cast<TF_FiltroGlobal2*>(f);
         EXPECT_EQ(d->rows().size(), 1u);
-        EXPECT_EQ(d->rows()[0].DBComboBox1->currentText(), "SITUACAO");
-        EXPECT_EQ(d->rows()[0].DBEdit1->text(), "A");
-        d->rows()[0].DBEdit1->setText("F");
+        EXPECT_EQ(control<QComboBox>(control<QWidget>(d, "Row0"), "DBComboBox1")->currentText(), "SITUACAO");
+        EXPECT_EQ(control<QLineEdit>(control<QWidget>(d, "Row0"), "DBEdit1")->text(), "A");
+        control<QLineEdit>(control<QWidget>(d, "Row0"), "DBEdit1")->setText("F");
         return int(ui::mrCancel);
     });
-    list->B_Filtro->click();
+    control<QAbstractButton>(list, "B_Filtro")->click();
     EXPECT_EQ(keys(*list->MainTable), (std::set<int>{2}));
     ASSERT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);
     list->Q_Criterio_Filtro2->first();

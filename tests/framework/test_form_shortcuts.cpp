@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/framework/C_Form.h"
 #include "core/framework/C_Form5.h"
 #include "tests/framework/test_screens.h"
@@ -126,11 +127,11 @@ TEST_F(FormsTest, ListShortcutsReachTheirCommandsFromTheGridAndFromAnEdit)
 {
     {
         ui::FormPtr<List2> l(ui::Form::create<List2>());
-        pressEach(l.get(), {l->DBGrid1, l->E_Busca}, kListKeys, std::size(kListKeys));
+        pressEach(l.get(), {control<ui::DataGrid>(l, "DBGrid1"), l->E_Busca}, kListKeys, std::size(kListKeys));
     }
     {
         ui::FormPtr<List5> l(ui::Form::create<List5>());
-        pressEach(l.get(), {l->DBGrid1, l->E_Busca}, kListKeys, std::size(kListKeys));
+        pressEach(l.get(), {control<ui::DataGrid>(l, "DBGrid1"), l->E_Busca}, kListKeys, std::size(kListKeys));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "core/framework/list_hooks.h"
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
@@ -50,19 +51,19 @@ TEST_F(FormsTest, RightsFromTheSessionPackageEnableTheCommands)
         rights(v[0], v[1], v[2]);
 
         auto l2 = openList<TestList2>();
-        EXPECT_EQ(l2->B_Novo->isEnabled(), !(c.right == 0 && c.forbidden));
-        EXPECT_EQ(l2->Novo1->isEnabled(), l2->B_Novo->isEnabled());
-        EXPECT_EQ(l2->B_Altera->text(), c.right == 1 && c.forbidden ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
-        EXPECT_TRUE(l2->B_Altera->isEnabled());
-        EXPECT_EQ(l2->B_Exclui->isEnabled(), !(c.right == 2 && c.forbidden));
-        EXPECT_EQ(l2->Exclui1->isEnabled(), l2->B_Exclui->isEnabled());
+        EXPECT_EQ(control<QAbstractButton>(l2, "B_Novo")->isEnabled(), !(c.right == 0 && c.forbidden));
+        EXPECT_EQ(control<QAction>(l2, "Novo1")->isEnabled(), control<QAbstractButton>(l2, "B_Novo")->isEnabled());
+        EXPECT_EQ(control<QAbstractButton>(l2, "B_Altera")->text(), c.right == 1 && c.forbidden ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
+        EXPECT_TRUE(control<QAbstractButton>(l2, "B_Altera")->isEnabled());
+        EXPECT_EQ(control<QAbstractButton>(l2, "B_Exclui")->isEnabled(), !(c.right == 2 && c.forbidden));
+        EXPECT_EQ(control<QAction>(l2, "Exclui1")->isEnabled(), control<QAbstractButton>(l2, "B_Exclui")->isEnabled());
 
         auto l5 = openList<TestList5>();
-        EXPECT_EQ(l5->B_Novo->isEnabled(), !(c.right == 0 && c.forbidden));
-        EXPECT_EQ(l5->Novo1->isEnabled(), l5->B_Novo->isEnabled());
-        EXPECT_TRUE(l5->B_Altera->isEnabled());
-        EXPECT_EQ(l5->B_Exclui->isEnabled(), !(c.right == 2 && c.forbidden));
-        EXPECT_EQ(l5->Exclui1->isEnabled(), l5->B_Exclui->isEnabled());
+        EXPECT_EQ(control<QAbstractButton>(l5, "B_Novo")->isEnabled(), !(c.right == 0 && c.forbidden));
+        EXPECT_EQ(control<QAction>(l5, "Novo1")->isEnabled(), control<QAbstractButton>(l5, "B_Novo")->isEnabled());
+        EXPECT_TRUE(control<QAbstractButton>(l5, "B_Altera")->isEnabled());
+        EXPECT_EQ(control<QAbstractButton>(l5, "B_Exclui")->isEnabled(), !(c.right == 2 && c.forbidden));
+        EXPECT_EQ(control<QAction>(l5, "Exclui1")->isEnabled(), control<QAbstractButton>(l5, "B_Exclui")->isEnabled());
 
         // The record form reads them again at every opening.
         l2->F_Detalhe->NO_Insert = l2->F_Detalhe->NO_Update = l2->F_Detalhe->NO_Delete = false;
@@ -75,19 +76,19 @@ TEST_F(FormsTest, RightsFromTheSessionPackageEnableTheCommands)
     // Read again at the next showing: the caption comes back.
     rights("null", "1", "null");
     auto l2 = openList<TestList2>();
-    EXPECT_EQ(l2->B_Altera->text(), QStringLiteral("&Visualiza"));
+    EXPECT_EQ(control<QAbstractButton>(l2, "B_Altera")->text(), QStringLiteral("&Visualiza"));
     l2->hide();
     rights("null", "null", "null");
     l2->show();
     QApplication::processEvents();
-    EXPECT_EQ(l2->B_Altera->text(), QStringLiteral("&Altera"));
+    EXPECT_EQ(control<QAbstractButton>(l2, "B_Altera")->text(), QStringLiteral("&Altera"));
 }
 
 TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
 {
     auto list = openList<TestList2>();
-    auto* header = list->DBGrid1->horizontalHeader();
-    int nome = list->DBGrid1->columnIndex(QStringLiteral("NOME"));
+    auto* header = control<ui::DataGrid>(list, "DBGrid1")->horizontalHeader();
+    int nome = control<ui::DataGrid>(list, "DBGrid1")->columnIndex(QStringLiteral("NOME"));
     ASSERT_GE(nome, 0);
     emit header->sectionClicked(nome);
     EXPECT_EQ(list->Q_Cadastro->sql(),
@@ -96,21 +97,21 @@ TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
                            QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"nome\" ASC /* ORDER ASC */")}));
     EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"ALFA", "BETA", "GAMA"}));
     EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"nome\""));
-    EXPECT_EQ(list->DBGrid1->queryModel()->rowCount(), 3);
+    EXPECT_EQ(control<ui::DataGrid>(list, "DBGrid1")->queryModel()->rowCount(), 3);
 
     emit header->sectionClicked(nome);
     EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"nome\" DESC /* ORDER DESC */"));
     EXPECT_EQ(list->Q_Cadastro->sql().size(), 5);
     EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"GAMA", "BETA", "ALFA"}));
 
-    int valor = list->DBGrid1->columnIndex(QStringLiteral("VALOR"));
+    int valor = control<ui::DataGrid>(list, "DBGrid1")->columnIndex(QStringLiteral("VALOR"));
     emit header->sectionClicked(valor);
     EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"valor\" ASC /* ORDER ASC */"));
     EXPECT_EQ(column(*list->Q_Cadastro, "VALOR"), (QStringList{"10", "20", "30"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
     // OrdenaPorColuna: ascending without direction text.
-    OrdenaPorColuna(list->DBGrid1, nome);
+    OrdenaPorColuna(control<ui::DataGrid>(list, "DBGrid1"), nome);
     EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"nome\""));
     EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"ALFA", "BETA", "GAMA"}));
 
@@ -118,7 +119,7 @@ TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
     list->Q_Cadastro->close();
     list->Q_Cadastro->setSql({QStringLiteral("SELECT codigo, nome \"Nome Curto\" FROM korva.teste_cadastro")});
     list->Q_Cadastro->open();
-    const int curto = list->DBGrid1->columnIndex(QStringLiteral("NOME CURTO"));
+    const int curto = control<ui::DataGrid>(list, "DBGrid1")->columnIndex(QStringLiteral("NOME CURTO"));
     ASSERT_GE(curto, 0);
     emit header->sectionClicked(curto);
     EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"Nome Curto\" ASC /* ORDER ASC */"));
@@ -129,8 +130,8 @@ TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
 TEST_F(FormsTest, NewerListSortsByLinesAndKeepsCommandsByRows)
 {
     auto list = openList<TestList5>();
-    int nome = list->DBGrid1->columnIndex(QStringLiteral("NOME"));
-    emit list->DBGrid1->horizontalHeader()->sectionClicked(nome);
+    int nome = control<ui::DataGrid>(list, "DBGrid1")->columnIndex(QStringLiteral("NOME"));
+    emit control<ui::DataGrid>(list, "DBGrid1")->horizontalHeader()->sectionClicked(nome);
     EXPECT_EQ(list->MainTable->sql(),
               (QStringList{QStringLiteral("SELECT codigo, nome, valor, ativo, obs"), QStringLiteral("  FROM korva.teste_cadastro"),
                            QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
@@ -138,9 +139,9 @@ TEST_F(FormsTest, NewerListSortsByLinesAndKeepsCommandsByRows)
     EXPECT_EQ(column(*list->MainTable, "NOME"), (QStringList{"ALFA", "BETA", "GAMA"}));
 
     // Grid-view variant: toggles by the column's sort order.
-    list->CliqueTituloCxGrid(list->DBGrid1, nome);
+    list->CliqueTituloCxGrid(control<ui::DataGrid>(list, "DBGrid1"), nome);
     EXPECT_EQ(list->MainTable->sql().last(), QStringLiteral("ORDER BY \"nome\" ASC"));
-    list->CliqueTituloCxGrid(list->DBGrid1, nome);
+    list->CliqueTituloCxGrid(control<ui::DataGrid>(list, "DBGrid1"), nome);
     EXPECT_EQ(list->MainTable->sql().last(), QStringLiteral("ORDER BY \"nome\" DESC"));
     EXPECT_EQ(column(*list->MainTable, "NOME"), (QStringList{"GAMA", "BETA", "ALFA"}));
 
@@ -148,22 +149,22 @@ TEST_F(FormsTest, NewerListSortsByLinesAndKeepsCommandsByRows)
     admin(QStringLiteral("DELETE FROM korva.teste_cadastro"));
     list->MainTable->close();
     list->MainTable->open();
-    EXPECT_FALSE(list->B_Altera->isEnabled());
-    EXPECT_FALSE(list->B_Exclui->isEnabled());
-    EXPECT_FALSE(list->B_Print->isEnabled());
-    EXPECT_FALSE(list->Imprime1->isEnabled());
-    EXPECT_TRUE(list->B_Novo->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(list, "B_Altera")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(list, "B_Exclui")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(list, "B_Print")->isEnabled());
+    EXPECT_FALSE(control<QAction>(list, "Imprime1")->isEnabled());
+    EXPECT_TRUE(control<QAbstractButton>(list, "B_Novo")->isEnabled());
     // A hidden button keeps its state.
-    list->B_Exclui->setVisible(false);
-    list->B_Exclui->setEnabled(false);
+    control<QAbstractButton>(list, "B_Exclui")->setVisible(false);
+    control<QAbstractButton>(list, "B_Exclui")->setEnabled(false);
     list->MainTable->append();
     list->MainTable->fieldByName(QStringLiteral("CODIGO")).setAsInteger(7);
     list->MainTable->fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("X"));
     list->MainTable->post();
-    EXPECT_TRUE(list->B_Altera->isEnabled());
-    EXPECT_TRUE(list->Altera1->isEnabled());
-    EXPECT_TRUE(list->B_Print->isEnabled());
-    EXPECT_FALSE(list->B_Exclui->isEnabled());
+    EXPECT_TRUE(control<QAbstractButton>(list, "B_Altera")->isEnabled());
+    EXPECT_TRUE(control<QAction>(list, "Altera1")->isEnabled());
+    EXPECT_TRUE(control<QAbstractButton>(list, "B_Print")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(list, "B_Exclui")->isEnabled());
 }
 
 TEST_F(FormsTest, FilterAppliesTheDialogsCommandAndRemembersIt)
@@ -182,7 +183,7 @@ TEST_F(FormsTest, FilterAppliesTheDialogsCommandAndRemembersIt)
     // Same command in another letter case: nothing changes, nothing is remembered.
     answer.command = list->Q_Cadastro->sqlText().toUpper();
     answer.criterio = QStringLiteral("ignored");
-    list->B_Filtro->click();
+    control<QAbstractButton>(list, "B_Filtro")->click();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].sqlMainTable, list->SQL_INICIAL_Filtro);
     EXPECT_FALSE(requests[0].oculto);
@@ -194,7 +195,7 @@ TEST_F(FormsTest, FilterAppliesTheDialogsCommandAndRemembersIt)
     answer.criterio = QStringLiteral(" \"valor\" > 15");
     answer.orderBy = QStringLiteral("\"nome\"");
     answer.condicaoExtra = QStringLiteral("ativo = 1");
-    list->B_Filtro->click();
+    control<QAbstractButton>(list, "B_Filtro")->click();
     EXPECT_EQ(list->Q_Cadastro->recordCount(), 2);
     EXPECT_EQ(list->GetCriterioFiltro(), QStringLiteral(" \"valor\" > 15"));
     EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"nome\""));
@@ -216,13 +217,13 @@ TEST_F(FormsTest, PrintHandsTheGridToTheListing)
         ~Reset() { setListingHook(nullptr); }
     } reset;
     auto l2 = openList<TestList2>();
-    l2->B_Print->click();
+    control<QAbstractButton>(l2, "B_Print")->click();
     auto l5 = openList<TestList5>();
     l5->Grid = nullptr;
-    l5->cxGridBandTV = l5->DBGrid1;
+    l5->cxGridBandTV = control<ui::DataGrid>(l5, "DBGrid1");
     keyClick(l5.get(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].grid, l2->DBGrid1);
+    EXPECT_EQ(asked[0].grid, control<ui::DataGrid>(l2, "DBGrid1"));
     EXPECT_EQ(asked[0].kind, ListingKind::Listagem);
     EXPECT_EQ(asked[0].title, QStringLiteral("Listagem Cadastro de Teste"));
     EXPECT_EQ(asked[1].source, ListingSource::BandedView);
@@ -309,7 +310,7 @@ TEST_F(FormsTest, NewerListFilterCopiesTheRememberedCriteriaInAndOut)
     struct Reset {
         ~Reset() { setFiltroGlobal2Factory(nullptr); }
     } reset;
-    auto click = [&] { list->B_Filtro->click(); };
+    auto click = [&] { control<QAbstractButton>(list, "B_Filtro")->click(); };
     click();
     EXPECT_EQ(list->MainTable->recordCount(), 1);
     EXPECT_EQ(list->Q_Criterio_Filtro2->recordCount(), 1);

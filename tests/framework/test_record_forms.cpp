@@ -1,3 +1,4 @@
+#include "tests/support/find_control.h"
 #include "tests/framework/test_screens.h"
 #include "platform/abort.h"
 #include "tests/framework/ui_keys.h"
@@ -50,7 +51,7 @@ TEST_F(FormsTest, InsertChangeDeleteAndConsultThroughTheOlderForms)
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Novo->click();
+    control<QAbstractButton>(list, "B_Novo")->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(row(10), QStringLiteral("DELTA|12.50|1"));
     EXPECT_EQ(commits, std::vector<int>{0});
@@ -69,17 +70,17 @@ TEST_F(FormsTest, InsertChangeDeleteAndConsultThroughTheOlderForms)
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Altera->click();
+    control<QAbstractButton>(list, "B_Altera")->click();
     EXPECT_EQ(row(2), QStringLiteral("ALFA2|30.00|0"));
     EXPECT_EQ(commits, (std::vector<int>{0, 0}));
 
     // Delete: No keeps the row, Yes deletes it.
     ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(3)}));
     dialogs->answers.push_back(ui::No);
-    list->B_Exclui->click();
+    control<QAbstractButton>(list, "B_Exclui")->click();
     EXPECT_EQ(row(3), QStringLiteral("GAMA|20.00|1"));
     dialogs->answers.push_back(ui::Yes);
-    list->B_Exclui->click();
+    control<QAbstractButton>(list, "B_Exclui")->click();
     EXPECT_EQ(row(3), QString());
     EXPECT_EQ(dialogs->last()->text, QStringLiteral("Deseja excluir registro?"));
     EXPECT_EQ(dialogs->last()->buttons, (ui::Buttons{ui::Yes, ui::No}));
@@ -128,7 +129,7 @@ TEST_F(FormsTest, NewerFormsInsertChangeAndDeleteWithoutAsking)
         r->B_Grava->click();
         return ui::mrNone;
     });
-    list->B_Novo->click();
+    control<QAbstractButton>(list, "B_Novo")->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(row(20), QStringLiteral("EPSILON||"));
     EXPECT_EQ(row(21), QStringLiteral("ZETA||"));
@@ -171,7 +172,7 @@ TEST_F(FormsTest, FailedSaveRollsBackKeepsTheRowAndReportsTheServerText)
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Novo->click();
+    control<QAbstractButton>(list, "B_Novo")->click();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(row(11), QStringLiteral("ERRO|5.00|"));
 }
@@ -201,7 +202,7 @@ TEST_F(FormsTest, FailureInsideOnCommitRollsBackTheWholeSave)
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Altera->click();
+    control<QAbstractButton>(list, "B_Altera")->click();
     EXPECT_EQ(row(1), QStringLiteral("NOVO NOME|10.00|1"));
     EXPECT_EQ(count("korva.teste_log"), 1);
 }
@@ -243,7 +244,7 @@ TEST_F(FormsTest, UnsavedChangesQuestionInItsThreeAnswers)
             }
             return ui::mrNone;
         });
-        list->B_Altera->click();
+        control<QAbstractButton>(list, "B_Altera")->click();
         EXPECT_EQ(row(1), QString::fromLatin1(c.stored));
         EXPECT_FALSE(list->MainTable->updatesPending());
         EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
@@ -255,8 +256,8 @@ TEST_F(FormsTest, ReadOnlyOpeningClosesEveryWayOfWritingUntilTheNextOpening)
 {
     rights("null", "1", "null");
     auto list = openList<TestList2>();
-    EXPECT_EQ(list->B_Altera->text(), QStringLiteral("&Visualiza"));
-    EXPECT_TRUE(list->B_Altera->isEnabled());
+    EXPECT_EQ(control<QAbstractButton>(list, "B_Altera")->text(), QStringLiteral("&Visualiza"));
+    EXPECT_TRUE(control<QAbstractButton>(list, "B_Altera")->isEnabled());
     ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(1)}));
     auto readOnly = [&](QDialog* f) {
         auto* r = static_cast<TestRecord2*>(f);
@@ -280,8 +281,8 @@ TEST_F(FormsTest, ReadOnlyOpeningClosesEveryWayOfWritingUntilTheNextOpening)
     };
     dialogs->modalHandlers.push_back(readOnly);
     dialogs->modalHandlers.push_back(readOnly);
-    list->B_Altera->click();
-    list->B_Altera->click();
+    control<QAbstractButton>(list, "B_Altera")->click();
+    control<QAbstractButton>(list, "B_Altera")->click();
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(row(1), QStringLiteral("BETA|10.00|1"));
     EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
@@ -303,7 +304,7 @@ TEST_F(FormsTest, ReadOnlyOpeningClosesEveryWayOfWritingUntilTheNextOpening)
         keyClick(r, Qt::Key_Escape);
         return ui::mrNone;
     });
-    list->B_Novo->click();
+    control<QAbstractButton>(list, "B_Novo")->click();
     EXPECT_EQ(list->F_Detalhe->shows, shows + 1);   // the show handler is back
 }
 
@@ -324,7 +325,7 @@ TEST_F(FormsTest, NewRowOfAUserWhoMayInsertButNotChangeIsNotDroppedOnEsc)
             EXPECT_FALSE(r->isVisible());
             return ui::mrNone;
         });
-        list->B_Novo->click();
+        control<QAbstractButton>(list, "B_Novo")->click();
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].message.text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         EXPECT_EQ(row(30), answer == ui::Yes ? QStringLiteral("NOVO||1") : QString());
@@ -349,7 +350,7 @@ TEST_F(FormsTest, NewRowWhoseSaveFailedIsNotLeftInTheCacheForAUserWhoMayNotChang
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Novo->click();
+    control<QAbstractButton>(list, "B_Novo")->click();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].message.text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
     EXPECT_FALSE(list->MainTable->updatesPending());
@@ -369,7 +370,7 @@ TEST_F(FormsTest, SaveTakesWhatIsTypedInTheFocusedMemo)
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Altera->click();
+    control<QAbstractButton>(list, "B_Altera")->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(adminScalar(QStringLiteral("SELECT obs FROM korva.teste_cadastro WHERE codigo = 3")), QStringLiteral("nota"));
     EXPECT_EQ(list->MainTable->state(), DataSetState::Browse);
@@ -421,7 +422,7 @@ TEST_F(FormsTest, ExitHandlerRunsOnceBeforeSavingAndCanRefuseTheSave)
         EXPECT_FALSE(r->isVisible());
         return ui::mrNone;
     });
-    list->B_Altera->click();
+    control<QAbstractButton>(list, "B_Altera")->click();
     EXPECT_EQ(row(1), QStringLiteral("PERMITIDO|10.00|1"));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -438,7 +439,7 @@ TEST_F(FormsTest, LockedOpeningsGiveBackTheStateTheScreenHadGivenItsControls)
         return ui::mrNone;
     };
     dialogs->modalHandlers.push_back(leaveAsIs);
-    list->B_Altera->click();                  // read-only opening
+    control<QAbstractButton>(list, "B_Altera")->click();                  // read-only opening
     r->ConsultaRegistro(*list->MainTable);     // consultation (no handler: closes at once)
     dialogs->modalHandlers.push_back([&](QDialog* f) {
         EXPECT_FALSE(r->C_Ativo->isEnabled());
@@ -449,7 +450,7 @@ TEST_F(FormsTest, LockedOpeningsGiveBackTheStateTheScreenHadGivenItsControls)
         return ui::mrNone;
     });
     dialogs->answers.push_back(ui::No);    // the new row is not kept
-    list->B_Novo->click();
+    control<QAbstractButton>(list, "B_Novo")->click();
     EXPECT_TRUE(dialogs->modalHandlers.empty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,5 +1,6 @@
 // The shared search dialogs on a real table: word search with each operator and case
 // option, title sorts, picking one row (several in the multi-selection dialog).
+#include "tests/support/find_control.h"
 #include "core/framework/C_PesquisaGlobal.h"
 #include "core/framework/C_PesquisaGlobal2.h"
 #include "core/framework/C_PesquisaGlobal5.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <set>
+
+using korva::test::control;
 
 using namespace korva;
 using namespace korva::framework;
@@ -39,9 +42,9 @@ protected:
 
     static void chooseCase(WordSearchDialog* d, sqltext::CaseOption c)
     {
-        (c == sqltext::CaseOption::Upper     ? d->RadioMaiuscula
-         : c == sqltext::CaseOption::Lower   ? d->RadioMinuscula
-                                             : d->RadioIdentico)
+        (c == sqltext::CaseOption::Upper     ? control<QRadioButton>(d, "RadioMaiuscula")
+         : c == sqltext::CaseOption::Lower   ? control<QRadioButton>(d, "RadioMinuscula")
+                                             : control<QRadioButton>(d, "RadioIdentico"))
             ->setChecked(true);
     }
 };
@@ -71,10 +74,10 @@ TEST_F(SearchDialogTest, PesquisaGlobal5WordSearchByOperatorAndCaseOption)
         std::set<int> seen;
         dialogs->modalHandlers.push_back([&](QDialog*) {
             chooseCase(d.get(), c.opt);
-            d->ComboBox1->setCurrentText(c.column);
-            d->ComboBox2->setCurrentText(c.op);
-            d->Word_Search->setText(c.word);
-            d->B_Localiza->click();
+            control<QComboBox>(d, "ComboBox1")->setCurrentText(c.column);
+            control<QComboBox>(d, "ComboBox2")->setCurrentText(c.op);
+            control<QLineEdit>(d, "Word_Search")->setText(c.word);
+            control<QAbstractButton>(d, "B_Localiza")->click();
             seen = codes(*d->Query);
             return d->isVisible() ? int(ui::mrCancel) : int(ui::mrNone);
         });
@@ -94,20 +97,20 @@ TEST_F(SearchDialogTest, PesquisaGlobal5PicksARowSortsAndKeepsTheCondition)
     auto d = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
     QStringList sqlAfterSort;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_EQ(d->ComboBox1->currentText(), "NOME");          // DefaultField 2
-        EXPECT_EQ(d->ComboBox2->currentText(), "Contendo");      // DefaultOperator 3
-        EXPECT_TRUE(d->Panel1->isVisible());
-        EXPECT_TRUE(d->B_Localiza->isVisible());
-        EXPECT_FALSE(d->B_Tabela->isVisible());
+        EXPECT_EQ(control<QComboBox>(d, "ComboBox1")->currentText(), "NOME");          // DefaultField 2
+        EXPECT_EQ(control<QComboBox>(d, "ComboBox2")->currentText(), "Contendo");      // DefaultOperator 3
+        EXPECT_TRUE(control<QWidget>(d, "Panel1")->isVisible());
+        EXPECT_TRUE(control<QAbstractButton>(d, "B_Localiza")->isVisible());
+        EXPECT_FALSE(control<QAbstractButton>(d, "B_Tabela")->isVisible());
         EXPECT_EQ(codes(*d->Query), (std::set<int>{1, 2, 3, 4, 12}));
-        d->Word_Search->setText("a");
-        d->B_Localiza->click();
-        d->Word_Search->setText("alfa");
-        d->B_Localiza->click();           // replaces the first condition
-        d->DBGrid1TitleClick(d->grid->columnIndex("CODIGO"));
+        control<QLineEdit>(d, "Word_Search")->setText("a");
+        control<QAbstractButton>(d, "B_Localiza")->click();
+        control<QLineEdit>(d, "Word_Search")->setText("alfa");
+        control<QAbstractButton>(d, "B_Localiza")->click();           // replaces the first condition
+        d->DBGrid1TitleClick(control<ui::DataGrid>(d, "DBGrid1")->columnIndex("CODIGO"));
         sqlAfterSort = d->Query->sql();
         d->Query->setRecNo(2);
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     const db::Value picked = d->Open(kEntidades, 1, 2, 3, pgWordSearch, "NOME");
@@ -119,9 +122,9 @@ TEST_F(SearchDialogTest, PesquisaGlobal5PicksARowSortsAndKeepsTheCondition)
 
     // The next call keeps the word (shown, not applied) and cancelling returns null.
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_EQ(d->Word_Search->text(), "alfa");
+        EXPECT_EQ(control<QLineEdit>(d, "Word_Search")->text(), "alfa");
         EXPECT_EQ(d->Query->recordCount(), 5);
-        d->B_Cancela->click();
+        control<QAbstractButton>(d, "B_Cancela")->click();
         return int(ui::mrNone);
     });
     EXPECT_TRUE(d->Open(kEntidades, 2, 2, 3, pgWordSearch).isNull());
@@ -131,10 +134,10 @@ TEST_F(SearchDialogTest, PesquisaGlobal5SingleStyleAndRowIdColumn)
 {
     auto d = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_FALSE(d->Panel1->isVisible());
-        EXPECT_FALSE(d->B_Localiza->isVisible());
-        EXPECT_FALSE(d->Pesquisar1->isEnabled());
-        EXPECT_EQ(d->grid->columnIndex("ROWID"), -1);
+        EXPECT_FALSE(control<QWidget>(d, "Panel1")->isVisible());
+        EXPECT_FALSE(control<QAbstractButton>(d, "B_Localiza")->isVisible());
+        EXPECT_FALSE(control<QAction>(d, "Pesquisar1")->isEnabled());
+        EXPECT_EQ(control<ui::DataGrid>(d, "DBGrid1")->columnIndex("ROWID"), -1);
         d->Query->setRecNo(3);
         d->DBGrid1DblClick();
         return int(ui::mrNone);
@@ -145,8 +148,8 @@ TEST_F(SearchDialogTest, PesquisaGlobal5SingleStyleAndRowIdColumn)
     EXPECT_EQ(v.toInt(), 3);
 
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        for (int i = 0; i < d->ComboBox1->count(); ++i)
-            EXPECT_NE(d->ComboBox1->itemText(i), "ROWID");
+        for (int i = 0; i < control<QComboBox>(d, "ComboBox1")->count(); ++i)
+            EXPECT_NE(control<QComboBox>(d, "ComboBox1")->itemText(i), "ROWID");
         return int(ui::mrCancel);
     });
     d->Open("select id_entidade rowid, nome from korva_ven.entidade", 1, 1, 3, pgWordSearch);
@@ -160,19 +163,19 @@ TEST_F(SearchDialogTest, EnterSearchesInTheWordFieldAndPicksInTheGrid)
     };
     auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        d5->Word_Search->setText("gama");
-        enter(d5->Word_Search);
+        control<QLineEdit>(d5, "Word_Search")->setText("gama");
+        enter(control<QLineEdit>(d5, "Word_Search"));
         return int(ui::mrNone);
     });
     EXPECT_EQ(d5->Open(kEntidades, 1, 2, 3, pgWordSearch).toInt(), 3);
 
     auto d2 = ui::FormPtr<TF_PesquisaGlobal2>(ui::Form::create<TF_PesquisaGlobal2>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        d2->Word_Search->setText("alfa");
-        enter(d2->Word_Search);
+        control<QLineEdit>(d2, "Word_Search")->setText("alfa");
+        enter(control<QLineEdit>(d2, "Word_Search"));
         EXPECT_EQ(codes(*d2->Query), (std::set<int>{1, 12}));
         d2->Query->last();
-        enter(d2->grid);
+        enter(control<ui::DataGrid>(d2, "DBGrid1"));
         return int(ui::mrNone);
     });
     const db::Value v = d2->Open(kEntidades, 1, 2, 1, pgWordSearch);
@@ -183,13 +186,13 @@ TEST_F(SearchDialogTest, PesquisaGlobal2OperatorListAndNoAutoClose)
 {
     auto d = ui::FormPtr<TF_PesquisaGlobal2>(ui::Form::create<TF_PesquisaGlobal2>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_EQ(d->ComboBox2->currentText(), "Finalizado");   // DefaultOperator 3
-        d->ComboBox2->setCurrentText("Iniciado");
-        d->Word_Search->setText("beta");
-        d->B_Pesquisa->click();
+        EXPECT_EQ(control<QComboBox>(d, "ComboBox2")->currentText(), "Finalizado");   // DefaultOperator 3
+        control<QComboBox>(d, "ComboBox2")->setCurrentText("Iniciado");
+        control<QLineEdit>(d, "Word_Search")->setText("beta");
+        control<QAbstractButton>(d, "B_Pesquisa")->click();
         EXPECT_TRUE(d->isVisible());                           // one row does not close it
         EXPECT_EQ(codes(*d->Query), std::set<int>{2});
-        d->DBGrid1TitleClick(d->grid->columnIndex("NOME"));
+        d->DBGrid1TitleClick(control<ui::DataGrid>(d, "DBGrid1")->columnIndex("NOME"));
         EXPECT_EQ(codes(*d->Query), std::set<int>{2});          // the condition stays
         d->DBGrid1KeyDown(Qt::Key_Return);
         return int(ui::mrNone);
@@ -204,24 +207,24 @@ TEST_F(SearchDialogTest, PesquisaGlobalBindsTheWordAndTogglesTheTitleSort)
     d->ResultField = 2;
     d->WordSearch = true;
     struct Case { QRadioButton* mode; QString word; std::set<int> rows; } cases[] = {
-        {d->RadioButton1, "alfa", {1, 12}},
-        {d->RadioButton2, "alfa", {12}},
-        {d->RadioButton3, "transportes", {4}},
-        {d->RadioButton1, "' or 1=1 --", {}},
+        {control<QRadioButton>(d, "RadioButton1"), "alfa", {1, 12}},
+        {control<QRadioButton>(d, "RadioButton2"), "alfa", {12}},
+        {control<QRadioButton>(d, "RadioButton3"), "transportes", {4}},
+        {control<QRadioButton>(d, "RadioButton1"), "' or 1=1 --", {}},
     };
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_EQ(d->Word_Search->text(), "");
+        EXPECT_EQ(control<QLineEdit>(d, "Word_Search")->text(), "");
         EXPECT_EQ(codes(*d->Query).size(), 5u);     // "%%" at the start
         for (const auto& c : cases) {
             c.mode->setChecked(true);
-            d->Word_Search->setText(c.word);
-            d->B_Pesquisa->click();
+            control<QLineEdit>(d, "Word_Search")->setText(c.word);
+            control<QAbstractButton>(d, "B_Pesquisa")->click();
             EXPECT_EQ(codes(*d->Query), c.rows) << c.word.toStdString();
         }
-        d->RadioButton1->setChecked(true);
-        d->Word_Search->setText("a");
-        d->B_Pesquisa->click();
-        const int nome = d->DBGrid1->columnIndex("NOME");
+        control<QRadioButton>(d, "RadioButton1")->setChecked(true);
+        control<QLineEdit>(d, "Word_Search")->setText("a");
+        control<QAbstractButton>(d, "B_Pesquisa")->click();
+        const int nome = control<ui::DataGrid>(d, "DBGrid1")->columnIndex("NOME");
         d->DBGrid1TitleClick(nome);
         EXPECT_TRUE(d->Query->sqlText().endsWith("order by \"nome\" ASC /* ORDER ASC */"));
         EXPECT_EQ(d->Query->field(1).asString(), "Alfa Norte");
@@ -229,7 +232,7 @@ TEST_F(SearchDialogTest, PesquisaGlobalBindsTheWordAndTogglesTheTitleSort)
         EXPECT_TRUE(d->Query->sqlText().endsWith("order by \"nome\" DESC /* ORDER DESC */"));
         EXPECT_EQ(d->Query->field(1).asString(), "TRANSPORTES ALFA");
         EXPECT_EQ(codes(*d->Query), (std::set<int>{1, 2, 3, 4, 12}));   // every name holds an A
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     EXPECT_EQ(d->Open().toString(), "TRANSPORTES ALFA");
@@ -240,8 +243,8 @@ TEST_F(SearchDialogTest, PesquisaGlobalBindsTheWordAndTogglesTheTitleSort)
     d->Query->setSqlText("select id_entidade codigo, nome from korva_ven.entidade");
     d->WordSearch = false;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_FALSE(d->Panel1->isVisible());
-        EXPECT_FALSE(d->Pesquisar1->isEnabled());
+        EXPECT_FALSE(control<QWidget>(d, "Panel1")->isVisible());
+        EXPECT_FALSE(control<QAction>(d, "Pesquisar1")->isEnabled());
         return int(ui::mrCancel);
     });
     EXPECT_TRUE(d->Open().isNull());
@@ -280,7 +283,7 @@ TEST_F(SearchDialogTest, PesquisaGlobalFailingQueryRaisesOutOfOpen)
     dialogs->modalHandlers.push_back([&](QDialog*) {
         EXPECT_EQ(d->Query->recordCount(), 5);
         d->Query->setRecNo(2);
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     EXPECT_FALSE(d->Open().isNull());
@@ -292,11 +295,11 @@ TEST_F(SearchDialogTest, QuotedMixedCaseAliasesAreSearchedAndSortedByTheServersN
     const QString sql = "select id_entidade \"Codigo\", nome \"Nome Fantasia\" from korva_ven.entidade";
     auto d5 = ui::FormPtr<TF_PesquisaGlobal5>(ui::Form::create<TF_PesquisaGlobal5>());
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_EQ(d5->ComboBox1->currentText(), "NOME FANTASIA");
-        d5->Word_Search->setText("alfa");
-        d5->B_Localiza->click();
+        EXPECT_EQ(control<QComboBox>(d5, "ComboBox1")->currentText(), "NOME FANTASIA");
+        control<QLineEdit>(d5, "Word_Search")->setText("alfa");
+        control<QAbstractButton>(d5, "B_Localiza")->click();
         EXPECT_EQ(codes(*d5->Query), (std::set<int>{1, 12}));
-        d5->DBGrid1TitleClick(d5->grid->columnIndex("NOME FANTASIA"));
+        d5->DBGrid1TitleClick(control<ui::DataGrid>(d5, "DBGrid1")->columnIndex("NOME FANTASIA"));
         EXPECT_EQ(d5->Query->sql().last(), "ORDER BY \"Nome Fantasia\"");
         EXPECT_EQ(d5->Query->field(0).asInteger(), 12);
         return int(ui::mrCancel);
@@ -307,7 +310,7 @@ TEST_F(SearchDialogTest, QuotedMixedCaseAliasesAreSearchedAndSortedByTheServersN
     d->Query->setSqlText(sql);
     d->WordSearch = false;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        d->DBGrid1TitleClick(d->DBGrid1->columnIndex("NOME FANTASIA"));
+        d->DBGrid1TitleClick(control<ui::DataGrid>(d, "DBGrid1")->columnIndex("NOME FANTASIA"));
         EXPECT_TRUE(d->Query->sqlText().endsWith("order by \"Nome Fantasia\" ASC /* ORDER ASC */"));
         EXPECT_EQ(d->Query->field(0).asInteger(), 12);
         return int(ui::mrCancel);
@@ -329,9 +332,9 @@ TEST_F(SearchDialogTest, ABackslashInTheWordIsSearchedAsItself)
     for (const auto& c : cases) {
         std::set<int> seen;
         dialogs->modalHandlers.push_back([&](QDialog*) {
-            d5->ComboBox2->setCurrentText(c.op);
-            d5->Word_Search->setText(c.word);
-            d5->B_Localiza->click();
+            control<QComboBox>(d5, "ComboBox2")->setCurrentText(c.op);
+            control<QLineEdit>(d5, "Word_Search")->setText(c.word);
+            control<QAbstractButton>(d5, "B_Localiza")->click();
             seen = codes(*d5->Query);
             return int(ui::mrCancel);
         });
@@ -351,18 +354,18 @@ TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
         d->parametrosPesquisa.ResultField = 1;
         dialogs->modalHandlers.push_back([&, script](QDialog*) {
             script();
-            d->B_OK->click();
+            control<QAbstractButton>(d, "B_OK")->click();
             return int(ui::mrNone);
         });
         return d->Open();
     };
 
     auto picked = ask([&] {
-        EXPECT_TRUE(d->pnlMultiplasSelecao->isVisible());
-        EXPECT_FALSE(d->pnlAtivo->isVisible());
-        for (int i = 0; i < d->ComboBox1->count(); ++i)
-            EXPECT_NE(d->ComboBox1->itemText(i), "SEL");
-        EXPECT_EQ(d->ComboBox1->currentText(), "NOME");
+        EXPECT_TRUE(control<QWidget>(d, "pnlMultiplasSelecao")->isVisible());
+        EXPECT_FALSE(control<QWidget>(d, "pnlAtivo")->isVisible());
+        for (int i = 0; i < control<QComboBox>(d, "ComboBox1")->count(); ++i)
+            EXPECT_NE(control<QComboBox>(d, "ComboBox1")->itemText(i), "SEL");
+        EXPECT_EQ(control<QComboBox>(d, "ComboBox1")->currentText(), "NOME");
         for (int r : {2, 4}) {
             d->Query->setRecNo(r);
             d->Query->edit();
@@ -375,18 +378,18 @@ TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
     EXPECT_EQ(d->parametrosPesquisa.Sql, "");     // reset after a successful call
 
     picked = ask([&] {
-        d->b_SelecionarTodos->click();
-        d->b_InverterSelecao->click();
+        control<QAbstractButton>(d, "b_SelecionarTodos")->click();
+        control<QAbstractButton>(d, "b_InverterSelecao")->click();
     });
     ASSERT_TRUE(picked.has_value());
     EXPECT_TRUE(picked->isEmpty());
 
-    picked = ask([&] { d->b_SelecionarTodos->click(); });
+    picked = ask([&] { control<QAbstractButton>(d, "b_SelecionarTodos")->click(); });
     EXPECT_EQ(*picked, QStringList({"1", "2", "3", "4", "12"}));
 
     // Ticking in the grid's check column, then a double click ticks the current row and picks.
     picked = ask([&] {
-        ui::QueryModel* m = d->cxGrid1DBTableView1->queryModel();
+        ui::QueryModel* m = control<ui::DataGrid>(d, "cxGrid1DBTableView1")->queryModel();
         EXPECT_TRUE(m->setData(m->index(4, 0), Qt::Checked, Qt::CheckStateRole));
         d->Query->setRecNo(1);
         d->cxGrid1DBTableView1DblClick();
@@ -408,8 +411,8 @@ TEST_F(SearchDialogTest, ReportDialogTicksSeveralRows)
     d->parametrosPesquisa.Sql = multi;
     d->parametrosPesquisa.utilizaMultiplasSelecao = true;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        d->Word_Search->setText("beta");
-        d->B_Localiza->click();
+        control<QLineEdit>(d, "Word_Search")->setText("beta");
+        control<QAbstractButton>(d, "B_Localiza")->click();
         return int(ui::mrNone);
     });
     picked = d->Open();
@@ -425,16 +428,16 @@ TEST_F(SearchDialogTest, ReportDialogActiveFilterAndFailures)
     d->parametrosPesquisa.Sql = kEntidades;     // holds ATIVO: the active filter is on
     std::vector<std::set<int>> seen;
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_TRUE(d->pnlAtivo->isVisible());
-        EXPECT_FALSE(d->pnlMultiplasSelecao->isVisible());
+        EXPECT_TRUE(control<QWidget>(d, "pnlAtivo")->isVisible());
+        EXPECT_FALSE(control<QWidget>(d, "pnlMultiplasSelecao")->isVisible());
         seen.push_back(codes(*d->Query));                     // FormShow: active only
-        d->chkInativos->click();
+        control<QCheckBox>(d, "chkInativos")->click();
         seen.push_back(codes(*d->Query));                     // both
-        d->chkAtivos->click();
+        control<QCheckBox>(d, "chkAtivos")->click();
         seen.push_back(codes(*d->Query));                     // inactive only
-        d->chkInativos->click();                              // neither: refused
-        d->Word_Search->setText("zzz");
-        d->B_Localiza->click();
+        control<QCheckBox>(d, "chkInativos")->click();                              // neither: refused
+        control<QLineEdit>(d, "Word_Search")->setText("zzz");
+        control<QAbstractButton>(d, "B_Localiza")->click();
         return int(ui::mrCancel);
     });
     EXPECT_FALSE(d->Open().has_value());
@@ -452,10 +455,10 @@ TEST_F(SearchDialogTest, ReportDialogActiveFilterAndFailures)
     dialogs->reset();
     d->parametrosPesquisa.Sql = "select id_entidade codigo, nome from korva_ven.entidade";
     dialogs->modalHandlers.push_back([&](QDialog*) {
-        EXPECT_EQ(d->Word_Search->text(), "");
+        EXPECT_EQ(control<QLineEdit>(d, "Word_Search")->text(), "");
         EXPECT_EQ(d->Query->recordCount(), 5);
         d->Query->setRecNo(1);
-        d->B_OK->click();
+        control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
     auto picked = d->Open();

@@ -409,7 +409,7 @@ TEST(SqlTextFilter2, ApplyCriteriaReplacesWhereAndKeepsOrder)
 TEST(SqlTextLexer, TokensAsTheServerReadsThem)
 {
     const auto t = significant("a.\"B\"\"c\" >= 'x''y' -- c\n::int :Par $1");
-    ASSERT_EQ(t.size(), 11u);
+    ASSERT_EQ(t.size(), 10u);
     EXPECT_EQ(t[0].kind, TokenKind::Word);
     EXPECT_EQ(t[1].text, ".");
     EXPECT_EQ(t[2].kind, TokenKind::QuotedIdentifier);
@@ -419,7 +419,7 @@ TEST(SqlTextLexer, TokensAsTheServerReadsThem)
     EXPECT_EQ(t[5].kind, TokenKind::Comment);
     EXPECT_EQ(t[6].text, "::");
     EXPECT_EQ(t[8].kind, TokenKind::Parameter);
-    EXPECT_EQ(t[9].kind, TokenKind::Invalid);   // $
+    EXPECT_EQ(t[9].kind, TokenKind::Invalid);   // $1
     // the nested comment and the escape string
     EXPECT_EQ(significant("/* a /* b */ c */").size(), 1u);
     EXPECT_EQ(significant("e'x'")[0].kind, TokenKind::Invalid);

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -204,7 +206,7 @@ TEST_F(FreightBills, AFailureReachesTheHostAfterTheListIsReopened)
     form->Q_PropriedadeRural->setObjectName("renamed");
     EXPECT_THROW(lib.ex_impressao_frete_ctrc_moratel(static_cast<QObject*>(form.get())), std::exception);
     EXPECT_EQ(form->Q_Fretes->opens, 3);
-    EXPECT_FALSE(QFile::exists(form->RDprint1->outputFile)) << "a failed print writes nothing";
+    EXPECT_FALSE(QFile::exists(form->RDprint1->outputFile)) << "a print whose only bill failed writes nothing";
 
     // Without a file set up, nobody is asked for one either.
     int asked = 0;
@@ -218,6 +220,57 @@ TEST_F(FreightBills, AFailureReachesTheHostAfterTheListIsReopened)
     setSaveFileQuestion(previous);
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("asked.txt")));
+}
+
+TEST_F(FreightBills, FromTheMenuNothingSelectedPrintsNothingAndAFailureKeepsTheBillsPrintedBefore)
+{
+    tdb->admin("UPDATE korva_pec.frete_ctrc SET codigo_empresa = 1, data_emissao = current_date WHERE sequencial_frete_ctrc IN (1, 2)");
+    const QString file = dir.filePath("menu.txt");
+    qputenv("KORVA_TEXT_PRINTER_FILE", file.toUtf8());
+    HostMainWindow window(lib);
+    window.conn = session.conn;
+    TF_Fretes_CTRC* screen = window.freightBills();
+    qunsetenv("KORVA_TEXT_PRINTER_FILE");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->DBGrid1->model()->rowCount(), 2);
+    QAction* moratel = window.findChild<QAction*>("ImprimeCTRCMoratel");
+    QAction* colmenta = window.findChild<QAction*>("ImprimeCTRCColmenta");
+
+    // Nothing selected: the library says so in its own message box; nothing is written.
+    QStringList told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->close();
+        }
+    });
+    closer.start(20);
+    screen->DBGrid1->clearSelection();
+    for (QAction* print : {moratel, colmenta})
+        print->trigger();
+    closer.stop();
+    EXPECT_EQ(told, QStringList({"Nenhum conhecimento selecionado para impressão.", "Nenhum conhecimento selecionado para impressão."}));
+    EXPECT_FALSE(QFile::exists(file)) << "no blank form";
+    EXPECT_EQ(screen->Q_Fretes->opens, 3) << "the list is reopened each time";
+
+    // Two bills, the second (a rural property's) fails: the first goes out, the list is
+    // reopened, and the host shows the failure.
+    QStringList shown;
+    const HostErrorBox previous = setHostErrorBox([&](QWidget*, const QString& text) {
+        shown << text;
+        EXPECT_EQ(screen->Q_Fretes->opens, 4) << "reopened before the failure is shown";
+    });
+    tdb->admin("REVOKE SELECT ON korva_pec.propriedade_rural FROM korva_user");
+    screen->DBGrid1->selectAll();
+    moratel->trigger();
+    setHostErrorBox(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("permission denied for table propriedade_rural")) << shown[0].toStdString();
+    const QStringList p = pages(file);
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(lines(p[0])[9], "          FRIGORIFICO ALFA LTDA");
+    EXPECT_EQ(screen->Q_Fretes->opens, 4);
 }
 
 TEST_F(FreightBills, WithoutAFileOrAQueueTheUserNamesTheFile)

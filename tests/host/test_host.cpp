@@ -1,8 +1,14 @@
 // Loads the real shared object the way the host does and drives its entry points.
 #include "host/host_session.h"
 #include "host/library_loader.h"
+#include "host/main_window.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/temp_database.h"
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -29,7 +35,84 @@ QString scalar(PGconn* c, const char* sql)
     return v;
 }
 
+bool listShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_Romaneio" && w->isVisible())
+            return true;
+    return false;
+}
+
+// The user opens the manifests from the main window's menu by keyboard: Alt+R, then the entry.
+void openFromMenu(HostMainWindow& window, bool modal)
+{
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, window.manifestsMenu) << "Alt+R opens the manifests menu";
+    if (!modal)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
 } // namespace
+
+TEST(Host, TheManifestListClosesAndOpensAgainFromTheMenu)
+{
+    app();
+    TempDatabase tdb;
+    HostSession session;
+    ASSERT_TRUE(session.connect(tdb.appConninfo())) << session.error.toStdString();
+    ASSERT_TRUE(session.handOver(1, 1)) << session.error.toStdString();
+    LibraryLoader lib;
+    ASSERT_TRUE(lib.load(KORVA_LIBRARY_PATH)) << lib.error().toStdString();
+    lib.DBSync(nullptr, session.conn, nullptr);
+    {
+        HostMainWindow window(lib);
+        window.conn = session.conn;
+        window.show();
+        int lastClosed = 0;
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &window, [&] { ++lastClosed; });
+
+        // Modeless: shown, closed with Esc, and again; then with the window's close (X), and again.
+        for (int round = 0; round < 2; ++round) {
+            openFromMenu(window, false);
+            ASSERT_TRUE(listShown()) << "round " << round;
+            QWidget* list = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "F_Romaneio" && w->isVisible())
+                    list = w;
+            if (round == 0)
+                QTest::keyClick(list, Qt::Key_Escape);
+            else
+                list->close();
+            EXPECT_FALSE(listShown());
+            EXPECT_TRUE(window.isVisible()) << "round " << round;
+        }
+
+        // Modal: the user closes the list each time it comes up.
+        QStringList closed;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                closed << m->objectName();
+                if (closed.size() == 1)
+                    QTest::keyClick(m, Qt::Key_Escape);
+                else
+                    m->close();
+            }
+        });
+        closer.start(50);
+        for (int round = 0; round < 2; ++round)
+            openFromMenu(window, true);
+        closer.stop();
+        EXPECT_EQ(closed, QStringList({"F_Romaneio", "F_Romaneio"}));
+        EXPECT_TRUE(window.isVisible()) << "the host is still up";
+        EXPECT_EQ(lastClosed, 0);
+    }
+    lib.LibExit();
+    lib.unload();
+}
 
 TEST(Host, LoadsTheLibraryAndDrivesTheEntryPointsInOrder)
 {
@@ -83,4 +166,71 @@ TEST(Host, FailedConnectionIsReported)
     HostSession s;
     EXPECT_FALSE(s.connect("host=127.0.0.1 port=1 dbname=x user=y connect_timeout=2"));
     EXPECT_FALSE(s.error.isEmpty());
+}
+
+TEST(Host, ASilentServerIsGivenUpAfterTheTimeLimitWhichTheMessageNames)
+{
+    korva::test::ClosedPort silent(true);
+    const QString server = QString("host=127.0.0.1 port=%1 dbname=x user=y").arg(silent.port());
+    const QByteArray env = qgetenv("PGCONNECT_TIMEOUT");
+    qunsetenv("PGCONNECT_TIMEOUT");
+    struct Case {
+        QString conninfo;
+        int seconds;
+    };
+    const Case cases[] = {
+        {server, 10},                                   // the default
+        {server + " connect_timeout=2", 2},             // the connection string's own
+        {"postgresql://y@127.0.0.1:" + QString::number(silent.port()) + "/x?connect_timeout=3", 3},
+    };
+    for (const Case& c : cases) {
+        HostSession s;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(s.connect(c.conninfo));
+        const qint64 ms = t.elapsed();
+        EXPECT_GE(ms, c.seconds * 1000 - 1000) << c.conninfo.toStdString();
+        EXPECT_LT(ms, c.seconds * 1000 + 4000) << c.conninfo.toStdString();
+        EXPECT_EQ(s.connectTimeout, c.seconds);
+        EXPECT_TRUE(s.connectFailure().contains(QString("tempo limite de conexão: %1 s").arg(c.seconds)))
+            << s.connectFailure().toStdString();
+    }
+    if (!env.isNull())
+        qputenv("PGCONNECT_TIMEOUT", env);
+}
+
+TEST(Host, HelpNeedsNoDisplay)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    p.setProcessEnvironment(env);
+    p.start(KORVA_HOST_PATH, {"--help"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("--quit-after")) << out.toStdString();
+    EXPECT_TRUE(out.contains("connect_timeout")) << out.toStdString();
+}
+
+TEST(Host, AFailureMessageAtStartDoesNotKeepAScriptedRunFromEnding)
+{
+    korva::test::ClosedPort silent(true);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(KORVA_HOST_PATH, {"--db", QString("host=127.0.0.1 port=%1 dbname=x user=y connect_timeout=1").arg(silent.port()),
+                              "--quit-after", "300"});
+    const bool ended = p.waitForFinished(20000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the failure message kept the run open";
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("Não foi possível conectar ao banco de dados (tempo limite de conexão: 1 s)")) << err.toStdString();
 }

@@ -1,3 +1,4 @@
+#include "tests/support/closed_port.h"
 #include "core/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
@@ -655,6 +656,9 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
     admin("INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, cgc, uf, tipo_pessoa) "
           "VALUES (1, 'MERCADO UM', '55.555.555/0001-55', 'SC', 'J')");
     admin("INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'VENDA')");
+    korva::test::ClosedPort managerDown;   // the company's document manager cannot be reached
+    admin(QString("INSERT INTO korva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo) "
+                  "VALUES (1, '127.0.0.1', '%1', 'G')").arg(managerDown.port()));
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, liberado", "10, 'ABC1D23', 'SC', 0");
     admin(QString("UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1 WHERE sequencial_pedido = %1").arg(addOrder(n)));
     openWorkbench();

@@ -260,3 +260,97 @@ TEST_F(DbDatabase, ParamsAreNameValueLines)
     EXPECT_EQ(database->paramValue(QStringLiteral("PASSWORD")), QStringLiteral("a=b"));
     EXPECT_EQ(database->paramValue(QStringLiteral("OTHER")), QString());
 }
+
+TEST_F(DbDatabase, RepeatedStatementsArePreparedOnceAndGiveTheSameRows)
+{
+    database->exec(QStringLiteral("INSERT INTO korva.t_bind (id, nome) SELECT g, 'n' || g FROM generate_series(1, 5) g"));
+    QStringList sent;
+    database->statementSent = [&](const QString& sql) { sent << sql; };
+    const QString select = QStringLiteral("SELECT id, nome FROM korva.t_bind WHERE id BETWEEN :A AND :B ORDER BY id");
+    auto names = [&](int a, int b) {
+        Query q(*database);
+        q.setSqlText(select);
+        q.paramByName(QStringLiteral("A")).setAsInteger(a);
+        q.paramByName(QStringLiteral("B")).setAsInteger(b);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(QStringLiteral("NOME")).asString();
+        return out;
+    };
+    auto onServer = [&] {
+        return database->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'korva_p%'"))
+            .toInt();
+    };
+    EXPECT_EQ(names(2, 3), (QStringList{"n2", "n3"}));
+    EXPECT_EQ(database->preparedCount(), 0) << "a statement run once is not prepared";
+    for (int round = 0; round < 16; ++round) {   // past the server's switch to a generic plan
+        QStringList expected;
+        for (int k = 1 + round % 5; k <= 4; ++k)
+            expected << QStringLiteral("n%1").arg(k);
+        EXPECT_EQ(names(1 + round % 5, 4), expected) << round;
+    }
+    EXPECT_EQ(names(4, 9), (QStringList{"n4", "n5"}));
+    EXPECT_EQ(names(7, 9), QStringList());
+    EXPECT_GE(database->preparedCount(), 1);
+    EXPECT_GE(onServer(), 1);
+    EXPECT_EQ(sent.count(rewriteParameters(select, nullptr)), 19) << "every run is still one statement sent";
+
+    // A table changed under the prepared statement: the rows follow the change.
+    admin(QStringLiteral("ALTER TABLE korva.t_bind ADD COLUMN extra integer DEFAULT 7"));
+    EXPECT_EQ(names(1, 2), (QStringList{"n1", "n2"}));
+    Query star(*database);
+    star.setSqlText(QStringLiteral("SELECT * FROM korva.t_bind WHERE id = 1"));
+    for (int i = 0; i < 3; ++i) {
+        star.close();
+        star.open();
+    }
+    admin(QStringLiteral("ALTER TABLE korva.t_bind DROP COLUMN extra"));
+    star.close();
+    star.open();
+    EXPECT_EQ(star.findField(QStringLiteral("EXTRA")), nullptr);
+    EXPECT_EQ(star.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("n1"));
+}
+
+TEST_F(DbDatabase, AnAdoptedConnectionGetsItsPreparedStatementsReleased)
+{
+    PGconn* raw = PQconnectdb(tdb->appConninfo().toUtf8().constData());
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK);
+    {
+        Database adopted(QStringLiteral("Adopted"));
+        adopted.adopt(raw);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(adopted.scalar(QStringLiteral("SELECT :X::int + 1"), {{"X", Value(i)}}).toInt(), i + 1);
+        EXPECT_EQ(adopted.preparedCount(), 1);
+    }
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << "the owner's connection stays open";
+    PGresult* r = PQexec(raw, "SELECT count(*) FROM pg_prepared_statements");
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
+    PQclear(r);
+    PQfinish(raw);
+}
+
+TEST_F(DbDatabase, StandardStringsAreOnEvenWhereTheDatabaseDefaultsThemOff)
+{
+    admin(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(tdb->name()));
+    PGconn* raw = PQconnectdb(tdb->appConninfo().toUtf8().constData());
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK);
+    ASSERT_STREQ(PQparameterStatus(raw, "standard_conforming_strings"), "off") << "the database's default holds";
+
+    Database adopted(QStringLiteral("Adopted"));
+    adopted.adopt(raw);
+    EXPECT_EQ(adopted.scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+    // A rolled-back transaction takes a SET back with it: the next statement finds it on again.
+    adopted.startTransaction();
+    adopted.exec(QStringLiteral("SET standard_conforming_strings = off"));
+    adopted.rollback();
+    PQclear(PQexec(raw, "BEGIN; SET standard_conforming_strings = off; ROLLBACK"));
+    PQclear(PQexec(raw, "SET standard_conforming_strings = off"));
+    EXPECT_EQ(adopted.scalar(QStringLiteral("SELECT '\\'")).toString(), QStringLiteral("\\"));
+    adopted.close();
+    PQfinish(raw);
+
+    Database own(QStringLiteral("Own"));
+    own.open(tdb->appConninfo());
+    EXPECT_EQ(own.scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+}

@@ -295,3 +295,54 @@ TEST_F(DbEditing, SettingValuesConvertsToTheFieldsType)
     q->cancel();
     EXPECT_EQ(desc.asString(), QStringLiteral("Arroz"));
 }
+
+// With a lock statement, a cached change is written only over the row as it was read:
+// a column changed by someone else since (to a value this save does not write) refuses the
+// whole save with a clear message and writes nothing; a change to the same value, or a
+// change of a column the save does not write, goes through.
+TEST_F(DbEditing, LockStatementRefusesToWriteOverAnotherSessionsChange)
+{
+    upd.lockSql = {QStringLiteral("SELECT codigo, descricao, preco, validade FROM korva.t_item"),
+                   QStringLiteral(" WHERE codigo = :OLD_CODIGO FOR UPDATE")};
+    admin(QStringLiteral("ALTER TABLE korva.t_item ADD COLUMN nota text"));
+    struct Case {
+        const char* what;
+        const char* meanwhile;   // another session's change after the read
+        bool refused;
+        const char* after;       // row 1 afterwards
+    } cases[] = {
+        {"untouched", "", false, "1:Mudado:10.50:-"},
+        {"price changed", "UPDATE korva.t_item SET preco = 99 WHERE codigo = 1", true, "1:Arroz:99.00:-"},
+        {"date set", "UPDATE korva.t_item SET validade = localtimestamp(0) WHERE codigo = 1", true, "1:Arroz:10.50:-"},
+        {"same value written", "UPDATE korva.t_item SET descricao = 'Mudado' WHERE codigo = 1", false, "1:Mudado:10.50:-"},
+        {"column not written", "UPDATE korva.t_item SET nota = 'x' WHERE codigo = 1", false, "1:Mudado:10.50:x"},
+        {"row removed", "DELETE FROM korva.t_item WHERE codigo = 1", true, ""},
+    };
+    for (const Case& c : cases) {
+        admin(QStringLiteral("DELETE FROM korva.t_item WHERE codigo = 1;"
+                             "INSERT INTO korva.t_item VALUES (1, 'Arroz', 10.5, NULL, NULL)"));
+        q->close();
+        q->setCachedUpdates(true);
+        q->open();
+        q->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Mudado"));
+        q->post();
+        if (*c.meanwhile)
+            admin(QString::fromUtf8(c.meanwhile));
+        database->startTransaction();
+        bool refused = false;
+        try {
+            q->applyUpdates();
+            database->commit();
+        } catch (const RowChangedError& e) {
+            refused = true;
+            database->rollback();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Este registro foi alterado por outro usuário")));
+        }
+        EXPECT_EQ(refused, c.refused) << c.what;
+        EXPECT_EQ(adminScalar(QStringLiteral("SELECT concat_ws(':', codigo, descricao, to_char(preco, 'FM990.00'), "
+                                             "coalesce(nota, '-')) FROM korva.t_item WHERE codigo = 1")),
+                  QString::fromUtf8(c.after))
+            << c.what;
+        q->cancelUpdates();
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The order lists of load assembly: the orders available for a manifest, the orders
+// assembled on other manifests, re-deliveries of invoiced orders, the summary of the
+// unassigned orders by delivery sector and city, and the load of the manifest.
+//
+// The three working texts (available A and B, assembled) end in a WHERE clause over the
+// list's own columns, so that criteria and the billing-preference condition continue it;
+// their sort comes last (workingListOrderBy). Parameters: CODIGO_EMPRESA, DATA_SAIDA and,
+// for the assembled text, SEQUENCIAL_ROMANEIO.
+#include <QStringList>
+
+namespace korva::manifests::carga {
+
+enum class WorkingList {
+    AvailableFirst,   // as the screen first shows it (pending rule applied)
+    Available,        // after coming back to the tab (orders pre-assigned to the manifest too)
+    Assembled,        // orders on other manifests, none of their items dispatched yet
+};
+
+QStringList workingListSql(WorkingList kind);
+QStringList workingListOrderBy(WorkingList kind);
+
+// Re-deliveries: one row per invoiced order and open return bulletin. Parameters
+// CODIGO_EMPRESA, DATA_SAIDA, SEQUENCIAL_ROMANEIO.
+QStringList reentregasSql();
+
+// Delivery sectors and cities of the unassigned orders. Parameter CODIGO_EMPRESA.
+QStringList pedidoSetorSql();
+
+// The load of the manifest. Parameters CODIGO_EMPRESA, DATA_SAIDA, SEQUENCIAL_ROMANEIO,
+// ORDEM_CARREGAMENTO_ROMANEIO (0 or empty: ascending positions, else descending).
+QStringList cargaSql();
+
+// Holidays of the delivery cities of the rows of a list text (without its sort) that have
+// one in the delivery window: DATA, CIDADE, FERIADO. Takes the list's parameters.
+QStringList feriadosSql(const QStringList& listText);
+
+} // namespace korva::manifests::carga

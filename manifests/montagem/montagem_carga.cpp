@@ -1,0 +1,198 @@
+#include "manifests/montagem/montagem_carga.h"
+#include "manifests/montagem/montagem_sql.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace korva::manifests::montagem {
+
+namespace {
+
+db::Value key(double v) { return db::Value(qint64(v)); }
+
+QString keyText(const db::Value& v)
+{
+    return v.isNull() ? QStringLiteral("NULL") : QString::number(qint64(v.toDouble()));
+}
+
+} // namespace
+
+QString arrayKeys(const std::vector<db::Value>& keys)
+{
+    QStringList items;
+    for (const db::Value& k : keys)
+        items << keyText(k);
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString mensagemNaoVinculados(const std::vector<ResultadoLinha>& resultados, const QStringList& rotulos)
+{
+    QStringList movidos, roteirizados;
+    for (size_t i = 0; i < resultados.size() && int(i) < rotulos.size(); ++i) {
+        if (resultados[i].resultado == Resultado::ForaDoLugar)
+            movidos << rotulos[int(i)];
+        else if (resultados[i].resultado == Resultado::OrigemRoteirizada
+                 || resultados[i].resultado == Resultado::DestinoRoteirizado)
+            roteirizados << rotulos[int(i)];
+    }
+    QStringList partes;
+    if (!movidos.isEmpty())
+        partes << QStringLiteral("Não foram adicionados à carga porque já foram alterados por outro usuário: ")
+                      + movidos.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!roteirizados.isEmpty())
+        partes << QStringLiteral("Não foram adicionados à carga porque estão em romaneio já integrado ao roteirizador: ")
+                      + roteirizados.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return partes.join(QLatin1Char('\r'));
+}
+
+QString avisoExpedidos(const std::vector<double>& numeros)
+{
+    QStringList n;
+    for (double v : numeros)
+        n << QString::number(qint64(v));
+    return QStringLiteral("Existem ") + QString::number(numeros.size())
+        + QStringLiteral(" pedidos selecionados com situação \"expedido/em expedição\".") + QLatin1Char('\r')
+        + QStringLiteral("Pedidos => ") + n.join(QStringLiteral(", ")) + QLatin1Char('\r')
+        + QStringLiteral("Deseja remover esses pedidoS desse romaneio?") + QLatin1Char('\r') + QLatin1Char('\r')
+        + QStringLiteral("OBSERVAÇÃO: Retirar esses pedidos não anulará a expedição dos mesmos que já se encontra baixado "
+                         "no estoque.");
+}
+
+MontagemCarga::MontagemCarga(db::Database& db, double romaneio, double empresa, core::OverdueCheckUi ui)
+    : db_(db), romaneio_(romaneio), empresa_(empresa), ui_(std::move(ui))
+{
+}
+
+std::vector<core::OverdueOutcome> MontagemCarga::checa(const std::vector<double>& clientes)
+{
+    const auto titulos = core::overdueTitles(db_, clientes, empresa_);
+    std::vector<core::OverdueOutcome> out;
+    for (double c : clientes) {
+        const auto it = titulos.find(c);
+        out.push_back(core::decideOverdue(it == titulos.end() ? std::nullopt : std::optional(it->second), ui_));
+    }
+    return out;
+}
+
+ResultadoLinha MontagemCarga::vincula(const QString& sql, const LinhaPedido& l, const QString& usuario, bool reentrega)
+{
+    db::Params p{{QStringLiteral("PEDIDO"), key(l.pedido)},
+                 {QStringLiteral("ROMANEIO"), key(romaneio_)},
+                 {QStringLiteral("USUARIO"), usuario.isEmpty() ? db::Value() : db::Value(usuario)}};
+    if (reentrega)
+        p.set(QStringLiteral("BOLETIM"), l.boletim.isNull() ? db::Value() : key(l.boletim.toDouble()));
+    else
+        p.set(QStringLiteral("ROMANEIO_LISTADO"),
+              l.romaneioListado.isNull() ? db::Value() : key(l.romaneioListado.toDouble()));
+    ResultadoLinha r;
+    switch (db_.scalar(sql, p).toInt()) {
+    case 0:
+        r.resultado = Resultado::Vinculado;
+        r.pedidos.push_back(l.pedido);
+        break;
+    case 2: r.resultado = Resultado::OrigemRoteirizada; break;
+    case 3: r.resultado = Resultado::DestinoRoteirizado; break;
+    default: r.resultado = Resultado::ForaDoLugar; break;
+    }
+    return r;
+}
+
+std::vector<ResultadoLinha> MontagemCarga::adiciona(const std::vector<LinhaPedido>& linhas, bool reentrega)
+{
+    std::vector<double> clientes;
+    for (const LinhaPedido& l : linhas)
+        clientes.push_back(l.cliente);
+    const auto titulos = core::overdueTitles(db_, clientes, empresa_);
+    std::vector<ResultadoLinha> out;
+    for (const LinhaPedido& l : linhas) {
+        const auto it = titulos.find(l.cliente);
+        const auto c = core::decideOverdue(it == titulos.end() ? std::nullopt : std::optional(it->second), ui_);
+        out.push_back(c.passes ? vincula(reentrega ? vinculaReentregaSql() : vinculaPedidoSql(), l, c.confirmedBy, reentrega)
+                               : ResultadoLinha{});
+    }
+    return out;
+}
+
+std::vector<ResultadoLinha> MontagemCarga::adicionaSetores(const std::vector<LinhaSetor>& linhas)
+{
+    std::vector<ResultadoLinha> out;
+    for (const LinhaSetor& s : linhas) {
+        db::Query q(db_);
+        q.setSql(clientesSetorSql());
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(key(empresa_));
+        q.paramByName(QStringLiteral("ID_SETOR_ENTREGA")).setValue(s.setor.isNull() ? db::Value() : key(s.setor.toDouble()));
+        q.paramByName(QStringLiteral("ID_CIDADE")).setValue(s.cidade.isNull() ? db::Value() : key(s.cidade.toDouble()));
+        q.open();
+        std::vector<double> clientes;
+        for (q.first(); !q.eof(); q.next())
+            clientes.push_back(q.field(0).asFloat());
+        ResultadoLinha r;
+        const auto decisoes = checa(clientes);
+        bool todos = !clientes.empty();
+        std::vector<db::Value> chaves;
+        QStringList usuarios;
+        for (size_t i = 0; i < clientes.size(); ++i) {
+            if (!decisoes[i].passes) {
+                todos = false;
+                break;
+            }
+            chaves.push_back(key(clientes[i]));
+            QString u = decisoes[i].confirmedBy;
+            usuarios << QLatin1Char('"') + u.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+                            + QLatin1Char('"');
+        }
+        if (clientes.empty())
+            r.resultado = Resultado::ForaDoLugar;
+        if (todos) {
+            db::Query v(db_);
+            v.setSqlText(vinculaSetorSql());
+            v.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(key(empresa_));
+            v.paramByName(QStringLiteral("ID_SETOR_ENTREGA")).setValue(s.setor.isNull() ? db::Value() : key(s.setor.toDouble()));
+            v.paramByName(QStringLiteral("ID_CIDADE")).setValue(s.cidade.isNull() ? db::Value() : key(s.cidade.toDouble()));
+            v.paramByName(QStringLiteral("ROMANEIO")).setValue(key(romaneio_));
+            v.paramByName(QStringLiteral("CLIENTES")).setAsString(arrayKeys(chaves));
+            v.paramByName(QStringLiteral("USUARIOS")).setAsString(QLatin1Char('{') + usuarios.join(QLatin1Char(',')) + QLatin1Char('}'));
+            v.open();
+            for (v.first(); !v.eof(); v.next())
+                r.pedidos.push_back(v.field(0).asFloat());
+            r.resultado = r.pedidos.empty() ? Resultado::ForaDoLugar : Resultado::Vinculado;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<double> MontagemCarga::pedidosExpedidos(const std::vector<LinhaPedido>& linhas)
+{
+    std::vector<db::Value> chaves;
+    for (const LinhaPedido& l : linhas)
+        chaves.push_back(key(l.pedido));
+    db::Query q(db_);
+    q.setSql(pedidosExpedidosSql());
+    q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayKeys(chaves));
+    q.open();
+    std::vector<double> out;
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(q.fieldByName(QStringLiteral("NUMERO_PEDIDO")).asFloat());
+    return out;
+}
+
+std::vector<double> MontagemCarga::remove(const std::vector<LinhaPedido>& linhas)
+{
+    std::vector<db::Value> pedidos, boletins;
+    for (const LinhaPedido& l : linhas) {
+        pedidos.push_back(key(l.pedido));
+        boletins.push_back(l.boletim);
+    }
+    db::Query q(db_);
+    q.setSqlText(removeSql());
+    q.paramByName(QStringLiteral("ROMANEIO")).setValue(key(romaneio_));
+    q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayKeys(pedidos));
+    q.paramByName(QStringLiteral("BOLETINS")).setAsString(arrayKeys(boletins));
+    q.open();
+    std::vector<double> out;
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(q.field(0).asFloat());
+    return out;
+}
+
+} // namespace korva::manifests::montagem
