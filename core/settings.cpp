@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace korva::core {
 
@@ -12,21 +13,39 @@ static QString readFirstLine(const QString& path)
     return QString::fromUtf8(f.readLine()).trimmed();
 }
 
-QString rolePassword()
+QString installationSetting(const char* name, const QString& file)
 {
-    QByteArray env = qgetenv("KORVA_ROLE_PASSWORD");
+    QByteArray env = qgetenv(name);
     if (!env.isEmpty())
         return QString::fromUtf8(env);
-    QByteArray file = qgetenv("KORVA_ROLE_PASSWORD_FILE");
-    if (!file.isEmpty())
-        return readFirstLine(QString::fromLocal8Bit(file));
-    for (const QString& p : {QDir::homePath() + QStringLiteral("/.config/korva/role-password"),
-                             QStringLiteral("/etc/korva/role-password")}) {
+    QByteArray named = qgetenv((QByteArray(name) + "_FILE").constData());
+    if (!named.isEmpty())
+        return readFirstLine(QString::fromLocal8Bit(named));
+    for (const QString& p : {QDir::homePath() + QStringLiteral("/.config/korva/") + file,
+                             QStringLiteral("/etc/korva/") + file}) {
         QString v = readFirstLine(p);
         if (!v.isEmpty())
             return v;
     }
     return {};
+}
+
+QString rolePassword() { return installationSetting("KORVA_ROLE_PASSWORD", QStringLiteral("role-password")); }
+
+QString traceabilityLibrary()
+{
+    return installationSetting("KORVA_TRACEABILITY_LIBRARY", QStringLiteral("traceability-library"));
+}
+
+QString databaseLink(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]{1,60}$"));
+    const QString n = name.trimmed();
+    if (!plain.match(n).hasMatch() || n.startsWith(QLatin1Char('.')))
+        return {};
+    QString env = n.toUpper();
+    env.replace(QLatin1Char('.'), QLatin1Char('_')).replace(QLatin1Char('-'), QLatin1Char('_'));
+    return installationSetting(("KORVA_DBLINK_" + env.toLatin1()).constData(), QStringLiteral("dblink-") + n.toLower());
 }
 
 } // namespace korva::core

@@ -3,9 +3,22 @@
 
 namespace korva::core {
 
-// The installation's password of the application role. Read from the environment
-// (KORVA_ROLE_PASSWORD), else from the file named by KORVA_ROLE_PASSWORD_FILE, else
-// from ~/.config/korva/role-password or /etc/korva/role-password. Never logged.
+// A setting of the installation: the environment variable NAME, else the first line of
+// the file named by NAME_FILE, else of ~/.config/korva/<file> or /etc/korva/<file>.
+// Empty when none is set. Values are never logged.
+QString installationSetting(const char* name, const QString& file);
+
+// The installation's password of the application role (KORVA_ROLE_PASSWORD, file
+// "role-password").
 QString rolePassword();
+
+// The traceability library to load (KORVA_TRACEABILITY_LIBRARY, file
+// "traceability-library"); empty when not set.
+QString traceabilityLibrary();
+
+// The libpq connection string of the database a unit's link names (KORVA_DBLINK_<NAME>,
+// file "dblink-<name>"); empty when the link is not set up or its name is not a plain
+// name (letters, digits, "_", "." and "-").
+QString databaseLink(const QString& name);
 
 } // namespace korva::core

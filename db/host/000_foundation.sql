@@ -79,21 +79,16 @@ CREATE OR REPLACE FUNCTION korva.pkg_korva_get_empresa() RETURNS numeric
 LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('korva.empresa', true), '')::numeric $$;
 
 -- Temporary IN-list: rows private to the database session, kept across commits.
--- Identity of the database session (backend and its start), so that rows kept per
--- session can be told apart and those of ended sessions removed. Stable so that a
--- view's condition is evaluated once per statement and uses the index.
--- (Definer's rights: the session's start time is hidden from a role that is not its login.)
+-- Identity of the database session as the server knows it (backend and its start), so that
+-- rows kept per session can be told apart and those of ended sessions removed. Nothing the
+-- session can set takes part in it. Stable so that a view's condition is evaluated once per
+-- statement and uses the index. (Definer's rights: the session's start time is hidden from a
+-- role that is not its login.)
 CREATE OR REPLACE FUNCTION korva.sessao_id() RETURNS text
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE v text := current_setting('korva.sessao', true);
-BEGIN
-  IF v IS NULL OR v = '' THEN
-    SELECT pid::text || '.' || extract(epoch FROM backend_start)::text INTO v
-      FROM pg_stat_activity WHERE pid = pg_backend_pid();
-    PERFORM set_config('korva.sessao', v, false);
-  END IF;
-  RETURN v;
-END $$;
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT s.pid::text || '.' || extract(epoch FROM s.backend_start)::text
+    FROM pg_stat_get_activity(pg_backend_pid()) s
+$$;
 
 -- Session hand-over: the host writes its parameters before it calls the library, in
 -- the same database session; each session sees only its own rows.
@@ -105,7 +100,8 @@ CREATE TABLE IF NOT EXISTS korva.korva_session_dados (
 );
 CREATE INDEX IF NOT EXISTS korva_session_dados_ix ON korva.korva_session_dados (sessao, name);
 REVOKE ALL ON korva.korva_session_dados FROM korva_user;
-CREATE OR REPLACE VIEW korva.korva_session AS
+-- Security barrier: conditions a user adds are applied only to the session's own rows.
+CREATE OR REPLACE VIEW korva.korva_session WITH (security_barrier) AS
   SELECT name, c_value, n_value FROM korva.korva_session_dados
    WHERE sessao = korva.sessao_id();
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva.korva_session TO korva_user;
@@ -119,7 +115,7 @@ CREATE TABLE IF NOT EXISTS korva.clausula_in_sessao (
   criado   timestamp(0) NOT NULL DEFAULT localtimestamp(0)
 );
 CREATE INDEX IF NOT EXISTS clausula_in_sessao_ix ON korva.clausula_in_sessao (sessao, chave, numero);
-CREATE OR REPLACE VIEW korva.clausula_in AS
+CREATE OR REPLACE VIEW korva.clausula_in WITH (security_barrier) AS
   SELECT chave, numero, data, caracter FROM korva.clausula_in_sessao
    WHERE sessao = korva.sessao_id();
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva.clausula_in TO korva_user;

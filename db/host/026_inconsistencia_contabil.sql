@@ -18,14 +18,14 @@ CREATE INDEX IF NOT EXISTS inconsistencia_contab_sessao_ix
   ON korva_fis.inconsistencia_contabilizacao_sessao (sessao, pendente);
 
 -- The session's recorded inconsistencies.
-CREATE OR REPLACE VIEW korva_fis.inconsistencia_contabilizacao AS
+CREATE OR REPLACE VIEW korva_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
     FROM korva_fis.inconsistencia_contabilizacao_sessao
    WHERE sessao = korva.sessao_id() AND pendente = 0;
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva_fis.inconsistencia_contabilizacao TO korva_user;
 
 -- The posting's buffer of the session (inconsistencies found but not yet recorded).
-CREATE OR REPLACE VIEW korva_fis.inconsistencia_contabil_pendente AS
+CREATE OR REPLACE VIEW korva_fis.inconsistencia_contabil_pendente WITH (security_barrier) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro, pendente
     FROM korva_fis.inconsistencia_contabilizacao_sessao
    WHERE sessao = korva.sessao_id() AND pendente = 1

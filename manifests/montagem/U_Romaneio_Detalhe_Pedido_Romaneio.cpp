@@ -1,0 +1,363 @@
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+#include "core/framework/form_parts.h"
+#include "core/overdue_customer.h"
+#include "core/shared_routines.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Itens_Pedido.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
+#include "manifests/montagem/montagem_carga.h"
+#include "manifests/montagem/montagem_regras.h"
+#include "manifests/montagem/montagem_sql.h"
+#include "platform/abort.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <set>
+
+namespace korva::manifests {
+
+TF_Romaneio_Detalhe_Pedido_Romaneio* F_Romaneio_Detalhe_Pedido_Romaneio = nullptr;
+
+using namespace montagem;
+
+namespace {
+
+QToolButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QString fmt(double v, int decimals)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', decimals);
+}
+
+} // namespace
+
+TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget* parent) : TF_Single_Form(parent)
+{
+    setObjectName(QStringLiteral("F_Romaneio_Detalhe_Pedido_Romaneio"));
+    setWindowTitle(QStringLiteral("Pedidos"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(1040, 643);
+    B_Itens = framework::addToolButton(ToolBar1, QStringLiteral("B_Itens"), QStringLiteral("&Itens Pedido"), {});
+    B_Itens->setEnabled(false);
+    b_ordem = framework::addToolButton(ToolBar1, QStringLiteral("b_ordem"), QStringLiteral("&Ordem Carregamento"), {});
+
+    Listas = new carga::CargaListas(this);
+    Listas->Q_Pedido_Disponivel->setCachedUpdates(true);
+    Listas->Q_Pedido_Setor->setCachedUpdates(true);
+    Listas->Q_Reentregas->setCachedUpdates(true);
+    Q_VerificaRoteirizacao = new db::Query(this);
+    Q_VerificaRoteirizacao->setObjectName(QStringLiteral("Q_VerificaRoteirizacao"));
+    Q_VerificaRoteirizacao->setSql(verificaRoteirizacaoSql());
+    Q_Feriado = new db::Query(this);
+    Q_Feriado->setObjectName(QStringLiteral("Q_Feriado"));
+    Q_Feriado_Carga = new db::Query(this);
+    Q_Feriado_Carga->setObjectName(QStringLiteral("Q_Feriado_Carga"));
+
+    QVBoxLayout* l = body();
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Avulso"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Setor Entrega"));
+    l->addWidget(PageControl1, 3);
+
+    auto* avulso = new QVBoxLayout(TabSheet1);
+    buildFilter(avulso);
+    PageControl2 = new QTabWidget(TabSheet1);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    avulso->addWidget(PageControl2, 1);
+    auto tab = [this](QWidget*& page, const char* name, const QString& caption, ui::DataGrid*& grid, const char* gridName,
+                      db::Query* q, bool multi) {
+        page = new QWidget;
+        page->setObjectName(QString::fromLatin1(name));
+        PageControl2->addTab(page, caption);
+        auto* v = new QVBoxLayout(page);
+        grid = orderGrid(page, gridName, q, false);
+        grid->setMultiSelect(multi);
+        v->addWidget(grid, 1);
+        auto* memos = new QHBoxLayout;
+        for (const char* f : {"OBSERVACAO", "OBSERVACAO_NOTA"}) {
+            auto* m = new QPlainTextEdit(page);
+            m->setObjectName(QString::fromLatin1(gridName) + QLatin1Char('_') + QString::fromLatin1(f));
+            m->setReadOnly(true);
+            m->setMaximumHeight(50);
+            m->setPlaceholderText(QString::fromLatin1(f) == QLatin1String("OBSERVACAO") ? QStringLiteral("Observação Expedição")
+                                                                                          : QStringLiteral("Observação Faturamento"));
+            memos->addWidget(m);
+            connect(q, &db::Query::scrolled, m, [q, m, f] {
+                db::Field* fl = q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(f)) : nullptr;
+                m->setPlainText(fl ? fl->asString() : QString());
+            });
+        }
+        v->addLayout(memos);
+    };
+    tab(TabSheet3, "TabSheet3", QStringLiteral("Pedidos Disponíveis"), cxGrid_Disponiveis, "cxGrid_Disponiveis",
+        Listas->Q_Pedido_Disponivel, true);
+    tab(TbS_Reentregas, "TbS_Reentregas", QStringLiteral("Reentregas"), cxGrid_Reentregas, "cxGrid_Reentregas",
+        Listas->Q_Reentregas, false);
+    tab(TabSheet4, "TabSheet4", QStringLiteral("Pedidos Montados"), cxGrid_PedidosMontados, "cxGrid_PedidosMontados",
+        Listas->Q_Pedido_Disponivel, true);
+    // The assembled orders come sorted by their manifest, shown first.
+    cxGrid_PedidosMontados->clearColumns();
+    cxGrid_PedidosMontados->addColumn(QStringLiteral("ROMANEIO"), QStringLiteral("Romaneio"), 70);
+    for (int i = 0; i < cxGrid_Disponiveis->columnCount(); ++i) {
+        const ui::GridColumn& c = cxGrid_Disponiveis->column(i);
+        cxGrid_PedidosMontados->addColumn(c.fieldName, c.caption, c.width).visible = c.visible;
+    }
+    cxGrid_PedidosMontados->columnsChanged();
+
+    auto* setor = new QVBoxLayout(TabSheet2);
+    auto* gb = new QGroupBox(QStringLiteral("Pedidos Disponíveis"), TabSheet2);
+    setor->addWidget(gb);
+    auto* gbl = new QVBoxLayout(gb);
+    cxGrid_PedidosDisponiveis = new ui::DataGrid(gb);
+    cxGrid_PedidosDisponiveis->setObjectName(QStringLiteral("cxGrid_PedidosDisponiveis"));
+    cxGrid_PedidosDisponiveis->setQuery(Listas->Q_Pedido_Setor);
+    cxGrid_PedidosDisponiveis->setReadOnly(true);
+    cxGrid_PedidosDisponiveis->setMultiSelect(true);
+    for (auto [f, c, w] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"NOME_SETOR", "Setor Entrega", 160}, {"ORDEM", "Ordem", 50}, {"CODIGO_CIDADE", "Cidade", 60},
+             {"NOME_CIDADE", "Nome", 160}, {"TOTAL_ENTREGAS", "Entregas", 70}, {"QUANTIDADE", "Quantidade", 80},
+             {"VALOR_TOTAL", "Valor Total", 100}, {"PESO", "Peso (Kg)", 100}})
+        cxGrid_PedidosDisponiveis->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), w);
+    cxGrid_PedidosDisponiveis->columnsChanged();
+    gbl->addWidget(cxGrid_PedidosDisponiveis);
+
+    auto* Panel4 = new QHBoxLayout;
+    b_adiciona = button(this, "b_adiciona", QStringLiteral("&Adiciona"));
+    b_remove = button(this, "b_remove", QStringLiteral("&Remove"));
+    Panel4->addWidget(b_adiciona);
+    Panel4->addWidget(b_remove);
+    Panel4->addStretch();
+    l->addLayout(Panel4);
+    auto* GroupBox3 = new QGroupBox(QStringLiteral("Carga"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    auto* g3 = new QVBoxLayout(GroupBox3);
+    cxGrid_Carga = orderGrid(GroupBox3, "cxGrid_Carga", Listas->Q_Carga, true);
+    cxGrid_Carga->setMultiSelect(true);
+    g3->addWidget(cxGrid_Carga);
+    l->addWidget(GroupBox3, 2);
+    buildTotals(l);
+
+    // Pop-up menus of the grids; their shortcuts work anywhere in the form.
+    auto* PopupMenu1 = new QMenu(this);
+    Adiciona1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                                       QKeySequence(Qt::Key_Insert));
+    SelecionaTodos1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("SelecionaTodos1"),
+                                             QStringLiteral("Seleciona Todos"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    auto* PopupMenu2 = new QMenu(this);
+    Remove1 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("Remove1"), QStringLiteral("&Remove"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    SelecionaTodos2 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("SelecionaTodos2"),
+                                             QStringLiteral("Seleciona Todos"));
+    auto* PopupMenu4 = new QMenu(this);
+    MenuItem1 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"));
+    MenuItem2 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem2"), QStringLiteral("Seleciona Todos"));
+    for (auto [g, m] : {std::pair{cxGrid_Disponiveis, PopupMenu1}, std::pair{cxGrid_Reentregas, PopupMenu1},
+                        std::pair{cxGrid_Carga, PopupMenu2}, std::pair{cxGrid_PedidosDisponiveis, PopupMenu4}}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
+    }
+
+    ui::onClick(b_adiciona, [this] { b_adicionaClick(); });
+    ui::onTrigger(Adiciona1, [this] { if (b_adiciona->isEnabled()) b_adicionaClick(); });
+    ui::onTrigger(MenuItem1, [this] { if (b_adiciona->isEnabled()) b_adicionaClick(); });
+    ui::onClick(b_remove, [this] { b_removeClick(); });
+    ui::onTrigger(Remove1, [this] { if (b_remove->isEnabled()) b_removeClick(); });
+    ui::onTrigger(SelecionaTodos1, [this] {
+        if (PageControl2->currentWidget() == TabSheet3)
+            cxGrid_Disponiveis->selectAll();
+        else if (PageControl2->currentWidget() == TabSheet4)
+            cxGrid_PedidosMontados->selectAll();
+    });
+    ui::onTrigger(SelecionaTodos2, [this] { cxGrid_Carga->selectAll(); });
+    ui::onTrigger(MenuItem2, [this] { cxGrid_PedidosDisponiveis->selectAll(); });
+    ui::onClick(B_Itens, [this] { B_ItensClick(); });
+    ui::onClick(b_ordem, [this] { b_ordemClick(); });
+    ui::onClick(b_Feriados, [this] { b_FeriadosClick(); });
+    for (ui::DataGrid* g : {cxGrid_Disponiveis, cxGrid_Reentregas, cxGrid_Carga})
+        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] {
+            ui::guarded(this, [&] {
+                if (B_Itens->isEnabled())
+                    B_ItensClick(g);
+            });
+        });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl1Change(); }); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl2Change(); }); });
+    for (db::Query* q : {Listas->Q_Pedido_Disponivel, Listas->Q_Reentregas, Listas->Q_Pedido_Setor, Listas->Q_Carga})
+        q->afterOpen = [this](db::Query&) { HabilitaBotoes(); };
+}
+
+ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga)
+{
+    auto* g = new ui::DataGrid(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setQuery(q);
+    g->setReadOnly(true);
+    struct Col { const char* field; const char* caption; int width; };
+    std::vector<Col> cols;
+    if (carga)
+        cols = {{"ORDEM_CARREGAMENTO", "Ordem", 70}, {"NUMERO_PEDIDO", "Pedido", 70}, {"DESCRICAO_REENTREGA", "Reentrega", 60},
+                {"SETOR_ENTREGA", "Setor Entrega", 110}, {"DATA_CHEGADA", "Chegada", 110},
+                {"PREFERENCIA_FATURAMENTO", "Pref. Fat.", 80}, {"NOME_FANTAZIA", "Fantasia", 120},
+                {"RAZAO_SOCIAL", "Cliente", 180}, {"VALOR_TOTAL", "Total", 90}, {"VALOR_TOTAL_FATURAR", "Faturado", 90},
+                {"CODIGO_REPRESENTANTE", "Agente", 60}, {"PESO_BRUTO", "P. Bruto", 80},
+                {"CODIGO_SETOR_ENTREGA", "Cód. Setor", 70}, {"ORDEM", "Cód. Ordem", 70}, {"CIDADE", "Cidade", 120},
+                {"BAIRRO", "Bairro", 100}, {"SETOR_VENDA", "Setor Venda", 100}, {"REPRESENTANTE", "Gerente/Supervisor", 140},
+                {"HORARIO_RECEBIMENTO", "Horário Recebimento", 110}};
+    else
+        cols = {{"NUMERO_PEDIDO", "Pedido", 70}, {"DESCRICAO_SETOR_ENTREGA", "Setor Entrega", 110},
+                {"DATA_CHEGADA", "Chegada", 110}, {"PREFERENCIA_FATURAMENTO", "Pref. Fat.", 80}, {"CIDADE", "Cidade", 120},
+                {"NOME_FANTAZIA", "Fantasia", 120}, {"RAZAO_SOCIAL", "Cliente", 180}, {"VALOR_TOTAL", "Total", 90},
+                {"TOTAL_VOLUME", "Total Volumes", 80}, {"CODIGO_REPRESENTANTE", "Agente", 60},
+                {"PESO_BRUTO", "P. Bruto", 80}, {"CGC", "CNPJ", 120}, {"CODIGO_CLIENTE", "Cod. Cliente", 70},
+                {"BAIRRO", "Bairro", 100}, {"ENDERECO", "Endereço", 160}, {"CODIGO_SETOR_ENTREGA", "Cód. Setor", 70},
+                {"ORDEM", "Cód. Ordem", 70}, {"SETOR_VENDA", "Setor Venda", 100},
+                {"REPRESENTANTE", "Gerente/Supervisor", 140}, {"HORARIO_RECEBIMENTO", "Horário Recebimento", 110}};
+    for (const Col& c : cols)
+        g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
+    g->columnsChanged();
+    g->rowStyle = [q, carga](int row, ui::RowStyle& s) {
+        auto v = [q, row](const char* f) {
+            db::Field* fl = q->findField(QString::fromLatin1(f));
+            return fl ? q->valueAt(row, fl->index()) : db::Value();
+        };
+        const QDate hoje = QDate::currentDate();
+        s.foreground = corLinha(v("FERIADO_CIDADE").toInt(), v("PREFERENCIA_FATURAMENTO").toDateTime().date(), hoje,
+                                v("FATURAMENTO_ANTECIPADO").toInt(), carga);
+    };
+    return g;
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::buildFilter(QVBoxLayout* l)
+{
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* g = new QHBoxLayout(GroupBox1);
+    CheckBox1 = new QCheckBox(QStringLiteral("F&iltro"), GroupBox1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    g->addWidget(CheckBox1);
+    auto combo = [&](const char* name) {
+        auto* c = new QComboBox(GroupBox1);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setMinimumWidth(160);
+        return c;
+    };
+    Criterio1 = combo("Criterio1");
+    LookupValor1 = combo("LookupValor1");
+    Criterio2 = combo("Criterio2");
+    LookupValor2 = combo("LookupValor2");
+    for (auto [c, v] : {std::pair{Criterio1, LookupValor1}, std::pair{Criterio2, LookupValor2}}) {
+        g->addWidget(new QLabel(QStringLiteral("Critério"), GroupBox1));
+        g->addWidget(c);
+        g->addWidget(new QLabel(QStringLiteral("Valor"), GroupBox1));
+        g->addWidget(v);
+    }
+    b_executa = button(GroupBox1, "b_executa", QStringLiteral("&Filtrar"), QStringLiteral("Executa o filtro"));
+    g->addWidget(b_executa);
+    CheckBox2 = new QCheckBox(QStringLiteral("Preferência Faturamento"), GroupBox1);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Vencidas"), GroupBox1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("A Vencer"), GroupBox1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton1->setAutoExclusive(false);
+    RadioButton2->setAutoExclusive(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox2, RadioButton1, RadioButton2}) {
+        g->addWidget(w);
+        w->setVisible(false);   // the preference filter follows the configuration alone
+    }
+    g->addStretch();
+    l->addWidget(GroupBox1);
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { CheckBox1Click(); }); });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { CheckBox2Click(); }); });
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton2->setChecked(false); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton1->setChecked(false); });
+    connect(Criterio1, qOverload<int>(&QComboBox::activated), this, [this] { ui::guarded(this, [this] { Criterio1Click(); }); });
+    connect(Criterio2, qOverload<int>(&QComboBox::activated), this, [this] { ui::guarded(this, [this] { Criterio2Click(); }); });
+    connect(LookupValor1, qOverload<int>(&QComboBox::activated), this,
+            [this] { ui::guarded(this, [this] { LookupValor1CloseUp(); }); });
+    connect(LookupValor2, qOverload<int>(&QComboBox::activated), this,
+            [this] { ui::guarded(this, [this] { LookupValor2CloseUp(); }); });
+    ui::onClick(b_executa, [this] { b_executaClick(); });
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::buildTotals(QVBoxLayout* l)
+{
+    auto* Panel5 = new QGridLayout;
+    auto mk = [this](const char* name) {
+        auto* x = new QLabel(this);
+        x->setObjectName(QString::fromLatin1(name));
+        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        x->setMinimumWidth(90);
+        return x;
+    };
+    LBL_Bruto = mk("LBL_Bruto");
+    LBL_Capacidade = mk("LBL_Capacidade");
+    LBL_Disponivel = mk("LBL_Disponivel");
+    LBL_ValorTotal = mk("LBL_ValorTotal");
+    LBL_Entregas = mk("LBL_Entregas");
+    LBL_Volume = mk("LBL_Volume");
+    LBL_CapacidadeM3 = mk("LBL_CapacidadeM3");
+    LBL_DisponivelM3 = mk("LBL_DisponivelM3");
+    int c = 0;
+    for (auto [cap, lab, unit] : std::initializer_list<std::tuple<const char*, QLabel*, const char*>>{
+             {"Bruto", LBL_Bruto, "Kg"}, {"Capacidade", LBL_Capacidade, "Kg"}, {"Disponível", LBL_Disponivel, "Kg"},
+             {"Valor Total", LBL_ValorTotal, ""}, {"Entregas", LBL_Entregas, ""}}) {
+        Panel5->addWidget(new QLabel(QString::fromUtf8(cap), this), 0, c);
+        Panel5->addWidget(lab, 0, c + 1);
+        Panel5->addWidget(new QLabel(QString::fromUtf8(unit), this), 0, c + 2);
+        c += 3;
+    }
+    c = 0;
+    for (QLabel* lab : {LBL_Volume, LBL_CapacidadeM3, LBL_DisponivelM3}) {
+        Panel5->addWidget(lab, 1, c + 1);
+        Panel5->addWidget(new QLabel(QStringLiteral("M³"), this), 1, c + 2);
+        c += 3;
+    }
+    auto* Legenda = new QGroupBox(QStringLiteral("Legenda"), this);
+    auto* lg = new QVBoxLayout(Legenda);
+    for (auto [t, col] : {std::pair{"Feriado no local de entrega", "red"}, std::pair{"Pref. Fat. maior que data atual", "green"},
+                          std::pair{"Faturamento Antecipado", "blue"}}) {
+        auto* x = new QLabel(QString::fromUtf8(t), Legenda);
+        x->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(col)));
+        lg->addWidget(x);
+    }
+    b_Feriados = button(Legenda, "b_Feriados", QStringLiteral("Feriados"), QStringLiteral("Exibir Feriados"));
+    lg->addWidget(b_Feriados);
+    auto* row = new QHBoxLayout;
+    row->addLayout(Panel5, 1);
+    row->addWidget(Legenda);
+    l->addLayout(row);
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::showTotals()
+{
+    db::Query* q = ctx_.pesoQuery;
+    auto v = [q](const char* f) {
+        db::Field* x = q && q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(f)) : nullptr;
+        return x ? x->asFloat() : 0.0;
+    };
+    LBL_Bruto->setText(fmt(v("PESO_BRUTO"), 2));
+    LBL_Capacidade->setText(fmt(v("CAPACIDADE_CARGA"), 2));
+    LBL_Disponivel->setText(fmt(v("CAPACIDADE_DISPONIVEL"), 2));
+    LBL_ValorTotal->setText(fmt(v("VALOR_TOTAL"), 2));
+    LBL_Entregas->setText(fmt(v("QUANTIDADE_TOTAL"), 0));
+    LBL_Volume->setText(fmt(v("VOLUME_M3"), 2));
+    LBL_CapacidadeM3->setText(fmt(v("CAPACIDADE_M3"), 2));
+    LBL_DisponivelM3->setText(fmt(v("CAPACIDADE_DISPONIVEL_M3"), 2));
+}
+
+} // namespace korva::manifests

@@ -1,0 +1,399 @@
+// Load assembly: showing, filtering, adding and removing.
+#include "core/overdue_customer.h"
+#include "core/shared_routines.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Itens_Pedido.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
+#include "manifests/montagem/montagem_carga.h"
+#include "manifests/montagem/montagem_regras.h"
+#include "platform/abort.h"
+#include "platform/ui/dialogs.h"
+#include <set>
+
+namespace korva::manifests {
+
+using namespace montagem;
+
+namespace {
+
+const QColor kAtivo(238, 243, 253), kInativo(216, 216, 216);
+
+void colour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+}
+
+db::Value fieldAt(db::Query* q, int row, const char* f)
+{
+    db::Field* x = q->findField(QString::fromLatin1(f));
+    return x ? q->valueAt(row, x->index()) : db::Value();
+}
+
+LinhaPedido linhaDe(db::Query* q, int row, bool montados)
+{
+    LinhaPedido l;
+    l.pedido = fieldAt(q, row, "SEQUENCIAL_PEDIDO").toDouble();
+    l.numeroPedido = fieldAt(q, row, "NUMERO_PEDIDO").toDouble();
+    l.cliente = fieldAt(q, row, "CODIGO_CLIENTE").toDouble();
+    if (montados)
+        l.romaneioListado = fieldAt(q, row, "ROMANEIO");
+    l.boletim = fieldAt(q, row, "ID_BOLETIM_OCORRENCIA_DEV");
+    return l;
+}
+
+// Keys of the criterion values as the combo boxes keep them.
+QVariant chave(const db::Field& f)
+{
+    if (f.isNull())
+        return {};
+    if (f.dataType() == db::DataType::Date || f.dataType() == db::DataType::DateTime)
+        return f.asDateTime();
+    return f.asFloat();
+}
+
+db::Value chave(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return db::Value(v.toDateTime());
+    return v.isValid() ? db::Value(v.toDouble()) : db::Value();
+}
+
+} // namespace
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::FormCreate()
+{
+    TF_Single_Form::FormCreate();
+    permitiAdicionarPedido = true;
+    Listas->setLista(carga::WorkingList::AvailableFirst);
+    feriados_ = ui::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado>(this);
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::FormDestroy()
+{
+    TF_Single_Form::FormDestroy();
+    if (feriados_)
+        feriados_->free();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::FormClose(ui::CloseAction& action)
+{
+    TF_Single_Form::FormClose(action);
+    Listas->setLista(carga::WorkingList::Available);
+}
+
+bool TF_Romaneio_Detalhe_Pedido_Romaneio::abaReentregas() const
+{
+    return PageControl1->currentWidget() == TabSheet1 && PageControl2->currentWidget() == TbS_Reentregas;
+}
+
+bool TF_Romaneio_Detalhe_Pedido_Romaneio::abaMontados() const
+{
+    return PageControl2->currentWidget() == TabSheet4;
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow()
+{
+    TF_Single_Form::FormShow();
+    ctx_ = contexto ? contexto() : MontagemContexto{};
+    Listas->setRomaneio(ctx_.romaneio);
+    Q_VerificaRoteirizacao->close();
+    const QSignalBlocker b1(PageControl1), b2(PageControl2);
+    PageControl1->setCurrentWidget(TabSheet1);
+    PageControl2->setCurrentWidget(TabSheet3);
+    Listas->filtroDigitacao = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("FILTRO_DIGITACAO_PEDIDO"),
+                                               QStringLiteral("CODIGO_EMPRESA"), {}, core::RetornaEmpresa())
+                                  .toString();
+    rebuildCriteria();
+    CheckBox1->setChecked(true);
+    CheckBox1Click();
+    const bool vencidas = core::LeConfiguracao(QStringLiteral("FILTRO_PREFERENCIA_FAT_CARGA")).toString() == QLatin1String("1");
+    CheckBox2->setChecked(vencidas);
+    CheckBox2Click();
+    b_executaClick();
+    Listas->abreCarga();
+    placeHorario();
+    const int colOrdem = cxGrid_Carga->columnIndex(QStringLiteral("ORDEM_CARREGAMENTO"));
+    cxGrid_Carga->column(colOrdem).caption =
+        ctx_.romaneio.ordemCarregamento == 1 ? QStringLiteral("Ordem Carregamento") : QStringLiteral("Ordem Embarque");
+    cxGrid_Carga->column(colOrdem).width = ctx_.romaneio.ordemCarregamento == 1 ? 100 : 70;
+    cxGrid_Carga->columnsChanged();
+    showTotals();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::placeHorario()
+{
+    for (ui::DataGrid* g : {cxGrid_Disponiveis, cxGrid_Reentregas, cxGrid_PedidosMontados, cxGrid_Carga}) {
+        const int h = g->columnIndex(QStringLiteral("HORARIO_RECEBIMENTO"));
+        const int alvo = g->columnIndex(ctx_.obrigaHorarioRecebimento == 1
+                                            ? QString(g == cxGrid_Carga ? "SETOR_ENTREGA" : "DESCRICAO_SETOR_ENTREGA")
+                                            : QStringLiteral("REPRESENTANTE"));
+        if (h < 0 || alvo < 0)
+            continue;
+        QHeaderView* hv = g->horizontalHeader();
+        hv->moveSection(hv->visualIndex(h), hv->visualIndex(alvo) + (hv->visualIndex(alvo) < hv->visualIndex(h) ? 1 : 0));
+    }
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::rebuildCriteria()
+{
+    for (QComboBox* c : {Criterio1, Criterio2}) {
+        c->clear();
+        c->addItems(carga::criterioItens(Listas->filtroDigitacao));
+        c->setCurrentIndex(c->count() - 1);
+    }
+}
+
+bool TF_Romaneio_Detalhe_Pedido_Romaneio::PermiteAlterarCarga()
+{
+    if (!Q_VerificaRoteirizacao->active()) {
+        Q_VerificaRoteirizacao->paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setValue(qint64(ctx_.romaneio.romaneio));
+        Q_VerificaRoteirizacao->open();
+    }
+    auto f = [this](const char* n) { return Q_VerificaRoteirizacao->fieldByName(QString::fromLatin1(n)); };
+    setWindowTitle(tituloMontagem(ctx_.numeroRomaneio, f("DESCRICAO_ROTEIRIZACAO").asString()));
+    return f("POSSUI_ROTEIRIZACAO").asInteger() != 1 || f("PERMITE_ALTERAR").asInteger() == 1;
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::ValidaAlteracaoCarga()
+{
+    if (PermiteAlterarCarga())
+        return;
+    ui::message(avisoRoteirizado(Q_VerificaRoteirizacao->fieldByName(QStringLiteral("ROTEIRIZADOR")).asString()),
+                QStringLiteral("Atenção"), ui::MsgKind::Warning, {ui::Ok});
+    abortAction();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::HabilitaBotoes()
+{
+    const bool setor = PageControl1->currentWidget() == TabSheet2;
+    db::Query* lista = abaReentregas() ? Listas->Q_Reentregas : Listas->Q_Pedido_Disponivel;
+    const Botoes b = habilitaBotoes(PermiteAlterarCarga(), setor, lista->active() && !lista->isEmpty(),
+                                    Listas->Q_Pedido_Setor->active() && !Listas->Q_Pedido_Setor->isEmpty(),
+                                    permitiAdicionarPedido, Listas->Q_Carga->active() && !Listas->Q_Carga->isEmpty());
+    b_adiciona->setEnabled(b.adiciona);
+    Adiciona1->setEnabled(b.adiciona);
+    b_remove->setEnabled(b.remove);
+    Remove1->setEnabled(b.remove);
+    B_Itens->setEnabled(b.itens);
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::CheckBox1Click()
+{
+    Listas->limpaFiltros();
+    LookupValor1->clear();
+    LookupValor2->clear();
+    const bool on = CheckBox1->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox2, Criterio1, Criterio2, LookupValor1, LookupValor2, b_executa}) {
+        w->setEnabled(on);
+        if (w != CheckBox2 && w != b_executa)
+            colour(w, on ? kAtivo : kInativo);
+    }
+    // "< Nenhum >" is the last item; with ten items, item 10 does not exist and no item shows.
+    Criterio1->setCurrentIndex(on && Criterio1->count() > 10 ? 10 : (on ? -1 : Criterio1->count() - 1));
+    Criterio2->setCurrentIndex(on && Criterio2->count() > 10 ? 10 : (on ? -1 : Criterio2->count() - 1));
+    if (!on) {
+        Listas->preferencia = carga::Preferencia::Nenhuma;
+        Listas->abreListaSemFiltro();
+    }
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::CheckBox2Click()
+{
+    RadioButton1->setEnabled(CheckBox2->isChecked());
+    RadioButton2->setEnabled(CheckBox2->isChecked());
+    RadioButton1->setChecked(CheckBox2->isChecked());
+    RadioButton2->setChecked(false);
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::criterioClick(int n)
+{
+    QComboBox* c = n == 1 ? Criterio1 : Criterio2;
+    QComboBox* v = n == 1 ? LookupValor1 : LookupValor2;
+    Listas->escolheCriterio(n, c->currentIndex());
+    v->clear();
+    db::Query* q = n == 1 ? Listas->Q_Valor1 : Listas->Q_Valor2;
+    const bool lista = q->active();
+    v->setEnabled(lista);
+    colour(v, lista ? kAtivo : kInativo);
+    if (!lista)
+        return;
+    for (q->first(); !q->eof(); q->next())
+        v->addItem(q->fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                   chave(q->fieldByName(QStringLiteral("CHAVE"))));
+    v->setCurrentIndex(-1);
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::Criterio1Click() { criterioClick(1); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::Criterio2Click() { criterioClick(2); }
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::valorCloseUp(int n)
+{
+    QComboBox* v = n == 1 ? LookupValor1 : LookupValor2;
+    // Left without a pick: the lookup's first row.
+    const int i = v->currentIndex() >= 0 ? v->currentIndex() : 0;
+    Listas->escolheValor(n, i < v->count() ? chave(v->itemData(i)) : db::Value());
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::LookupValor1CloseUp() { valorCloseUp(1); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::LookupValor2CloseUp() { valorCloseUp(2); }
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::b_executaClick()
+{
+    if (abaReentregas()) {
+        cxGrid_Reentregas->setFocus();
+        Listas->abreReentregas();
+        return;
+    }
+    (abaMontados() ? cxGrid_PedidosMontados : cxGrid_Disponiveis)->setFocus();
+    Listas->preferencia = !CheckBox2->isChecked()    ? carga::Preferencia::Nenhuma
+                          : RadioButton1->isChecked() ? carga::Preferencia::Vencidas
+                          : RadioButton2->isChecked() ? carga::Preferencia::AVencer
+                                                      : carga::Preferencia::Nenhuma;
+    Listas->abreLista();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::PageControl1Change()
+{
+    if (PageControl1->currentWidget() == TabSheet2)
+        Listas->abreSetores();
+    HabilitaBotoes();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::PageControl2Change()
+{
+    if (PageControl2->currentWidget() == TabSheet3)
+        Listas->setLista(carga::WorkingList::Available);
+    else if (PageControl2->currentWidget() == TabSheet4)
+        Listas->setLista(carga::WorkingList::Assembled);
+    b_executaClick();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::dropRows(ui::DataGrid* g, const std::vector<int>& rows)
+{
+    db::Query* q = g->query();
+    std::vector<int> sorted = rows;
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (int r : sorted) {
+        q->setRecNo(r + 1);
+        q->remove();
+    }
+    g->clearSelection();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick()
+{
+    ValidaAlteracaoCarga();
+    const bool setor = PageControl1->currentWidget() == TabSheet2;
+    const ModoAdicao modo = setor ? ModoAdicao::Setores : abaReentregas() ? ModoAdicao::Reentregas : ModoAdicao::Avulso;
+    ui::DataGrid* g = setor ? cxGrid_PedidosDisponiveis
+                      : modo == ModoAdicao::Reentregas ? cxGrid_Reentregas
+                      : abaMontados()                   ? cxGrid_PedidosMontados
+                                                         : cxGrid_Disponiveis;
+    const QList<int> sel = g->selectionModel() ? g->selectionModel()->selectedRows().size() ? g->selectedRows() : QList<int>()
+                                               : QList<int>();
+    if (sel.isEmpty() || g->query()->isEmpty()) {
+        ui::message(mensagemSemSelecao(modo, abaMontados()), QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
+        g->setFocus();
+        abortAction();
+    }
+    MontagemCarga m(g->query()->database(), ctx_.romaneio.romaneio, ctx_.romaneio.empresa, core::overdueCheckDialogs(this));
+    std::vector<ResultadoLinha> res;
+    QStringList rotulos;
+    if (setor) {
+        std::vector<LinhaSetor> linhas;
+        for (int r : sel) {
+            linhas.push_back({fieldAt(g->query(), r, "ID_SETOR_ENTREGA"), fieldAt(g->query(), r, "ID_CIDADE")});
+            rotulos << fieldAt(g->query(), r, "NOME_SETOR").toString() + QStringLiteral(" / ")
+                           + fieldAt(g->query(), r, "NOME_CIDADE").toString();
+        }
+        res = m.adicionaSetores(linhas);
+    } else {
+        std::vector<LinhaPedido> linhas;
+        for (int r : sel) {
+            linhas.push_back(linhaDe(g->query(), r, abaMontados()));
+            rotulos << QString::number(qint64(linhas.back().numeroPedido));
+        }
+        res = modo == ModoAdicao::Reentregas ? m.adicionaReentregas(linhas) : m.adicionaPedidos(linhas);
+    }
+    std::vector<int> ligados;
+    double ultimo = 0;
+    for (size_t i = 0; i < res.size(); ++i)
+        if (res[i].resultado == Resultado::Vinculado) {
+            ligados.push_back(sel[int(i)]);
+            if (!res[i].pedidos.empty())
+                ultimo = res[i].pedidos.back();
+        }
+    dropRows(g, ligados);
+    Listas->abreCarga();
+    if (ultimo)
+        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(ultimo))});
+    if (ctx_.reabrePeso)
+        ctx_.reabrePeso();
+    showTotals();
+    HabilitaBotoes();
+    const QString aviso = mensagemNaoVinculados(res, rotulos);
+    if (!aviso.isEmpty())
+        ui::message(aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
+{
+    ValidaAlteracaoCarga();
+    db::Query* q = Listas->Q_Carga;
+    const QList<int> sel = cxGrid_Carga->selectionModel()->selectedRows().isEmpty() ? QList<int>() : cxGrid_Carga->selectedRows();
+    if (sel.isEmpty() || q->isEmpty()) {
+        ui::message(mensagemRemoverSemSelecao(), QStringLiteral(".:: Advertência ::."), ui::MsgKind::Warning, {ui::Ok});
+        abortAction();
+    }
+    std::vector<LinhaPedido> linhas;
+    for (int r : sel) {
+        LinhaPedido l = linhaDe(q, r, false);
+        if (fieldAt(q, r, "DESCRICAO_REENTREGA").toString() == QStringLiteral("Não"))
+            l.boletim = db::Value();
+        linhas.push_back(l);
+    }
+    MontagemCarga m(q->database(), ctx_.romaneio.romaneio, ctx_.romaneio.empresa, core::overdueCheckDialogs(this));
+    const auto expedidos = m.pedidosExpedidos(linhas);
+    if (!expedidos.empty()
+        && ui::message(avisoExpedidos(expedidos), QStringLiteral(".:: Advertência ::."), ui::MsgKind::Warning,
+                       {ui::Yes, ui::No}) != ui::Yes)
+        return;
+    const auto removidos = m.remove(linhas);
+    cxGrid_Carga->clearSelection();
+    b_executaClick();
+    if (!removidos.empty())
+        Listas->Q_Pedido_Disponivel->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(removidos.back()))});
+    Listas->abreSetores();
+    if (ctx_.reabrePeso)
+        ctx_.reabrePeso();
+    Listas->abreCarga();
+    showTotals();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::b_FeriadosClick()
+{
+    Listas->abreFeriados(*Q_Feriado, abaReentregas());
+    Listas->abreFeriadosCarga(*Q_Feriado_Carga);
+    feriados_->mostra(Q_Feriado, Q_Feriado_Carga);
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::B_ItensClick(ui::DataGrid* sender)
+{
+    db::Query* q = sender ? sender->query() : Listas->Q_Carga;
+    if (!q->active() || q->isEmpty())
+        return;
+    ui::FormPtr<TF_Romaneio_Detalhe_Itens_Pedido> f(ui::Form::create<TF_Romaneio_Detalhe_Itens_Pedido>(this));
+    f->abre(q->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asFloat());
+    f->showModal();
+}
+
+void TF_Romaneio_Detalhe_Pedido_Romaneio::b_ordemClick()
+{
+    if (ctx_.ordemCarregamento)
+        ctx_.ordemCarregamento();
+}
+
+} // namespace korva::manifests
