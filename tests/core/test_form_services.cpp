@@ -106,6 +106,49 @@ TEST(ControlEnabling, EditModeWalksContainersOfTwoOrMoreOnly)
     EXPECT_TRUE(button->isEnabled());
 }
 
+namespace {
+
+// A radio group bound to a field, as the record screens build them.
+class DataRadioGroup : public QGroupBox, public ui::DataControl {
+public:
+    explicit DataRadioGroup(QWidget* parent) : QGroupBox(parent)
+    {
+        new QRadioButton(QStringLiteral("A"), this);
+        new QRadioButton(QStringLiteral("B"), this);
+    }
+    void updateRecord() override {}
+    void refresh() override {}
+    void setDataReadOnly(bool ro) override { readOnly_ = ro; }
+    bool dataReadOnly() const override { return readOnly_; }
+
+private:
+    bool readOnly_ = false;
+};
+
+} // namespace
+
+TEST(ControlEnabling, DataRadioGroupIsMadeReadOnlyAndStaysEnabled)
+{
+    QWidget panel;
+    auto* radios = new DataRadioGroup(&panel);
+    auto* inner = new QWidget(&panel);
+    new QLineEdit(inner);
+    auto* nested = new DataRadioGroup(inner);   // inside a container that is walked
+
+    HabilitaEdicao(&panel, 0);
+    for (DataRadioGroup* g : {radios, nested}) {
+        EXPECT_TRUE(g->dataReadOnly());
+        EXPECT_TRUE(g->isEnabled());
+        for (QRadioButton* b : g->findChildren<QRadioButton*>())
+            EXPECT_TRUE(b->isEnabled());
+    }
+    HabilitaEdicao(&panel, 1);
+    for (DataRadioGroup* g : {radios, nested}) {
+        EXPECT_FALSE(g->dataReadOnly());
+        EXPECT_TRUE(g->isEnabled());
+    }
+}
+
 TEST(ControlEnabling, SingleControlByExactClass)
 {
     QWidget parent;
