@@ -10,8 +10,12 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/form.h"
+#include "core/framework/NumEdit.h"
 #include <QApplication>
+#include <QDateEdit>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +28,21 @@ namespace {
 db::Database* g_db = nullptr;
 manifests::TF_Romaneio* g_form = nullptr;
 QDate g_from, g_to;
-double g_empresa = 1;
-double g_romaneio = 0;
+qint64 g_empresa = 1;
+qint64 g_romaneio = 0;
+
+// The list form's controls, by name.
+template <typename T>
+T* ctl(const char* name)
+{
+    T* c = g_form->findChild<T*>(QString::fromLatin1(name));
+    if (!c) {
+        std::fprintf(stderr, "bench_manifests: no control %s\n", name);
+        std::exit(1);
+    }
+    return c;
+}
+db::Query& romaneioQuery() { return *ctl<db::Query>("Q_Romaneio"); }
 
 struct Measure {
     double seconds = 0;
@@ -111,15 +128,15 @@ void setup()
                                   "   AND sequencial_transportadora IS NOT NULL AND codigo_veiculo IS NOT NULL"),
                               {{QStringLiteral("E"), db::Value(g_empresa)}, {QStringLiteral("A"), db::Value(g_from)},
                                {QStringLiteral("B"), db::Value(g_to)}})
-                     .toDouble();
+                     .toLongLong();
 
     g_form = ui::Form::create<manifests::TF_Romaneio>();
     manifests::F_Romaneio = g_form;
     g_form->show();
     QApplication::processEvents();
-    g_form->DataInicial->setDate(g_from);
-    g_form->DataFinal->setDate(g_to);
-    g_form->NumEdit1->setValue(0);
+    ctl<QDateEdit>("DataInicial")->setDate(g_from);
+    ctl<QDateEdit>("DataFinal")->setDate(g_to);
+    ctl<framework::TNumEdit>("NumEdit1")->setValue(0);
 }
 
 // --- list -----------------------------------------------------------------------------
@@ -155,17 +172,17 @@ void BM_ListaForm(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        g_form->B_Localiza->click();
+        ctl<QToolButton>("B_Localiza")->click();
         // The rows of the grid are painted from the query: the visible page is read here.
-        const int n = std::min(g_form->Q_Romaneio->recordCount(), 40);
+        ui::DataGrid* grid = ctl<ui::DataGrid>("grdRomaneio");
+        const int n = std::min(romaneioQuery().recordCount(), 40);
         for (int row = 0; row < n; ++row)
-            for (int c = 0; c < g_form->grdRomaneio->columnCount(); ++c)
-                benchmark::DoNotOptimize(g_form->grdRomaneio->queryModel()->data(
-                    g_form->grdRomaneio->queryModel()->index(row, c), Qt::DisplayRole));
+            for (int c = 0; c < grid->columnCount(); ++c)
+                benchmark::DoNotOptimize(grid->queryModel()->data(grid->queryModel()->index(row, c), Qt::DisplayRole));
         g_listForm.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++g_listForm.iterations;
     }
-    g_rows = g_form->Q_Romaneio->recordCount();
+    g_rows = romaneioQuery().recordCount();
     state.counters["rows"] = g_rows;
 }
 
@@ -173,21 +190,21 @@ void BM_ListaForm(benchmark::State& state)
 
 void openSaveRow()
 {
-    g_form->NumEdit1->setValue(g_romaneio);
-    g_form->B_Localiza->click();
+    ctl<framework::TNumEdit>("NumEdit1")->setValue(double(g_romaneio));
+    ctl<QToolButton>("B_Localiza")->click();
 }
 
 void BM_GravaForm(benchmark::State& state)
 {
     openSaveRow();
-    db::Query& q = *g_form->Q_Romaneio;
-    manifests::TF_Romaneio_Detalhe* d = g_form->F_Romaneio_Detalhe;
+    db::Query& q = romaneioQuery();
+    auto* d = ctl<manifests::TF_Romaneio_Detalhe>("F_Romaneio_Detalhe");
     d->MainTable = &q;
     long long n = 0;
     for (auto _ : state) {
         q.edit();
         q.fieldByName(QStringLiteral("OBSERVACOES")).setAsString(QStringLiteral("BENCH %1").arg(++n));
-        g_form->LiberadoOld = g_form->LiberadoNew = 0;
+        g_form->setReleaseMarkers({});
         const auto t0 = std::chrono::steady_clock::now();
         try {
             d->Grava();
@@ -206,7 +223,7 @@ void BM_GravaForm(benchmark::State& state)
 void BM_GravaRaw(benchmark::State& state)
 {
     openSaveRow();
-    db::Query& q = *g_form->Q_Romaneio;
+    db::Query& q = romaneioQuery();
     auto val = [&](const char* n) { return q.fieldByName(QString::fromLatin1(n)).value(); };
     std::vector<Raw> checks;
     auto lookup = [&](const QString& tabela, const QString& chave, const db::Value& v) {
@@ -286,8 +303,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_manifests: %s\n", e.what());
         return 1;
     }
-    std::printf("company %g, period %s to %s, manifest saved %g\n", g_empresa,
-                qPrintable(g_from.toString(Qt::ISODate)), qPrintable(g_to.toString(Qt::ISODate)), g_romaneio);
+    std::printf("company %lld, period %s to %s, manifest saved %lld\n", static_cast<long long>(g_empresa),
+                qPrintable(g_from.toString(Qt::ISODate)), qPrintable(g_to.toString(Qt::ISODate)), static_cast<long long>(g_romaneio));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nmanifest list, one month (%d manifests): raw %.1f ms, form %.1f ms, ratio %.2fx\n", g_rows,

@@ -76,7 +76,7 @@ void TF_InformaMotivoCancelamento::B_OKClick()
         return;
     }
     const QString numero = F_Romaneio
-        ? F_Romaneio->Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asString()
+        ? F_Romaneio->romaneio().fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asString()
         : QString();
     const ui::Button b = ui::message(QStringLiteral("Confirma o Cancelamento do Romaneio ") + numero + QStringLiteral("?"),
                                      QStringLiteral("Cancelar Romaneio"), ui::MsgKind::Confirmation, {ui::Yes, ui::No});
@@ -88,11 +88,11 @@ void TF_InformaMotivoCancelamento::B_CancelaClick()
     setModalResult(ui::mrCancel);
 }
 
-double TF_InformaMotivoCancelamento::MotivoCancelamento()
+qint64 TF_InformaMotivoCancelamento::MotivoCancelamento()
 {
     if (showModal() == ui::mrOk) {
         const db::Value m = motivoSelecionado();
-        return m.isNull() ? 0 : m.toDouble();
+        return m.isNull() ? 0 : m.toInt64();
     }
     return 0;
 }

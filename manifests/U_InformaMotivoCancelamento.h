@@ -16,7 +16,7 @@ public:
     void B_OKClick();
     void B_CancelaClick();
     // Shows the dialog modally: the chosen motive's id after OK, else 0.
-    double MotivoCancelamento();
+    qint64 MotivoCancelamento();
     // The motive chosen in the box (null when none).
     db::Value motivoSelecionado() const;
 

@@ -1,21 +1,31 @@
 #include "manifests/U_Romaneio.h"
 #include "core/framework/C_PesquisaGlobal5.h"
+#include "core/framework/NumEdit.h"
 #include "core/shared_routines.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_record.h"
 #include "manifests/romaneio_registry.h"
+#include "manifests/romaneio_rules.h"
+#include "manifests/romaneio_sql.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/db/error.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_source.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace korva::manifests {
@@ -52,7 +62,6 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     ToolBar1->layout()->removeWidget(B_Sair);
     framework::addToolBarWidget(ToolBar1, B_Sair);
 
-    // Data.
     Q_Romaneio = new db::Query(this);
     Q_Romaneio->setObjectName(QStringLiteral("Q_Romaneio"));
     setupRomaneioQuery(*Q_Romaneio, Upd_Romaneio);
@@ -60,18 +69,7 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     DS_Romaneio->setObjectName(QStringLiteral("DS_Romaneio"));
     Q_Empresa = new db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->setSql({
-        "SELECT E.CODIGO_EMPRESA,",
-        "       CONCAT('(', TO_CHAR(E.CODIGO_EMPRESA, 'FM09'), ') ', E.RAZAO_SOCIAL) RAZAO_SOCIAL,",
-        "       E.RAMO_ATIVIDADE, P.UTILIZA_MONITORAMENTO_VIAGEM,",
-        "       CASE WHEN P.LAYOUT_INTEGRACAO = 'R' THEN 'Ravex' ELSE P.LAYOUT_INTEGRACAO END DESCRICAO_TITULO_INTEG,",
-        "       P.CAMINHO_EXPORTACAO_XML, P.INTEGRA_SAFE_TRACE,",
-        "       COALESCE(P.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
-        "       COALESCE(P.ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE",
-        "  FROM KORVA_FIS.EMPRESA E",
-        "  JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA",
-        " WHERE KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
-        " ORDER BY 2"});
+    Q_Empresa->setSql(empresasSql());
 
     // Company box above the pages.
     auto* top = new QHBoxLayout;
@@ -90,10 +88,17 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     TabRomaneios->setObjectName(QStringLiteral("TabRomaneios"));
     PageControl1->addTab(TabRomaneios, QStringLiteral("Romaneios"));
     auto* page = new QVBoxLayout(TabRomaneios);
+    buildFilters(page);
+    buildGrid(page);
+    wireHandlers();
+}
 
-    // Filters: period, number, status.
+// Filters: period, number, status.
+void TF_Romaneio::buildFilters(QVBoxLayout* pageLayout)
+{
+    QWidget* page = TabRomaneios;
     auto* filters = new QHBoxLayout;
-    auto* gPeriodo = new QGroupBox(QStringLiteral("Periodo"), TabRomaneios);
+    auto* gPeriodo = new QGroupBox(QStringLiteral("Periodo"), page);
     auto* lp = new QHBoxLayout(gPeriodo);
     DataInicial = dateEdit(gPeriodo, QStringLiteral("DataInicial"));
     DataFinal = dateEdit(gPeriodo, QStringLiteral("DataFinal"));
@@ -102,7 +107,7 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     lp->addWidget(DataFinal);
     filters->addWidget(gPeriodo);
 
-    auto* gNumero = new QGroupBox(QStringLiteral("Romaneio"), TabRomaneios);
+    auto* gNumero = new QGroupBox(QStringLiteral("Romaneio"), page);
     auto* ln = new QHBoxLayout(gNumero);
     NumEdit1 = new framework::TNumEdit(gNumero);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -116,7 +121,7 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     ln->addWidget(b_Romaneio);
     filters->addWidget(gNumero);
 
-    auto* gSituacao = new QGroupBox(QStringLiteral("Situação"), TabRomaneios);
+    auto* gSituacao = new QGroupBox(QStringLiteral("Situação"), page);
     auto* ls = new QHBoxLayout(gSituacao);
     RB_Ativos = new QRadioButton(QStringLiteral("Ativos"), gSituacao);
     RB_Ativos->setObjectName(QStringLiteral("RB_Ativos"));
@@ -127,9 +132,11 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     ls->addWidget(RB_Cancelados);
     filters->addWidget(gSituacao);
     filters->addStretch();
-    page->addLayout(filters);
+    pageLayout->addLayout(filters);
+}
 
-    // The list.
+void TF_Romaneio::buildGrid(QVBoxLayout* pageLayout)
+{
     grdRomaneio = new ui::DataGrid(TabRomaneios);
     grdRomaneio->setObjectName(QStringLiteral("grdRomaneio"));
     grdRomaneio->setDataSource(DS_Romaneio);
@@ -171,13 +178,14 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
                 style.foreground = QColor(Qt::white);
         }
     };
-    {
-        QPalette pal = grdRomaneio->palette();
-        pal.setColor(QPalette::Highlight, romaneioSelectionColor());
-        grdRomaneio->setPalette(pal);
-    }
-    page->addWidget(grdRomaneio, 1);
+    QPalette pal = grdRomaneio->palette();
+    pal.setColor(QPalette::Highlight, romaneioSelectionColor());
+    grdRomaneio->setPalette(pal);
+    pageLayout->addWidget(grdRomaneio, 1);
+}
 
+void TF_Romaneio::wireHandlers()
+{
     ui::onClick(B_Localiza, [this] { B_LocalizaClick(); });
     ui::onClick(B_Legenda, [this] { B_LegendaClick(); });
     ui::onClick(b_Romaneio, [this] { b_RomaneioClick(); });
@@ -211,50 +219,63 @@ void TF_Romaneio::FormCreate()
     TF_EntryGrid2::FormCreate();
     MainTable = Q_Romaneio;
     Grid = grdRomaneio;
-    F_Romaneio_Detalhe = ui::Form::create<TF_Romaneio_Detalhe>(this, this);
-    OrigemAcesso = 0;
-    registryCheckFactory = makeRomaneioRegistryCheck;
+    detalhe_ = ui::Form::create<TF_Romaneio_Detalhe>(this, this);
+    registryCheckFactory_ = makeRomaneioRegistryCheck;
 }
 
 void TF_Romaneio::FormDestroy()
 {
     TF_EntryGrid2::FormDestroy();
-    if (F_Romaneio_Detalhe) {
-        F_Romaneio_Detalhe->free();
-        F_Romaneio_Detalhe = nullptr;
+    if (detalhe_) {
+        detalhe_->free();
+        detalhe_ = nullptr;
     }
 }
 
-db::Value TF_Romaneio::empresaSelecionada() const
+void TF_Romaneio::setPreset(const RomaneioPreset& preset)
+{
+    origemAcesso_ = OrigemAcesso::Preset;
+    preset_ = preset;
+}
+
+db::Value TF_Romaneio::codigoEmpresa() const
 {
     const QVariant v = combo_empresas->currentData();
-    return v.isValid() ? db::Value(v.toDouble()) : db::Value();
+    return v.isValid() ? db::Value(v.toLongLong()) : db::Value();
+}
+
+EmpresaRomaneio TF_Romaneio::empresaSelecionada() const
+{
+    return empresaDaLinha(*Q_Empresa, codigoEmpresa());
 }
 
 void TF_Romaneio::selectEmpresa(const db::Value& codigo)
 {
-    const int i = combo_empresas->findData(codigo.toDouble());
-    combo_empresas->setCurrentIndex(i);
+    combo_empresas->setCurrentIndex(combo_empresas->findData(codigo.toInt64()));
     if (Q_Empresa->active())
-        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {db::Value(codigo.toDouble())});
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {db::Value(codigo.toInt64())});
 }
 
 void TF_Romaneio::applyCompanyColumns()
 {
-    const db::Value codigo = empresaSelecionada();
-    const bool found = !codigo.isNull() && Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {codigo});
+    const ColunasEmpresa c = colunasDaEmpresa(empresaSelecionada());
     auto& ravex = grdRomaneio->column(grdRomaneio->columnIndex(QStringLiteral("SITUACAO_INTEGRACAO")));
     auto& safe = grdRomaneio->column(grdRomaneio->columnIndex(QStringLiteral("SITUACAO_SAFETRACE")));
-    ravex.caption = found ? Q_Empresa->fieldByName(QStringLiteral("DESCRICAO_TITULO_INTEG")).asString() : QString();
-    ravex.visible = found && Q_Empresa->fieldByName(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).asInteger() == 1;
-    safe.visible = found && Q_Empresa->fieldByName(QStringLiteral("INTEGRA_SAFE_TRACE")).asInteger() == 1;
+    ravex.caption = c.tituloIntegracao;
+    ravex.visible = c.integracaoVisivel;
+    safe.visible = c.safeTraceVisivel;
     grdRomaneio->columnsChanged();
+}
+
+void TF_Romaneio::bindFilter()
+{
+    bindRomaneioFilter(*Q_Romaneio, codigoEmpresa(), DataInicial->date(), DataFinal->date(), qint64(NumEdit1->value()),
+                       situacaoFiltro(RB_Cancelados->isChecked()));
 }
 
 void TF_Romaneio::reopenList()
 {
-    bindRomaneioFilter(*Q_Romaneio, empresaSelecionada(), DataInicial->date(), DataFinal->date(), NumEdit1->value(),
-                       RB_Cancelados->isChecked() ? QStringLiteral("C") : QStringLiteral("A"));
+    bindFilter();
     Q_Romaneio->close();
     Q_Romaneio->open();
 }
@@ -267,23 +288,21 @@ void TF_Romaneio::FormShow()
     combo_empresas->clear();
     for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next())
         combo_empresas->addItem(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
-                                Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
-    if (OrigemAcesso == 1) {
-        selectEmpresa(db::Value(vCodEmpresa));
-        DataInicial->setDate(vDataRomaneio);
-        DataFinal->setDate(vDataRomaneio);
-        NumEdit1->setValue(vSequencialRomaneio);
+                                Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asLargeInt());
+    if (origemAcesso_ == OrigemAcesso::Preset) {
+        selectEmpresa(db::Value(preset_.empresa));
+        DataInicial->setDate(preset_.data);
+        DataFinal->setDate(preset_.data);
+        NumEdit1->setValue(double(preset_.numero));
     } else {
         selectEmpresa(core::RetornaEmpresa());
         const QDate hoje = core::RetornaDataServidor().date();
         DataInicial->setDate(hoje);
         DataFinal->setDate(hoje);
     }
-    bindRomaneioFilter(*Q_Romaneio, empresaSelecionada(), DataInicial->date(), DataFinal->date(), NumEdit1->value(),
-                       RB_Cancelados->isChecked() ? QStringLiteral("C") : QStringLiteral("A"));
+    bindFilter();
     Q_Romaneio->close();
     TF_EntryGrid2::FormShow();
-    Selecionando = false;
     applyCompanyColumns();
     PageControl1->setCurrentWidget(TabRomaneios);
 }
@@ -307,18 +326,10 @@ void TF_Romaneio::b_RomaneioClick()
         propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
         pesquisa = propria.get();
     }
-    // The company and the dates come from the form's own controls, written as a number and
-    // as dates in the users' notation.
-    const QString sql =
-        QStringLiteral("SELECT /*PRG # 4232*/ R.SEQUENCIAL_ROMANEIO \"Código\", SUBSTR(R.OBSERVACOES, 1, 30) \"Observação\" "
-                       "FROM KORVA_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = %1 "
-                       "AND KORVA.TRUNC(R.DATA) BETWEEN TO_DATE('%2', 'DD/MM/YYYY') AND TO_DATE('%3', 'DD/MM/YYYY')")
-            .arg(QString::number(qint64(empresaSelecionada().toDouble())),
-                 DataInicial->date().toString(QStringLiteral("dd/MM/yyyy")),
-                 DataFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
+    const QString sql = pesquisaRomaneioSql(codigoEmpresa().toInt64(), DataInicial->date(), DataFinal->date());
     const db::Value escolhido = pesquisa->Open(sql, 1, 1, 1, framework::pgWordSearch);
     if (!escolhido.isNull())
-        NumEdit1->setValue(escolhido.toDouble());
+        NumEdit1->setValue(double(escolhido.toInt64()));
 }
 
 void TF_Romaneio::Q_RomaneioAfterOpen()
@@ -330,114 +341,99 @@ void TF_Romaneio::Q_RomaneioAfterOpen()
 
 void TF_Romaneio::Q_RomaneioAfterScroll()
 {
-    const bool aberto = !Q_Romaneio->isEmpty()
-        && Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asString() != QLatin1String("1")
-        && Q_Romaneio->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("C");
-    if (aberto || Q_Romaneio->isEmpty()) {
-        B_Altera->setText(QStringLiteral("&Altera"));
-        B_Exclui->setEnabled(true);
-    } else {
-        B_Altera->setText(QStringLiteral("&Detalhes"));
-        B_Exclui->setEnabled(false);
-    }
-    Exclui1->setEnabled(B_Exclui->isEnabled());
+    const bool vazia = Q_Romaneio->isEmpty();
+    const ListaBotoes b = botoesDaLista(
+        vazia, vazia ? QString() : Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asString(),
+        vazia ? QString() : Q_Romaneio->fieldByName(QStringLiteral("SITUACAO")).asString());
+    B_Altera->setText(b.alteraCaption);
+    B_Exclui->setEnabled(b.cancelarEnabled);
+    Exclui1->setEnabled(b.cancelarEnabled);
 }
 
 void TF_Romaneio::Q_RomaneioAfterInsert()
 {
-    applyNewRomaneioDefaults(*Q_Romaneio, empresaSelecionada());
-    LiberadoNew = 0;
-    LiberadoOld = 0;
+    applyNewRomaneioDefaults(*Q_Romaneio, codigoEmpresa());
+    liberado_ = {};
 }
 
 void TF_Romaneio::Q_RomaneioBeforePost()
 {
     RomaneioSaveContext ctx;
-    ctx.liberadoOld = LiberadoOld;
-    ctx.liberadoNew = LiberadoNew;
-    const db::Value codigo = empresaSelecionada();
-    if (!codigo.isNull() && Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {codigo}))
-        ctx.ativarIntegracaoMultiCte = Q_Empresa->fieldByName(QStringLiteral("ATIVAR_INTEGRACAO_MULTI_CTE")).asFloat();
-    ctx.registryCheck = registryCheckFactory;
-    if (F_Romaneio_Detalhe)
-        F_Romaneio_Detalhe->fillSaveContext(ctx);
-    runRomaneioSaveChain(*Q_Romaneio, ctx);
+    ctx.liberacao = liberado_;
+    ctx.integracaoMultiCte = empresaSelecionada().integracaoMultiCte;
+    ctx.registryCheck = registryCheckFactory_;
+    ctx.ask = [](const ui::Message& m) { return ui::dialogs().show(m) == ui::Yes; };
+    if (detalhe_)
+        detalhe_->fillSaveContext(ctx);
+    try {
+        runRomaneioSaveChain(*Q_Romaneio, ctx);
+    } catch (const RomaneioRefused& r) {
+        ui::message(r.refusal.text, r.refusal.caption, r.refusal.icon, r.refusal.buttons);
+        if (!r.refusal.focus.isEmpty() && ctx.focus)
+            ctx.focus(r.refusal.focus);
+        abortAction();
+    }
 }
 
 void TF_Romaneio::Q_RomaneioBeforeDelete()
 {
-    VerificaExclusaoRomaneio(Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asFloat());
+    VerificaExclusaoRomaneio(Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asLargeInt());
 }
 
 void TF_Romaneio::B_NovoClick()
 {
-    flag = 1;
-    F_Romaneio_Detalhe->novo = true;
-    F_Romaneio_Detalhe->Panel1->setEnabled(true);
-    F_Romaneio_Detalhe->chk_Transbordo->setEnabled(true);
-    F_Romaneio_Detalhe->TabSheet1->setEnabled(true);
-    F_Romaneio_Detalhe->NovoRegistro(*Q_Romaneio);
+    abertura_ = Abertura::Novo;
+    detalhe_->abrirNovo();
 }
 
 void TF_Romaneio::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
-    LocalizaRomaneioPlanejado();
     if (Q_Romaneio->isEmpty())
         return;
-    flag = 2;
-    TF_Romaneio_Detalhe* d = F_Romaneio_Detalhe;
-    if (core::LeConfiguracao(QStringLiteral("FORMA_FATURAMENTO")).toString() == QLatin1String("R")) {
-        const bool aFaturar = Q_Romaneio->fieldByName(QStringLiteral("POSSUI_PEDIDO_SEM_FATURAR")).asFloat() != 0
-            || Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asFloat() != 1;
-        const bool transbordo = Q_Romaneio->fieldByName(QStringLiteral("ALTERA_TRANSBORDO")).asFloat() > 0;
-        d->Panel1->setEnabled(aFaturar || transbordo);
-        d->TabSheet1->setEnabled(aFaturar || transbordo);
-        d->chk_Transbordo->setEnabled(aFaturar || transbordo);
-    }
-    d->novo = false;
-    d->AlteraRegistro(*Q_Romaneio);
+    abertura_ = Abertura::Altera;
+    auto f = [this](const char* name) { return Q_Romaneio->fieldByName(QString::fromLatin1(name)).asLargeInt(); };
+    detalhe_->abrirExistente(cabecalhoLiberado(core::LeConfiguracao(QStringLiteral("FORMA_FATURAMENTO")).toString(),
+                                               f("POSSUI_PEDIDO_SEM_FATURAR"), f("SEQUENCIAL_NOTA_SAIDA"),
+                                               f("ALTERA_TRANSBORDO")));
+}
+
+void TF_Romaneio::refuseLinked(qint64 numero)
+{
+    ui::error(QStringLiteral("Operação não permitida! O Romaneio ") + QString::number(numero)
+              + QStringLiteral(" possui Pedidos vinculados a ele!\rPor favor, utilize a opção de Remover Pedidos do "
+                               "Romaneio e repita a operação!"));
+    abortAction();
 }
 
 void TF_Romaneio::B_ExcluiClick()
 {
-    LocalizaRomaneioPlanejado();
     if (Q_Romaneio->isEmpty()) {
         ui::error(QStringLiteral("Selecione um registro para Cancelar!"));
         abortAction();
     }
     // The right is checked for the manifest's own company (the company box may have
     // changed since the list was searched).
-    if (!PermiteCancelarRomaneio(Q_Romaneio->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat())) {
+    if (!PermiteCancelarRomaneio(Q_Romaneio->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asLargeInt())) {
         ui::error(QStringLiteral("Usuário sem premissão para Cancelar Romaneios! Por favor, verifique as Permissões nos "
                                  "Parametros Comerciais!"));
         abortAction();
     }
-    const double numero = Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asFloat();
+    const qint64 numero = Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asLargeInt();
     F_InformaMotivoCancelamento = ui::Form::create<TF_InformaMotivoCancelamento>(this);
-    struct Release {
-        TF_Romaneio* form;
-        ~Release()
-        {
-            if (F_InformaMotivoCancelamento) {
-                F_InformaMotivoCancelamento->free();
-                F_InformaMotivoCancelamento = nullptr;
-            }
-            TF_Romaneio* f = form;
-            ui::guarded(f, [f] { f->B_LocalizaClick(); });
+    // The dialog goes and the list is reloaded whatever the outcome.
+    auto release = qScopeGuard([this] {
+        if (F_InformaMotivoCancelamento) {
+            F_InformaMotivoCancelamento->free();
+            F_InformaMotivoCancelamento = nullptr;
         }
-    } release{this};
-    const double motivo = F_InformaMotivoCancelamento->MotivoCancelamento();
+        ui::guarded(this, [this] { B_LocalizaClick(); });
+    });
+    const qint64 motivo = F_InformaMotivoCancelamento->MotivoCancelamento();
     if (F_InformaMotivoCancelamento->result() != ui::mrOk)
         abortAction();
-    auto refuseLinked = [numero] {
-        ui::error(QStringLiteral("Operação não permitida! O Romaneio ") + QString::number(qint64(numero))
-                  + QStringLiteral(" possui Pedidos vinculados a ele!\rPor favor, utilize a opção de Remover Pedidos do "
-                                   "Romaneio e repita a operação!"));
-        abortAction();
-    };
     if (VerificaPedidosVinculados(numero))
-        refuseLinked();
+        refuseLinked(numero);
     if (motivo != 0) {
         bool cancelled = false;
         try {
@@ -447,7 +443,7 @@ void TF_Romaneio::B_ExcluiClick()
             abortAction();
         }
         if (!cancelled)
-            refuseLinked();
+            refuseLinked(numero);
     }
 }
 

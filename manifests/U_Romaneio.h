@@ -3,21 +3,29 @@
 // of a period, opens the manifest detail for new and existing manifests, cancels
 // manifests with a motive and shows the colour legend.
 #include "core/framework/C_EntryGrid2.h"
-#include "core/framework/NumEdit.h"
+#include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
 #include "platform/db/query.h"
-#include "platform/ui/data_grid.h"
-#include "platform/ui/data_source.h"
-#include <QComboBox>
-#include <QDateEdit>
-#include <QRadioButton>
-#include <QTabWidget>
+
+class QComboBox;
+class QDateEdit;
+class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace korva::framework {
+class TNumEdit;
+}
+namespace korva::ui {
+class DataGrid;
+class DataSource;
+}
 
 namespace korva::manifests {
 
 class TF_Romaneio_Detalhe;
 
-class TF_Romaneio : public framework::TF_EntryGrid2 {
+class TF_Romaneio : public framework::TF_EntryGrid2, public RomaneioLista {
     Q_OBJECT
 public:
     explicit TF_Romaneio(QWidget* parent = nullptr);
@@ -31,9 +39,9 @@ public:
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
     void B_PrintClick() override;
-    virtual void B_LocalizaClick();
-    virtual void B_LegendaClick();
-    virtual void b_RomaneioClick();
+    void B_LocalizaClick();
+    void B_LegendaClick();
+    void b_RomaneioClick();
     void combo_empresasCloseUp();
     void Q_RomaneioAfterScroll();
     void Q_RomaneioAfterInsert();
@@ -41,24 +49,32 @@ public:
     void Q_RomaneioBeforeDelete();
     void Q_RomaneioAfterOpen();
 
-    // --- fields -------------------------------------------------------------------
-    int flag = 0;
-    int OrigemAcesso = 0;
-    double vCodEmpresa = 0;
-    QDate vDataRomaneio;
-    double vSequencialRomaneio = 0;
-    double LiberadoNew = 0;
-    double LiberadoOld = 0;
-    bool Selecionando = false;
+    // Opens the workbench on one manifest (company, day and number) for viewing.
+    void setPreset(const RomaneioPreset& preset);
+    // The registry check that a release of a manifest runs.
+    void setRegistryCheck(RegistryCheckFactory factory) { registryCheckFactory_ = std::move(factory); }
+    ReleaseMarkers releaseMarkers() const { return liberado_; }
 
-    // The company picked in the company box (null when none).
-    db::Value empresaSelecionada() const;
-    // The picked company's row of Q_Empresa (the query stands on it).
-    db::Query& empresa() { return *Q_Empresa; }
-    // Registry check used when a manifest is released (the save chain's step).
-    RegistryCheckFactory registryCheckFactory;
+    // --- RomaneioLista --------------------------------------------------------------
+    db::Query& romaneio() override { return *Q_Romaneio; }
+    ui::DataSource* romaneioSource() override { return DS_Romaneio; }
+    EmpresaRomaneio empresaSelecionada() const override;
+    Abertura abertura() const override { return abertura_; }
+    OrigemAcesso origemAcesso() const override { return origemAcesso_; }
+    void setReleaseMarkers(const ReleaseMarkers& m) override { liberado_ = m; }
+    void setReleaseNow(bool ticked) override { liberado_.now = ticked; }
 
-    // --- components -----------------------------------------------------------------
+private:
+    void buildFilters(QVBoxLayout* page);
+    void buildGrid(QVBoxLayout* page);
+    void wireHandlers();
+    db::Value codigoEmpresa() const;
+    void reopenList();
+    void bindFilter();
+    void selectEmpresa(const db::Value& codigo);
+    void applyCompanyColumns();
+    [[noreturn]] void refuseLinked(qint64 numero);
+
     db::Query* Q_Romaneio;
     db::UpdateSql Upd_Romaneio;
     ui::DataSource* DS_Romaneio;
@@ -75,14 +91,13 @@ public:
     ui::DataGrid* grdRomaneio;
     QToolButton* B_Localiza;
     QToolButton* B_Legenda;
-    TF_Romaneio_Detalhe* F_Romaneio_Detalhe = nullptr;
+    TF_Romaneio_Detalhe* detalhe_ = nullptr;
 
-private:
-    void reopenList();
-    void selectEmpresa(const db::Value& codigo);
-    void applyCompanyColumns();
-    void LocalizaRomaneioPlanejado() {}
-    bool showing_ = false;
+    Abertura abertura_ = Abertura::Nenhuma;
+    OrigemAcesso origemAcesso_ = OrigemAcesso::Lista;
+    RomaneioPreset preset_;
+    ReleaseMarkers liberado_;
+    RegistryCheckFactory registryCheckFactory_;
 };
 
 extern TF_Romaneio* F_Romaneio;

@@ -6,27 +6,27 @@
 
 namespace korva::manifests {
 
-bool PermiteCancelarRomaneio(double codigoEmpresa)
+bool PermiteCancelarRomaneio(qint64 codigoEmpresa)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PERMISSAO_CANCELAR_ROMANEIO P",
               " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.USUARIO = KORVA.USUARIO()"});
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsLargeInt(codigoEmpresa);
     q.open();
     return !q.isEmpty();
 }
 
-bool VerificaPedidosVinculados(double sequencialRomaneio)
+bool VerificaPedidosVinculados(qint64 sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PEDIDO P",
               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO LIMIT 1"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
     return !q.isEmpty();
 }
 
-bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
+bool GravaCancelamentoRomaneio(qint64 motivo, qint64 sequencialRomaneio)
 {
     // One call, committed at once (the list has no pending transaction). The database locks
     // the manifest first and looks for linked orders after the wait, so an order linked
@@ -34,13 +34,13 @@ bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio)
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ CASE WHEN KORVA_VEN.ROMANEIO_CANCELA(:SEQUENCIAL_ROMANEIO, :ID_MOTIVO_CANCELAMENTO)",
               "       THEN 1 ELSE 0 END CANCELADO"});
-    q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsFloat(motivo);
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).setAsLargeInt(motivo);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
     return q.fieldByName(QStringLiteral("CANCELADO")).asInteger() == 1;
 }
 
-RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
+RomaneioVinculos ContaVinculosRomaneio(qint64 sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/",
@@ -49,7 +49,7 @@ RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
               "         WHERE C.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) CERTIFICADOS",
               "  FROM KORVA_VEN.ROMANEIO R",
               " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
     RomaneioVinculos v;
     if (!q.isEmpty()) {
@@ -59,7 +59,7 @@ RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio)
     return v;
 }
 
-void VerificaExclusaoRomaneio(double sequencialRomaneio)
+void VerificaExclusaoRomaneio(qint64 sequencialRomaneio)
 {
     const RomaneioVinculos v = ContaVinculosRomaneio(sequencialRomaneio);
     const QString caption = QStringLiteral(".:: Advertência ::.");

@@ -6,23 +6,23 @@
 namespace korva::manifests {
 
 // Is there a permission row for the company and the current database user?
-bool PermiteCancelarRomaneio(double codigoEmpresa);
+bool PermiteCancelarRomaneio(qint64 codigoEmpresa);
 // Does any order carry this manifest number?
-bool VerificaPedidosVinculados(double sequencialRomaneio);
+bool VerificaPedidosVinculados(qint64 sequencialRomaneio);
 // Marks the manifest cancelled with the motive, the user and the server's clock;
 // runs and commits at once, outside any pending save.
 // Cancels the manifest while no order is linked to it; false when an order was
 // linked meanwhile (nothing is changed then).
-bool GravaCancelamentoRomaneio(double motivo, double sequencialRomaneio);
+bool GravaCancelamentoRomaneio(qint64 motivo, qint64 sequencialRomaneio);
 
 // Orders and sanitary certificates linked to a manifest.
 struct RomaneioVinculos {
     long long pedidos = 0;
     long long certificados = 0;
 };
-RomaneioVinculos ContaVinculosRomaneio(double sequencialRomaneio);
+RomaneioVinculos ContaVinculosRomaneio(qint64 sequencialRomaneio);
 
 // The delete guard: refuses (message, abort) while orders or certificates are linked.
-void VerificaExclusaoRomaneio(double sequencialRomaneio);
+void VerificaExclusaoRomaneio(qint64 sequencialRomaneio);
 
 } // namespace korva::manifests

@@ -207,28 +207,28 @@ void setupRomaneioQuery(db::Query& q, db::UpdateSql& upd)
 }
 
 void bindRomaneioFilter(db::Query& q, const db::Value& empresa, const QDate& dataInicial, const QDate& dataFinal,
-                        double numero, const QString& situacao)
+                        qint64 numero, const QString& situacao)
 {
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa.isNull() ? db::Value(0) : db::Value(empresa.toDouble()));
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa.isNull() ? db::Value(0) : db::Value(empresa.toInt64()));
     q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(dataInicial);
     q.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(dataFinal);
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(numero);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(numero);
     q.paramByName(QStringLiteral("SITUACAO")).setAsString(situacao);
 }
 
-double freteModalidadePadrao(const db::Value& empresa)
+qint64 freteModalidadePadrao(const db::Value& empresa)
 {
     db::Query q;
     q.setSql({QStringLiteral("SELECT FRETE_PADRAO FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa.toDouble());
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa.isNull() ? db::Value() : db::Value(empresa.toInt64()));
     q.open();
-    return q.isEmpty() ? 0.0 : q.field(0).asFloat();
+    return q.isEmpty() ? 0 : q.field(0).asLargeInt();
 }
 
 void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa)
 {
     auto set = [&q](const char* name, const db::Value& v) { q.fieldByName(QString::fromLatin1(name)).setValue(v); };
-    set("CODIGO_EMPRESA", empresa.isNull() ? db::Value() : db::Value(empresa.toDouble()));
+    set("CODIGO_EMPRESA", empresa.isNull() ? db::Value() : db::Value(empresa.toInt64()));
     set("EXPORTACAO", 0);
     set("TIPO_TRANSPORTE", "PR");
     set("EXPEDIDO", 0);
@@ -238,7 +238,7 @@ void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa)
     set("POSSUI_ROMANEIO_TRANSBORDO", 0);
     set("SITUACAO", "A");
     set("CODIGO_MODALIDADE_FRETE", freteModalidadePadrao(empresa));
-    set("SEQUENCIAL_ROMANEIO", core::ProximoValorSequencia(QStringLiteral("KORVA_VEN.SQ_ROMANEIO")));
+    set("SEQUENCIAL_ROMANEIO", qint64(core::ProximoValorSequencia(QStringLiteral("KORVA_VEN.SQ_ROMANEIO"))));
 }
 
 RomaneioState romaneioState(const db::Value& sequencialNotaSaida, const db::Value& liberado, const db::Value& situacao)

@@ -22,7 +22,7 @@ void setupRomaneioQuery(db::Query& q, db::UpdateSql& upd);
 
 // Binds the list filter.
 void bindRomaneioFilter(db::Query& q, const db::Value& empresa, const QDate& dataInicial, const QDate& dataFinal,
-                        double numero, const QString& situacao);
+                        qint64 numero, const QString& situacao);
 
 // Values of a new manifest, in the order they are given; the company is the one
 // picked in the list. Takes the number from the manifest sequence.
@@ -30,7 +30,7 @@ void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa);
 
 // Freight modality of a new manifest: FRETE_PADRAO of the company's sales
 // parameters, 0 without a row.
-double freteModalidadePadrao(const db::Value& empresa);
+qint64 freteModalidadePadrao(const db::Value& empresa);
 
 enum class RomaneioState { EmMontagem, Liberado, Faturado, Cancelado };
 

@@ -20,14 +20,14 @@ public:
         if (core::F_ExpedicaoNovoConsultaClienteSefaz == form_.get())
             core::F_ExpedicaoNovoConsultaClienteSefaz = nullptr;
     }
-    void consultar(double romaneio) override
+    void consultar(qint64 romaneio) override
     {
-        form_->romaneioConsulta = romaneio;
-        form_->gerenciaConsultaClienteSefaz(romaneio);
+        form_->romaneioConsulta = double(romaneio);
+        form_->gerenciaConsultaClienteSefaz(double(romaneio));
     }
     bool bloqueado() const override { return form_->bloqueado; }
     QString sMsg() const override { return form_->sMsg; }
-    double qtdeNaoConsultado() const override { return form_->qtdeNaoConsultado; }
+    qint64 qtdeNaoConsultado() const override { return qint64(form_->qtdeNaoConsultado); }
     bool validarPedidosSemConsulta() override { return form_->validarPedidosSemConsulta(); }
 
 private:

@@ -17,36 +17,34 @@ Value val(db::Query& row, const char* name) { return row.fieldByName(QString::fr
 QString text(db::Query& row, const char* name) { return val(row, name).toString().trimmed(); }
 bool blank(const Value& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
-void focusOn(const RomaneioSaveContext& ctx, const char* control)
+[[noreturn]] void refuse(const QString& msg, const QString& caption, ui::MsgKind kind, const char* control = nullptr)
 {
-    if (ctx.focus)
-        ctx.focus(QString::fromLatin1(control));
+    throw RomaneioRefused({msg, caption, kind, {ui::Ok}, control ? QString::fromLatin1(control) : QString()});
 }
 
-[[noreturn]] void refuse(const QString& msg, const QString& caption, ui::MsgKind kind, const RomaneioSaveContext& ctx,
-                         const char* control = nullptr, ui::Buttons buttons = {ui::Ok})
+[[noreturn]] void refuseInfo(const QString& msg, const char* control = nullptr)
 {
-    ui::message(msg, caption, kind, buttons);
-    if (control)
-        focusOn(ctx, control);
-    abortAction();
+    refuse(msg, QStringLiteral("Informação"), ui::MsgKind::Information, control);
+}
+[[noreturn]] void refuseWarning(const QString& msg, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Atenção"), ui::MsgKind::Warning, control);
+}
+[[noreturn]] void refuseError(const QString& msg, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Erro"), ui::MsgKind::Error, control);
+}
+[[noreturn]] void refuseConfirm(const QString& msg, const char* control = nullptr)
+{
+    refuse(msg, QStringLiteral("Confirmação"), ui::MsgKind::Confirmation, control);
 }
 
-[[noreturn]] void refuseInfo(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
+bool ask(const RomaneioSaveContext& ctx, const ui::Message& question)
 {
-    refuse(msg, QStringLiteral("Informação"), ui::MsgKind::Information, ctx, control);
-}
-[[noreturn]] void refuseWarning(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
-{
-    refuse(msg, QStringLiteral("Atenção"), ui::MsgKind::Warning, ctx, control);
-}
-[[noreturn]] void refuseError(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
-{
-    refuse(msg, QStringLiteral("Erro"), ui::MsgKind::Error, ctx, control);
-}
-[[noreturn]] void refuseConfirm(const QString& msg, const RomaneioSaveContext& ctx, const char* control = nullptr)
-{
-    refuse(msg, QStringLiteral("Confirmação"), ui::MsgKind::Confirmation, ctx, control);
+    Q_ASSERT_X(ctx.ask, "runRomaneioSaveChain", "no question service wired into the save");
+    if (!ctx.ask)
+        throw std::logic_error("manifest save chain: no way to ask the user was provided");
+    return ctx.ask(question);
 }
 
 // Freight modalities 2 (third parties) and 9 (no transport) switch most checks off.
@@ -55,7 +53,7 @@ bool modalidadeConfere(db::Query& row)
     const Value m = val(row, "CODIGO_MODALIDADE_FRETE");
     if (m.isNull())
         return true;
-    const double v = m.toDouble();
+    const qint64 v = m.toInt64();
     return v != 2 && v != 9;
 }
 
@@ -69,7 +67,7 @@ QString dateText(const QDateTime& d)
 }
 
 // 1. A seal number only once every order of the load is closed in dispatch.
-void checkLacre(db::Query& row, const RomaneioSaveContext& ctx, bool inserting)
+void checkLacre(db::Query& row, bool inserting)
 {
     auto& lacre = row.fieldByName(QStringLiteral("NUMERO_LACRE"));
     const bool runs = inserting || (blank(lacre.oldValue()) && !blank(lacre.value()));
@@ -83,15 +81,13 @@ void checkLacre(db::Query& row, const RomaneioSaveContext& ctx, bool inserting)
               "                                 WHERE (C.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
               "                                        AND C.SEQUENCIAL_ROMANEIO_MESTRE IS NULL)",
               "                                    OR C.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO)"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(val(row, "SEQUENCIAL_ROMANEIO").toInt64());
     q.open();
     if (q.field(0).asInteger() > 0) {
-        ui::message(QStringLiteral("Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não "
-                                   "foram encerrados na Expedição. Por favor, verifique!"),
-                    kAdvertencia, ui::MsgKind::Warning, {ui::Ok});
-        lacre.clear();
-        focusOn(ctx, "DBEdit9");
-        abortAction();
+        lacre.clear();   // stays cleared in the cached row
+        refuse(QStringLiteral("Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não "
+                              "foram encerrados na Expedição. Por favor, verifique!"),
+               kAdvertencia, ui::MsgKind::Warning, "DBEdit9");
     }
 }
 
@@ -101,10 +97,10 @@ void checkPedidoCte(db::Query& row, const RomaneioSaveContext& ctx)
     const Value transportadora = val(row, "SEQUENCIAL_TRANSPORTADORA");
     const Value pedidoCte = val(row, "ID_CTE_PEDIDO");
     if (ctx.pedidoCteVisible && pedidoCte.isNull() && !transportadora.isNull()
-        && TransportadoraTerceira(transportadora.toDouble()))
+        && TransportadoraTerceira(transportadora.toInt64()))
         refuseInfo(QStringLiteral("Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de "
                                   "Transporte.\r\nÉ necessário informar o Pedido CT-e. "),
-                   ctx, "edtPedidoCTe");
+                   "edtPedidoCTe");
     if (pedidoCte.isNull())
         return;
 
@@ -118,34 +114,34 @@ void checkPedidoCte(db::Query& row, const RomaneioSaveContext& ctx)
               " WHERE C.ID_CTE_PEDIDO = :ID_CTE_PEDIDO",
               " ORDER BY CASE WHEN T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA THEN 0 ELSE 1 END",
               " LIMIT 1"});
-    q.paramByName(QStringLiteral("ID_CTE_PEDIDO")).setAsFloat(pedidoCte.toDouble());
+    q.paramByName(QStringLiteral("ID_CTE_PEDIDO")).setAsLargeInt(pedidoCte.toInt64());
     q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"))
-        .setValue(transportadora.isNull() ? Value() : Value(transportadora.toDouble()));
+        .setValue(transportadora.isNull() ? Value() : Value(transportadora.toInt64()));
     q.open();
     if (q.isEmpty())
-        refuseInfo(QStringLiteral("Atenção! Pedido CT-e não cadastrado."), ctx, "edtPedidoCTe");
+        refuseInfo(QStringLiteral("Atenção! Pedido CT-e não cadastrado."), "edtPedidoCTe");
     if (transportadora.isNull()
-        || q.fieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).asFloat() != transportadora.toDouble())
-        refuseConfirm(QStringLiteral("Atenção! O emitente do Pedido CT-e é diferente da transportadora informada."), ctx,
+        || q.fieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).asLargeInt() != transportadora.toInt64())
+        refuseConfirm(QStringLiteral("Atenção! O emitente do Pedido CT-e é diferente da transportadora informada."),
                       "edtPedidoCTe");
     const QString status = q.fieldByName(QStringLiteral("STATUS")).asString();
     if (status == QLatin1String("F"))
-        refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado já está Fechado."), ctx, "edtPedidoCTe");
+        refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado já está Fechado."), "edtPedidoCTe");
     if (status == QLatin1String("C"))
-        refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado foi Cancelado."), ctx, "edtPedidoCTe");
+        refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado foi Cancelado."), "edtPedidoCTe");
     if (q.fieldByName(QStringLiteral("SALDO")).asFloat() <= 0)
-        refuseInfo(QStringLiteral("Atenção! O Saldo do Pedido CT-e deve ser maior que zero."), ctx, "edtPedidoCTe");
+        refuseInfo(QStringLiteral("Atenção! O Saldo do Pedido CT-e deve ser maior que zero."), "edtPedidoCTe");
 }
 
 // Does any order point to this manifest now? Orders linked while the detail form is
 // open are not in the cached row's order count.
-bool possuiPedidos(double sequencialRomaneio)
+bool possuiPedidos(qint64 sequencialRomaneio)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PEDIDO P",
               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
               " LIMIT 1"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(sequencialRomaneio);
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
     return !q.isEmpty();
 }
@@ -153,9 +149,9 @@ bool possuiPedidos(double sequencialRomaneio)
 // 7. Customers of the load checked at the state registry when it is released.
 void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
 {
-    if (!(ctx.liberadoOld == 0 && ctx.liberadoNew == 1))
+    if (!ctx.liberacao.released())
         return;
-    if (!possuiPedidos(val(row, "SEQUENCIAL_ROMANEIO").toDouble()))
+    if (!possuiPedidos(val(row, "SEQUENCIAL_ROMANEIO").toInt64()))
         return;
     Q_ASSERT_X(ctx.registryCheck, "runRomaneioSaveChain", "no registry check wired into the save");
     if (!ctx.registryCheck)
@@ -169,16 +165,16 @@ void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
     const bool inTransaction = d.inTransaction();
     if (inTransaction)
         d.commit();
-    check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    check->consultar(val(row, "SEQUENCIAL_ROMANEIO").toInt64());
     if (inTransaction)
         d.startTransaction();
     if (check->bloqueado())
         refuseError(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Não é possível ") + ctx.releaseCaption
-                        + QStringLiteral(". O Romaneio possui Cliente(s) Bloqueado(s). \r") + check->sMsg(),
-                    ctx);
+                        + QStringLiteral(". O Romaneio possui Cliente(s) Bloqueado(s). \r") + check->sMsg());
     if (check->qtdeNaoConsultado() > 0) {
-        if (!ui::confirm(QStringLiteral("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o "
-                                        "Romaneio para Expedição?")))
+        if (!ask(ctx, {QStringLiteral("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o "
+                                      "Romaneio para Expedição?"),
+                       QStringLiteral("Confirmação"), ui::MsgKind::Confirmation, {ui::Yes, ui::No}}))
             abortAction();
         if (!check->validarPedidosSemConsulta())
             abortAction();
@@ -186,20 +182,20 @@ void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
 }
 
 // 9 to 12. Carrier and crew must be active entities.
-void checkEntidade(db::Query& row, const RomaneioSaveContext& ctx, const char* codigo, const char* nome,
+void checkEntidade(db::Query& row, const char* codigo, const char* nome,
                    const QString& tabela, const QString& chave, const QString& msg)
 {
     const Value v = val(row, codigo);
-    if (!(v.toDouble() > 0) || text(row, nome).isEmpty())
+    if (v.isNull() || v.toInt64() <= 0 || text(row, nome).isEmpty())
         return;
-    const Value entidade = core::BuscaValor(tabela, QStringLiteral("ID_ENTIDADE"), chave, QString(), Value(v.toDouble()));
+    const Value entidade = core::BuscaValor(tabela, QStringLiteral("ID_ENTIDADE"), chave, QString(), Value(v.toInt64()));
     // A missing entity counts as inactive.
     if (entidade.isNull() || core::EntidadeAtiva(entidade.toDouble()) != 1)
-        refuseError(msg, ctx);
+        refuseError(msg);
 }
 
 // 13. The vehicle must be registered and active.
-void checkVeiculo(db::Query& row, const RomaneioSaveContext& ctx)
+void checkVeiculo(db::Query& row)
 {
     const Value v = val(row, "CODIGO_VEICULO");
     if (v.isNull())
@@ -213,13 +209,13 @@ void checkVeiculo(db::Query& row, const RomaneioSaveContext& ctx)
     q.paramByName(QStringLiteral("CODIGO_EQUIPAMENTO")).setAsLargeInt(v.toInt64());
     q.open();
     if (q.isEmpty())
-        refuseWarning(QStringLiteral("Atenção! Veículo não localizado. Verifique!"), ctx);
+        refuseWarning(QStringLiteral("Atenção! Veículo não localizado. Verifique!"));
     if (q.fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() != QLatin1String("A"))
-        refuseWarning(QStringLiteral("Atenção! Veículo encontra-se Inativo no sistema. Verifique!"), ctx);
+        refuseWarning(QStringLiteral("Atenção! Veículo encontra-se Inativo no sistema. Verifique!"));
 }
 
 // 14. The weighing must exist and not be cancelled.
-void checkPesagemExiste(db::Query& row, const RomaneioSaveContext& ctx)
+void checkPesagemExiste(db::Query& row)
 {
     const Value p = val(row, "ID_PESAGEM");
     if (p.isNull())
@@ -227,10 +223,10 @@ void checkPesagemExiste(db::Query& row, const RomaneioSaveContext& ctx)
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_PEC.PESAGEM P",
               " WHERE P.ID_PESAGEM = :ID_PESAGEM AND COALESCE(P.CANCELADO, 0) = 0"});
-    q.paramByName(QStringLiteral("ID_PESAGEM")).setAsFloat(p.toDouble());
+    q.paramByName(QStringLiteral("ID_PESAGEM")).setAsLargeInt(p.toInt64());
     q.open();
     if (q.isEmpty())
-        refuseWarning(QStringLiteral("Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!"), ctx);
+        refuseWarning(QStringLiteral("Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!"));
 }
 
 // 18. An export load takes container and seals from the container of one of its orders.
@@ -244,7 +240,7 @@ void applyContainer(db::Query& row)
               "   AND EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETRO_EXPORTACAO PE WHERE PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA)",
               " ORDER BY C.ID_CONTAINER",
               " LIMIT 1"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(val(row, "SEQUENCIAL_ROMANEIO").toInt64());
     q.open();
     auto set = [&row](const char* name, const Value& v) {
         db::Field& f = row.fieldByName(QString::fromLatin1(name));
@@ -263,7 +259,7 @@ void applyContainer(db::Query& row)
 
 } // namespace
 
-bool TransportadoraTerceira(double sequencialTransportadora)
+bool TransportadoraTerceira(qint64 sequencialTransportadora)
 {
     db::Query q;
     q.setSql({"SELECT /*PRG # 4232*/ KORVA.SO_NUMERO(T.CGC) CGC,",
@@ -271,7 +267,7 @@ bool TransportadoraTerceira(double sequencialTransportadora)
               "         WHERE KORVA.SO_NUMERO(E.CGC) = KORVA.SO_NUMERO(T.CGC)) EMPRESAS",
               "  FROM KORVA_VEN.TRANSPORTADORA T",
               " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setAsFloat(sequencialTransportadora);
+    q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setAsLargeInt(sequencialTransportadora);
     q.open();
     return !q.isEmpty() && q.fieldByName(QStringLiteral("EMPRESAS")).asInteger() == 0;
 }
@@ -281,62 +277,59 @@ void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
     const bool inserting = row.state() == db::DataSetState::Insert;
     const bool confere = modalidadeConfere(row);
 
-    checkLacre(row, ctx, inserting);                                          // 1
+    checkLacre(row, inserting);                                                // 1
     if (confere)
         checkPedidoCte(row, ctx);                                             // 2, 3
     if (confere && text(row, "LOCAL_EXPEDICAO") == QLatin1String("A") && val(row, "ID_ARMAZEM_EXPORTACAO").isNull())
         refuseError(QStringLiteral("Atenção: Para Local de Expedição Armazem, é necessário informar o Armazem! Por "
-                                   "favor, verifique!"),
-                    ctx);                                                     // 4
-    if (confere && val(row, "POSSUI_ROMANEIO_TRANSBORDO").toDouble() == 1 && val(row, "ID_SETOR_ENTREGA").isNull())
+                                   "favor, verifique!"));   // 4
+    if (confere && val(row, "POSSUI_ROMANEIO_TRANSBORDO").toInt64() == 1 && val(row, "ID_SETOR_ENTREGA").isNull())
         refuseError(QStringLiteral("Atenção: Para Romaneio que possui Transbordo de Carga é necessário informar o Setor "
-                                   "de Entrega! Por favor, verifique!"),
-                    ctx);                                                     // 5
+                                   "de Entrega! Por favor, verifique!"));   // 5
     if (confere && !text(row, "PLACA_VEICULO").isEmpty() && text(row, "UF_PLACA").isEmpty())
         refuseError(QStringLiteral("Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por "
-                                   "favor, verifique!"),
-                    ctx);                                                     // 6
+                                   "favor, verifique!"));   // 6
     checkRegistro(row, ctx);                                                  // 7
 
     // 8. The weighing may be used for this manifest.
     auto& pesagem = row.fieldByName(QStringLiteral("ID_PESAGEM"));
     const bool pesagemMudou = inserting ? (confere && !pesagem.isNull()) : (pesagem.value() != pesagem.oldValue());
     if (pesagemMudou) {
-        const QString problemas = core::ValidaPesagemRomaneio(pesagem.isNull() ? 0.0 : pesagem.value().toDouble(),
-                                                              val(row, "SEQUENCIAL_ROMANEIO").toDouble());
+        const QString problemas = core::ValidaPesagemRomaneio(pesagem.isNull() ? 0.0 : double(pesagem.value().toInt64()),
+                                                              double(val(row, "SEQUENCIAL_ROMANEIO").toInt64()));
         if (!problemas.isEmpty())
-            refuseWarning(problemas, ctx);
+            refuseWarning(problemas);
     }
 
     if (confere) {                                                            // 9 to 12
-        checkEntidade(row, ctx, "SEQUENCIAL_TRANSPORTADORA", "RAZAO_SOCIAL_TRANSPORTADORA",
+        checkEntidade(row, "SEQUENCIAL_TRANSPORTADORA", "RAZAO_SOCIAL_TRANSPORTADORA",
                       QStringLiteral("KORVA_VEN.TRANSPORTADORA"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"),
                       QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro "
                                      "de Entidades! "));
-        checkEntidade(row, ctx, "CODIGO_MOTORISTA", "MOTORISTA_NOME", QStringLiteral("KORVA_RH.FUNCIONARIO"),
+        checkEntidade(row, "CODIGO_MOTORISTA", "MOTORISTA_NOME", QStringLiteral("KORVA_RH.FUNCIONARIO"),
                       QStringLiteral("CODIGO_FUNCIONARIO"),
                       QStringLiteral("Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de "
                                      "Entidades! "));
-        checkEntidade(row, ctx, "CODIGO_ENTREGADOR", "ENTREGADOR_NOME", QStringLiteral("KORVA_RH.FUNCIONARIO"),
+        checkEntidade(row, "CODIGO_ENTREGADOR", "ENTREGADOR_NOME", QStringLiteral("KORVA_RH.FUNCIONARIO"),
                       QStringLiteral("CODIGO_FUNCIONARIO"),
                       QStringLiteral("Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro "
                                      "de Entidades! "));
-        checkEntidade(row, ctx, "CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2", QStringLiteral("KORVA_RH.FUNCIONARIO"),
+        checkEntidade(row, "CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2", QStringLiteral("KORVA_RH.FUNCIONARIO"),
                       QStringLiteral("CODIGO_FUNCIONARIO"),
                       QStringLiteral("Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro "
                                      "de Entidades! "));
     }
-    checkVeiculo(row, ctx);                                                   // 13
-    checkPesagemExiste(row, ctx);                                             // 14
+    checkVeiculo(row);                                                        // 13
+    checkPesagemExiste(row);                                                  // 14
     if (confere && (val(row, "SEQUENCIAL_TRANSPORTADORA").isNull() || ctx.transportadoraEditText.trimmed().isEmpty()))
-        refuseWarning(QStringLiteral("Atenção! Transportadora não informada, verifique!"), ctx);   // 15
+        refuseWarning(QStringLiteral("Atenção! Transportadora não informada, verifique!"));   // 15
     if (val(row, "DATA").isNull())
-        refuseWarning(QStringLiteral("Atenção! Data não informada, verifique!"), ctx);              // 16
+        refuseWarning(QStringLiteral("Atenção! Data não informada, verifique!"));              // 16
 
     // A manifest cannot be its own master.
     if (!val(row, "SEQUENCIAL_ROMANEIO_MESTRE").isNull()
-        && val(row, "SEQUENCIAL_ROMANEIO_MESTRE").toDouble() == val(row, "SEQUENCIAL_ROMANEIO").toDouble())
-        refuseWarning(QStringLiteral("Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!"), ctx, "DBEdit8");
+        && val(row, "SEQUENCIAL_ROMANEIO_MESTRE").toInt64() == val(row, "SEQUENCIAL_ROMANEIO").toInt64())
+        refuseWarning(QStringLiteral("Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!"), "DBEdit8");
 
     // 17. A time that reads "0" is stored empty: the times are kept as times of day on the
     // zero date, so the time 0 is midnight of 30/12/1899.
@@ -355,23 +348,20 @@ void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
         const QDateTime antes = data.oldValue().toDateTime();
         const QDateTime depois = data.value().toDateTime();
         if (antes != depois) {
-            const ui::Button b = ui::message(QStringLiteral("A Data do Romaneio Foi Alterada de: ") + dateText(antes)
-                                                 + QStringLiteral(" para ") + dateText(depois)
-                                                 + QStringLiteral(" deseja Continuar?"),
-                                             QStringLiteral("Informação"), ui::MsgKind::Information, {ui::Yes, ui::No});
-            if (b != ui::Yes)
+            if (!ask(ctx, {QStringLiteral("A Data do Romaneio Foi Alterada de: ") + dateText(antes)
+                               + QStringLiteral(" para ") + dateText(depois) + QStringLiteral(" deseja Continuar?"),
+                           QStringLiteral("Informação"), ui::MsgKind::Information, {ui::Yes, ui::No}}))
                 abortAction();
         }
     }
 
     // 20. Transport operation type, only with the multi freight-bill integration.
     auto& tipoOperacao = row.fieldByName(QStringLiteral("ID_TIPO_OPERACAO_TRANSP"));
-    if (ctx.ativarIntegracaoMultiCte != 1) {
+    if (!ctx.integracaoMultiCte) {
         if (!tipoOperacao.isNull())
             tipoOperacao.clear();
-    } else if (tipoOperacao.isNull() || tipoOperacao.value().toDouble() == 0) {
-        refuseInfo(QStringLiteral("Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique."),
-                   ctx);
+    } else if (tipoOperacao.isNull() || tipoOperacao.value().toInt64() == 0) {
+        refuseInfo(QStringLiteral("Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique."));
     }
 }
 

@@ -16,7 +16,6 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
 void TF_DetailGrid2::FormCreate()
 {
     OnCommit = [](int) {};
-    OnCancel = [] {};
     SavedObjectsCount = 0;
 }
 

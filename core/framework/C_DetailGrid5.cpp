@@ -24,7 +24,6 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
 void TF_DetailGrid5::FormCreate()
 {
     OnCommit = [](int) {};
-    OnCancel = [] {};
     FirstTabField = activeControl();
 }
 

@@ -60,7 +60,6 @@ RecordFormBase::RecordFormBase(QWidget* parent, const RecordFormStyle& style)
     Exclui1 = item2(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     OnCommit = [](int) {};
-    OnCancel = [] {};
 
     ui::onClick(B_Novo, [this] { B_NovoClick(); });
     ui::onClick(B_Grava, [this] { B_GravaClick(); });

@@ -39,7 +39,6 @@ public:
     QPointer<QWidget> FirstTabField;
     bool NO_Insert = false, NO_Update = false, NO_Delete = false;
     std::function<void(int)> OnCommit;       // 0 after a save, 1 after a delete; inside the transaction
-    std::function<void()> OnCancel;          // never called by the bases
 
     // --- opening ------------------------------------------------------------------
     void NovoRegistro(db::Query& MTable);

@@ -97,31 +97,33 @@ void ManifestTest::type(ui::DBEdit* e, const QString& text)
         ui::guarded(e, [e] { e->onExit(e); });
 }
 
-void ManifestTest::withDetail(QToolButton* button, const std::function<void(manifests::TF_Romaneio_Detalhe*)>& fn)
+void ManifestTest::withDetail(QToolButton* button, const std::function<void(DetalheView*)>& fn)
 {
     dialogs->modalHandlers.push_back([fn](QDialog* d) {
         auto* f = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
         EXPECT_NE(f, nullptr);
-        if (f)
-            fn(f);
+        if (f) {
+            DetalheView view(f);
+            fn(&view);
+        }
         return int(ui::mrCancel);
     });
     button->click();
 }
 
-void ManifestTest::listar(const QDate& from, const QDate& to, double numero, bool cancelados)
+void ManifestTest::listar(const QDate& from, const QDate& to, qint64 numero, bool cancelados)
 {
-    F->DataInicial->setDate(from);
-    F->DataFinal->setDate(to);
-    F->NumEdit1->setValue(numero);
-    (cancelados ? F->RB_Cancelados : F->RB_Ativos)->setChecked(true);
-    F->B_Localiza->click();
+    L().DataInicial->setDate(from);
+    L().DataFinal->setDate(to);
+    L().NumEdit1->setValue(double(numero));
+    (cancelados ? L().RB_Cancelados : L().RB_Ativos)->setChecked(true);
+    L().B_Localiza->click();
 }
 
 QStringList ManifestTest::listedNumbers() const
 {
     QStringList out;
-    db::Query* q = F->Q_Romaneio;
+    db::Query* q = L().Q_Romaneio;
     for (int r = 0; r < q->recordCount(); ++r)
         out << q->valueAt(r, q->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).index()).toString();
     return out;

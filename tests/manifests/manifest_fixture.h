@@ -1,6 +1,5 @@
 #pragma once
-#include "manifests/U_Romaneio.h"
-#include "manifests/U_Romaneio_Detalhe.h"
+#include "tests/manifests/manifest_views.h"
 #include "platform/ui/form.h"
 #include "tests/support/test_db.h"
 #include <QDate>
@@ -27,9 +26,11 @@ protected:
     int addOrder(int romaneio, int expedido = 1);
 
     // Opens the detail through a list button; the handler works on the open form.
-    void withDetail(QToolButton* button, const std::function<void(manifests::TF_Romaneio_Detalhe*)>& fn);
+    void withDetail(QToolButton* button, const std::function<void(DetalheView*)>& fn);
+    // The list's controls, found by name on the open workbench.
+    ListaView L() const { return ListaView(F); }
     // Lists the manifests of a period and state.
-    void listar(const QDate& from, const QDate& to, double numero = 0, bool cancelados = false);
+    void listar(const QDate& from, const QDate& to, qint64 numero = 0, bool cancelados = false);
     QStringList listedNumbers() const;
     QString scalar(const QString& sql) const { return adminScalar(sql); }
 

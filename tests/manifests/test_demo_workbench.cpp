@@ -3,6 +3,7 @@
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio.h"
 #include "manifests/U_Romaneio_Detalhe.h"
+#include "tests/manifests/manifest_views.h"
 #include "manifests/romaneio_record.h"
 #include "platform/ui/form.h"
 #include "tests/support/test_db.h"
@@ -41,40 +42,46 @@ protected:
     }
     manifests::RomaneioState stateOf(int numero)
     {
-        db::Query& q = *F->Q_Romaneio;
+        db::Query& q = *L().Q_Romaneio;
         EXPECT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
         return manifests::romaneioState(q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).value(),
                                         q.fieldByName(QStringLiteral("LIBERADO")).value(),
                                         q.fieldByName(QStringLiteral("SITUACAO")).value());
     }
+    test::ListaView L() const { return test::ListaView(F); }
     manifests::TF_Romaneio* F = nullptr;
 };
 
 TEST_F(DemoWorkbench, ListsTodaysManifestsInEveryStateAndOpensALoad)
 {
     using manifests::RomaneioState;
-    ASSERT_GE(F->Q_Romaneio->recordCount(), 3);
+    ASSERT_GE(L().Q_Romaneio->recordCount(), 3);
     EXPECT_EQ(stateOf(1), RomaneioState::EmMontagem);
     EXPECT_EQ(stateOf(2), RomaneioState::Liberado);
     EXPECT_EQ(stateOf(3), RomaneioState::Faturado);
     F->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_workbench.png")));
-    F->RB_Cancelados->click();
+    L().RB_Cancelados->click();
     EXPECT_EQ(stateOf(4), RomaneioState::Cancelado);
-    F->RB_Ativos->click();
+    L().RB_Ativos->click();
 
-    ASSERT_TRUE(F->Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(1)}));
+    ASSERT_TRUE(L().Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(1)}));
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(ui::mrCancel);
+        test::DetalheView view(form);
+        auto* det = &view;
         EXPECT_GT(det->Q_Pedido->recordCount(), 0);
         EXPECT_FALSE(det->LBL_Bruto->text().isEmpty());
         EXPECT_NE(det->LBL_Capacidade->text(), QStringLiteral("0,00"));
         det->PageControl1->setCurrentWidget(det->TabSheet2);
-        det->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_detalhe.png")));
+        det->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_detalhe.png")));
         det->PageControl1->setCurrentWidget(det->TabSheet1);
-        det->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_geral.png")));
+        det->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_geral.png")));
         return int(ui::mrCancel);
     });
-    F->B_Altera->click();
+    L().B_Altera->click();
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(QStringLiteral("|")).toStdString();
 }
 
@@ -94,11 +101,13 @@ TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
     const QString amanha = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     int numero = 0;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
-        EXPECT_NE(det, nullptr);
-        if (!det)
+        auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form)
             return int(ui::mrCancel);
-        db::Query& q = *F->Q_Romaneio;
+        test::DetalheView view(form);
+        auto* det = &view;
+        db::Query& q = *L().Q_Romaneio;
         numero = q.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger();
         type(det->DBEdit2, QStringLiteral("1"));
         type(det->DBEdit4, QStringLiteral("101"));
@@ -108,11 +117,11 @@ TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
         EXPECT_EQ(det->DBText_Transportadora->text(), QStringLiteral("Transportes Rapido Pantanal Ltda"));
         EXPECT_EQ(det->DBText_Motorista->text(), QStringLiteral("CARLOS ALBERTO SOUZA"));
         EXPECT_FALSE(det->DBText_Veiculo->text().isEmpty());
-        det->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_novo.png")));
+        det->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_novo.png")));
         det->B_Grava->click();
         return int(ui::mrOk);
     });
-    F->B_Novo->click();
+    L().B_Novo->click();
     ASSERT_GT(numero, 0);
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join(QStringLiteral("|")).toStdString();
     auto row = [&] {
@@ -123,24 +132,29 @@ TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
     EXPECT_EQ(row(), QStringLiteral("1|101|10|12|%1|0|A").arg(amanha));
 
     // Released for invoicing: a manifest without orders goes through without the registry check.
-    F->B_Localiza->click();
-    ASSERT_TRUE(F->Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
+    L().B_Localiza->click();
+    ASSERT_TRUE(L().Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
-        EXPECT_TRUE(det && det->Panel2->isVisibleTo(det));
-        if (det && det->Panel2->isVisibleTo(det)) {
+        auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(ui::mrCancel);
+        test::DetalheView view(form);
+        auto* det = &view;
+        EXPECT_TRUE(det->Panel2->isVisibleTo(form));
+        if (det->Panel2->isVisibleTo(form)) {
             det->DBCheckBox2->click();
-            det->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_liberando.png")));
+            det->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_liberando.png")));
             det->B_Grava->click();
         }
         return int(ui::mrOk);
     });
-    F->B_Altera->click();
+    L().B_Altera->click();
     EXPECT_EQ(row(), QStringLiteral("1|101|10|12|%1|1|A").arg(amanha));
     F->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_liberado.png")));
 
     // Cancelled with a motive.
-    ASSERT_TRUE(F->Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
+    ASSERT_TRUE(L().Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
     dialogs->modalHandlers.push_back([](QDialog* d) {
         auto* m = qobject_cast<manifests::TF_InformaMotivoCancelamento*>(d);
         EXPECT_NE(m, nullptr);
@@ -151,7 +165,7 @@ TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
         return int(ui::mrNone);
     });
     dialogs->answers.push_back(ui::Yes);
-    F->B_Exclui->click();
+    L().B_Exclui->click();
     EXPECT_EQ(row().section(QLatin1Char('|'), -1), QStringLiteral("C")) << dialogs->texts().join(QStringLiteral("|")).toStdString();
 }
 

@@ -189,25 +189,25 @@ TEST_F(romaneio_two_saves, TheSecondSaveIsRefusedAndNothingIsLost)
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, observacoes, valor_frete",
                               "10, 'ABC1D23', 'SC', 'NOTA', 5");
     openWorkbench();
-    withDetail(F->B_Altera, [&](manifests::TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         otherUserSaves(n, [](db::Query& q) {
             q.fieldByName("OBSERVACOES").setAsString("NOTA DO OUTRO");
             q.fieldByName("VALOR_FRETE").setAsFloat(120);
         });
         dialogs->shown.clear();
-        F->Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
+        L().Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
         d->B_Grava->click();
         EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
-        EXPECT_TRUE(d->isVisible()) << "the refused save keeps the form open";
+        EXPECT_TRUE(d->form->isVisible()) << "the refused save keeps the form open";
     });
     EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|ABC1D23|A");
-    EXPECT_FALSE(F->Q_Romaneio->database().inTransaction());
+    EXPECT_FALSE(L().Q_Romaneio->database().inTransaction());
 
     // Reopened, the user redoes the change over the current row.
-    F->B_Localiza->click();
+    L().B_Localiza->click();
     dialogs->shown.clear();
-    withDetail(F->B_Altera, [&](manifests::TF_Romaneio_Detalhe* d) {
-        F->Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        L().Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
         d->B_Grava->click();
     });
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
@@ -220,10 +220,10 @@ TEST_F(romaneio_two_saves, AManifestCancelledMeanwhileStaysCancelled)
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, observacoes, valor_frete",
                               "10, 'ABC1D23', 'SC', 'NOTA', 5");
     openWorkbench();
-    withDetail(F->B_Altera, [&](manifests::TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         ASSERT_TRUE(manifests::GravaCancelamentoRomaneio(1, n));
         dialogs->shown.clear();
-        F->Q_Romaneio->fieldByName("OBSERVACOES").setAsString("NOTA NOVA");
+        L().Q_Romaneio->fieldByName("OBSERVACOES").setAsString("NOTA NOVA");
         d->B_Grava->click();
         EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
     });
@@ -270,13 +270,14 @@ TEST_F(romaneio_two_saves, OrdersStayFreeWhileTheRegistryAnswersSlowly)
     });
     openWorkbench();
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* det = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+        DetalheView view(qobject_cast<manifests::TF_Romaneio_Detalhe*>(d));
+        auto* det = &view;
         dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrOk); });   // the registry dialog
         det->DBCheckBox2->click();
         det->B_Grava->click();
         return int(ui::mrOk);
     });
-    F->B_Altera->click();
+    L().B_Altera->click();
     done = true;
     writer.join();
 

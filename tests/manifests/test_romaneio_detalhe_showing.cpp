@@ -6,18 +6,26 @@
 #include <QDateTime>
 
 namespace korva::test {
-using manifests::TF_Romaneio_Detalhe;
 
 namespace {
 
-std::vector<std::pair<QString, int>> tops(TF_Romaneio_Detalhe* d)
+// Lets the layouts place what the showing has just shown or hidden.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
+// Heights in the seal block of the controls below the fiscal seal's row.
+std::vector<std::pair<QString, int>> tops(DetalheView* d)
 {
     std::vector<std::pair<QString, int>> out;
-    for (QWidget* w : std::initializer_list<QWidget*>{d->LabelSeloFiscal, d->LabelSerie, d->LabelEmbarcacao, d->LabelRegiao,
-                                                      d->LabelObservacoes, d->LabelObservacoesNota, d->DBEditSeloNumero,
-                                                      d->DBEditSeloDigito, d->DBEditSeloSerie, d->DBEditEmbarcacao,
-                                                      d->DBEdit7, d->DBText8, d->DBMemo1, d->DBMemo2, d->GBExpedicao})
-        out.emplace_back(w->objectName() + w->metaObject()->className(), w->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{d->LabelEmbarcacao, d->LabelRegiao, d->LabelObservacoes,
+                                                      d->LabelObservacoesNota, d->DBEditEmbarcacao, d->DBEdit7, d->DBText8,
+                                                      d->DBMemo1, d->DBMemo2, d->GBExpedicao})
+        out.emplace_back(w->objectName(), w->mapTo(d->PanelSelo, QPoint(0, 0)).y());
     return out;
 }
 
@@ -28,7 +36,7 @@ std::vector<std::pair<QString, int>> shifted(std::vector<std::pair<QString, int>
     return v;
 }
 
-QStringList columnOrder(TF_Romaneio_Detalhe* d)
+QStringList columnOrder(DetalheView* d)
 {
     QStringList out;
     for (int i = 0; i < d->grdCarga->columnCount(); ++i)
@@ -38,50 +46,65 @@ QStringList columnOrder(TF_Romaneio_Detalhe* d)
 
 } // namespace
 
-// Without the fiscal seal the controls below it stand 22 pixels higher at every showing,
-// also after "Novo" inside the form, and go back to their places when the form closes;
-// hidden departure times let the remittance date and the cancellation box move left.
-TEST_F(ManifestTest, ShowingPlacesTheSealBlockAndTheHeaderByTheCompanyParameters)
+// Without the fiscal seal its row of the seal block is hidden and every control below it
+// stands higher by the same room, at every showing, also after "Novo" inside the form (which
+// shows the form again without closing it); hidden departure times let the remittance date
+// and the cancellation box move left into their room.
+TEST_F(ManifestTest, ShowingLaysOutTheSealBlockAndTheHeaderByTheCompanyParameters)
 {
-    struct Case {
-        int selo, horas, dy, labelX, dateX, groupX, groupY;
+    struct Placement {
+        std::vector<std::pair<QString, int>> below;
+        int labelX = 0, dateX = 0, groupX = 0;
     };
-    for (const Case c : {Case{0, 0, -22, 204, 356, 509, 28}, Case{1, 1, 0, 250, 402, 590, 29}}) {
-        SCOPED_TRACE(c.selo);
+    auto placement = [&](int selo, int horas) {
+        SCOPED_TRACE(selo);
         admin(QString("UPDATE korva_ven.parametros SET utiliza_selo_fiscal = %1, hora_saida_faturamento = %2 "
-                      "WHERE codigo_empresa = 1").arg(c.selo).arg(c.horas));
+                      "WHERE codigo_empresa = 1").arg(selo).arg(horas));
         openWorkbench();
-        std::vector<std::pair<QString, int>> design;
-        TF_Romaneio_Detalhe* detalhe = nullptr;
-        withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
-            detalhe = d;
-            d->restaurarTopComponentes();
-            design = tops(d);
-            d->FormShow();   // a second showing as the form's own "Novo" runs it
-            EXPECT_EQ(tops(d), shifted(design, c.dy));
-            EXPECT_EQ(d->DBEditSeloNumero->isVisibleTo(d->PanelSelo), c.selo == 1);
-            EXPECT_EQ(d->Edt_HoraSaida->isVisibleTo(d->Panel1), c.horas == 1);
-            EXPECT_EQ(d->LabelDataRemessa->x(), c.labelX);
+        Placement p;
+        withDetail(L().B_Novo, [&](DetalheView* d) {
+            settle();
+            const auto first = tops(d);
+            d->form->FormShow();   // a second showing as the form's own "Novo" runs it
+            settle();
+            p.below = tops(d);
+            EXPECT_EQ(p.below, first);
+            EXPECT_EQ(d->DBEditSeloNumero->isVisibleTo(d->PanelSelo), selo == 1);
+            EXPECT_EQ(d->LabelSeloFiscal->isVisibleTo(d->PanelSelo), selo == 1);
+            EXPECT_EQ(d->Edt_HoraSaida->isVisibleTo(d->Panel1), horas == 1);
             EXPECT_EQ(d->LabelDataRemessa->text(), "Data Saída (Simples Remessa)");
-            EXPECT_EQ(d->DBDateEdit3->x(), c.dateX);
-            EXPECT_EQ(d->GBX_CancelamentoRomaneio->pos(), QPoint(c.groupX, c.groupY));
+            // The cancellation box stands where the layout puts it when it shows.
+            d->GBX_CancelamentoRomaneio->show();
+            settle();
+            p.labelX = d->LabelDataRemessa->x();
+            p.dateX = d->DBDateEdit3->x();
+            p.groupX = d->GBX_CancelamentoRomaneio->x();
+            d->GBX_CancelamentoRomaneio->hide();
             // A close that the user cancels at the unsaved-changes question keeps the form
             // open as it was laid out.
-            F->Q_Romaneio->fieldByName("OBSERVACOES").setAsString("CARGA FRIA");
+            L().Q_Romaneio->fieldByName("OBSERVACOES").setAsString("CARGA FRIA");
             dialogs->answers.push_back(ui::Cancel);
             ui::CloseAction cancelada = ui::CloseAction::Hide;
-            d->FormClose(cancelada);
+            d->form->FormClose(cancelada);
             EXPECT_EQ(cancelada, ui::CloseAction::None);
-            EXPECT_EQ(tops(d), shifted(design, c.dy));
+            settle();
+            EXPECT_EQ(tops(d), p.below);
         });
-        ASSERT_NE(detalhe, nullptr);
-        ui::CloseAction action = ui::CloseAction::Hide;
-        detalhe->FormClose(action);
-        EXPECT_EQ(tops(detalhe), design);
         F->hide();
         F->free();
         F = nullptr;
-    }
+        return p;
+    };
+    const Placement com = placement(1, 1);
+    const Placement sem = placement(0, 0);
+    ASSERT_FALSE(sem.below.empty());
+    const int room = com.below.front().second - sem.below.front().second;
+    EXPECT_GT(room, 0);
+    EXPECT_EQ(shifted(sem.below, room), com.below);
+    EXPECT_LT(sem.labelX, com.labelX);
+    EXPECT_LT(sem.dateX, com.dateX);
+    EXPECT_LT(sem.groupX, com.groupX);
+    EXPECT_EQ(com.dateX - sem.dateX, com.labelX - sem.labelX);
 }
 
 TEST_F(ManifestTest, SectorTimeAndCityFollowReentregaOnlyWhereTheReceivingTimeMatters)
@@ -93,13 +116,13 @@ TEST_F(ManifestTest, SectorTimeAndCityFollowReentregaOnlyWhereTheReceivingTimeMa
     const QStringList comHorario{"Ordem Embarque", "Romaneio", "Pedido", "Reentrega", "Setor Entrega",
                                  "Horário Recebimento", "Cidade", "CNPJ", "Fantasia", "Cliente", "Agente"};
     openWorkbench();
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_EQ(columnOrder(d), semHorario);
         admin("UPDATE korva_ven.parametros SET obriga_inf_horario_recebimento = 1 WHERE codigo_empresa = 1");
-        d->FormShow();
+        d->form->FormShow();
         EXPECT_EQ(columnOrder(d), comHorario);
         admin("UPDATE korva_ven.parametros SET obriga_inf_horario_recebimento = 0 WHERE codigo_empresa = 1");
-        d->FormShow();
+        d->form->FormShow();
         EXPECT_EQ(columnOrder(d), semHorario);
         EXPECT_EQ(d->Q_Pedido->recordCount(), 1);
     });
@@ -109,12 +132,12 @@ TEST_F(ManifestTest, SectorTimeAndCityFollowReentregaOnlyWhereTheReceivingTimeMa
 TEST_F(ManifestTest, DepartureAndRemittanceDatesKeepNoTimeOfDay)
 {
     openWorkbench();
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Novo, [&](DetalheView* d) {
         d->DBCheckBox1->click();   // export load: the remittance date can be typed
         for (auto [e, column] : {std::pair{d->DBDateEdit2, "DATA_SAIDA"}, std::pair{d->DBDateEdit3, "DATA_REMESSA"}}) {
             SCOPED_TRACE(column);
             ManifestTest::type(e, "10/03/2026 10:30");
-            EXPECT_EQ(F->Q_Romaneio->fieldByName(column).asDateTime(), QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+            EXPECT_EQ(L().Q_Romaneio->fieldByName(column).asDateTime(), QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
         }
     });
 }
@@ -122,11 +145,11 @@ TEST_F(ManifestTest, DepartureAndRemittanceDatesKeepNoTimeOfDay)
 TEST_F(ManifestTest, PickingADayKeepsTheCurrentTimeOfDay)
 {
     openWorkbench();
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Novo, [&](DetalheView* d) {
         const QDate dia(2026, 3, 9);
         const QTime antes = QTime::currentTime();
-        d->DBDateEdit1PropertiesCloseUp(dia);
-        const QDateTime data = F->Q_Romaneio->fieldByName("DATA").asDateTime();
+        d->form->DBDateEdit1PropertiesCloseUp(dia);
+        const QDateTime data = L().Q_Romaneio->fieldByName("DATA").asDateTime();
         EXPECT_EQ(data.date(), dia);
         EXPECT_GE(data.time().addSecs(1), antes.addMSecs(-antes.msec()));
         EXPECT_LE(data.time(), QTime::currentTime().addSecs(1));
@@ -139,14 +162,11 @@ TEST_F(ManifestTest, PresetManifestOpensInViewModeWithOnlyTheFirstDelivererEdita
     const int n = addManifest("sequencial_transportadora, codigo_entregador", "10, 3");
     F = ui::Form::create<manifests::TF_Romaneio>();
     manifests::F_Romaneio = F;
-    F->OrigemAcesso = 1;
-    F->vCodEmpresa = 1;
-    F->vDataRomaneio = today;
-    F->vSequencialRomaneio = n;
+    F->setPreset({1, today, n});
     F->show();
     QApplication::processEvents();
     ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         for (ui::DBEdit* e : {d->DBDateEdit1, d->DBDateEdit2, d->DBEdit2, d->DBEdit4, d->DBEdit5, d->DBE_Entregador2})
             EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_TRUE(d->DBMemo1->isReadOnly() || !d->DBMemo1->isEnabled());
@@ -171,16 +191,16 @@ namespace korva::test {
 TEST_F(ManifestTest, EnterLeavesTheNotesWithoutANewLine)
 {
     openWorkbench();
-    withDetail(F->B_Novo, [&](manifests::TF_Romaneio_Detalhe* d) {
-        d->activateWindow();
+    withDetail(L().B_Novo, [&](DetalheView* d) {
+        d->form->activateWindow();
         d->DBMemo1->setFocus();
         QApplication::processEvents();
-        ASSERT_EQ(d->activeControl(), d->DBMemo1);
+        ASSERT_EQ(d->form->activeControl(), d->DBMemo1);
         d->DBMemo1->setPlainText("CARGA FRIA");
         QChar key = QLatin1Char('\r');
-        d->FormKeyPress(key);
+        d->form->FormKeyPress(key);
         EXPECT_TRUE(key.isNull());
-        EXPECT_NE(d->activeControl(), d->DBMemo1);
+        EXPECT_NE(d->form->activeControl(), d->DBMemo1);
         EXPECT_EQ(d->DBMemo1->toPlainText(), "CARGA FRIA");
     });
 }
@@ -209,16 +229,16 @@ TEST_F(ManifestTest, InvoicedManifestIsReadOnlyAndTheWeighingPanelFollowsThePlat
         openWorkbench();
         listar(today, today, n);
         ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
-        withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        withDetail(L().B_Altera, [&](DetalheView* d) {
             for (ui::DBEdit* e : {d->DBDateEdit1, d->DBDateEdit2, d->DBDateEdit3})
                 EXPECT_EQ(e->dataReadOnly(), c.faturado) << e->objectName().toStdString();
             EXPECT_EQ(d->DBCheckBox1->dataReadOnly(), c.faturado);
             EXPECT_EQ(d->B_Novo->isEnabled(), !c.faturado);
             // The date picker follows its date: an invoiced manifest keeps its date.
             EXPECT_EQ(d->DBDateEdit1Calendario->isEnabled(), !c.faturado);
-            const QDate antes = F->Q_Romaneio->fieldByName("DATA").asDateTime().date();
-            d->DBDateEdit1PropertiesCloseUp(antes.addDays(-3));
-            EXPECT_EQ(F->Q_Romaneio->fieldByName("DATA").asDateTime().date(), c.faturado ? antes : antes.addDays(-3));
+            const QDate antes = L().Q_Romaneio->fieldByName("DATA").asDateTime().date();
+            d->form->DBDateEdit1PropertiesCloseUp(antes.addDays(-3));
+            EXPECT_EQ(L().Q_Romaneio->fieldByName("DATA").asDateTime().date(), c.faturado ? antes : antes.addDays(-3));
             EXPECT_EQ(d->Panel5->isVisibleTo(d->TabSheet1), c.pesagem);
             if (c.pesagem) {
                 // 10,000 kg weighed against an empty load.
@@ -236,12 +256,12 @@ TEST_F(ManifestTest, MidnightDepartureTimeIsStoredEmpty)
 {
     admin("UPDATE korva_ven.parametros SET hora_saida_faturamento = 1 WHERE codigo_empresa = 1");
     openWorkbench();
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Novo, [&](DetalheView* d) {
         ASSERT_TRUE(d->Edt_HoraSaida->isVisibleTo(d->Panel1));
         d->Edt_HoraSaida->setTime(QTime(7, 30));
-        EXPECT_EQ(F->Q_Romaneio->fieldByName("HORARIO_SAIDA").asDateTime().time(), QTime(7, 30));
+        EXPECT_EQ(L().Q_Romaneio->fieldByName("HORARIO_SAIDA").asDateTime().time(), QTime(7, 30));
         d->Edt_HoraSaida->setTime(QTime(0, 0));
-        EXPECT_TRUE(F->Q_Romaneio->fieldByName("HORARIO_SAIDA").isNull());
+        EXPECT_TRUE(L().Q_Romaneio->fieldByName("HORARIO_SAIDA").isNull());
     });
 }
 
@@ -259,7 +279,7 @@ TEST_F(ManifestTest, TransshipmentBoxWithChildrenFollowsAlteraTransbordo)
     auto boxEnabled = [&](int numero) {
         listar(today, today, numero);
         bool enabled = false;
-        withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) { enabled = d->chk_Transbordo->isEnabled(); });
+        withDetail(L().B_Altera, [&](DetalheView* d) { enabled = d->chk_Transbordo->isEnabled(); });
         return enabled;
     };
     EXPECT_FALSE(boxEnabled(n));
@@ -279,13 +299,13 @@ TEST_F(ManifestTest, ExportBoxEnablesAndColoursTheRemittanceFields)
 {
     admin("UPDATE korva_ven.parametros SET hora_saida_faturamento = 1 WHERE codigo_empresa = 1");
     openWorkbench();
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Novo, [&](DetalheView* d) {
         auto base = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); };
         for (bool exportacao : {false, true}) {
             SCOPED_TRACE(exportacao);
             if (d->DBCheckBox1->isChecked() != exportacao)
                 d->DBCheckBox1->click();
-            ASSERT_EQ(F->Q_Romaneio->fieldByName("EXPORTACAO").asInteger(), exportacao ? 1 : 0);
+            ASSERT_EQ(L().Q_Romaneio->fieldByName("EXPORTACAO").asInteger(), exportacao ? 1 : 0);
             for (QWidget* w : std::initializer_list<QWidget*>{d->DBDateEdit3, d->DBEditEmbarcacao, d->Edt_HoraSaidaSimples})
                 EXPECT_EQ(w->isEnabled(), exportacao) << w->objectName().toStdString();
             EXPECT_EQ(base(d->DBEditEmbarcacao) == QColor(Qt::white), exportacao);
@@ -301,7 +321,7 @@ TEST_F(ManifestTest, RadioBoxesShowNoItemForAnEmptyValue)
     const int cheio = addManifest("sequencial_transportadora, tipo_transporte, local_expedicao", "10, 'TE', 'A'");
     const int vazio = addManifest("sequencial_transportadora, tipo_transporte, local_expedicao", "10, NULL, NULL");
     openWorkbench();
-    auto ticked = [](manifests::FieldRadio* r) {
+    auto ticked = [](QGroupBox* r) {
         QStringList out;
         for (QRadioButton* b : r->findChildren<QRadioButton*>())
             if (b->isChecked())
@@ -309,12 +329,12 @@ TEST_F(ManifestTest, RadioBoxesShowNoItemForAnEmptyValue)
         return out;
     };
     listar(today, today, cheio);
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_EQ(ticked(d->radio_transporte), QStringList{"radio_transporte_TE"});
         EXPECT_EQ(ticked(d->cxDBRGLocalExpedicao), QStringList{"cxDBRGLocalExpedicao_A"});
     });
     listar(today, today, vazio);
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_TRUE(ticked(d->radio_transporte).isEmpty());
         EXPECT_TRUE(ticked(d->cxDBRGLocalExpedicao).isEmpty());
     });

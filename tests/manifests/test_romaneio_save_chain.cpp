@@ -7,6 +7,7 @@
 using namespace korva;
 using namespace korva::manifests;
 using korva::test::ManifestTest;
+using korva::test::DetalheView;
 
 namespace {
 
@@ -26,23 +27,23 @@ protected:
         return addManifest(c, v);
     }
     // Opens the manifest's detail (the workbench first, when needed) and runs fn there.
-    void edit(int n, const std::function<void(TF_Romaneio_Detalhe*, db::Query&)>& fn)
+    void edit(int n, const std::function<void(DetalheView*, db::Query&)>& fn)
     {
         if (!F)
             openWorkbench();
-        ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)})) << n;
+        ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)})) << n;
         bool ranThrough = false;
-        withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+        withDetail(L().B_Altera, [&](DetalheView* d) {
             dialogs->shown.clear();
-            fn(d, *F->Q_Romaneio);
+            fn(d, *L().Q_Romaneio);
             ranThrough = true;
         });
         EXPECT_TRUE(ranThrough) << "the steps on the open form ended early: " << dialogs->texts().join("|").toStdString();
     }
     // Changes the manifest, saves it and expects the save to pass without a message.
-    void saves(int n, const std::function<void(TF_Romaneio_Detalhe*, db::Query&)>& fn)
+    void saves(int n, const std::function<void(DetalheView*, db::Query&)>& fn)
     {
-        edit(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+        edit(n, [&](DetalheView* d, db::Query& q) {
             fn(d, q);
             d->B_Grava->click();
             EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
@@ -55,28 +56,28 @@ protected:
     }
     QString listed(int n, const char* column)
     {
-        EXPECT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)})) << n;
-        return F->Q_Romaneio->fieldByName(QString::fromLatin1(column)).asString();
+        EXPECT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)})) << n;
+        return L().Q_Romaneio->fieldByName(QString::fromLatin1(column)).asString();
     }
 };
 
 // What the registry check answered and how it was used.
 struct RegistryScript {
     bool bloqueado = false;
-    double naoConsultados = 0;
+    qint64 naoConsultados = 0;
     bool permite = false;
     int created = 0, released = 0, validacoes = 0;
-    double romaneio = 0;
+    qint64 romaneio = 0;
 };
 
 struct ScriptedRegistryCheck : RomaneioRegistryCheck {
     RegistryScript& s;
     explicit ScriptedRegistryCheck(RegistryScript& script) : s(script) { ++s.created; }
     ~ScriptedRegistryCheck() override { ++s.released; }
-    void consultar(double r) override { s.romaneio = r; }
+    void consultar(qint64 r) override { s.romaneio = r; }
     bool bloqueado() const override { return s.bloqueado; }
     QString sMsg() const override { return "1 - CLIENTE BLOQUEADO"; }
-    double qtdeNaoConsultado() const override { return s.naoConsultados; }
+    qint64 qtdeNaoConsultado() const override { return s.naoConsultados; }
     bool validarPedidosSemConsulta() override
     {
         ++s.validacoes;
@@ -94,7 +95,7 @@ const char* const kPesagemAntiga =
 struct SkipCase {
     const char* name;
     int modalidade;
-    std::function<void(TF_Romaneio_Detalhe*, db::Query&)> change;   // breaks rules a modality 0 load must keep
+    std::function<void(DetalheView*, db::Query&)> change;   // breaks rules a modality 0 load must keep
 };
 
 void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
@@ -108,7 +109,7 @@ TEST_P(ModalitySkip, LoadsWithoutOwnFreightSaveWhatOtherLoadsMayNot)
     admin(QString("UPDATE korva_ven.romaneio SET codigo_modalidade_frete = %1 WHERE sequencial_romaneio = %2")
               .arg(c.modalidade).arg(n));
     QString carrier;
-    saves(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+    saves(n, [&](DetalheView* d, db::Query& q) {
         c.change(d, q);
         carrier = q.fieldByName("SEQUENCIAL_TRANSPORTADORA").asString();
         q.fieldByName("OBSERVACOES").setAsString("GRAVADO");
@@ -119,7 +120,7 @@ TEST_P(ModalitySkip, LoadsWithoutOwnFreightSaveWhatOtherLoadsMayNot)
 
 namespace {
 
-void breakFreightBillOrderCrewAndPlaces(TF_Romaneio_Detalhe*, db::Query& q)
+void breakFreightBillOrderCrewAndPlaces(DetalheView*, db::Query& q)
 {
     q.fieldByName("ID_CTE_PEDIDO").setAsInteger(505);                  // not registered
     q.fieldByName("LOCAL_EXPEDICAO").setAsString("A");                 // warehouse without its id
@@ -135,13 +136,13 @@ void breakFreightBillOrderCrewAndPlaces(TF_Romaneio_Detalhe*, db::Query& q)
     q.fieldByName("ENTREGADOR_NOME2").setAsString("LUIS INATIVO");
 }
 
-void carrierWithoutItsFreightBillOrder(TF_Romaneio_Detalhe* d, db::Query&)
+void carrierWithoutItsFreightBillOrder(DetalheView* d, db::Query&)
 {
     ManifestTest::type(d->DBEdit2, "12");
     EXPECT_FALSE(d->edtPedidoCTe->isHidden());
 }
 
-void noCarrier(TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, ""); }
+void noCarrier(DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit2, ""); }
 
 } // namespace
 
@@ -161,7 +162,7 @@ TEST_F(SaveChain, ChangingAFilledSealIsNotCheckedAgainstOpenOrders)
 {
     const int n = valid("numero_lacre", "'LACRE-1'");
     addOrder(n, 0);
-    saves(n, [](TF_Romaneio_Detalhe*, db::Query& q) { q.fieldByName("NUMERO_LACRE").setAsString("LACRE-2"); });
+    saves(n, [](DetalheView*, db::Query& q) { q.fieldByName("NUMERO_LACRE").setAsString("LACRE-2"); });
     EXPECT_EQ(stored(n, "numero_lacre"), "LACRE-2");
 }
 
@@ -170,8 +171,8 @@ TEST_F(SaveChain, NewManifestChecksItsWeighingOnlyWhenItsModalityIsChecked)
     admin("UPDATE korva_pec.pesagem SET data_criacao = korva.sysdate() - interval '5 days' WHERE id_pesagem = 2");
     openWorkbench();
     int n = 0;
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
-        db::Query& q = *F->Q_Romaneio;
+    withDetail(L().B_Novo, [&](DetalheView* d) {
+        db::Query& q = *L().Q_Romaneio;
         n = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
         q.fieldByName("UF_PLACA").setAsString("SC");
         q.fieldByName("NUMERO_LACRE").setAsString("LACRE-NOVO");    // no orders yet: the seal may be written
@@ -199,7 +200,7 @@ TEST_F(SaveChain, ACarrierOfTheGroupNeedsNoFreightBillOrder)
     EXPECT_FALSE(TransportadoraTerceira(13));     // its tax number is company 1's
     EXPECT_FALSE(TransportadoraTerceira(999));    // no such carrier
     const int n = valid();
-    saves(n, [](TF_Romaneio_Detalhe* d, db::Query&) {
+    saves(n, [](DetalheView* d, db::Query&) {
         ManifestTest::type(d->DBEdit2, "13");
         EXPECT_FALSE(d->edtPedidoCTe->isHidden()) << "the carrier is set up to issue freight bills";
     });
@@ -211,7 +212,7 @@ TEST_F(SaveChain, ACarrierOfTheGroupNeedsNoFreightBillOrder)
 TEST_F(SaveChain, AZeroTimeIsStoredEmpty)
 {
     const int n = valid("horario_saida", "timestamp '1899-12-30 07:00:00'");
-    saves(n, [](TF_Romaneio_Detalhe*, db::Query& q) {
+    saves(n, [](DetalheView*, db::Query& q) {
         // The time of day 0, as another screen or a calculation may leave it.
         q.fieldByName("HORARIO_SAIDA").setAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
         q.fieldByName("HORARIO_SAIDA_REMESSA").setAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(8, 30)));
@@ -234,10 +235,10 @@ TEST_F(SaveChain, TheContainerOfAnExportOrderGivesContainerAndSeals)
     addOrder(comum);
 
     // A typed seal gives way to the container's SIF seal.
-    saves(exportado, [](TF_Romaneio_Detalhe*, db::Query& q) { q.fieldByName("NUMERO_LACRE").setAsString("DIGITADO"); });
+    saves(exportado, [](DetalheView*, db::Query& q) { q.fieldByName("NUMERO_LACRE").setAsString("DIGITADO"); });
     EXPECT_EQ(stored(exportado, "concat_ws('|', numero_container, numero_lacre_agencia, numero_lacre)"), "CONT-1|AG-1|SIF-1");
     // Without a container, container and agency seal are cleared and the seal is kept.
-    saves(comum, [](TF_Romaneio_Detalhe*, db::Query& q) { q.fieldByName("OBSERVACOES").setAsString("X"); });
+    saves(comum, [](DetalheView*, db::Query& q) { q.fieldByName("OBSERVACOES").setAsString("X"); });
     EXPECT_EQ(stored(comum, "concat_ws('|', coalesce(numero_container, '-'), coalesce(numero_lacre_agencia, '-'), "
                             "numero_lacre)"),
               "-|-|LACRE-2");
@@ -251,7 +252,7 @@ TEST_F(SaveChain, AChangedDateIsConfirmedAndNoKeepsTheStoredDate)
     const QDate amanha = today.addDays(1);
     const QString pergunta = QString("A Data do Romaneio Foi Alterada de: %1 08:05:00 para %2 deseja Continuar?")
                                  .arg(today.toString("dd/MM/yyyy"), amanha.toString("dd/MM/yyyy"));
-    edit(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+    edit(n, [&](DetalheView* d, db::Query& q) {
         q.fieldByName("DATA").setAsDateTime(QDateTime(amanha, QTime(0, 0)));
         dialogs->answers.push_back(ui::No);
         d->B_Grava->click();
@@ -274,7 +275,7 @@ TEST_F(SaveChain, AChangedDateIsConfirmedAndNoKeepsTheStoredDate)
 TEST_F(SaveChain, TheTransportOperationTypeIsDroppedWithoutTheIntegration)
 {
     const int n = valid("id_tipo_operacao_transp", "1");
-    saves(n, [](TF_Romaneio_Detalhe*, db::Query& q) { q.fieldByName("OBSERVACOES").setAsString("X"); });
+    saves(n, [](DetalheView*, db::Query& q) { q.fieldByName("OBSERVACOES").setAsString("X"); });
     EXPECT_EQ(stored(n, "coalesce(id_tipo_operacao_transp, 0)"), "0");
 }
 
@@ -282,7 +283,7 @@ TEST_F(SaveChain, TheTransportOperationTypeIsKeptWithTheIntegration)
 {
     admin("UPDATE korva_ven.parametros SET ativar_integracao_multi_cte = 1 WHERE codigo_empresa = 1");
     const int n = valid("id_tipo_operacao_transp", "1");
-    saves(n, [](TF_Romaneio_Detalhe*, db::Query& q) { q.fieldByName("OBSERVACOES").setAsString("X"); });
+    saves(n, [](DetalheView*, db::Query& q) { q.fieldByName("OBSERVACOES").setAsString("X"); });
     EXPECT_EQ(stored(n, "coalesce(id_tipo_operacao_transp, 0)"), "1");
 }
 
@@ -298,7 +299,7 @@ protected:
     void openWithScript()
     {
         openWorkbench();
-        F->registryCheckFactory = [this] { return std::make_unique<ScriptedRegistryCheck>(script); };
+        F->setRegistryCheck([this] { return std::make_unique<ScriptedRegistryCheck>(script); });
     }
     RegistryScript script;
 };
@@ -307,7 +308,7 @@ TEST_F(ReleaseCheck, AManifestWithoutOrdersIsReleasedWithoutTheCheck)
 {
     const int n = valid();
     openWithScript();
-    saves(n, [](TF_Romaneio_Detalhe* d, db::Query&) { d->DBCheckBox2->click(); });
+    saves(n, [](DetalheView* d, db::Query&) { d->DBCheckBox2->click(); });
     EXPECT_EQ(script.created, 0);
     EXPECT_EQ(stored(n, "liberado"), "1");
 }
@@ -317,7 +318,7 @@ TEST_F(ReleaseCheck, AnOrderLinkedWhileTheFormIsOpenStillGetsTheCheck)
     const int n = valid();
     openWithScript();
     script.bloqueado = true;
-    edit(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+    edit(n, [&](DetalheView* d, db::Query& q) {
         EXPECT_EQ(q.fieldByName("CONSULTA_SEFAZ").asString(), "0");
         addOrder(n);                                  // linked by another screen meanwhile
         d->DBCheckBox2->click();
@@ -335,7 +336,7 @@ TEST_F(ReleaseCheck, TickingAgainInTheSameShowingIsARelease)
     const int n = valid();
     addOrder(n);
     openWithScript();
-    edit(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+    edit(n, [&](DetalheView* d, db::Query& q) {
         d->DBCheckBox2->click();
         d->DBCheckBox2->click();
         d->DBCheckBox2->click();
@@ -357,7 +358,7 @@ TEST_F(ReleaseCheck, UncheckedCustomersNeedYesAndAPermittedUser)
     script.naoConsultados = 1;
     const QString pergunta =
         "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?";
-    edit(n, [&](TF_Romaneio_Detalhe* d, db::Query& q) {
+    edit(n, [&](DetalheView* d, db::Query& q) {
         d->DBCheckBox2->click();
         // No: refused without asking for the permission.
         dialogs->answers.push_back(ui::No);
@@ -457,12 +458,11 @@ TEST_F(SaveChain, AReleaseWithoutARegistryCheckWiredIsAProgrammingError)
     const int n = valid();
     addOrder(n);
     openWorkbench();
-    db::Query& q = *F->Q_Romaneio;
+    db::Query& q = *L().Q_Romaneio;
     ASSERT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
     q.edit();
     RomaneioSaveContext ctx;
-    ctx.liberadoOld = 0;
-    ctx.liberadoNew = 1;
+    ctx.liberacao = {false, true};
     EXPECT_THROW(runRomaneioSaveChain(q, ctx), std::logic_error);
     EXPECT_TRUE(dialogs->shown.empty());
     q.cancel();

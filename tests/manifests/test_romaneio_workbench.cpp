@@ -12,6 +12,7 @@
 using namespace korva;
 using namespace korva::manifests;
 using korva::test::ManifestTest;
+using korva::test::DetalheView;
 
 namespace {
 
@@ -23,11 +24,11 @@ TEST_F(ManifestTest, NovoCreatesAManifestWithItsDefaultsAndSavesIt)
 {
     admin("UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1");
     openWorkbench();
-    ASSERT_EQ(F->combo_empresas->currentData().toInt(), 1);
+    ASSERT_EQ(L().combo_empresas->currentData().toInt(), 1);
 
     int numero = 0;
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
-        db::Query& q = *F->Q_Romaneio;
+    withDetail(L().B_Novo, [&](DetalheView* d) {
+        db::Query& q = *L().Q_Romaneio;
         EXPECT_EQ(q.state(), db::DataSetState::Insert);
         numero = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
         // The company's default carrier, the freight letter and the server's date are filled in.
@@ -37,7 +38,7 @@ TEST_F(ManifestTest, NovoCreatesAManifestWithItsDefaultsAndSavesIt)
         EXPECT_EQ(q.fieldByName("DATA").asDateTime().date(), today);
         EXPECT_EQ(d->DBText3->text(), QString::number(numero));
         EXPECT_EQ(d->DBCheckBox2->text(), "Liberar para o Faturamento");
-        EXPECT_FALSE(d->GBX_CancelamentoRomaneio->isVisibleTo(d));
+        EXPECT_FALSE(d->GBX_CancelamentoRomaneio->isVisibleTo(d->form));
 
         type(d->DBEdit4, "1");
         type(d->DBEdit5, "1");
@@ -58,14 +59,14 @@ TEST_F(ManifestTest, NovoCreatesAManifestWithItsDefaultsAndSavesIt)
               QString("1|0|PR|0|0|0|L|0|A|0|D|10|1|1|3|TRP1A23|SC|%1|%2")
                   .arg(today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)));
     // The list shows it after the save, in the colour of a manifest in assembly.
-    F->B_Localiza->click();
+    L().B_Localiza->click();
     EXPECT_TRUE(listedNumbers().contains(QString::number(numero)));
 }
 
 TEST_F(ManifestTest, NewManifestOfACompanyWithoutParametersGetsModalityZero)
 {
     openWorkbench();
-    db::Query& q = *F->Q_Romaneio;
+    db::Query& q = *L().Q_Romaneio;
     q.insert();
     applyNewRomaneioDefaults(q, db::Value(3));
     EXPECT_EQ(cell(q, "CODIGO_MODALIDADE_FRETE"), "0");
@@ -89,7 +90,7 @@ TEST_F(ManifestTest, ASchemaDefaultKeepsManifestsOfOtherPathsActive)
 struct ChainCase {
     const char* name;
     const char* setup;                  // SQL on the manifest {N} before it is opened
-    std::function<void(TF_Romaneio_Detalhe*, db::Query&)> change;
+    std::function<void(DetalheView*, db::Query&)> change;
     const char* message;
     ui::MsgKind kind;
     const char* focus;                  // control expected to hold the focus, or ""
@@ -115,18 +116,18 @@ TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
     ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
     QString focused;
     size_t shownBeforeSave = 0;
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         dialogs->shown.clear();
-        c.change(d, *F->Q_Romaneio);
+        c.change(d, *L().Q_Romaneio);
         shownBeforeSave = dialogs->shown.size();
         dialogs->answers.push_back(ui::No);     // questions on the way are answered No
         d->B_Grava->click();
-        if (QWidget* w = d->focusWidget())
+        if (QWidget* w = d->form->focusWidget())
             focused = w->objectName();
-        EXPECT_TRUE(d->isVisible()) << "a refused save keeps the form open";
-        EXPECT_TRUE(F->Q_Romaneio->state() == db::DataSetState::Edit) << "the row stays in edit";
+        EXPECT_TRUE(d->form->isVisible()) << "a refused save keeps the form open";
+        EXPECT_TRUE(L().Q_Romaneio->state() == db::DataSetState::Edit) << "the row stays in edit";
         if (c.after)
-            c.after(*F->Q_Romaneio);
+            c.after(*L().Q_Romaneio);
     });
     // The save showed exactly one message: the step's own.
     ASSERT_EQ(dialogs->shown.size(), shownBeforeSave + 1) << dialogs->texts().join("|").toStdString();
@@ -143,7 +144,7 @@ TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
 
 auto setField(const char* name, const char* value)
 {
-    return [=](TF_Romaneio_Detalhe*, db::Query& q) {
+    return [=](DetalheView*, db::Query& q) {
         if (value)
             q.fieldByName(name).setAsString(value);
         else
@@ -154,7 +155,7 @@ auto setField(const char* name, const char* value)
 // Sets columns of the row as a lookup would (code and name), without the edits' exit steps.
 auto setFields(std::vector<std::pair<const char*, const char*>> values)
 {
-    return [=](TF_Romaneio_Detalhe*, db::Query& q) {
+    return [=](DetalheView*, db::Query& q) {
         for (const auto& [name, value] : values)
             q.fieldByName(name).setAsString(value);
     };
@@ -162,10 +163,10 @@ auto setFields(std::vector<std::pair<const char*, const char*>> values)
 
 // A registry check that finds one blocked customer.
 struct BlockedCustomerCheck : RomaneioRegistryCheck {
-    void consultar(double) override {}
+    void consultar(qint64) override {}
     bool bloqueado() const override { return true; }
     QString sMsg() const override { return "1 - CLIENTE BLOQUEADO"; }
-    double qtdeNaoConsultado() const override { return 0; }
+    qint64 qtdeNaoConsultado() const override { return 0; }
     bool validarPedidosSemConsulta() override { return false; }
 };
 
@@ -181,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                   // A line of business that shows the seal edit.
                   "UPDATE korva_fis.empresa SET ramo_atividade = 'SOAP' WHERE codigo_empresa = 1; "
                   "INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, expedido, sequencial_romaneio) VALUES (1, 1, 0, {N})",
-                  [](TF_Romaneio_Detalhe* d, db::Query&) {
-                      ASSERT_TRUE(d->DBEdit9->isVisibleTo(d));
+                  [](DetalheView* d, db::Query&) {
+                      ASSERT_TRUE(d->DBEdit9->isVisibleTo(d->form));
                       ManifestTest::type(d->DBEdit9, "LACRE-1");
                       d->DBEdit4->setFocus();
                   },
@@ -200,37 +201,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expedição. Por favor, verifique!",
                   ui::MsgKind::Warning, "", ".:: Advertência ::."},
         ChainCase{"FreightBillOrderRequired", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, "12"); },
+                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit2, "12"); },
                   "Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de Transporte.\r\nÉ "
                   "necessário informar o Pedido CT-e. ",
                   ui::MsgKind::Information, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderUnknown", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                  [](DetalheView* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(505);
                   },
                   "Atenção! Pedido CT-e não cadastrado.", ui::MsgKind::Information, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderOfAnotherCarrier", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                  [](DetalheView* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(501);
                   },
                   "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.",
                   ui::MsgKind::Confirmation, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderClosed", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                  [](DetalheView* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(502);
                   },
                   "Atenção! O Pedido CT-e informado já está Fechado.", ui::MsgKind::Confirmation, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderCancelled", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                  [](DetalheView* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(503);
                   },
                   "Atenção! O Pedido CT-e informado foi Cancelado.", ui::MsgKind::Confirmation, "edtPedidoCTe"},
         ChainCase{"FreightBillOrderWithoutBalance", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query& q) {
+                  [](DetalheView* d, db::Query& q) {
                       ManifestTest::type(d->DBEdit2, "12");
                       q.fieldByName("ID_CTE_PEDIDO").setAsInteger(504);
                   },
@@ -258,31 +259,31 @@ INSTANTIATE_TEST_SUITE_P(
                   setFields({{"SEQUENCIAL_TRANSPORTADORA", "11"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "TRANSPORTES PARADO LTDA"}}),
                   "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
-        ChainCase{"InactiveDriver", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit5, "2"); },
+        ChainCase{"InactiveDriver", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit5, "2"); },
                   "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
         ChainCase{"InactiveFirstDeliverer", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit6, "4"); },
+                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit6, "4"); },
                   "Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
         ChainCase{"InactiveSecondDeliverer", "",
-                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBE_Entregador2, "4"); },
+                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBE_Entregador2, "4"); },
                   "Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
-        ChainCase{"UnknownVehicle", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "99"); },
+        ChainCase{"UnknownVehicle", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit4, "99"); },
                   "Atenção! Veículo não localizado. Verifique!", ui::MsgKind::Warning, ""},
-        ChainCase{"InactiveVehicle", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
+        ChainCase{"InactiveVehicle", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
                   "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"CancelledWeighing",
                   "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "
                   "UPDATE korva_pec.pesagem SET cancelado = 1 WHERE id_pesagem = 1",
                   setField("OBSERVACOES", "nova"), "Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!",
                   ui::MsgKind::Warning, ""},
-        ChainCase{"CarrierRequired", "", [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit2, ""); },
+        ChainCase{"CarrierRequired", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit2, ""); },
                   "Atenção! Transportadora não informada, verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"DateRequired", "", setField("DATA", nullptr), "Atenção! Data não informada, verifique!",
                   ui::MsgKind::Warning, ""},
-        ChainCase{"OwnMaster", "", [](TF_Romaneio_Detalhe* d, db::Query& q) {
+        ChainCase{"OwnMaster", "", [](DetalheView* d, db::Query& q) {
                       q.fieldByName("SEQUENCIAL_ROMANEIO_MESTRE").setValue(q.fieldByName("SEQUENCIAL_ROMANEIO").value());
                   },
                   "Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!", ui::MsgKind::Warning, "DBEdit8"},
@@ -300,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"Modality9StillChecksTheRegistryOnRelease",
                   MODALITY(9) "UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1; "
                   "INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, expedido, sequencial_romaneio) VALUES (1, 1, 1, {N})",
-                  [](TF_Romaneio_Detalhe* d, db::Query&) {
-                      F_Romaneio->registryCheckFactory = [] { return std::make_unique<BlockedCustomerCheck>(); };
+                  [](DetalheView* d, db::Query&) {
+                      F_Romaneio->setRegistryCheck([] { return std::make_unique<BlockedCustomerCheck>(); });
                       d->DBCheckBox2->click();
                   },
                   "OPERAÇÃO NÃO PERMITIDA! Não é possível Liberar para o Faturamento. O Romaneio possui Cliente(s) "
@@ -310,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"Modality9StillChecksAChangedWeighing", MODALITY(9) OLD_WEIGHING, setField("ID_PESAGEM", "2"),
                   kPesagemAntiga, ui::MsgKind::Warning, ""},
         ChainCase{"Modality2StillChecksTheVehicle", MODALITY(2),
-                  [](TF_Romaneio_Detalhe* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
+                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
                   "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"Modality9StillChecksTheWeighingExists",
                   MODALITY(9) "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "
@@ -338,21 +339,21 @@ TEST_F(ManifestTest, InactiveCarrierStopsTheOpeningWithoutLeavingThePreviousLoad
     addOrder(a);
     const int b = addManifest("sequencial_transportadora, liberado", "11, 0");
     openWorkbench();
-    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(a)}));
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(a)}));
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_EQ(d->Q_Pedido->recordCount(), 2);
         EXPECT_EQ(d->Edt_HoraSaida->time(), QTime(7, 30));
     });
-    EXPECT_EQ(F->LiberadoOld, 1.0);   // the release box is hidden but still reads LIBERADO
+    EXPECT_TRUE(F->releaseMarkers().shown);   // the release box is hidden but still reads LIBERADO
 
-    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(b)}));
+    ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(b)}));
     dialogs->shown.clear();
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_EQ(dialogs->texts().join("|").toStdString(),
                   "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
         EXPECT_FALSE(d->Q_Pedido->active() && d->Q_Pedido->recordCount() > 0);
-        EXPECT_EQ(F->LiberadoOld, 0.0);
-        EXPECT_EQ(F->LiberadoNew, 0.0);
+        EXPECT_FALSE(F->releaseMarkers().shown);
+        EXPECT_FALSE(F->releaseMarkers().now);
         EXPECT_EQ(d->Edt_HoraSaida->time(), QTime(0, 0));   // not the previous manifest's time
     });
 }
@@ -361,19 +362,20 @@ TEST_F(ManifestTest, AFailedWriteRollsTheWholeSaveBack)
 {
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa", "10, 'ABC1D23', 'SC'");
     openWorkbench();
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         // The extra writes of the screen join the transaction; here one of them fails after the row was written.
-        d->OnCommit = [&](int) {
-            F->Q_Romaneio->database().exec("UPDATE korva_ven.pedido SET numero_pedido = 1 WHERE false");
+        d->form->setCommitHook([&](CommitKind kind) {
+            EXPECT_EQ(kind, CommitKind::Grava);
+            L().Q_Romaneio->database().exec("UPDATE korva_ven.pedido SET numero_pedido = 1 WHERE false");
             throw std::runtime_error("falha depois da gravação");
-        };
-        F->Q_Romaneio->fieldByName("OBSERVACOES").setAsString("GRAVADO PELA METADE");
+        });
+        L().Q_Romaneio->fieldByName("OBSERVACOES").setAsString("GRAVADO PELA METADE");
         d->B_Grava->click();
-        d->OnCommit = [](int) {};
+        d->form->setCommitHook({});
     });
     EXPECT_EQ(scalar(QString("SELECT coalesce(observacoes, '-') FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)),
               "-");
-    EXPECT_FALSE(F->Q_Romaneio->database().inTransaction());
+    EXPECT_FALSE(L().Q_Romaneio->database().inTransaction());
 }
 
 TEST_F(ManifestTest, ReleaseOfAManifestWithOrdersAsksTheRegistryCheck)
@@ -382,24 +384,24 @@ TEST_F(ManifestTest, ReleaseOfAManifestWithOrdersAsksTheRegistryCheck)
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, liberado", "10, 'ABC1D23', 'SC', 0");
     addOrder(n);
     struct Check : RomaneioRegistryCheck {
-        double* seen;
-        explicit Check(double* s) : seen(s) {}
-        void consultar(double r) override { *seen = r; }
+        qint64* seen;
+        explicit Check(qint64* s) : seen(s) {}
+        void consultar(qint64 r) override { *seen = r; }
         bool bloqueado() const override { return true; }
         QString sMsg() const override { return "1 - CLIENTE BLOQUEADO"; }
-        double qtdeNaoConsultado() const override { return 0; }
+        qint64 qtdeNaoConsultado() const override { return 0; }
         bool validarPedidosSemConsulta() override { return false; }
     };
-    double consultado = 0;
+    qint64 consultado = 0;
     openWorkbench();
-    F->registryCheckFactory = [&] { return std::make_unique<Check>(&consultado); };
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
-        ASSERT_TRUE(d->Panel2->isVisibleTo(d)) << dialogs->texts().join("|").toStdString();
+    F->setRegistryCheck([&] { return std::make_unique<Check>(&consultado); });
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        ASSERT_TRUE(d->Panel2->isVisibleTo(d->form)) << dialogs->texts().join("|").toStdString();
         d->DBCheckBox2->click();
-        EXPECT_EQ(F->LiberadoNew, 1.0);
+        EXPECT_TRUE(F->releaseMarkers().now);
         d->B_Grava->click();
     });
-    EXPECT_EQ(consultado, double(n));
+    EXPECT_EQ(consultado, qint64(n));
     EXPECT_EQ(dialogs->shown.back().message.text.toStdString(),
               "OPERAÇÃO NÃO PERMITIDA! Não é possível Liberar para o Faturamento. O Romaneio possui Cliente(s) "
               "Bloqueado(s). \r1 - CLIENTE BLOQUEADO");
@@ -423,7 +425,7 @@ TEST_F(ManifestTest, CancelWithAMotiveMarksTheManifestAndReloadsTheList)
     });
     dialogs->answers.push_back(ui::Ok);
     dialogs->answers.push_back(ui::Yes);
-    F->B_Exclui->click();
+    L().B_Exclui->click();
     ASSERT_GE(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[0].message.text, "Por favor, informe o Motivo do Cancelamento!");
     EXPECT_EQ(dialogs->shown[1].message.text, QString("Confirma o Cancelamento do Romaneio %1?").arg(n));
@@ -438,8 +440,8 @@ TEST_F(ManifestTest, CancelWithAMotiveMarksTheManifestAndReloadsTheList)
     // Listed with the cancelled ones, red, with "Detalhes" and no cancel.
     listar(today, today, 0, true);
     ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
-    EXPECT_EQ(F->B_Altera->text(), "&Detalhes");
-    EXPECT_FALSE(F->B_Exclui->isEnabled());
+    EXPECT_EQ(L().B_Altera->text(), "&Detalhes");
+    EXPECT_FALSE(L().B_Exclui->isEnabled());
 }
 
 TEST_F(ManifestTest, CancelIsRefusedWhileOrdersAreLinkedOrWithoutPermission)
@@ -454,7 +456,7 @@ TEST_F(ManifestTest, CancelIsRefusedWhileOrdersAreLinkedOrWithoutPermission)
         return int(ui::mrNone);
     });
     dialogs->answers.push_back(ui::Yes);
-    F->B_Exclui->click();
+    L().B_Exclui->click();
     EXPECT_EQ(dialogs->shown.back().message.text,
               QString("Operação não permitida! O Romaneio %1 possui Pedidos vinculados a ele!\rPor favor, utilize a "
                       "opção de Remover Pedidos do Romaneio e repita a operação!")
@@ -467,16 +469,16 @@ TEST_F(ManifestTest, CancelIsRefusedWhileOrdersAreLinkedOrWithoutPermission)
         return int(ui::mrNone);
     });
     dialogs->shown.clear();
-    F->B_Exclui->click();
+    L().B_Exclui->click();
     EXPECT_TRUE(dialogs->shown.empty());
 
     admin("DELETE FROM korva_ven.permissao_cancelar_romaneio");
-    F->B_Exclui->click();
+    L().B_Exclui->click();
     EXPECT_EQ(dialogs->shown.back().message.text,
               "Usuário sem premissão para Cancelar Romaneios! Por favor, verifique as Permissões nos Parametros "
               "Comerciais!");
     listar(today.addDays(-30), today.addDays(-29));
-    F->B_Exclui->click();
+    L().B_Exclui->click();
     EXPECT_EQ(dialogs->shown.back().message.text, "Selecione um registro para Cancelar!");
 }
 
@@ -539,13 +541,13 @@ TEST_F(ManifestTest, ListFiltersByPeriodNumberAndStatusWithTheStateColours)
     EXPECT_EQ(listedNumbers(), (QStringList{num(mestre), num(reentrega), num(faturado), num(liberado), num(montagem)}));
 
     auto colourOf = [&](int n) {
-        db::Query& q = *F->Q_Romaneio;
+        db::Query& q = *L().Q_Romaneio;
         EXPECT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
         const int other = q.recNo() == 1 ? 1 : 0;   // paint it as an unselected row
         const int row = q.recNo() - 1;
         q.setRecNo(other + 1);
         ui::RowStyle s;
-        F->grdRomaneio->rowStyle(row, s);
+        L().grdRomaneio->rowStyle(row, s);
         return s.foreground;
     };
     EXPECT_EQ(colourOf(montagem), QColor(0, 0, 255));
@@ -555,15 +557,15 @@ TEST_F(ManifestTest, ListFiltersByPeriodNumberAndStatusWithTheStateColours)
     EXPECT_EQ(colourOf(mestre), QColor(Qt::black));
 
     // A selected row: white on navy.
-    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(montagem)}));
+    ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(montagem)}));
     ui::RowStyle sel;
-    F->grdRomaneio->rowStyle(F->Q_Romaneio->recNo() - 1, sel);
+    L().grdRomaneio->rowStyle(L().Q_Romaneio->recNo() - 1, sel);
     EXPECT_EQ(sel.foreground, QColor(Qt::white));
     EXPECT_EQ(sel.background, QColor(0x0A, 0x24, 0x6A));
-    EXPECT_EQ(F->B_Altera->text(), "&Altera");
-    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(faturado)}));
-    EXPECT_EQ(F->B_Altera->text(), "&Detalhes");
-    EXPECT_FALSE(F->B_Exclui->isEnabled());
+    EXPECT_EQ(L().B_Altera->text(), "&Altera");
+    ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(faturado)}));
+    EXPECT_EQ(L().B_Altera->text(), "&Detalhes");
+    EXPECT_FALSE(L().B_Exclui->isEnabled());
 
     listar(today, today, liberado);
     EXPECT_EQ(listedNumbers(), QStringList{num(liberado)});
@@ -575,11 +577,11 @@ TEST_F(ManifestTest, ListFiltersByPeriodNumberAndStatusWithTheStateColours)
     EXPECT_EQ(listedNumbers(), QStringList{num(cancelado)});
     EXPECT_EQ(colourOf(cancelado), QColor(255, 0, 0));
     ui::RowStyle selCancel;
-    F->grdRomaneio->rowStyle(F->Q_Romaneio->recNo() - 1, selCancel);
+    L().grdRomaneio->rowStyle(L().Q_Romaneio->recNo() - 1, selCancel);
     EXPECT_EQ(selCancel.foreground, QColor(255, 0, 0));
 
     // The radio buttons reload by themselves.
-    F->RB_Ativos->click();
+    L().RB_Ativos->click();
     EXPECT_EQ(listedNumbers().size(), 5);
 }
 
@@ -591,14 +593,14 @@ TEST_F(ManifestTest, MeatPackerReleasesForDispatchAndTheSealIsShown)
                          "RETURNING sequencial_romaneio").toInt();
     database->exec("SELECT korva.pkg_korva_set_empresa(2)");
     openWorkbench();
-    ASSERT_EQ(F->combo_empresas->currentData().toInt(), 2);
+    ASSERT_EQ(L().combo_empresas->currentData().toInt(), 2);
     ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
-    withDetail(F->B_Altera, [&](TF_Romaneio_Detalhe* d) {
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_EQ(d->DBCheckBox2->text(), "Liberar para a Expedição");
         EXPECT_EQ(d->DBCheckBox2->fieldName(), "EXPEDIDO");
-        EXPECT_EQ(F->Q_Romaneio->fieldByName("LIBERADO").asInteger(), 1);
-        EXPECT_TRUE(d->DBEdit9->isVisibleTo(d));
-        EXPECT_EQ(F->LiberadoOld, 0.0);
+        EXPECT_EQ(L().Q_Romaneio->fieldByName("LIBERADO").asInteger(), 1);
+        EXPECT_TRUE(d->DBEdit9->isVisibleTo(d->form));
+        EXPECT_FALSE(F->releaseMarkers().shown);
     });
 }
 
@@ -606,8 +608,8 @@ TEST_F(ManifestTest, NovoInsideTheDetailSavesAndStartsAnotherManifest)
 {
     openWorkbench();
     int first = 0, second = 0;
-    withDetail(F->B_Novo, [&](TF_Romaneio_Detalhe* d) {
-        db::Query& q = *F->Q_Romaneio;
+    withDetail(L().B_Novo, [&](DetalheView* d) {
+        db::Query& q = *L().Q_Romaneio;
         first = q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
         q.fieldByName("OBSERVACOES").setAsString("PRIMEIRA CARGA");
         d->B_Novo->click();
@@ -629,7 +631,7 @@ TEST_F(ManifestTest, DeletingALoadedManifestFromTheListIsRefused)
     const int n = addManifest("sequencial_transportadora", "10");
     addOrder(n);
     openWorkbench();
-    EXPECT_THROW(F->Q_Romaneio->remove(), Abort);
+    EXPECT_THROW(L().Q_Romaneio->remove(), Abort);
     EXPECT_EQ(dialogs->shown.back().message.caption, ".:: Advertência ::.");
     EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "1");
 }
@@ -644,7 +646,7 @@ TEST_F(ManifestTest, LegendShowsTheFourStates)
                 captions << l->text();
         return int(ui::mrOk);
     });
-    F->B_Legenda->click();
+    L().B_Legenda->click();
     EXPECT_EQ(captions, (QStringList{"Em Montagem", "Liberado para Faturamento", "Faturado", "Cancelado"}));
 }
 
@@ -662,7 +664,8 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
     openWorkbench();
     QString shownForm;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* det = qobject_cast<TF_Romaneio_Detalhe*>(d);
+        DetalheView view(qobject_cast<manifests::TF_Romaneio_Detalhe*>(d));
+        auto* det = &view;
         dialogs->modalHandlers.push_back([&](QDialog* sefaz) {
             shownForm = sefaz->objectName();
             return int(ui::mrOk);
@@ -672,7 +675,7 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
         det->B_Grava->click();
         return int(ui::mrCancel);
     });
-    F->B_Altera->click();
+    L().B_Altera->click();
     EXPECT_TRUE(dialogs->texts().contains(
         "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?"))
         << dialogs->texts().join("|").toStdString();
@@ -697,13 +700,13 @@ TEST_F(ManifestTest, NumberSearchOffersThePeriodsManifestsAndFillsTheNumberOnly)
         p->B_OK->click();
         return int(ui::mrNone);
     });
-    F->b_Romaneio->click();
+    L().b_Romaneio->click();
     offered.sort();
     EXPECT_EQ(offered, (QStringList{QString::number(ativo), QString::number(cancelado)}));
-    EXPECT_EQ(F->NumEdit1->value(), double(cancelado));
+    EXPECT_EQ(L().NumEdit1->value(), double(cancelado));
     // Nothing is searched until "Localiza"; with "Ativos" the cancelled number lists nothing.
     EXPECT_EQ(listedNumbers(), QStringList{QString::number(ativo)});
-    F->B_Localiza->click();
+    L().B_Localiza->click();
     EXPECT_TRUE(listedNumbers().isEmpty());
 }
 
@@ -718,10 +721,10 @@ TEST_F(ManifestTest, OrdersCountedAndOrdersStillToInvoice)
                   "(%2, %5, 'I'), (%3, %6, 'I')")
               .arg(aFaturar).arg(faturadoAqui).arg(faturadoFora).arg(cancelado).arg(n).arg(outro));
     openWorkbench();
-    ASSERT_TRUE(F->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
-    EXPECT_EQ(cell(*F->Q_Romaneio, "CONSULTA_SEFAZ"), "4");
-    EXPECT_EQ(cell(*F->Q_Romaneio, "POSSUI_PEDIDO_SEM_FATURAR"), "1");
-    EXPECT_EQ(cell(*F->Q_Romaneio, "SEQUENCIAL_NOTA_SAIDA"), "1");
+    ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(n)}));
+    EXPECT_EQ(cell(*L().Q_Romaneio, "CONSULTA_SEFAZ"), "4");
+    EXPECT_EQ(cell(*L().Q_Romaneio, "POSSUI_PEDIDO_SEM_FATURAR"), "1");
+    EXPECT_EQ(cell(*L().Q_Romaneio, "SEQUENCIAL_NOTA_SAIDA"), "1");
 }
 
 TEST_F(ManifestTest, CancellingChangesNothingOnceAnOrderIsLinked)

@@ -1,0 +1,42 @@
+#pragma once
+// Builders of the data controls that record forms lay out by the dozen: a data edit
+// bound to a field, and a box of radio buttons bound to a text field.
+#include "platform/ui/data_controls.h"
+#include "platform/ui/data_source.h"
+#include <QGroupBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <functional>
+
+namespace korva::ui {
+
+// A data edit named `name` bound to `field`; a width above 0 fixes it; a read-only
+// edit (a shown name beside a code) takes no focus either.
+DBEdit* dataEdit(QWidget* parent, const QString& name, DataSource* ds, const QString& field, int width = 0,
+                 bool readOnly = false);
+
+// Two or more radio buttons bound to a text column: each item is (caption, value);
+// the buttons are named `name` + "_" + value. A value the box does not list shows no
+// item ticked.
+class FieldRadio : public QGroupBox {
+    Q_OBJECT
+public:
+    FieldRadio(const QString& name, const QString& caption, const QList<QPair<QString, QString>>& items,
+               QWidget* parent);
+    void bind(DataSource* ds, const QString& field);
+    void refresh();
+    QString value() const;
+    int itemIndex() const;
+    QRadioButton* button(int i) const { return buttons_[i]; }
+    // Runs after a click has written the button's value into the field.
+    std::function<void()> onClick;
+
+private:
+    QPointer<DataSource> ds_;
+    QString field_;
+    QList<QRadioButton*> buttons_;
+    QStringList values_;
+    bool loading_ = false;
+};
+
+} // namespace korva::ui
