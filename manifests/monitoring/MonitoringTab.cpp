@@ -119,7 +119,7 @@ MonitoringTab::MonitoringTab(QWidget* parent, DetalheRomaneio detalhe) : QWidget
     ui::onClick(btnExportarXMLRetorno, [this] { btnExportarXMLRetornoClick(); });
 }
 
-int MonitoringTab::empresa() const { return d_.empresa().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(); }
+int MonitoringTab::empresa() const { return int(d_.empresa().codigo); }
 int MonitoringTab::romaneio() const
 {
     return d_.romaneio().fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger();
@@ -135,7 +135,7 @@ bool MonitoringTab::exibirAbaMonitoramento()
 {
     db::Query& r = d_.romaneio();
     const bool exibe = exibeAbaMonitoramento(
-        d_.empresa().fieldByName(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).asInteger(),
+        d_.empresa().monitoramentoViagem ? 1 : 0,
         r.fieldByName(QStringLiteral("TRANSBORDO_CARGA")).asInteger(),
         int(r.fieldByName(QStringLiteral("POSSUI_PEDIDO_SEM_FATURAR")).asFloat()));
     if (exibe)
@@ -163,7 +163,7 @@ void MonitoringTab::atualizarBotoesMonitoramento()
 void MonitoringTab::entrar()
 {
     atualizarBotoesMonitoramento();
-    richProgresso->clear();
+    LimpaProgresso(richProgresso);
 }
 
 void MonitoringTab::ocupado(bool sim)
@@ -195,17 +195,19 @@ void MonitoringTab::Timer1Timer()
     linha(QString(n, QLatin1Char('.')));
 }
 
-void MonitoringTab::registraNaLinha(const QString& situacao, const QString& status, const char* campoData,
-                                    const char* campoUsuario, std::optional<int> protocolo)
+void MonitoringTab::registraNaLinha(const QString& situacao)
 {
+    // The cached row takes the values as the manifest holds them, so that its save (with
+    // whatever else is pending) writes the same and finds the row as it expects.
     db::Query& r = d_.romaneio();
-    d_.gravaPendentes();
+    db::Query gravado;
+    gravado.setSqlText(sql::monitoramentoGravado());
+    gravado.paramByName(QStringLiteral("ROMANEIO")).setAsInteger(romaneio());
+    gravado.open();
     r.fieldByName(QStringLiteral("SITUACAO_INTEGRACAO")).setAsString(situacao);
-    r.fieldByName(QStringLiteral("STATUS_MONITORAMENTO")).setAsString(status);
-    r.fieldByName(QLatin1String(campoData)).setAsDateTime(core::RetornaDataServidor());
-    r.fieldByName(QLatin1String(campoUsuario)).setAsString(core::RetornaUsuario());
-    if (protocolo)
-        r.fieldByName(QStringLiteral("PROTOCOLO_ENVIO_MONI")).setAsInteger(*protocolo);
+    for (const db::Field* f : gravado.fields())
+        if (r.fieldByName(f->fieldName()).value() != f->value())
+            r.fieldByName(f->fieldName()).setValue(f->value());
     d_.gravaPendentes();
 }
 
@@ -248,8 +250,7 @@ void MonitoringTab::btnEnviaClick()
     }
     linha(QStringLiteral("Envio do XML Concluído!"), kVerde);
     linha(r.mensagem, kVerde);
-    registraNaLinha(QStringLiteral("Integrado"), QStringLiteral("A"), "DATA_ENVIO_MONITORAMENTO",
-                    "USUARIO_ENVIO_MONITORAMENTO", r.codigo);
+    registraNaLinha(QStringLiteral("Integrado"));
 }
 
 void MonitoringTab::btnMarcarEnviadoClick()
@@ -270,8 +271,7 @@ void MonitoringTab::btnMarcarEnviadoClick()
     if (dialogo->showModal() != ui::mrOk)
         return;
     GravaEnvioManualMonitoramento(dialogo->numeroProtocolo, romaneio());
-    registraNaLinha(QStringLiteral("Enviado Manualmente"), QStringLiteral("M"), "DATA_ENVIO_MONITORAMENTO",
-                    "USUARIO_ENVIO_MONITORAMENTO", dialogo->numeroProtocolo);
+    registraNaLinha(QStringLiteral("Enviado Manualmente"));
     linha(QStringLiteral("Romaneio Integrado!"), kVerde);
 }
 
@@ -294,14 +294,13 @@ void MonitoringTab::btnCancelarClick()
         linha(r.mensagem, kVermelho);
         return;
     }
-    registraNaLinha(QStringLiteral("Cancelado"), QStringLiteral("C"), "DATA_CANCELAMENTO_MONI",
-                    "USUARIO_CANCELAMENTO_MONI", std::nullopt);
+    registraNaLinha(QStringLiteral("Cancelado"));
     linha(QStringLiteral("Integração Viagem Cancelada! ") + r.mensagem, kVerde);
 }
 
 QString MonitoringTab::arquivoEscolhido(const QString& nome)
 {
-    const QString pasta = d_.empresa().fieldByName(QStringLiteral("CAMINHO_EXPORTACAO_XML")).asString();
+    const QString pasta = d_.empresa().caminhoExportacaoXml;
     const QString escolhido = SaveDialogXML(pasta, nome);
     if (!escolhido.isEmpty())
         ultimoArquivo_ = escolhido;

@@ -39,8 +39,7 @@ private:
     QString arquivoEscolhido(const QString& nome);
     // Writes an outcome into the cached row and saves it (the same values were already
     // written to the manifest by their own statement).
-    void registraNaLinha(const QString& situacao, const QString& status, const char* campoData,
-                         const char* campoUsuario, std::optional<int> protocolo);
+    void registraNaLinha(const QString& situacao);
     void linha(const QString& texto, const QColor& cor = Qt::black);
     void ocupado(bool sim);
     void aguarda(const std::function<void()>& chamada);

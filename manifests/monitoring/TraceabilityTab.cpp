@@ -82,7 +82,7 @@ TraceabilityTab::TraceabilityTab(QWidget* parent, DetalheRomaneio detalhe) : QWi
     ui::onClick(btnMarcarEnviadoSafeTrace, [this] { btnMarcarEnviadoSafeTraceClick(); });
 }
 
-int TraceabilityTab::empresa() const { return d_.empresa().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(); }
+int TraceabilityTab::empresa() const { return int(d_.empresa().codigo); }
 int TraceabilityTab::romaneio() const
 {
     return d_.romaneio().fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger();
@@ -108,7 +108,7 @@ void TraceabilityTab::atualizarSafeTrace()
 void TraceabilityTab::entrar()
 {
     atualizarSafeTrace();
-    richPregressoSafeTrace->clear();
+    LimpaProgresso(richPregressoSafeTrace);
 }
 
 void TraceabilityTab::btnRegrarXMLSafeTraceClick()
@@ -187,7 +187,7 @@ void TraceabilityTab::btnExportarXMLSafeTraceClick()
         TraceabilityTab* t;
         ~Fim() { t->atualizarSafeTrace(); }
     } fim{this};
-    const QString arquivo = SaveDialogXML(d_.empresa().fieldByName(QStringLiteral("CAMINHO_EXPORTACAO_XML")).asString(),
+    const QString arquivo = SaveDialogXML(d_.empresa().caminhoExportacaoXml,
                                           QStringLiteral("XMLIntegracaoSafeTrace_ROM%1").arg(romaneio()));
     if (arquivo.isEmpty())
         return;

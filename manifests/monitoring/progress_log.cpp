@@ -12,8 +12,11 @@ void AdicionaMensagemProgresso(QTextEdit* log, const QString& texto, const QColo
 {
     QTextCursor c(log->document());
     c.movePosition(QTextCursor::End);
-    if (!log->document()->isEmpty())
+    // An empty first line leaves the document empty: the log counts its lines itself.
+    const int contadas = log->property("korvaLinhas").toInt();
+    if (contadas > 0)
         c.insertBlock();
+    log->setProperty("korvaLinhas", contadas + 1);
     QTextCharFormat f;
     f.setForeground(cor);
     f.setFontWeight(cor == QColor(Qt::black) ? QFont::Normal : QFont::Bold);
@@ -31,6 +34,12 @@ void AdicionaMensagemProgresso(QTextEdit* log, const QString& texto, const QColo
         log->setFocus();
     log->repaint();
     QCoreApplication::processEvents();
+}
+
+void LimpaProgresso(QTextEdit* log)
+{
+    log->clear();
+    log->setProperty("korvaLinhas", 0);
 }
 
 void aguardaSemCongelar(const std::function<void()>& chamada)

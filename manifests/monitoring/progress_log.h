@@ -13,6 +13,9 @@ namespace korva::manifests::monitoring {
 // focus when it can take it, repaints it and lets the message loop run once.
 void AdicionaMensagemProgresso(QTextEdit* log, const QString& texto, const QColor& cor = Qt::black);
 
+// Empties the log.
+void LimpaProgresso(QTextEdit* log);
+
 // Runs the call on a thread of its own while this thread keeps painting (timers run, user
 // input waits); an exception of the call is raised here.
 void aguardaSemCongelar(const std::function<void()>& chamada);
