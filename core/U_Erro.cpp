@@ -97,6 +97,7 @@ QString untranslatedText(const std::exception& original, const std::exception& s
         text = a->message();
     else
         text = QString::fromUtf8(original.what());
+    text = text.simplified();   // libpq's messages come broken over tab-indented lines
     if (connectionLost(original) || connectionLost(second))
         text = QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n\n") + text;
     return text;

@@ -48,6 +48,12 @@ bool isRadioGroup(QWidget* w)
     return box && !box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
+// A radio group bound to a field: one control, whatever the number of its buttons.
+ui::DataControl* dataRadioGroup(QWidget* w)
+{
+    return isRadioGroup(w) ? dynamic_cast<ui::DataControl*>(w) : nullptr;
+}
+
 // Buttons, speed buttons and check boxes (a loose radio button is no button here:
 // its group decides).
 bool isButton(QWidget* w)
@@ -99,7 +105,9 @@ void HabilitaEdicao(QWidget* container, int mode)
     if (!container)
         return;
     for (QWidget* child : childControls(container)) {
-        if (isContainerWithChildren(child, 2))
+        if (ui::DataControl* radios = dataRadioGroup(child))
+            radios->setDataReadOnly(mode == 0);   // stays enabled: it shows its value, changes nothing
+        else if (isContainerWithChildren(child, 2))
             HabilitaEdicao(child, mode);
         else if (qobject_cast<QLineEdit*>(child) || isMemo(child))
             ConfiguraEdicaoControle(child, mode);

@@ -1,6 +1,6 @@
 #include "core/library.h"
 #include "core/U_Erro.h"
-#include "core/framework/C_DetailGrid5.h"
+#include "core/framework/session_language.h"
 #include "core/framework/C_FiltroGlobal.h"
 #include "core/framework/C_PesquisaGlobal.h"
 #include "core/framework/C_PesquisaGlobal2.h"
@@ -79,7 +79,7 @@ void dbSync(void* hostConnection)
     int language = d->paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     DataModule_Library->siLangDispatcher_Main.activeLanguage = ok && language >= 1 && language <= 3 ? language : 1;
     // The record forms' own texts follow the dispatcher (0 Portuguese, 1 Spanish, 2 English).
-    framework::TF_DetailGrid5::language = DataModule_Library->siLangDispatcher_Main.activeLanguage - 1;
+    framework::setSessionLanguage(DataModule_Library->siLangDispatcher_Main.activeLanguage - 1);
 }
 
 void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)

@@ -1,14 +1,13 @@
 #include "core/framework/C_DetailGrid5.h"
+#include "core/framework/session_language.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/data_grid.h"
 
 namespace korva::framework {
 
-int TF_DetailGrid5::language = 0;
-
 QString TF_DetailGrid5::IDS(int id)
 {
-    return recordFormText(id, language);
+    return recordFormText(id, sessionLanguage());
 }
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)

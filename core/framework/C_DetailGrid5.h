@@ -27,10 +27,8 @@ public:
     void B_NovoClick() override;
     void B_GravaClick() override;
 
-    // Translated texts (0: delete question, 1: save question).
+    // Texts in the session's language (0: delete question, 1: save question).
     static QString IDS(int id);
-    // 0 Portuguese, 1 Spanish, 2 English.
-    static int language;
 
 protected:
     void dispatchNovo() override { TF_DetailGrid5::Novo(); }

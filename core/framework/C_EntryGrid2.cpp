@@ -1,4 +1,5 @@
 #include "core/framework/C_EntryGrid2.h"
+#include "platform/db/limited_run.h"
 #include "core/framework/search_support.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/guard.h"
@@ -62,20 +63,22 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
     req.orderBy = ULTIMO_ORDER_BY_Filtro;
     req.oculto = oculto;
     FiltroGlobalResult res = runner(req);
-    if (res.command.compare(s, Qt::CaseInsensitive) == 0)
+    // Only the very same text is no change: a criterion that differs in letter case
+    // only (a quoted value, a quoted column) is another filter.
+    if (res.command == s)
         return;
+    WaitCursor wait;
+    // The command holds the user's criteria text: its first run cannot write anything and
+    // is limited in time; when it fails the list stays as it was.
+    db::reopenLimited(*MainTableFiltro, res.command, [&res](db::Query& q) {
+        for (const FiltroGlobalParam& p : res.params)
+            if (db::Param* target = q.params().find(p.name))
+                target->setValue(p.value);
+    }, db::criteriaTimeoutMs());
     ULTIMO_CRITERIO_Filtro = res.criterio;
     ULTIMO_ORDER_BY_Filtro = res.orderBy;
     if (oculto)
         ULTIMA_CONDICAO_EXTRA = res.condicaoExtra;
-    WaitCursor wait;
-    MainTableFiltro->close();
-    MainTableFiltro->setSqlText(res.command);
-    for (const FiltroGlobalParam& p : res.params)
-        if (db::Param* target = MainTableFiltro->params().find(p.name))
-            target->setValue(p.value);
-    // The command holds the user's criteria text: its first run cannot write anything.
-    runReadOnly(MainTableFiltro->database(), [this] { MainTableFiltro->open(); });
 }
 
 void TF_EntryGrid2::B_FiltroClick()
@@ -93,7 +96,9 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
     if (!MainTable)
         return;
     db::Query q(nullptr, QStringLiteral("Data_Base"));
-    q.addLine(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" ) X"));
+    // ") X" on a line of its own: the base query may end in a "--" comment.
+    q.addLine(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro);
+    q.addLine(QStringLiteral(" ) X"));
     q.addLine(QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica"));
     q.sqlChanged();
     for (int i = 0; i < q.params().count(); ++i) {

@@ -1,4 +1,5 @@
 #include "core/framework/C_EntryGrid5.h"
+#include "core/framework/session_language.h"
 #include "core/framework/title_sort.h"
 #include "platform/ui/guard.h"
 #include <QScopeGuard>
@@ -51,7 +52,7 @@ TF_EntryGrid5::~TF_EntryGrid5()
 
 QString TF_EntryGrid5::IDS_0()
 {
-    return QStringLiteral("Listagem ");
+    return sessionText("Listagem ", "Listado", "Report");
 }
 
 void TF_EntryGrid5::FormShow()

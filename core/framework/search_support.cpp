@@ -1,6 +1,5 @@
 #include "core/framework/search_support.h"
-
-#include <libpq-fe.h>
+#include "platform/db/limited_run.h"
 
 namespace korva::framework {
 
@@ -56,35 +55,7 @@ void reopenWithSql(db::Query& q, const QStringList& sql)
 
 void runReadOnly(db::Database& db, const std::function<void()>& fn)
 {
-    const PGTransactionStatusType status = db.handle() ? PQtransactionStatus(db.handle()) : PQTRANS_UNKNOWN;
-    QString begin, end;
-    if (status == PQTRANS_IDLE) {
-        begin = QStringLiteral("BEGIN READ ONLY");
-        end = QStringLiteral("ROLLBACK");
-    } else if (status == PQTRANS_INTRANS) {
-        begin = QStringLiteral("SAVEPOINT korva_read_only");
-        end = QStringLiteral("ROLLBACK TO SAVEPOINT korva_read_only");
-    } else {
-        fn();   // no usable connection or an aborted transaction: fn fails on its own
-        return;
-    }
-    db.exec(begin);
-    try {
-        if (status == PQTRANS_INTRANS)
-            db.exec(QStringLiteral("SET LOCAL transaction_read_only = on"));
-        fn();
-    } catch (...) {
-        try {
-            db.exec(end);
-            if (status == PQTRANS_INTRANS)
-                db.exec(QStringLiteral("RELEASE SAVEPOINT korva_read_only"));
-        } catch (...) {
-        }
-        throw;
-    }
-    db.exec(end);
-    if (status == PQTRANS_INTRANS)
-        db.exec(QStringLiteral("RELEASE SAVEPOINT korva_read_only"));
+    db::runReadOnlyLimited(db, db::criteriaTimeoutMs(), fn);
 }
 
 } // namespace korva::framework

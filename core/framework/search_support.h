@@ -30,6 +30,7 @@ void reopenWithSql(db::Query& q, const QStringList& sql);
 // that is rolled back afterwards or, when a transaction is pending, in a read-only
 // savepoint that is rolled back afterwards (the pending work stays as it was). A failure
 // of fn is raised after the rollback. Rows already fetched stay with their queries.
+// Statements run on a user's criteria, so each is limited to the criteria time-out.
 void runReadOnly(db::Database& db, const std::function<void()>& fn);
 
 } // namespace korva::framework

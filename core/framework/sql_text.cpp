@@ -320,7 +320,7 @@ QStringList toggleSortSql(const QStringList& sql, const QString& quotedField, bo
     if (p > 0)
         out = textToLines(t.left(p));
     else if (p < 0)
-        out = textToLines(QStringLiteral("SELECT * FROM (") + t + QStringLiteral(") X"));
+        out = textToLines(QStringLiteral("SELECT * FROM (") + t + QStringLiteral("\n) X"));   // the text may end in a comment
     out << kOrderMarker << QStringLiteral("ORDER BY ") + quotedField + direction;
     return out;
 }
@@ -574,7 +574,8 @@ FilterCommand filterCommand(const QString& baseSql, const QString& criteria, con
     else if (hasExtra)
         c = QLatin1Char('(') + extra + QLatin1Char(')');
 
-    const QString base = QStringLiteral("SELECT * FROM ( ") + baseSql + QStringLiteral(") X");
+    // ") X" on a line of its own: the base query may end in a "--" comment.
+    const QString base = QStringLiteral("SELECT * FROM ( ") + baseSql + QStringLiteral("\n) X");
     const QString order =
         orderBy.trimmed().isEmpty() ? QString() : kOrderMarker + QStringLiteral(" order by ") + orderBy.trimmed();
     FilterCommand r;

@@ -1,7 +1,7 @@
 #include "core/U_Erro.h"
 #include "core/data_module.h"
 #include "core/library.h"
-#include "core/framework/C_DetailGrid5.h"
+#include "core/framework/session_language.h"
 #include "core/framework/C_PesquisaGlobal.h"
 #include "core/framework/C_PesquisaGlobal2.h"
 #include "core/framework/C_PesquisaGlobal5.h"
@@ -48,7 +48,11 @@ TEST_F(LibraryTest, LanguageAndCompanyComeFromTheParametersWithFallbacks)
         writeSessionRows(rows);
         sync();
         EXPECT_EQ(core::DataModule_Library->siLangDispatcher_Main.activeLanguage, c.expectLanguage) << c.language;
-        EXPECT_EQ(framework::TF_DetailGrid5::language, c.expectLanguage - 1) << c.language;
+        EXPECT_EQ(framework::sessionLanguage(), c.expectLanguage - 1) << c.language;
+        // Qt's own buttons speak it too.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"),
+                  QString::fromUtf8(c.expectLanguage == 3 ? "&Yes" : c.expectLanguage == 2 ? "&Sí" : "&Sim"))
+            << c.language;
         EXPECT_EQ(core::RetornaEmpresa().toInt(), c.expectCompany) << c.company;
     }
 }

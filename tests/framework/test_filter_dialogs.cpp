@@ -104,7 +104,7 @@ TEST_F(FilterDialogTest, FiltroGlobalButtonsBuildTestAndSort)
     });
     const QString cmd = d->Filtro(*main, false);
     EXPECT_EQ(cmd, "SELECT * FROM ( " + kBase +
-                       ") X where ( \"observacao\" = 'O''Brien' OR  \"data_emissao\" BETWEEN "
+                       "\n) X where ( \"observacao\" = 'O''Brien' OR  \"data_emissao\" BETWEEN "
                        "TO_DATE('05/03/2024', 'DD-MM-YYYY') AND TO_DATE('31/03/2024', 'DD-MM-YYYY'))"
                        "/* Clausula ORDER BY */ order by \"numero_pedido\" desc");
     EXPECT_EQ(d->ParametersCount, 1);
@@ -182,7 +182,7 @@ TEST_F(FilterDialogTest, FiltroGlobalFailingTestKeepsTheDialogOpen)
         control<QAbstractButton>(d, "B_OK")->click();
         return int(ui::mrNone);
     });
-    EXPECT_EQ(d->Filtro(*main, false), "SELECT * FROM ( " + kBase + ") X where (\"situacao\" = 'A')");
+    EXPECT_EQ(d->Filtro(*main, false), "SELECT * FROM ( " + kBase + "\n) X where (\"situacao\" = 'A')");
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(dialogs->shown[0].message.text.startsWith(kFilterError));
     EXPECT_TRUE(dialogs->shown[0].message.text.contains("nao_existe"));
@@ -276,7 +276,7 @@ TEST_F(FilterDialogTest, HiddenFilterThroughTheListHookKeepsParameters)
     req.oculto = true;
     const FiltroGlobalResult res = filtroGlobalRunner()(req);
     EXPECT_EQ(res.command, "SELECT * FROM ( " + kBase +
-                               ") X where (\"situacao\" = 'A') AND (numero_pedido > 100)"
+                               "\n) X where (\"situacao\" = 'A') AND (numero_pedido > 100)"
                                "/* Clausula ORDER BY */ order by \"numero_pedido\" desc,\"situacao\"");
     ASSERT_EQ(res.params.size(), 1u);
     EXPECT_EQ(res.params[0].value.toInt(), 1);

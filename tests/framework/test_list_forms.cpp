@@ -1,8 +1,11 @@
 #include "tests/support/find_control.h"
+#include "core/framework/C_FiltroGlobal.h"
 #include "core/framework/list_hooks.h"
+#include "core/framework/session_language.h"
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
+#include <QScopeGuard>
 #include <deque>
 
 using namespace korva;
@@ -93,7 +96,7 @@ TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
     emit header->sectionClicked(nome);
     EXPECT_EQ(list->Q_Cadastro->sql(),
               (QStringList{QStringLiteral("SELECT * FROM (SELECT codigo, nome, valor, ativo, obs"),
-                           QStringLiteral("  FROM korva.teste_cadastro"), QStringLiteral(" ORDER BY codigo) X"),
+                           QStringLiteral("  FROM korva.teste_cadastro"), QStringLiteral(" ORDER BY codigo"), QStringLiteral(") X"),
                            QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY \"nome\" ASC /* ORDER ASC */")}));
     EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"ALFA", "BETA", "GAMA"}));
     EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"nome\""));
@@ -101,7 +104,7 @@ TEST_F(FormsTest, TitleClickTogglesAscendingAndDescendingOnTheExactLines)
 
     emit header->sectionClicked(nome);
     EXPECT_EQ(list->Q_Cadastro->sql().last(), QStringLiteral("ORDER BY \"nome\" DESC /* ORDER DESC */"));
-    EXPECT_EQ(list->Q_Cadastro->sql().size(), 5);
+    EXPECT_EQ(list->Q_Cadastro->sql().size(), 6);
     EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"GAMA", "BETA", "ALFA"}));
 
     int valor = control<ui::DataGrid>(list, "DBGrid1")->columnIndex(QStringLiteral("VALOR"));
@@ -180,8 +183,8 @@ TEST_F(FormsTest, FilterAppliesTheDialogsCommandAndRemembersIt)
         ~Reset() { setFiltroGlobalRunner(nullptr); }
     } reset;
 
-    // Same command in another letter case: nothing changes, nothing is remembered.
-    answer.command = list->Q_Cadastro->sqlText().toUpper();
+    // The very same command (what a cancelled dialog answers): nothing changes, nothing is remembered.
+    answer.command = list->Q_Cadastro->sqlText();
     answer.criterio = QStringLiteral("ignored");
     control<QAbstractButton>(list, "B_Filtro")->click();
     ASSERT_EQ(requests.size(), 1u);
@@ -190,7 +193,7 @@ TEST_F(FormsTest, FilterAppliesTheDialogsCommandAndRemembersIt)
     EXPECT_TRUE(list->ULTIMO_CRITERIO_Filtro.isEmpty());
 
     answer.command = QStringLiteral("SELECT * FROM ( ") + list->SQL_INICIAL_Filtro +
-                     QStringLiteral(" ) X WHERE \"valor\" > :V");
+                     QStringLiteral("\n) X WHERE \"valor\" > :V");
     answer.params = {{QStringLiteral("V"), db::Value(15)}};
     answer.criterio = QStringLiteral(" \"valor\" > 15");
     answer.orderBy = QStringLiteral("\"nome\"");
@@ -207,6 +210,85 @@ TEST_F(FormsTest, FilterAppliesTheDialogsCommandAndRemembersIt)
     EXPECT_EQ(requests[2].criterio, QStringLiteral(" \"valor\" > 15"));
     EXPECT_EQ(requests[2].condicaoExtra, QStringLiteral("ativo = 1"));
     EXPECT_EQ(list->GetSQLPrincipal(), list->SQL_INICIAL_Filtro);
+}
+
+TEST_F(FormsTest, FilterThatDiffersOnlyInLetterCaseIsApplied)
+{
+    auto list = openList<TestList2>();
+    FiltroGlobalResult answer;
+    setFiltroGlobalRunner([&](const FiltroGlobalRequest&) { return answer; });
+    const auto reset = qScopeGuard([] { setFiltroGlobalRunner(nullptr); });
+    // Each filter differs from the one before only in the case of a quoted value.
+    struct Case { const char* name; const char* criterio; QStringList names; };
+    const Case cases[] = {
+        {"alfa", " nome = 'alfa'", {}},
+        {"ALFA", " nome = 'ALFA'", {"ALFA"}},
+        {"Alfa", " nome = 'Alfa'", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer.command = QStringLiteral("SELECT * FROM ( ") + list->SQL_INICIAL_Filtro +
+                         QStringLiteral("\n) X WHERE nome = '") + QLatin1String(c.name) + QLatin1Char('\'');
+        answer.criterio = QLatin1String(c.criterio);
+        control<QAbstractButton>(list, "B_Filtro")->click();
+        EXPECT_EQ(list->Q_Cadastro->sqlText(), answer.command);
+        EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), c.names);
+        EXPECT_EQ(list->GetCriterioFiltro(), answer.criterio);
+    }
+}
+
+TEST_F(FormsTest, QueryEndingInALineCommentSortsFiltersAndReloads)
+{
+    registerFilterDialogs();
+    ui::FormPtr<TestList2> list(ui::Form::create<TestList2>());
+    QStringList sql = list->Q_Cadastro->sql();
+    sql.last() += QStringLiteral(" -- cadastro de teste");
+    list->Q_Cadastro->setSql(sql);
+    list->show();
+    QApplication::processEvents();
+    ASSERT_EQ(list->Q_Cadastro->recordCount(), 3);
+
+    // Title sort wraps the text.
+    list->OnCliqueTitulo(control<ui::DataGrid>(list, "DBGrid1"),
+                         control<ui::DataGrid>(list, "DBGrid1")->columnIndex(QStringLiteral("NOME")));
+    EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"ALFA", "BETA", "GAMA"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // The filter command wraps the base text (built and tested by the real dialog).
+    list->AplicaFiltro(QStringLiteral("valor > 15"));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(column(*list->Q_Cadastro, "NOME"), (QStringList{"ALFA", "GAMA"}));
+
+    // Reloading one row wraps it too.
+    ASSERT_TRUE(list->MainTable->locate(QStringLiteral("CODIGO"), {db::Value(3)}));
+    admin(QStringLiteral("UPDATE korva.teste_cadastro SET nome = 'GAMA NOVO' WHERE codigo = 3"));
+    list->AtualizaValueFields(QStringLiteral("CODIGO"));
+    EXPECT_EQ(list->MainTable->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("GAMA NOVO"));
+}
+
+TEST_F(FormsTest, NewerListingTitleFollowsTheSessionLanguage)
+{
+    std::vector<ListingRequest> asked;
+    setListingHook([&](const ListingRequest& r) { asked.push_back(r); });
+    const auto reset = qScopeGuard([] {
+        setListingHook(nullptr);
+        setSessionLanguage(0);
+    });
+    // The older list keeps its fixed Portuguese prefix.
+    struct Case { int language; const char* newer; };
+    const Case cases[] = {{0, "Listagem Cadastro 5"}, {1, "ListadoCadastro 5"}, {2, "ReportCadastro 5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        setSessionLanguage(c.language);
+        asked.clear();
+        auto l5 = openList<TestList5>();
+        control<QAbstractButton>(l5, "B_Print")->click();
+        auto l2 = openList<TestList2>();
+        control<QAbstractButton>(l2, "B_Print")->click();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].title, QString::fromUtf8(c.newer));
+        EXPECT_EQ(asked[1].title, QStringLiteral("Listagem Cadastro de Teste"));
+    }
 }
 
 TEST_F(FormsTest, PrintHandsTheGridToTheListing)

@@ -270,14 +270,14 @@ TEST(SqlTextFilter, OperatorButtonsTable)
 TEST(SqlTextFilter, CommandWithCriteriaExtraAndSort)
 {
     struct Case { QString criteria, extra, order, result, test; } cases[] = {
-        {"", "", "", "SELECT * FROM ( select * from t) X", "SELECT * FROM ( select * from t) X where 1 = 0"},
-        {" \"a\" = 1", "", "", "SELECT * FROM ( select * from t) X where ( \"a\" = 1)",
-         "SELECT * FROM ( select * from t) X where ( \"a\" = 1) and 1 = 0"},
-        {"", "b = 2", "", "SELECT * FROM ( select * from t) X where (b = 2)",
-         "SELECT * FROM ( select * from t) X where (b = 2) and 1 = 0"},
+        {"", "", "", "SELECT * FROM ( select * from t\n) X", "SELECT * FROM ( select * from t\n) X where 1 = 0"},
+        {" \"a\" = 1", "", "", "SELECT * FROM ( select * from t\n) X where ( \"a\" = 1)",
+         "SELECT * FROM ( select * from t\n) X where ( \"a\" = 1) and 1 = 0"},
+        {"", "b = 2", "", "SELECT * FROM ( select * from t\n) X where (b = 2)",
+         "SELECT * FROM ( select * from t\n) X where (b = 2) and 1 = 0"},
         {"a = 1 OR a = 2", "b = 2", "\"nome\" desc,\"codigo\"",
-         "SELECT * FROM ( select * from t) X where (a = 1 OR a = 2) AND (b = 2)/* Clausula ORDER BY */ order by \"nome\" desc,\"codigo\"",
-         "SELECT * FROM ( select * from t) X where (a = 1 OR a = 2) AND (b = 2) and 1 = 0/* Clausula ORDER BY */ order by \"nome\" desc,\"codigo\""},
+         "SELECT * FROM ( select * from t\n) X where (a = 1 OR a = 2) AND (b = 2)/* Clausula ORDER BY */ order by \"nome\" desc,\"codigo\"",
+         "SELECT * FROM ( select * from t\n) X where (a = 1 OR a = 2) AND (b = 2) and 1 = 0/* Clausula ORDER BY */ order by \"nome\" desc,\"codigo\""},
     };
     for (const auto& c : cases) {
         const auto cmd = filterCommand("select * from t", c.criteria, c.extra, c.order);
@@ -427,16 +427,16 @@ TEST(SqlTextSort, ToggleVariant)
 {
     const QStringList base{"select a, b from t"};
     const QStringList first = toggleSortSql(base, "\"a\"");
-    EXPECT_EQ(first, QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker,
+    EXPECT_EQ(first, QStringList({"SELECT * FROM (select a, b from t", ") X", kOrderMarker,
                                   "ORDER BY \"a\" ASC /* ORDER ASC */"}));
     const QStringList second = toggleSortSql(first, "\"a\"");
-    EXPECT_EQ(second, QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker,
+    EXPECT_EQ(second, QStringList({"SELECT * FROM (select a, b from t", ") X", kOrderMarker,
                                    "ORDER BY \"a\" DESC /* ORDER DESC */"}));
     EXPECT_EQ(toggleSortSql(second, "\"a\""), first);
-    EXPECT_EQ(toggleSortSql(second, "\"b\""), QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker,
+    EXPECT_EQ(toggleSortSql(second, "\"b\""), QStringList({"SELECT * FROM (select a, b from t", ") X", kOrderMarker,
                                                            "ORDER BY \"b\" ASC /* ORDER ASC */"}));
     EXPECT_EQ(toggleSortSql(base, "\"a\"", true),
-              QStringList({"SELECT * FROM (select a, b from t) X", kOrderMarker, "ORDER BY \"a\""}));
+              QStringList({"SELECT * FROM (select a, b from t", ") X", kOrderMarker, "ORDER BY \"a\""}));
 }
 
 TEST(SqlTextSort, LineVariantByWhereMarkerRule)

@@ -21,16 +21,16 @@ TEST(TitleSort, ToggleWrapsThenAlternatesDirection)
 {
     const QStringList base = L({"SELECT codigo, nome", "  FROM korva.teste_cadastro"});
     QStringList first = toggleSortSql(base, QStringLiteral("\"nome\""));
-    EXPECT_EQ(first, L({"SELECT * FROM (SELECT codigo, nome", "  FROM korva.teste_cadastro) X", "/* Clausula ORDER BY */",
+    EXPECT_EQ(first, L({"SELECT * FROM (SELECT codigo, nome", "  FROM korva.teste_cadastro", ") X", "/* Clausula ORDER BY */",
                         "ORDER BY \"nome\" ASC /* ORDER ASC */"}));
     QStringList second = toggleSortSql(first, QStringLiteral("\"nome\""));
-    EXPECT_EQ(second, L({"SELECT * FROM (SELECT codigo, nome", "  FROM korva.teste_cadastro) X", "/* Clausula ORDER BY */",
+    EXPECT_EQ(second, L({"SELECT * FROM (SELECT codigo, nome", "  FROM korva.teste_cadastro", ") X", "/* Clausula ORDER BY */",
                          "ORDER BY \"nome\" DESC /* ORDER DESC */"}));
     QStringList third = toggleSortSql(second, QStringLiteral("\"nome\""));
     EXPECT_EQ(third.last(), QStringLiteral("ORDER BY \"nome\" ASC /* ORDER ASC */"));
     QStringList other = toggleSortSql(second, QStringLiteral("\"codigo\""));
     EXPECT_EQ(other.last(), QStringLiteral("ORDER BY \"codigo\" ASC /* ORDER ASC */"));
-    EXPECT_EQ(other.size(), 4);
+    EXPECT_EQ(other.size(), 5);
 }
 
 TEST(TitleSort, ToggleCutsAtAnExistingMarker)
