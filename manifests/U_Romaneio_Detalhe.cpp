@@ -95,6 +95,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
 void TF_Romaneio_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
+    criaMontagem();
     OnCommit = [this](int kind) {
         if (commitHook_)
             commitHook_(kind == 1 ? CommitKind::Exclui : CommitKind::Grava);
@@ -177,6 +178,7 @@ bool TF_Romaneio_Detalhe::editing() const
 
 void TF_Romaneio_Detalhe::abrirNovo()
 {
+    habilitaMontagem(true);
     Panel1->setEnabled(true);
     chk_Transbordo->setEnabled(true);
     TabSheet1->setEnabled(true);
@@ -190,6 +192,7 @@ void TF_Romaneio_Detalhe::abrirExistente(std::optional<bool> cabecalhoLiberado)
         TabSheet1->setEnabled(*cabecalhoLiberado);
         chk_Transbordo->setEnabled(*cabecalhoLiberado);
     }
+    habilitaMontagem(cabecalhoLiberado);
     AlteraRegistro(row());
 }
 
