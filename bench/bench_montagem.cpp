@@ -3,6 +3,7 @@
 // load and its totals read again; beside the raw libpq time of the same statements on the
 // same connection. The two alternate pair by pair; the orders are taken off again (untimed)
 // after each run. Prints the median ratio, its spread and the time per order.
+#include "bench/bench_role.h"
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "manifests/carga/carga_listas_sql.h"
@@ -169,10 +170,7 @@ int main(int argc, char** argv)
                                   env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) {
-            d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
-                   {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
-        };
+        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
         db.open(info);
         db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         g_romaneio = db.scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO) "
