@@ -252,7 +252,7 @@ TEST_F(planejamento, LinkAfterLastPositionAndUnlink)
                                     "data_inclusao_romaneio > korva.sysdate() - interval '1 minute'), ';' ORDER BY sequencial_pedido) "
                                     "FROM korva_ven.pedido WHERE sequencial_pedido IN (%1, %2, %3)")
                          .arg(orders[0]).arg(orders[1]).arg(orders[2])),
-              QStringLiteral("6|KORVA_APP|true;7|KORVA_APP|true;8|KORVA_APP|true"));
+              QStringLiteral("6|KORVA_APP|t;7|KORVA_APP|t;8|KORVA_APP|t"));
     EXPECT_EQ(q("Q_RomaneioPlanejado")->fieldByName(QStringLiteral("QUANTIDADE_TOTAL")).asInteger(), 4);
 
     // The orders of the planned manifest, position 0 last; unlink two of them.
@@ -345,7 +345,8 @@ TEST_F(planejamento, AlteraAndCancelarFindThePlannedManifest)
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].message.text, selecioneRomaneioOperacao);
 
-    const int r = addManifest(QStringLiteral("situacao, data"), QStringLiteral("'A', korva.sysdate() - interval '2 days'"));
+    const int r = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    admin(QStringLiteral("UPDATE korva_ven.romaneio SET data = data - interval '2 days' WHERE sequencial_romaneio = %1").arg(r));
     L().DataInicial->setDate(today);
     auto* base = c<QDateEdit>("edtplanDataBase");
     base->setDate(today.addDays(-2));
