@@ -108,7 +108,10 @@ void setup()
                              .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
                                   env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     g_db = new db::Database(QStringLiteral("Data_Base"));
-    g_db->afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+    g_db->afterConnect = [](db::Database& d) {
+        d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
+               {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
+    };
     g_db->open(info);
     g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(g_empresa)}});
 
@@ -128,7 +131,7 @@ void setup()
                                   "   AND sequencial_transportadora IS NOT NULL AND codigo_veiculo IS NOT NULL"),
                               {{QStringLiteral("E"), db::Value(g_empresa)}, {QStringLiteral("A"), db::Value(g_from)},
                                {QStringLiteral("B"), db::Value(g_to)}})
-                     .toLongLong();
+                     .toInt64();
 
     g_form = ui::Form::create<manifests::TF_Romaneio>();
     manifests::F_Romaneio = g_form;

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -93,6 +94,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
 void TF_Romaneio_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
+    criaMontagem();
     OnCommit = [this](int kind) {
         if (commitHook_)
             commitHook_(kind == 1 ? CommitKind::Exclui : CommitKind::Grava);
@@ -172,6 +174,7 @@ bool TF_Romaneio_Detalhe::editing() const
 
 void TF_Romaneio_Detalhe::abrirNovo()
 {
+    habilitaMontagem(true);
     Panel1->setEnabled(true);
     chk_Transbordo->setEnabled(true);
     TabSheet1->setEnabled(true);
@@ -185,6 +188,7 @@ void TF_Romaneio_Detalhe::abrirExistente(std::optional<bool> cabecalhoLiberado)
         TabSheet1->setEnabled(*cabecalhoLiberado);
         chk_Transbordo->setEnabled(*cabecalhoLiberado);
     }
+    habilitaMontagem(cabecalhoLiberado);
     AlteraRegistro(row());
 }
 
@@ -200,10 +204,9 @@ void TF_Romaneio_Detalhe::refreshHeader()
 
 void TF_Romaneio_Detalhe::readTime(QTimeEdit* e, const char* column)
 {
-    loadingTimes_ = true;
+    const QScopedValueRollback loading(loadingTimes_, true);
     const QDateTime v = fld(column).asDateTime();
     e->setTime(v.isValid() ? v.time() : QTime(0, 0));
-    loadingTimes_ = false;
 }
 
 void TF_Romaneio_Detalhe::writeTime(QTimeEdit* e, const char* column)

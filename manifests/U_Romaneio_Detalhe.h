@@ -9,6 +9,7 @@
 #include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
 
+class QBoxLayout;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -27,6 +28,8 @@ class FieldRadio;
 
 namespace korva::manifests {
 
+class TF_Romaneio_Detalhe_Pedido_Romaneio;
+
 class TF_Romaneio_Detalhe : public framework::TF_DetailGrid2, public RomaneioDetalhe {
     Q_OBJECT
 public:
@@ -41,11 +44,11 @@ public:
     void DBEdit2Exit();
     // Closing the date picker of "Data": the picked day with the current time of day.
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
+    // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
+    void B_MontagemCargaClick();
 
     // Runs after each commit of the record form, inside its transaction.
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
-    // The settings read at the last showing.
-    const DetalheAjustes& ajustes() const { return ajustes_; }
 
     // --- RomaneioDetalhe --------------------------------------------------------------
     void abrirNovo() override;
@@ -60,6 +63,9 @@ private:
     void buildCarga();
     void wireHandlers();
     void wireLookups();
+    void buildMontagem(QBoxLayout* carga);
+    void criaMontagem();
+    void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
 
     // Showing steps.
     DetalheLinha linhaAtual(bool temFilhos) const;
@@ -144,6 +150,9 @@ private:
     QLabel* LBL_PesoBalancao;
 
     ui::DataGrid* grdCarga;
+    QToolButton* B_MontagemCarga;
+    QAction* Adiciona1;
+    TF_Romaneio_Detalhe_Pedido_Romaneio* montagem_ = nullptr;
     QLabel* LBL_Bruto;
     QLabel* LBL_Capacidade;
     QLabel* LBL_Disponivel;

@@ -152,7 +152,7 @@ protected:
     void otherUserSaves(int numero, const std::function<void(db::Query&)>& change)
     {
         db::Database other(QStringLiteral("Data_Base_Outro"));
-        other.afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+        other.afterConnect = [](db::Database& d) { enableAppRole(d); };
         other.open(tdb->appConninfo());
         db::Query q(other);
         db::UpdateSql upd;
@@ -270,8 +270,9 @@ TEST_F(romaneio_two_saves, OrdersStayFreeWhileTheRegistryAnswersSlowly)
     });
     openWorkbench();
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        DetalheView view(qobject_cast<manifests::TF_Romaneio_Detalhe*>(d));
-        auto* det = &view;
+        const auto det = test::detalheShown(d);
+        if (!det)
+            return int(ui::mrCancel);
         dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrOk); });   // the registry dialog
         det->DBCheckBox2->click();
         det->B_Grava->click();
