@@ -9,15 +9,18 @@ namespace korva::orders {
 
 bool consultaPedido(const PedidoConsultado& p)
 {
+    // An order entry open behind the manifests keeps its own list and detail.
+    TF_DigitacaoPedido* listaAnterior = F_DigitacaoPedido;
+    TF_DigitacaoPedidoDetalhe* detalheAnterior = F_DigitacaoPedidoDetalhe;
     auto* lista = ui::Form::create<TF_DigitacaoPedido>();
     F_DigitacaoPedido = lista;
     TF_DigitacaoPedidoDetalhe* detalhe = nullptr;
     auto release = qScopeGuard([&] {
         if (detalhe)
             detalhe->free();
-        F_DigitacaoPedidoDetalhe = nullptr;
         lista->free();
-        F_DigitacaoPedido = nullptr;
+        F_DigitacaoPedidoDetalhe = detalheAnterior;
+        F_DigitacaoPedido = listaAnterior;
     });
     lista->origem = QStringLiteral("CO");
     db::Query& mt = *lista->MainTable;
