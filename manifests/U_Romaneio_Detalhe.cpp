@@ -90,6 +90,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     buildIntegracoes();
     wireHandlers();
     wireLookups();
+    wirePesquisas();
 }
 
 void TF_Romaneio_Detalhe::FormCreate()
@@ -286,6 +287,8 @@ void TF_Romaneio_Detalhe::showPedidoCTe(bool on)
 {
     LabelPedidoCTe->setVisible(on);
     edtPedidoCTe->setVisible(on);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnPesquisaPedidoCTe")))
+        b->setVisible(on);
 }
 
 void TF_Romaneio_Detalhe::DBEdit2Exit()
