@@ -282,13 +282,8 @@ void TF_Romaneio_Detalhe::edtPedidoCTeExit()
 void TF_Romaneio_Detalhe::DBELocalExpedicaoExit()
 {
     const db::Value id = chave(fld("ID_ARMAZEM_EXPORTACAO"));
-    const ArmazemLido a = id.isNull() ? ArmazemLido{} : leArmazem(id.toInt64());
-    fld("NOME_ARMAZEM").setValue(a.nome);
-    // A warehouse that takes its loads through its web service needs no file.
-    const bool arquivos = a.formaIntegracao != QLatin1String("W");
-    for (const char* b : {"B_SalvarArquivo", "B_EnviarArquivo"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(b)))
-            w->setVisible(arquivos);
+    fld("NOME_ARMAZEM").setValue(id.isNull() ? db::Value() : leArmazem(id.toInt64()).nome);
+    atualizaBotoesArquivo();   // the file buttons follow the warehouse's way of integration
 }
 
 } // namespace korva::manifests
