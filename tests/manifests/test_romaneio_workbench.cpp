@@ -56,7 +56,8 @@ TEST_F(ManifestTest, NovoCreatesAManifestWithItsDefaultsAndSavesIt)
                              "placa_veiculo, uf_placa, to_char(data_saida, 'YYYY-MM-DD'), to_char(data, 'YYYY-MM-DD')) "
                              "FROM korva_ven.romaneio WHERE sequencial_romaneio = %1")
                          .arg(numero)),
-              QString("1|0|PR|0|0|0|L|0|A|0|D|10|1|1|3|TRP1A23|SC|%1|%2")
+              // The vehicle chosen after the carrier gives its own plate (the carrier's default goes).
+              QString("1|0|PR|0|0|0|L|0|A|0|D|10|1|1|3|ABC1D23|SC|%1|%2")
                   .arg(today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)));
     // The list shows it after the save, in the colour of a manifest in assembly.
     L().B_Localiza->click();
