@@ -172,8 +172,10 @@ bool TF_Romaneio_Detalhe::editing() const
     return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
 }
 
-void TF_Romaneio_Detalhe::abrirNovo()
+void TF_Romaneio_Detalhe::abrirNovo(const AberturaDetalhe& lido)
 {
+    ajustesLidos_ = lido.ajustes;
+    useRights(lido.direitos);
     habilitaMontagem(true);
     Panel1->setEnabled(true);
     chk_Transbordo->setEnabled(true);
@@ -181,8 +183,10 @@ void TF_Romaneio_Detalhe::abrirNovo()
     NovoRegistro(row());
 }
 
-void TF_Romaneio_Detalhe::abrirExistente(std::optional<bool> cabecalhoLiberado)
+void TF_Romaneio_Detalhe::abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado)
 {
+    ajustesLidos_ = lido.ajustes;
+    useRights(lido.direitos);
     if (cabecalhoLiberado) {
         Panel1->setEnabled(*cabecalhoLiberado);
         TabSheet1->setEnabled(*cabecalhoLiberado);
@@ -286,6 +290,12 @@ void TF_Romaneio_Detalhe::showPedidoCTe(bool on)
 
 void TF_Romaneio_Detalhe::DBEdit2Exit()
 {
+    saiTransportadora(true);
+}
+
+// The carrier's exit step; the showing reads the totals itself, once, after it.
+void TF_Romaneio_Detalhe::saiTransportadora(bool reabrePeso)
+{
     const db::Value v = fld("SEQUENCIAL_TRANSPORTADORA").value();
     auto setIfChanged = [this](const char* name, const db::Value& value) {
         if (fld(name).value() != value)
@@ -298,7 +308,8 @@ void TF_Romaneio_Detalhe::DBEdit2Exit()
         setIfChanged("ID_CTE_PEDIDO", db::Value());
         if (!v.isNull())
             setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", db::Value(0));
-        reopenPeso();
+        if (reabrePeso)
+            reopenPeso();
         return;
     }
     setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", t.utilizaMonitoramento);
@@ -311,7 +322,8 @@ void TF_Romaneio_Detalhe::DBEdit2Exit()
         setIfChanged("PLACA_VEICULO", t.placa);
         setIfChanged("UF_PLACA", t.ufPlaca);
     }
-    reopenPeso();
+    if (reabrePeso)
+        reopenPeso();
 }
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)

@@ -42,6 +42,7 @@ public:
     void DBCheckBox1Click();
     void LBLMotivoClick();
     void DBEdit2Exit();
+    void saiTransportadora(bool reabrePeso);
     // Closing the date picker of "Data": the picked day with the current time of day.
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
     // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
@@ -51,8 +52,8 @@ public:
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
 
     // --- RomaneioDetalhe --------------------------------------------------------------
-    void abrirNovo() override;
-    void abrirExistente(std::optional<bool> cabecalhoLiberado) override;
+    void abrirNovo(const AberturaDetalhe& lido) override;
+    void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) override;
     void fillSaveContext(RomaneioSaveContext& ctx) override;
 
 private:
@@ -95,6 +96,7 @@ private:
     RomaneioLista* lista_;
     ui::DataSource* ds_;
     DetalheAjustes ajustes_;
+    std::optional<DetalheAjustes> ajustesLidos_;   // read by the list for the coming showing
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
 

@@ -7,19 +7,6 @@
 
 namespace korva::manifests {
 
-// Installation and company settings the detail reads once per showing.
-struct DetalheAjustes {
-    qint64 ordemCarregamentoRomaneio = 0;     // 1: "Ordem Carregamento", else "Ordem Embarque"
-    bool liberacaoRomaneio = false;           // the release box is offered
-    bool temParametros = false;               // the company has a sales-parameters row
-    std::optional<qint64> transportadoraPadrao;
-    QString fretePadrao;
-    bool controleCsn = false;                 // sanitary certificates and the loading reference
-    bool obrigaHorarioRecebimento = false;    // the customer's receiving time matters
-    bool horaSaidaFaturamento = false;        // departure times are typed
-    bool seloFiscal = false;
-};
-
 // What the showing reads of the manifest row.
 struct DetalheLinha {
     bool inserindo = false;
