@@ -5,6 +5,7 @@
 #include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_peso.h"
 #include "platform/abort.h"
+#include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/field_controls.h"
@@ -91,6 +92,16 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     wireLookups();
 }
 
+// A transshipment master is saved only with its delivery sector: the box is offered once
+// the form has a field for the sector.
+bool TF_Romaneio_Detalhe::transbordoOferecido() const
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
+            return true;
+    return false;
+}
+
 void TF_Romaneio_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
@@ -136,6 +147,7 @@ void TF_Romaneio_Detalhe::wireHandlers()
         });
     });
     radio_transporte->onClick = [this] { reopenPeso(); };
+    cxDBRGLocalExpedicao->onClick = [this] { ui::guarded(this, [this] { cxDBRGLocalExpedicaoClick(); }); };
     connect(Edt_HoraSaida, &QTimeEdit::timeChanged, this, [this] { writeTime(Edt_HoraSaida, "HORARIO_SAIDA"); });
     connect(Edt_HoraSaidaSimples, &QTimeEdit::timeChanged, this,
             [this] { writeTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA"); });
@@ -178,7 +190,7 @@ void TF_Romaneio_Detalhe::abrirNovo(const AberturaDetalhe& lido)
     useRights(lido.direitos);
     habilitaMontagem(true);
     Panel1->setEnabled(true);
-    chk_Transbordo->setEnabled(true);
+    chk_Transbordo->setEnabled(transbordoOferecido());
     TabSheet1->setEnabled(true);
     NovoRegistro(row());
 }
@@ -190,7 +202,7 @@ void TF_Romaneio_Detalhe::abrirExistente(const AberturaDetalhe& lido, std::optio
     if (cabecalhoLiberado) {
         Panel1->setEnabled(*cabecalhoLiberado);
         TabSheet1->setEnabled(*cabecalhoLiberado);
-        chk_Transbordo->setEnabled(*cabecalhoLiberado);
+        chk_Transbordo->setEnabled(*cabecalhoLiberado && transbordoOferecido());
     }
     habilitaMontagem(cabecalhoLiberado);
     AlteraRegistro(row());
@@ -324,6 +336,19 @@ void TF_Romaneio_Detalhe::saiTransportadora(bool reabrePeso)
     }
     if (reabrePeso)
         reopenPeso();
+}
+
+// Dispatch place: the warehouse is asked for outside "Local"; "Local" clears it.
+void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
+{
+    const LocalExpedicao l = localExpedicao(fld("LOCAL_EXPEDICAO").asString());
+    if (l.limpaArmazem && editing()) {
+        for (const char* name : {"ID_ARMAZEM_EXPORTACAO", "NOME_ARMAZEM"})
+            if (!fld(name).isNull())
+                fld(name).clear();
+    }
+    DBELocalExpedicao->setEnabled(l.armazemHabilitado);
+    setBase(DBELocalExpedicao, fundo(l.fundo));
 }
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)

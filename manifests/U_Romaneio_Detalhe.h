@@ -41,6 +41,7 @@ public:
     void FormKeyPress(QChar& key) override;
     void DBCheckBox1Click();
     void LBLMotivoClick();
+    void cxDBRGLocalExpedicaoClick();
     void DBEdit2Exit();
     void saiTransportadora(bool reabrePeso);
     // Closing the date picker of "Data": the picked day with the current time of day.
@@ -90,6 +91,7 @@ private:
     void writeTime(QTimeEdit* e, const char* column);
     void readTime(QTimeEdit* e, const char* column);
     bool releaseTicked() const;
+    bool transbordoOferecido() const;
     void showPedidoCTe(bool on);
     QColor fundo(Fundo f) const;
 

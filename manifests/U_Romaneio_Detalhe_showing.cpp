@@ -51,6 +51,7 @@ void TF_Romaneio_Detalhe::FormShow()
     applyExibicao(e);
     if (e.modoConsulta)
         applyViewMode();
+    cxDBRGLocalExpedicaoClick();
 }
 
 // A new row takes the server's date and the company's default carrier.
@@ -95,7 +96,7 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     Novo1->setEnabled(e.novoHabilitado);
     DBEdit1->setEnabled(e.placaHabilitada);
     cmbUF->setEnabled(e.placaHabilitada);
-    chk_Transbordo->setEnabled(e.transbordoHabilitado);
+    chk_Transbordo->setEnabled(e.transbordoHabilitado && transbordoOferecido());
 
     Q_Pedido->open();
     reopenPeso();
@@ -107,10 +108,6 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     PageControl1->setCurrentWidget(TabSheet1);
     applySealBlock(e);
 
-    DBELocalExpedicao->setEnabled(e.armazemHabilitado);
-    QPalette pal = DBELocalExpedicao->palette();
-    pal.setColor(QPalette::Base, fundo(e.armazemFundo));
-    DBELocalExpedicao->setPalette(pal);
     DBEdit8->setEnabled(e.mestreHabilitado);
     const bool marcado = releaseTicked();
     lista_->setReleaseMarkers({marcado, marcado});

@@ -81,10 +81,11 @@ struct CamposExportacao {
 };
 CamposExportacao camposExportacao(bool exportacao);
 
-// Dispatch place: any place but "Local" asks for the export warehouse.
+// Dispatch place: any place but "Local" asks for the export warehouse; "Local" clears it.
 struct LocalExpedicao {
     bool armazemHabilitado = false;
     Fundo fundo = Fundo::Menu;
+    bool limpaArmazem = true;
     bool operator==(const LocalExpedicao&) const = default;
 };
 LocalExpedicao localExpedicao(const QString& local);
