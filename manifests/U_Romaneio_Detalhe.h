@@ -26,6 +26,11 @@ class DBMemo;
 class FieldRadio;
 }
 
+namespace korva::manifests::monitoring {
+class MonitoringTab;
+class TraceabilityTab;
+}
+
 namespace korva::manifests {
 
 class TF_Romaneio_Detalhe_Pedido_Romaneio;
@@ -63,6 +68,10 @@ private:
     void buildGeral();
     void buildSealBlock(QFormLayout* geral);
     void buildCarga();
+    // The monitoring and traceability pages (U_Romaneio_Detalhe_integracoes.cpp).
+    void buildIntegracoes();
+    void exibeIntegracoes();
+    void PageControl1Change();
     void wireHandlers();
     void wireLookups();
     void buildMontagem(QBoxLayout* carga);
@@ -126,6 +135,8 @@ private:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
+    monitoring::MonitoringTab* tabMonitoramento;
+    monitoring::TraceabilityTab* tabSafeTrace;
     ui::DBEdit* DBEdit2;
     ui::FieldRadio* radio_transporte;
     ui::DBEdit* DBEdit4;
