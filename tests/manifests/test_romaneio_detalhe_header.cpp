@@ -59,11 +59,7 @@ TEST_F(ManifestTest, TransshipmentBoxIsOfferedOnlyWithTheDeliverySectorField)
     for (QToolButton* b : {L().B_Novo, L().B_Altera}) {
         SCOPED_TRACE(b->objectName().toStdString());
         withDetail(b, [&](DetalheView* d) {
-            bool setor = false;
-            for (QWidget* w : d->form->findChildren<QWidget*>())
-                if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == "ID_SETOR_ENTREGA")
-                    setor = setor || (w->isEnabled() && !w->isHidden());
-            EXPECT_EQ(d->chk_Transbordo->isEnabled(), setor);
+            EXPECT_EQ(d->chk_Transbordo->isEnabled(), sectorFieldShown(d->form));
         });
     }
 }
