@@ -353,6 +353,7 @@ void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
     }
     DBELocalExpedicao->setEnabled(l.armazemHabilitado);
     setBase(DBELocalExpedicao, fundo(l.fundo));
+    atualizaBotoesArquivo();
 }
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)
