@@ -78,6 +78,7 @@ private:
     [[noreturn]] void refuseLinked(qint64 numero);
     bool planejamentoVisivel() const;
     void LocalizaRomaneioPlanejado();
+    AberturaDetalhe leAbertura();
 
     db::Query* Q_Romaneio;
     db::UpdateSql Upd_Romaneio;
@@ -101,6 +102,8 @@ private:
     Abertura abertura_ = Abertura::Nenhuma;
     OrigemAcesso origemAcesso_ = OrigemAcesso::Lista;
     RomaneioPreset preset_;
+    // What the list read for the opening under way, handed to the detail.
+    std::optional<AberturaDetalhe> abrindo_;
     ReleaseMarkers liberado_;
     RegistryCheckFactory registryCheckFactory_;
 };
