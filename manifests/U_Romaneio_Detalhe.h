@@ -47,7 +47,9 @@ public:
     void FormKeyPress(QChar& key) override;
     void DBCheckBox1Click();
     void LBLMotivoClick();
+    void cxDBRGLocalExpedicaoClick();
     void DBEdit2Exit();
+    void saiTransportadora(bool reabrePeso);
     // Closing the date picker of "Data": the picked day with the current time of day.
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
     // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
@@ -62,8 +64,8 @@ public:
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
 
     // --- RomaneioDetalhe --------------------------------------------------------------
-    void abrirNovo() override;
-    void abrirExistente(std::optional<bool> cabecalhoLiberado) override;
+    void abrirNovo(const AberturaDetalhe& lido) override;
+    void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) override;
     void fillSaveContext(RomaneioSaveContext& ctx) override;
 
 private:
@@ -108,12 +110,14 @@ private:
     void writeTime(QTimeEdit* e, const char* column);
     void readTime(QTimeEdit* e, const char* column);
     bool releaseTicked() const;
+    bool transbordoOferecido() const;
     void showPedidoCTe(bool on);
     QColor fundo(Fundo f) const;
 
     RomaneioLista* lista_;
     ui::DataSource* ds_;
     DetalheAjustes ajustes_;
+    std::optional<DetalheAjustes> ajustesLidos_;   // read by the list for the coming showing
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
 
