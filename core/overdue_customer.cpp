@@ -9,16 +9,9 @@
 
 namespace korva::core {
 
-std::map<double, OverdueTitle> overdueTitles(db::Database& db, const std::vector<double>& clientes, double empresa)
+QStringList overdueTitlesSql()
 {
-    std::map<double, OverdueTitle> out;
-    if (clientes.empty())
-        return out;
-    QStringList keys;
-    for (double c : clientes)
-        keys << QString::number(qint64(c));
-    db::Query q(db);
-    q.setSql({
+    return {
         "SELECT DISTINCT ON (D.CODIGO_CLIENTE) D.CODIGO_CLIENTE, D.RAZAO_SOCIAL, D.DATA_VENCIMENTO FROM (",
         "  SELECT T.CODIGO_CLIENTE, C.RAZAO_SOCIAL, T.NUMERO_TITULO NUMERO, T.DATA_VENCIMENTO, T.VALOR",
         "    FROM KORVA_FIN.TITULO_RECEBER T",
@@ -40,7 +33,19 @@ std::map<double, OverdueTitle> overdueTitles(db::Database& db, const std::vector
         " WHERE EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS PR",
         "                WHERE PR.CODIGO_EMPRESA = :CODIGO_EMPRESA AND PR.VALIDA_CLIENTE_DEV_ROMANEIO = 1)",
         " ORDER BY D.CODIGO_CLIENTE, D.DATA_VENCIMENTO",
-    });
+    };
+}
+
+std::map<double, OverdueTitle> overdueTitles(db::Database& db, const std::vector<double>& clientes, double empresa)
+{
+    std::map<double, OverdueTitle> out;
+    if (clientes.empty())
+        return out;
+    QStringList keys;
+    for (double c : clientes)
+        keys << QString::number(qint64(c));
+    db::Query q(db);
+    q.setSql(overdueTitlesSql());
     q.paramByName(QStringLiteral("CLIENTES")).setAsString(QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'));
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
     q.open();

@@ -4,6 +4,7 @@
 // orders to manifests.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,6 +24,7 @@ struct OverdueTitle {
 
 // One round trip: the earliest overdue title of each customer that has one (only when the
 // company checks overdue customers on manifests).
+QStringList overdueTitlesSql();   // parameters CLIENTES ("{k1,k2}"), CODIGO_EMPRESA
 std::map<double, OverdueTitle> overdueTitles(db::Database& db, const std::vector<double>& clientes, double empresa);
 
 // "O cliente \"...\" possui título vencido desde ... Confirma a inclusão deste pedido no Romaneio?"
