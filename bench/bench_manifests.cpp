@@ -128,7 +128,7 @@ void setup()
                                   "   AND sequencial_transportadora IS NOT NULL AND codigo_veiculo IS NOT NULL"),
                               {{QStringLiteral("E"), db::Value(g_empresa)}, {QStringLiteral("A"), db::Value(g_from)},
                                {QStringLiteral("B"), db::Value(g_to)}})
-                     .toLongLong();
+                     .toInt64();
 
     g_form = ui::Form::create<manifests::TF_Romaneio>();
     manifests::F_Romaneio = g_form;

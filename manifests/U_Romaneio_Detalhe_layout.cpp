@@ -23,6 +23,7 @@ namespace {
 QHBoxLayout* hrow(std::initializer_list<QWidget*> ws, bool stretch = false)
 {
     auto* l = new QHBoxLayout;
+    l->setSpacing(6);
     for (QWidget* w : ws)
         l->addWidget(w);
     if (stretch)
@@ -127,6 +128,8 @@ void TF_Romaneio_Detalhe::buildHeader()
 
     // Left: three rows of fields; right of the dates: the cancellation group.
     auto* linhas = new QVBoxLayout;
+    linhas->setContentsMargins(6, 4, 6, 2);
+    linhas->setSpacing(3);
     linhas->addLayout(hrow({label(QStringLiteral("Número"), Panel1), DBText3, label(QStringLiteral("Data"), Panel1),
                             DBDateEdit1, DBDateEdit1Calendario, LabelCarregamento, DBEditCarregamento},
                            true));
@@ -146,6 +149,7 @@ void TF_Romaneio_Detalhe::buildGeral()
     ui::DataSource* ds = ds_;
     QWidget* t = TabSheet1;
     auto* geral = new QFormLayout(t);
+    geral->setVerticalSpacing(3);
     DBEdit2 = ui::dataEdit(t, QStringLiteral("DBEdit2"), ds, QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), 80);
     geral->addRow(QStringLiteral("Transportadora"),
                   hrow({DBEdit2, ui::dataEdit(t, QStringLiteral("DBText_Transportadora"), ds,
@@ -226,6 +230,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
     QWidget* b = PanelSelo;
     seloLayout_ = new QFormLayout(b);
     seloLayout_->setContentsMargins(0, 0, 0, 0);
+    seloLayout_->setVerticalSpacing(3);
     seloRow_ = hbox(b, {ui::dataEdit(b, QStringLiteral("DBEditSeloNumero"), ds, QStringLiteral("SELO_FISCAL_NUMERO"), 120),
                         ui::dataEdit(b, QStringLiteral("DBEditSeloDigito"), ds, QStringLiteral("SELO_FISCAL_DIGITO"), 30),
                         label(QStringLiteral("Série"), b, QStringLiteral("LabelSerie")),

@@ -33,8 +33,12 @@ FieldRadio::FieldRadio(const QString& name, const QString& caption, const QList<
         connect(b, &QRadioButton::toggled, this, [this, v = it.second](bool on) {
             if (!on || loading_ || !ds_ || !ds_->query())
                 return;
+            if (readOnly_) {
+                refresh();   // the value stays as it is
+                return;
+            }
             guarded(this, [&] {
-                db::Field* f = ds_->field(field_);
+                db::Field* f = field();
                 if (f && f->asString() != v)
                     f->setAsString(v);
                 if (onClick)
@@ -44,13 +48,13 @@ FieldRadio::FieldRadio(const QString& name, const QString& caption, const QList<
     }
 }
 
-void FieldRadio::bind(DataSource* ds, const QString& field)
+void FieldRadio::setDataReadOnly(bool ro)
 {
-    ds_ = ds;
-    field_ = field;
-    connect(ds, &DataSource::recordChanged, this, [this](db::Field*) { refresh(); });
-    connect(ds, &DataSource::stateChanged, this, [this] { refresh(); });
-    connect(ds, &DataSource::scrolled, this, [this] { refresh(); });
+    readOnly_ = ro;
+    for (QRadioButton* b : buttons_) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, ro);
+        b->setFocusPolicy(ro ? Qt::NoFocus : Qt::StrongFocus);
+    }
 }
 
 void FieldRadio::refresh()
@@ -69,7 +73,7 @@ void FieldRadio::refresh()
 
 QString FieldRadio::value() const
 {
-    db::Field* f = ds_ && ds_->query() && ds_->query()->active() ? ds_->field(field_) : nullptr;
+    db::Field* f = ds_ && ds_->query() && ds_->query()->active() ? field() : nullptr;
     return f ? f->asString() : QString();
 }
 

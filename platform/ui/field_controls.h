@@ -17,14 +17,16 @@ DBEdit* dataEdit(QWidget* parent, const QString& name, DataSource* ds, const QSt
 
 // Two or more radio buttons bound to a text column: each item is (caption, value);
 // the buttons are named `name` + "_" + value. A value the box does not list shows no
-// item ticked.
-class FieldRadio : public QGroupBox {
+// item ticked. Read-only, it stays enabled and shows the value, but a click changes nothing.
+class FieldRadio : public QGroupBox, public DataControl {
     Q_OBJECT
 public:
     FieldRadio(const QString& name, const QString& caption, const QList<QPair<QString, QString>>& items,
                QWidget* parent);
-    void bind(DataSource* ds, const QString& field);
-    void refresh();
+    void refresh() override;
+    void updateRecord() override {}   // a click writes its value at once
+    void setDataReadOnly(bool ro) override;
+    bool dataReadOnly() const override { return readOnly_; }
     QString value() const;
     int itemIndex() const;
     QRadioButton* button(int i) const { return buttons_[i]; }
@@ -32,11 +34,10 @@ public:
     std::function<void()> onClick;
 
 private:
-    QPointer<DataSource> ds_;
-    QString field_;
     QList<QRadioButton*> buttons_;
     QStringList values_;
     bool loading_ = false;
+    bool readOnly_ = false;
 };
 
 } // namespace korva::ui

@@ -6,6 +6,7 @@
 #include "platform/app_error.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/field_controls.h"
 #include "tests/support/output_files.h"
 #include "tests/support/test_db.h"
 #include <QCheckBox>
@@ -106,47 +107,49 @@ TEST(ControlEnabling, EditModeWalksContainersOfTwoOrMoreOnly)
     EXPECT_TRUE(button->isEnabled());
 }
 
-namespace {
+class RadioGroupTest : public test::DbTest {};
 
-// A radio group bound to a field, as the record screens build them.
-class DataRadioGroup : public QGroupBox, public ui::DataControl {
-public:
-    explicit DataRadioGroup(QWidget* parent) : QGroupBox(parent)
-    {
-        new QRadioButton(QStringLiteral("A"), this);
-        new QRadioButton(QStringLiteral("B"), this);
-    }
-    void updateRecord() override {}
-    void refresh() override {}
-    void setDataReadOnly(bool ro) override { readOnly_ = ro; }
-    bool dataReadOnly() const override { return readOnly_; }
-
-private:
-    bool readOnly_ = false;
-};
-
-} // namespace
-
-TEST(ControlEnabling, DataRadioGroupIsMadeReadOnlyAndStaysEnabled)
+TEST_F(RadioGroupTest, DataRadioGroupIsMadeReadOnlyAndStaysEnabled)
 {
+    db::Query q(*database);
+    q.setSqlText(QStringLiteral("SELECT 'L'::text AS local_expedicao"));
+    q.setCachedUpdates(true);
+    q.open();
+    q.edit();
+    ui::DataSource ds(nullptr, &q);
     QWidget panel;
-    auto* radios = new DataRadioGroup(&panel);
+    const QList<QPair<QString, QString>> items{{QStringLiteral("Local"), QStringLiteral("L")},
+                                               {QStringLiteral("Armazém"), QStringLiteral("A")}};
+    auto* radios = new ui::FieldRadio(QStringLiteral("radios"), QString(), items, &panel);
+    radios->bind(&ds, QStringLiteral("LOCAL_EXPEDICAO"));
     auto* inner = new QWidget(&panel);
     new QLineEdit(inner);
-    auto* nested = new DataRadioGroup(inner);   // inside a container that is walked
+    auto* nested = new ui::FieldRadio(QStringLiteral("nested"), QString(), items, inner);   // inside a walked container
+    nested->bind(&ds, QStringLiteral("LOCAL_EXPEDICAO"));
+    radios->refresh();
+    nested->refresh();
+    panel.show();
+    db::Field& f = q.fieldByName(QStringLiteral("LOCAL_EXPEDICAO"));
 
     HabilitaEdicao(&panel, 0);
-    for (DataRadioGroup* g : {radios, nested}) {
+    for (ui::FieldRadio* g : {radios, nested}) {
         EXPECT_TRUE(g->dataReadOnly());
         EXPECT_TRUE(g->isEnabled());
-        for (QRadioButton* b : g->findChildren<QRadioButton*>())
-            EXPECT_TRUE(b->isEnabled());
+        EXPECT_TRUE(g->button(1)->isEnabled());
+        EXPECT_TRUE(g->button(1)->testAttribute(Qt::WA_TransparentForMouseEvents));
+        g->button(1)->click();   // nor through the keyboard or code
+        EXPECT_EQ(f.asString(), QStringLiteral("L"));
+        EXPECT_TRUE(g->button(0)->isChecked());
+        EXPECT_FALSE(g->button(1)->isChecked());
     }
+
     HabilitaEdicao(&panel, 1);
-    for (DataRadioGroup* g : {radios, nested}) {
-        EXPECT_FALSE(g->dataReadOnly());
-        EXPECT_TRUE(g->isEnabled());
-    }
+    EXPECT_FALSE(radios->dataReadOnly());
+    EXPECT_TRUE(radios->isEnabled());
+    EXPECT_FALSE(radios->button(1)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    radios->button(1)->click();
+    EXPECT_EQ(f.asString(), QStringLiteral("A"));
+    EXPECT_TRUE(nested->button(1)->isChecked());
 }
 
 TEST(ControlEnabling, SingleControlByExactClass)

@@ -55,18 +55,25 @@ void openFromMenu(HostMainWindow& window, bool modal)
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
+// What the host does at start: its session on the database, the hand-over rows, the
+// library loaded and synchronised.
+void startHost(const TempDatabase& tdb, HostSession& session, LibraryLoader& lib, int language, int company)
+{
+    app();
+    ASSERT_TRUE(session.connect(tdb.appConninfo())) << session.error.toStdString();
+    ASSERT_TRUE(session.handOver(language, company)) << session.error.toStdString();
+    ASSERT_TRUE(lib.load(KORVA_LIBRARY_PATH)) << lib.error().toStdString();
+    lib.DBSync(nullptr, session.conn, nullptr);
+}
+
 } // namespace
 
 TEST(Host, TheManifestListClosesAndOpensAgainFromTheMenu)
 {
-    app();
     TempDatabase tdb;
     HostSession session;
-    ASSERT_TRUE(session.connect(tdb.appConninfo())) << session.error.toStdString();
-    ASSERT_TRUE(session.handOver(1, 1)) << session.error.toStdString();
     LibraryLoader lib;
-    ASSERT_TRUE(lib.load(KORVA_LIBRARY_PATH)) << lib.error().toStdString();
-    lib.DBSync(nullptr, session.conn, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startHost(tdb, session, lib, 1, 1));
     {
         HostMainWindow window(lib);
         window.conn = session.conn;
@@ -116,15 +123,10 @@ TEST(Host, TheManifestListClosesAndOpensAgainFromTheMenu)
 
 TEST(Host, LoadsTheLibraryAndDrivesTheEntryPointsInOrder)
 {
-    app();
     TempDatabase tdb;
     HostSession session;
-    ASSERT_TRUE(session.connect(tdb.appConninfo())) << session.error.toStdString();
-    ASSERT_TRUE(session.handOver(3, 12)) << session.error.toStdString();
-
     LibraryLoader lib;
-    ASSERT_TRUE(lib.load(KORVA_LIBRARY_PATH)) << lib.error().toStdString();
-    lib.DBSync(nullptr, session.conn, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startHost(tdb, session, lib, 3, 12));
     EXPECT_EQ(scalar(session.conn, "select count(*) from korva.korva_session where name like '*BDE*%'"), "0");
     EXPECT_EQ(scalar(session.conn, "select korva.pkg_korva_get_empresa()"), "12");
 

@@ -100,12 +100,8 @@ void ManifestTest::type(ui::DBEdit* e, const QString& text)
 void ManifestTest::withDetail(QToolButton* button, const std::function<void(DetalheView*)>& fn)
 {
     dialogs->modalHandlers.push_back([fn](QDialog* d) {
-        auto* f = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            DetalheView view(f);
-            fn(&view);
-        }
+        if (const auto view = detalheShown(d))
+            fn(view.get());
         return int(ui::mrCancel);
     });
     button->click();

@@ -7,6 +7,9 @@
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
 #include "tests/support/find_control.h"
+#include <QDialog>
+#include <gtest/gtest.h>
+#include <memory>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -108,5 +111,13 @@ struct DetalheView {
     QLabel* const LBL_Bruto = c<QLabel>("LBL_Bruto");
     QLabel* const LBL_Capacidade = c<QLabel>("LBL_Capacidade");
 };
+
+// The detail a modal handler was given; null (and a failed check) when another form came.
+inline std::unique_ptr<DetalheView> detalheShown(QDialog* d)
+{
+    auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
+    EXPECT_NE(form, nullptr) << "the manifest detail was expected";
+    return form ? std::make_unique<DetalheView>(form) : nullptr;
+}
 
 } // namespace korva::test

@@ -66,12 +66,9 @@ TEST_F(DemoWorkbench, ListsTodaysManifestsInEveryStateAndOpensALoad)
 
     ASSERT_TRUE(L().Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(1)}));
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
-        EXPECT_NE(form, nullptr);
-        if (!form)
+        const auto det = test::detalheShown(d);
+        if (!det)
             return int(ui::mrCancel);
-        test::DetalheView view(form);
-        auto* det = &view;
         EXPECT_GT(det->Q_Pedido->recordCount(), 0);
         EXPECT_FALSE(det->LBL_Bruto->text().isEmpty());
         EXPECT_NE(det->LBL_Capacidade->text(), QStringLiteral("0,00"));
@@ -101,12 +98,9 @@ TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
     const QString amanha = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     int numero = 0;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
-        EXPECT_NE(form, nullptr);
-        if (!form)
+        const auto det = test::detalheShown(d);
+        if (!det)
             return int(ui::mrCancel);
-        test::DetalheView view(form);
-        auto* det = &view;
         db::Query& q = *L().Q_Romaneio;
         numero = q.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger();
         type(det->DBEdit2, QStringLiteral("1"));
@@ -135,14 +129,11 @@ TEST_F(DemoWorkbench, NewManifestIsSavedReleasedAndCancelled)
     L().B_Localiza->click();
     ASSERT_TRUE(L().Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(numero)}));
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* form = qobject_cast<manifests::TF_Romaneio_Detalhe*>(d);
-        EXPECT_NE(form, nullptr);
-        if (!form)
+        const auto det = test::detalheShown(d);
+        if (!det)
             return int(ui::mrCancel);
-        test::DetalheView view(form);
-        auto* det = &view;
-        EXPECT_TRUE(det->Panel2->isVisibleTo(form));
-        if (det->Panel2->isVisibleTo(form)) {
+        EXPECT_TRUE(det->Panel2->isVisibleTo(det->form));
+        if (det->Panel2->isVisibleTo(det->form)) {
             det->DBCheckBox2->click();
             det->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_walk_liberando.png")));
             det->B_Grava->click();

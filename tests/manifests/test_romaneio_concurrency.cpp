@@ -270,8 +270,9 @@ TEST_F(romaneio_two_saves, OrdersStayFreeWhileTheRegistryAnswersSlowly)
     });
     openWorkbench();
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        DetalheView view(qobject_cast<manifests::TF_Romaneio_Detalhe*>(d));
-        auto* det = &view;
+        const auto det = test::detalheShown(d);
+        if (!det)
+            return int(ui::mrCancel);
         dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrOk); });   // the registry dialog
         det->DBCheckBox2->click();
         det->B_Grava->click();

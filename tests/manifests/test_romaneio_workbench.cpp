@@ -664,8 +664,9 @@ TEST_F(ManifestTest, ReleaseWithCustomersThatCouldNotBeCheckedAsksAndKeepsTheMan
     openWorkbench();
     QString shownForm;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
-        DetalheView view(qobject_cast<manifests::TF_Romaneio_Detalhe*>(d));
-        auto* det = &view;
+        const auto det = test::detalheShown(d);
+        if (!det)
+            return int(ui::mrCancel);
         dialogs->modalHandlers.push_back([&](QDialog* sefaz) {
             shownForm = sefaz->objectName();
             return int(ui::mrOk);
