@@ -109,7 +109,10 @@ int main(int argc, char** argv)
     g_dialogs = &dialogs;
     g_db = new db::Database(QStringLiteral("Data_Base"));
     try {
-        g_db->afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+        g_db->afterConnect = [](db::Database& d) {
+            d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
+                   {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
+        };
         g_db->open(bench::conninfo());
         g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
     } catch (const std::exception& e) {

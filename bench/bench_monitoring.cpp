@@ -57,7 +57,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db::Database database(QStringLiteral("Data_Base"));
-    database.afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+    database.afterConnect = [](db::Database& d) {
+        d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
+               {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
+    };
     database.open(QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
                       .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
                            env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", "")));

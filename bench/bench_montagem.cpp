@@ -169,7 +169,10 @@ int main(int argc, char** argv)
                                   env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+        db.afterConnect = [](db::Database& d) {
+            d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
+                   {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
+        };
         db.open(info);
         db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         g_romaneio = db.scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO) "

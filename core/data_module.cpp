@@ -57,13 +57,10 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database) { afterC
 void afterConnectSteps(db::Database& database)
 {
     db::Query q(database);
-    // PostgreSQL sets a role by membership and has no role password; the
-    // installation's role password is still checked by the database (a wrong
-    // setting fails the connect as before), then the role is set.
-    q.setSql({QStringLiteral("SELECT korva.confere_senha_papel('KORVA_USER', :senha)")});
+    // The role is enabled by the database only for a login that shows the installation's
+    // role password (a wrong setting fails the connect); SET ROLE alone is refused.
+    q.setSql({QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :senha)")});
     q.paramByName(QStringLiteral("senha")).setAsString(rolePassword());
-    q.execSql();
-    q.setSql({QStringLiteral("SET ROLE KORVA_USER")});
     q.execSql();
     q.setSql({QStringLiteral("SELECT KORVA.SET_NLS_PARAMETERS()")});
     q.execSql();

@@ -66,8 +66,7 @@ static bool run(PGconn* conn, const char* sql, const QStringList& values, QStrin
 bool HostSession::handOver(int language, int company)
 {
     const QString rolePassword = qEnvironmentVariable("KORVA_ROLE_PASSWORD");
-    if (!run(conn, "SELECT korva.confere_senha_papel('KORVA_USER', $1)", {rolePassword}, error) ||
-        !run(conn, "SET ROLE korva_user", {}, error))
+    if (!run(conn, "SELECT korva.habilita_papel('KORVA_USER', $1)", {rolePassword}, error))
         return false;
     const QString server = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQport(conn)),
                                                            QString::fromUtf8(PQdb(conn)));

@@ -57,7 +57,7 @@ void TF_InformaMotivoCancelamento::FormShow()
     DBLKMotivo->clear();
     for (Q_Motivo->first(); !Q_Motivo->eof(); Q_Motivo->next())
         DBLKMotivo->addItem(Q_Motivo->fieldByName(QStringLiteral("DESCRICAO")).asString(),
-                            Q_Motivo->fieldByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).asFloat());
+                            Q_Motivo->fieldByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).asLargeInt());
     DBLKMotivo->setCurrentIndex(-1);
 }
 
@@ -66,7 +66,7 @@ db::Value TF_InformaMotivoCancelamento::motivoSelecionado() const
     const QVariant v = DBLKMotivo->currentData();
     if (!v.isValid() || DBLKMotivo->currentText().trimmed().isEmpty())
         return {};
-    return db::Value(v.toDouble());
+    return db::Value(qint64(v.toLongLong()));
 }
 
 void TF_InformaMotivoCancelamento::B_OKClick()

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -200,10 +201,9 @@ void TF_Romaneio_Detalhe::refreshHeader()
 
 void TF_Romaneio_Detalhe::readTime(QTimeEdit* e, const char* column)
 {
-    loadingTimes_ = true;
+    const QScopedValueRollback loading(loadingTimes_, true);
     const QDateTime v = fld(column).asDateTime();
     e->setTime(v.isValid() ? v.time() : QTime(0, 0));
-    loadingTimes_ = false;
 }
 
 void TF_Romaneio_Detalhe::writeTime(QTimeEdit* e, const char* column)

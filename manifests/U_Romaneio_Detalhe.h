@@ -44,8 +44,6 @@ public:
 
     // Runs after each commit of the record form, inside its transaction.
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
-    // The settings read at the last showing.
-    const DetalheAjustes& ajustes() const { return ajustes_; }
 
     // --- RomaneioDetalhe --------------------------------------------------------------
     void abrirNovo() override;

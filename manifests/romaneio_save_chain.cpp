@@ -1,4 +1,5 @@
 #include "manifests/romaneio_save_chain.h"
+#include "manifests/romaneio_save_sql.h"
 #include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
@@ -73,17 +74,7 @@ void checkLacre(db::Query& row, bool inserting)
     const bool runs = inserting || (blank(lacre.oldValue()) && !blank(lacre.value()));
     if (!runs)
         return;
-    db::Query q;
-    q.setSql({"SELECT /*PRG # 4232*/ COUNT(*) QTDE",
-              "  FROM KORVA_VEN.PEDIDO P",
-              " WHERE P.EXPEDIDO = 0",
-              "   AND P.SEQUENCIAL_ROMANEIO IN (SELECT C.SEQUENCIAL_ROMANEIO FROM KORVA_VEN.ROMANEIO C",
-              "                                 WHERE (C.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-              "                                        AND C.SEQUENCIAL_ROMANEIO_MESTRE IS NULL)",
-              "                                    OR C.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO)"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(val(row, "SEQUENCIAL_ROMANEIO").toInt64());
-    q.open();
-    if (q.field(0).asInteger() > 0) {
+    if (pedidosAbertosNaExpedicao(val(row, "SEQUENCIAL_ROMANEIO").toInt64()) > 0) {
         lacre.clear();   // stays cleared in the cached row
         refuse(QStringLiteral("Não é permitido gravar o número do lacre no romaneio, pois existem pedidos que não "
                               "foram encerrados na Expedição. Por favor, verifique!"),
@@ -104,46 +95,19 @@ void checkPedidoCte(db::Query& row, const RomaneioSaveContext& ctx)
     if (pedidoCte.isNull())
         return;
 
-    db::Query q;
-    // An order issued by an entity that is no carrier is not found; where one entity has
-    // several carriers the manifest's own comes first.
-    q.setSql({"SELECT /*PRG # 4232*/ C.STATUS, T.SEQUENCIAL_TRANSPORTADORA,",
-              "       KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) SALDO",
-              "  FROM KORVA_FIS.CTE_PEDIDO C",
-              "  JOIN KORVA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = C.ID_EMITENTE",
-              " WHERE C.ID_CTE_PEDIDO = :ID_CTE_PEDIDO",
-              " ORDER BY CASE WHEN T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA THEN 0 ELSE 1 END",
-              " LIMIT 1"});
-    q.paramByName(QStringLiteral("ID_CTE_PEDIDO")).setAsLargeInt(pedidoCte.toInt64());
-    q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"))
-        .setValue(transportadora.isNull() ? Value() : Value(transportadora.toInt64()));
-    q.open();
-    if (q.isEmpty())
+    const PedidoCte p =
+        lePedidoCte(pedidoCte.toInt64(), transportadora.isNull() ? Value() : Value(transportadora.toInt64()));
+    if (!p.found)
         refuseInfo(QStringLiteral("Atenção! Pedido CT-e não cadastrado."), "edtPedidoCTe");
-    if (transportadora.isNull()
-        || q.fieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).asLargeInt() != transportadora.toInt64())
+    if (transportadora.isNull() || p.transportadora != transportadora.toInt64())
         refuseConfirm(QStringLiteral("Atenção! O emitente do Pedido CT-e é diferente da transportadora informada."),
                       "edtPedidoCTe");
-    const QString status = q.fieldByName(QStringLiteral("STATUS")).asString();
-    if (status == QLatin1String("F"))
+    if (p.status == QLatin1String("F"))
         refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado já está Fechado."), "edtPedidoCTe");
-    if (status == QLatin1String("C"))
+    if (p.status == QLatin1String("C"))
         refuseConfirm(QStringLiteral("Atenção! O Pedido CT-e informado foi Cancelado."), "edtPedidoCTe");
-    if (q.fieldByName(QStringLiteral("SALDO")).asFloat() <= 0)
+    if (p.saldo <= 0)
         refuseInfo(QStringLiteral("Atenção! O Saldo do Pedido CT-e deve ser maior que zero."), "edtPedidoCTe");
-}
-
-// Does any order point to this manifest now? Orders linked while the detail form is
-// open are not in the cached row's order count.
-bool possuiPedidos(qint64 sequencialRomaneio)
-{
-    db::Query q;
-    q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_VEN.PEDIDO P",
-              " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-              " LIMIT 1"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
-    q.open();
-    return !q.isEmpty();
 }
 
 // 7. Customers of the load checked at the state registry when it is released.
@@ -200,17 +164,10 @@ void checkVeiculo(db::Query& row)
     const Value v = val(row, "CODIGO_VEICULO");
     if (v.isNull())
         return;
-    db::Query q;
-    q.setSql({"SELECT /*PRG# 8242*/ E.CODIGO_EQUIPAMENTO,",
-              "       SUBSTR(KORVA_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) DESCRICAO,",
-              "       E.NUMERO_PLACA, E.ATIVO_INATIVO",
-              "  FROM KORVA_FRO.EQUIPAMENTO E",
-              " WHERE E.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO"});
-    q.paramByName(QStringLiteral("CODIGO_EQUIPAMENTO")).setAsLargeInt(v.toInt64());
-    q.open();
-    if (q.isEmpty())
+    const VeiculoSituacao veiculo = leVeiculo(v.toInt64());
+    if (!veiculo.found)
         refuseWarning(QStringLiteral("Atenção! Veículo não localizado. Verifique!"));
-    if (q.fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() != QLatin1String("A"))
+    if (veiculo.ativoInativo != QLatin1String("A"))
         refuseWarning(QStringLiteral("Atenção! Veículo encontra-se Inativo no sistema. Verifique!"));
 }
 
@@ -220,37 +177,23 @@ void checkPesagemExiste(db::Query& row)
     const Value p = val(row, "ID_PESAGEM");
     if (p.isNull())
         return;
-    db::Query q;
-    q.setSql({"SELECT /*PRG # 4232*/ 1 FROM KORVA_PEC.PESAGEM P",
-              " WHERE P.ID_PESAGEM = :ID_PESAGEM AND COALESCE(P.CANCELADO, 0) = 0"});
-    q.paramByName(QStringLiteral("ID_PESAGEM")).setAsLargeInt(p.toInt64());
-    q.open();
-    if (q.isEmpty())
+    if (!pesagemValida(p.toInt64()))
         refuseWarning(QStringLiteral("Atenção! Pesagem Informada não encontrada, ou cancelada no Sistema!"));
 }
 
 // 18. An export load takes container and seals from the container of one of its orders.
 void applyContainer(db::Query& row)
 {
-    db::Query q;
-    q.setSql({"SELECT /*PRG # 4232*/ C.NUMERO_CONTAINER, C.LACRE, C.LACRE_SIF",
-              "  FROM KORVA_VEN.CONTAINER C",
-              " WHERE C.SEQUENCIAL_PEDIDO IN (SELECT P.SEQUENCIAL_PEDIDO FROM KORVA_VEN.PEDIDO P",
-              "                                WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)",
-              "   AND EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETRO_EXPORTACAO PE WHERE PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA)",
-              " ORDER BY C.ID_CONTAINER",
-              " LIMIT 1"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(val(row, "SEQUENCIAL_ROMANEIO").toInt64());
-    q.open();
+    const ContainerCarga c = containerDaCarga(val(row, "SEQUENCIAL_ROMANEIO").toInt64());
     auto set = [&row](const char* name, const Value& v) {
         db::Field& f = row.fieldByName(QString::fromLatin1(name));
         if (f.value() != v)
             f.setValue(v);
     };
-    if (!q.isEmpty()) {
-        set("NUMERO_CONTAINER", q.fieldByName(QStringLiteral("NUMERO_CONTAINER")).value());
-        set("NUMERO_LACRE_AGENCIA", q.fieldByName(QStringLiteral("LACRE")).value());
-        set("NUMERO_LACRE", q.fieldByName(QStringLiteral("LACRE_SIF")).value());
+    if (c.found) {
+        set("NUMERO_CONTAINER", c.numero);
+        set("NUMERO_LACRE_AGENCIA", c.lacre);
+        set("NUMERO_LACRE", c.lacreSif);
     } else {
         set("NUMERO_CONTAINER", Value());
         set("NUMERO_LACRE_AGENCIA", Value());
@@ -258,19 +201,6 @@ void applyContainer(db::Query& row)
 }
 
 } // namespace
-
-bool TransportadoraTerceira(qint64 sequencialTransportadora)
-{
-    db::Query q;
-    q.setSql({"SELECT /*PRG # 4232*/ KORVA.SO_NUMERO(T.CGC) CGC,",
-              "       (SELECT COUNT(*) FROM KORVA_FIS.EMPRESA E",
-              "         WHERE KORVA.SO_NUMERO(E.CGC) = KORVA.SO_NUMERO(T.CGC)) EMPRESAS",
-              "  FROM KORVA_VEN.TRANSPORTADORA T",
-              " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA"});
-    q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setAsLargeInt(sequencialTransportadora);
-    q.open();
-    return !q.isEmpty() && q.fieldByName(QStringLiteral("EMPRESAS")).asInteger() == 0;
-}
 
 void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx)
 {

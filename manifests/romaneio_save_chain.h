@@ -64,7 +64,4 @@ struct RomaneioSaveContext {
 // Runs the chain on the row being posted (inserted or edited).
 void runRomaneioSaveChain(db::Query& row, const RomaneioSaveContext& ctx);
 
-// True when the carrier exists and its tax number is none of the group's companies'.
-bool TransportadoraTerceira(qint64 sequencialTransportadora);
-
 } // namespace korva::manifests

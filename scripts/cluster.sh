@@ -37,7 +37,10 @@ cluster_start() {
   fi
   set -a; . "$dir/secrets"; set +a
   if [ ! -f "$dir/data/PG_VERSION" ]; then
-    local pw; pw=$(mktemp); printf '%s\n' "$KORVA_ADMIN_PASSWORD" > "$pw"; chmod 644 "$pw"
+    # The superuser's password file is private: created mode 600, handed to the server's
+    # system user only.
+    local pw; pw=$(umask 077; mktemp); printf '%s\n' "$KORVA_ADMIN_PASSWORD" > "$pw"
+    [ "$(id -u)" -eq 0 ] && chown postgres "$pw"
     as_pg "$PG_BIN/initdb" -D "$dir/data" -U postgres --pwfile="$pw" -A scram-sha-256 \
       -E UTF8 --locale=C.UTF-8 >/dev/null
     rm -f "$pw"

@@ -20,5 +20,5 @@ BEGIN
   IF v_senha IS NOT NULL THEN
     EXECUTE format('ALTER ROLE supervisor PASSWORD %L', v_senha);
   END IF;
-  GRANT korva_user TO supervisor;
+  GRANT korva_login TO supervisor;
 END $$;

@@ -2,19 +2,34 @@
 -- the session package, the private IN-list and the session hand-over table.
 SET client_min_messages = warning;
 
+-- korva_user: the application role, which holds the rights on the tables. No login holds
+-- it: a login of korva_login may have it enabled for its session by showing the role's
+-- password (korva.habilita_papel below); SET ROLE without the password is refused.
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_user') THEN
     CREATE ROLE korva_user NOLOGIN;
   END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_login') THEN
+    CREATE ROLE korva_login NOLOGIN;
+  END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_app') THEN
     CREATE ROLE korva_app LOGIN NOINHERIT;
   END IF;
 END $$;
--- Login users hold the application role without inheriting it: their work needs the
--- role enabled (SET ROLE) after each connect.
 SELECT format('ALTER ROLE korva_app PASSWORD %L', :'app_password') \gexec
-GRANT korva_user TO korva_app;
+-- Logins that held the application role itself (earlier installations) become logins that
+-- may ask for it.
+DO $$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT m.rolname FROM pg_auth_members a JOIN pg_roles m ON m.oid = a.member
+            WHERE a.roleid = (SELECT oid FROM pg_roles WHERE rolname = 'korva_user') LOOP
+    EXECUTE format('GRANT korva_login TO %I', r.rolname);
+    EXECUTE format('REVOKE korva_user FROM %I', r.rolname);
+  END LOOP;
+END $$;
+GRANT korva_login TO korva_app;
 
 CREATE SCHEMA IF NOT EXISTS korva;
 CREATE SCHEMA IF NOT EXISTS korva_ven;
@@ -71,6 +86,57 @@ END $$;
 -- Reachable before the role is set: the schema's tables stay closed to non-members.
 GRANT USAGE ON SCHEMA korva TO PUBLIC;
 GRANT EXECUTE ON FUNCTION korva.confere_senha_papel(text, text) TO PUBLIC;
+
+-- Memberships granted for one enabling, taken back when its transaction ends (a deferred
+-- trigger runs at commit; a rollback undoes the grant itself). No other session ever sees
+-- them, and none outlives the transaction.
+CREATE TABLE IF NOT EXISTS korva.papel_concedido (membro name NOT NULL);
+REVOKE ALL ON korva.papel_concedido FROM PUBLIC, korva_user;
+CREATE OR REPLACE FUNCTION korva.papel_retira() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  DELETE FROM korva.papel_concedido WHERE membro = NEW.membro;
+  IF EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles m ON m.oid = a.member
+              WHERE a.roleid = (SELECT oid FROM pg_roles WHERE rolname = 'korva_user')
+                AND m.rolname = NEW.membro) THEN
+    EXECUTE format('REVOKE korva_user FROM %I', NEW.membro);
+  END IF;
+  RETURN NULL;
+END $$;
+REVOKE ALL ON FUNCTION korva.papel_retira() FROM PUBLIC;
+DROP TRIGGER IF EXISTS papel_concedido_retira ON korva.papel_concedido;
+CREATE CONSTRAINT TRIGGER papel_concedido_retira AFTER INSERT ON korva.papel_concedido
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION korva.papel_retira();
+
+-- Checks the password and that the session's login may ask for the role, then makes the
+-- login a member for the rest of the transaction.
+CREATE OR REPLACE FUNCTION korva.concede_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF upper(p_papel) <> 'KORVA_USER' THEN
+    RAISE EXCEPTION 'função % desconhecida', upper(p_papel) USING ERRCODE = '42704';
+  END IF;
+  PERFORM korva.confere_senha_papel(p_papel, p_senha);
+  IF NOT pg_has_role(session_user, 'korva_login', 'MEMBER') THEN
+    RAISE EXCEPTION 'o usuário % não pode usar a função %', session_user, upper(p_papel) USING ERRCODE = '42501';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_auth_members a JOIN pg_roles m ON m.oid = a.member
+                  WHERE a.roleid = (SELECT oid FROM pg_roles WHERE rolname = 'korva_user')
+                    AND m.rolname = session_user) THEN
+    EXECUTE format('GRANT korva_user TO %I', session_user);
+    INSERT INTO korva.papel_concedido (membro) VALUES (session_user);
+  END IF;
+END $$;
+
+-- Enables the application role for the session: one call, which needs the role's password.
+-- The role stays set after the transaction ends; the membership that allowed it does not.
+CREATE OR REPLACE FUNCTION korva.habilita_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM korva.concede_papel(p_papel, p_senha);
+  PERFORM set_config('role', 'korva_user', false);
+END $$;
+GRANT EXECUTE ON FUNCTION korva.concede_papel(text, text), korva.habilita_papel(text, text) TO PUBLIC;
 
 -- Session package: current company and the rights of the current screen.
 CREATE OR REPLACE FUNCTION korva.pkg_korva_set_empresa(p_empresa numeric) RETURNS void

@@ -1,6 +1,6 @@
 #include "platform/report/open_file.h"
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/report/child_environment.h"
+#include <QProcess>
 
 namespace korva::report {
 
@@ -14,7 +14,12 @@ bool openWithDefaultProgram(const QString& path)
 {
     if (opener())
         return opener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The desktop's opener, started without this process's secrets in its environment.
+    QProcess p;
+    p.setProgram(QStringLiteral("xdg-open"));
+    p.setArguments({path});
+    p.setProcessEnvironment(childEnvironment());
+    return p.startDetached();
 }
 
 FileOpener setFileOpener(FileOpener o)

@@ -4,8 +4,9 @@
 
 namespace korva::report {
 
-// Opens a file with the program the desktop associates with its type; false when
-// nothing could be started. Tests replace the opener so no program is launched.
+// Opens a file with the program the desktop associates with its type (xdg-open, without
+// this process's secrets in its environment); false when nothing could be started. Tests
+// replace the opener so no program is launched.
 bool openWithDefaultProgram(const QString& path);
 
 using FileOpener = std::function<bool(const QString& path)>;

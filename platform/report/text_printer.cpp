@@ -1,6 +1,7 @@
 #include "platform/report/text_printer.h"
 #include <QSaveFile>
 #include <QProcess>
+#include "platform/report/child_environment.h"
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -151,6 +152,7 @@ void TextPrinter::sendToQueue(const QString& queue, const QByteArray& data)
     if (!valid.match(queue).hasMatch())
         throw std::runtime_error("Nome de fila de impressão inválido: " + queue.toStdString());
     QProcess lp;
+    lp.setProcessEnvironment(childEnvironment());
     lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-")});
     if (!lp.waitForStarted(10000))
         throw std::runtime_error("Não foi possível iniciar o comando lp");

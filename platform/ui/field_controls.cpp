@@ -1,6 +1,7 @@
 #include "platform/ui/field_controls.h"
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 
 namespace korva::ui {
 
@@ -59,7 +60,7 @@ void FieldRadio::setDataReadOnly(bool ro)
 
 void FieldRadio::refresh()
 {
-    loading_ = true;
+    const QScopedValueRollback loading(loading_, true);
     const QString v = value();
     // Radio buttons of one box never uncheck each other back to "none": a row without a
     // value (or with one the box does not list) must show no item ticked.
@@ -68,7 +69,6 @@ void FieldRadio::refresh()
         buttons_[i]->setChecked(values_[i] == v);
         buttons_[i]->setAutoExclusive(true);
     }
-    loading_ = false;
 }
 
 QString FieldRadio::value() const

@@ -48,7 +48,7 @@ protected:
     {
         DbTest::SetUp();
         role = "conf_" + tdb->name().right(12).toLower();
-        admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1; "
+        admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_login TO %1; "
                       "CREATE ROLE %1_sem LOGIN PASSWORD 'senha123';").arg(role));
         database->setParams({"SERVER NAME=teste", "DEFAULT COMPANY=12", "USER NAME=KORVA_APP"});
     }

@@ -375,7 +375,7 @@ TEST_F(RegistryDialog, ReleaseWithoutCheckNeedsThePermissionOfTheSessionAndOfThe
 {
     auto* f = create();
     const QString role = "lib_" + tdb->name().right(12).toLower();
-    admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1").arg(role));
+    admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_login TO %1").arg(role));
     admin(QString("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, libera_pedido_sem_sintegra) "
                   "VALUES (1, 'KORVA_APP', 0), (2, '%1', 1)").arg(role.toUpper()));
     auto login = [&](const QString& user, const QString& password) {

@@ -120,7 +120,11 @@ TEST_F(LibraryTest, InListRowsByKindAndPrivateToTheSession)
     // Another session sees none of it and its rows stay its own.
     PGconn* other = PQconnectdb(tdb->appConninfo().toUtf8().constData());
     ASSERT_EQ(PQstatus(other), CONNECTION_OK);
-    PQclear(PQexec(other, "SET ROLE korva_user"));
+    {
+        const QByteArray pw = korva::test::cluster().rolePassword.toUtf8();
+        const char* values[] = {pw.constData()};
+        PQclear(PQexecParams(other, "SELECT korva.habilita_papel('KORVA_USER', $1)", 1, nullptr, values, nullptr, nullptr, 0));
+    }
     PGresult* r = PQexec(other, "select count(*) from korva.clausula_in where chave = 5");
     EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
     PQclear(r);

@@ -49,7 +49,7 @@ protected:
 TEST_F(StandardStrings, HostileValuesChangeNoStatementOnADatabaseThatDefaultsThemOff)
 {
     // Both roads into the data layer: its own connection and the host's adopted one.
-    auto setRole = [](Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+    auto setRole = [](Database& d) { korva::test::enableAppRole(d); };
     Database own(QStringLiteral("Own"));
     own.afterConnect = setRole;
     own.open(tdb->appConninfo());

@@ -205,7 +205,7 @@ TEST_F(AssemblyRoutineTest, TwentyConnectionsAssembleConcurrently)
     std::vector<std::unique_ptr<db::Database>> conns;
     for (int t = 0; t < 20; ++t) {
         conns.push_back(std::make_unique<db::Database>(QString("Conn%1").arg(t)));
-        conns.back()->afterConnect = [](db::Database& d) { d.exec("SET ROLE korva_user"); };
+        conns.back()->afterConnect = [](db::Database& d) { korva::test::enableAppRole(d); };
         conns.back()->open(info);
     }
     std::vector<std::thread> threads;

@@ -64,8 +64,8 @@ protected:
     {
         AssemblyScreenTest::SetUp();
         role = "mont_" + tdb->name().right(12).toLower();
-        admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1; "
-                      "CREATE ROLE %1_sem LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1_sem;")
+        admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_login TO %1; "
+                      "CREATE ROLE %1_sem LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_login TO %1_sem;")
                   .arg(role));
         admin(QString("INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, username, permite_cliente_dev_romaneio) "
                       "VALUES (50, 'CONFIRMA', '%1', 1), (51, 'SEM PERMISSAO', '%1_SEM', 0)")

@@ -152,7 +152,7 @@ protected:
     void otherUserSaves(int numero, const std::function<void(db::Query&)>& change)
     {
         db::Database other(QStringLiteral("Data_Base_Outro"));
-        other.afterConnect = [](db::Database& d) { d.exec(QStringLiteral("SET ROLE korva_user")); };
+        other.afterConnect = [](db::Database& d) { enableAppRole(d); };
         other.open(tdb->appConninfo());
         db::Query q(other);
         db::UpdateSql upd;

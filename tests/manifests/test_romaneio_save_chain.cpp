@@ -2,6 +2,7 @@
 // switch checks off, the registry check on release, the columns filled or cleared before
 // the write, and the list's computed columns those checks and screens read.
 #include "manifests/romaneio_save_chain.h"
+#include "manifests/romaneio_save_sql.h"
 #include "tests/manifests/manifest_fixture.h"
 
 using namespace korva;

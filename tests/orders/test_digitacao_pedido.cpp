@@ -117,7 +117,7 @@ INSERT INTO korva_fin.movimento_cheque_pre (sequencial_cheque_pre, tipo, id_moti
 
     // Yes, a user without the permission, then one with it.
     role = "rom_" + tdb->name().right(12).toLower();
-    admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_user TO %1; "
+    admin(QString("CREATE ROLE %1 LOGIN PASSWORD 'senha123' NOINHERIT; GRANT korva_login TO %1; "
                   "INSERT INTO korva_rh.funcionario (codigo_funcionario, username, permite_cliente_dev_romaneio) "
                   "VALUES (1, '%2', 0)").arg(role, role.toUpper()));
     auto confirm = [this](QDialog*) {

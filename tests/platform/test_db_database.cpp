@@ -227,7 +227,7 @@ TEST_F(DbDatabase, AdoptedConnectionIsNeverClosedAndConnectionInfoReachesTheSame
         int hooks = 0;
         host.afterConnect = [&](Database& d) {
             ++hooks;
-            d.exec(QStringLiteral("SET ROLE korva_user"));
+            korva::test::enableAppRole(d);
         };
         host.adopt(own);
         EXPECT_EQ(hooks, 1);

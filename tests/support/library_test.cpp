@@ -30,8 +30,7 @@ void LibraryTest::SetUp()
     tdb = std::make_unique<TempDatabase>();
     hostConn = PQconnectdb(tdb->appConninfo().toUtf8().constData());
     ASSERT_EQ(PQstatus(hostConn), CONNECTION_OK) << PQerrorMessage(hostConn);
-    runHost(hostConn, QStringLiteral("SELECT korva.confere_senha_papel('KORVA_USER', $1)"), {cluster().rolePassword});
-    runHost(hostConn, QStringLiteral("SET ROLE korva_user"));
+    runHost(hostConn, QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', $1)"), {cluster().rolePassword});
     dialogs = std::make_unique<ui::ScopedScriptedDialogs>();
     core::startLibrary();
 }

@@ -58,8 +58,7 @@ QString PgSession::value(const QString& sql, const QStringList& params)
 
 bool enableAppRole(PgSession& s)
 {
-    return s.run(QStringLiteral("SELECT korva.confere_senha_papel('KORVA_USER', $1)"), {cluster().rolePassword}) &&
-           s.run(QStringLiteral("SET ROLE korva_user"));
+    return s.run(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', $1)"), {cluster().rolePassword});
 }
 
 } // namespace korva::test

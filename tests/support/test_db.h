@@ -9,6 +9,10 @@
 
 namespace korva::test {
 
+// Enables the application role on a connection of the application login (the role's
+// password is required by the database).
+void enableAppRole(db::Database& d);
+
 // Fixture: a fresh database, a Database "Data_Base" connected as korva_app with the
 // application role enabled, and the scripted dialog service installed.
 class DbTest : public ::testing::Test {
