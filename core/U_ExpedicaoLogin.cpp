@@ -65,7 +65,7 @@ void TF_ExpedicaoLogin::FormShow()
     Conectou = false;
 }
 
-void TF_ExpedicaoLogin::FormClose(ui::CloseAction& action)
+void TF_ExpedicaoLogin::FormClose(ui::CloseAction& /*action*/)
 {
     Database_Login->close();
 }

@@ -132,12 +132,12 @@ void TF_Login_Confirmacao::FormActivate()
     Usuario->setText(RetornaUsuario());
 }
 
-void TF_Login_Confirmacao::FormClose(ui::CloseAction& action)
+void TF_Login_Confirmacao::FormClose(ui::CloseAction& /*action*/)
 {
     Database_Login->close();
 }
 
-void TF_Login_Confirmacao::FormKeyPress(QChar& key)
+void TF_Login_Confirmacao::FormKeyPress(QChar& /*key*/)
 {
     // Enter does not move between the fields of this dialog.
 }

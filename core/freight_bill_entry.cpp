@@ -1,6 +1,5 @@
 // The freight-bill print entry points and the receivable lookup of the Colmenta layout.
 #include "core/freight_bill_printing.h"
-#include "core/library.h"
 #include "platform/db/query.h"
 #include <stdexcept>
 

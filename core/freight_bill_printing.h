@@ -27,3 +27,11 @@ void abreConsultaFretes(QObject* form);
 QString collectionKindOf(const QVariant& freightInvoice);
 
 } // namespace korva::freight
+
+namespace korva::core {
+
+// The freight-bill print entry points; the argument is the host's freight-bill form object.
+void imprimeFreteMoratel(void* freightBillForm);
+void imprimeFreteColmenta(void* freightBillForm);
+
+} // namespace korva::core

@@ -28,23 +28,6 @@ QString RetornaNomeEmpresa(double codigoEmpresa)
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("NOME")).asString().toUpper();
 }
 
-QImage RetornaLogotipoEmpresa()
-{
-    QImage img;
-    try {
-        Q q{QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
-            QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA_GET_EMPRESA()")};
-        // A failure must not spoil a transaction the caller has open.
-        db::tryInSavepoint(q->database(), [&] { q->open(); });
-        if (!q->active() || q->isEmpty() || q->fieldByName(QStringLiteral("LOGOTIPO")).isNull())
-            return {};
-        img.loadFromData(q->fieldByName(QStringLiteral("LOGOTIPO")).asBytes());
-    } catch (...) {
-        return {};
-    }
-    return img;
-}
-
 QString RetornaUsuario()
 {
     Q q{QStringLiteral("select korva.usuario() \"USER\"")};
@@ -234,26 +217,6 @@ void AtivaBlocoSQL(db::Query& query, const QStringList& blocos, bool ativar)
         }
     }
     query.setSqlText(texto);
-}
-
-bool RegistroAlterado(const db::Query* query)
-{
-    if (!query || !query->active() || query->isEmpty())
-        return false;
-    const auto st = query->state();
-    for (const db::Field* f : query->fields()) {
-        if (f->isBlob()) {
-            if (f->modified())
-                return true;
-        } else if (st == db::DataSetState::Edit) {
-            if (f->value().toString() != f->oldValue().toString())
-                return true;
-        } else if (st == db::DataSetState::Insert) {
-            if (!f->isNull())
-                return true;
-        }
-    }
-    return false;
 }
 
 bool ValidaCategoriaPedido(double categoria)

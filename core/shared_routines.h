@@ -1,6 +1,7 @@
 #pragma once
 // Small database services and utilities shared by every screen. Each routine that
 // touches the database runs its own short-lived query on "Data_Base".
+#include "core/framework/record_lookups.h"
 #include "platform/db/params.h"
 #include "platform/db/value.h"
 #include <QDateTime>
@@ -16,7 +17,7 @@ namespace korva::core {
 using db::Value;
 
 QString RetornaNomeEmpresa(double codigoEmpresa);
-QImage RetornaLogotipoEmpresa();              // null image when there is none
+using framework::RetornaLogotipoEmpresa;      // null image when there is none
 QString RetornaUsuario();
 int RetornaCodigoUsuario();
 Value BuscaValor(const QString& tabela, const QString& campos, const QString& campoChave,
@@ -33,7 +34,7 @@ void InsereClausulaIn(int chave, const Value& valor);
 QString SubstituiTexto(const QString& texto, const QString& procura, const QString& substituto);
 void SubstituiNoSQL(db::Query& query, const QString& procura, const QString& substituto);
 void AtivaBlocoSQL(db::Query& query, const QStringList& blocos, bool ativar);
-bool RegistroAlterado(const db::Query* query);
+using framework::RegistroAlterado;
 bool ValidaCategoriaPedido(double categoria);
 int EntidadeAtiva(double idEntidade);
 QString ValidaPesagemRomaneio(double idPesagem, double sequencialRomaneio);

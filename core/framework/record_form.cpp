@@ -1,7 +1,7 @@
 #include "core/framework/record_form.h"
 #include "core/framework/enter_key.h"
 #include "core/framework/screen_rights.h"
-#include "core/shared_routines.h"
+#include "core/framework/record_lookups.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
@@ -339,7 +339,7 @@ void RecordFormBase::FormClose(ui::CloseAction& action)
         dc->updateRecord();   // what was typed in the focused control counts as a change
     if (!MainTable->cachedUpdates())
         return;
-    if (!MainTable->updatesPending() && !core::RegistroAlterado(MainTable))
+    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable))
         return;
     ui::Button answer = ui::message(saveQuestion(), QStringLiteral("Confirmação"), ui::MsgKind::Confirmation,
                                     {ui::Yes, ui::No, ui::Cancel});

@@ -1,5 +1,5 @@
 #include "core/framework/report_frame.h"
-#include "core/shared_routines.h"
+#include "core/framework/record_lookups.h"
 
 namespace korva::framework {
 
@@ -53,7 +53,7 @@ void LogoLoader::load(report::Report& r)
         return;
     tag = 1;
     try {
-        QImage logo = source ? source() : core::RetornaLogotipoEmpresa();
+        QImage logo = source ? source() : RetornaLogotipoEmpresa();
         if (!logo.isNull())
             image->image = logo.copy();
     } catch (...) {

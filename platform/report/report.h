@@ -36,10 +36,10 @@ struct BandItem {
     QString name;
     Kind kind = Kind::Text;
     QRectF rect;                  // inside the band, design pixels
-    QString text;                 // Text; PrintDate: the date-time format
+    QString text{};               // Text; PrintDate: the date-time format
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QFont font;                   // pixel-sized
-    QImage image;                 // Image: drawn inside rect, aspect kept
+    QFont font{};                 // pixel-sized
+    QImage image{};               // Image: drawn inside rect, aspect kept
     bool enabled = true;
 };
 

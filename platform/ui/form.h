@@ -33,10 +33,10 @@ public:
     virtual void FormCreate() {}
     virtual void FormShow() {}
     virtual void FormActivate() {}
-    virtual void FormClose(CloseAction& action) {}
+    virtual void FormClose(CloseAction& /*action*/) {}
     virtual void FormDestroy() {}
     // Enter reaches it as '\r' while keyPreview is on; setting key to 0 swallows it.
-    virtual void FormKeyPress(QChar& key) {}
+    virtual void FormKeyPress(QChar& /*key*/) {}
 
     // The form sees Enter before its controls.
     bool keyPreview = false;

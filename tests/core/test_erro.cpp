@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "core/library.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/abort.h"

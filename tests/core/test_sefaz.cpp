@@ -151,8 +151,9 @@ TEST_F(Sefaz, OutcomesOfTheManagerAndOfTheNetwork)
         }
         EXPECT_FALSE(reason.contains("S3nh@Secreta")) << c.name;
         EXPECT_EQ(cacheRows(), c.cached ? 1 : 0) << c.name;
-        if (c.expected == -1)
+        if (c.expected == -1) {
             EXPECT_EQ(core::registryExempt(sefaz.XMLCadastro), c.exempt) << c.name;
+        }
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(LibraryTest, ChangedRecordDetection)
     q.setSqlText("select 1::numeric a, 'x'::varchar b");
     q.open();
     EXPECT_FALSE(RegistroAlterado(&q));
-    db::UpdateSql upd{{"select 1"}, {"select 1"}, {"select 1"}};
+    db::UpdateSql upd{{"select 1"}, {"select 1"}, {"select 1"}, {}};
     q.setUpdateObject(&upd);
     q.setCachedUpdates(true);
     q.edit();

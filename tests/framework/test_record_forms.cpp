@@ -17,14 +17,6 @@ void setEdit(QLineEdit* e, const QString& text)
     typeText(e, text);
 }
 
-// Leaves the focused control (its text reaches the field, its exit handler runs).
-void leave(QWidget* form)
-{
-    if (QWidget* w = form->focusWidget())
-        w->clearFocus();
-    QApplication::processEvents();
-}
-
 template <class L>
 ui::FormPtr<L> openList()
 {

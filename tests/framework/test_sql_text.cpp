@@ -72,8 +72,9 @@ TEST(SqlTextLiterals, NumbersInTheUsersNotation)
     for (const auto& c : cases) {
         QString out;
         EXPECT_EQ(parseUserNumber(c.typed, &out), c.ok) << c.typed.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out, c.sql) << c.typed.toStdString();
+        }
     }
 }
 
@@ -144,11 +145,12 @@ TEST(SqlTextLiterals, InListsCheckEveryItem)
         // Every item is one literal, separated by commas.
         const auto toks = significant(out);
         for (size_t i = 1; i + 1 < toks.size(); ++i)
-            if (toks[i].text != ",")
+            if (toks[i].text != ",") {
                 EXPECT_TRUE(toks[i].kind == TokenKind::String || toks[i].kind == TokenKind::Number ||
                             toks[i].value == "to_date" || toks[i].text == "(" || toks[i].text == ")" ||
                             toks[i].text == "-")
                     << toks[i].text.toStdString();
+            }
     }
 }
 

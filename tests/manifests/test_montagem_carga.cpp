@@ -90,9 +90,10 @@ TEST_F(AssemblyRoutineTest, SecondOfThreeOrdersOverdue)
                                   "Confirma a inclusão deste pedido no Romaneio?");
         EXPECT_EQ(check.logins, c.answer ? 1 : 0);
         EXPECT_EQ(check.refused.size(), c.refusals);
-        if (c.refusals)
+        if (c.refusals) {
             EXPECT_EQ(check.refused[0], "O usuário informado não possue permissão para incluir Cliente Inadimplente na "
                                         "Montagem de Romaneio!");
+        }
         EXPECT_EQ(stamp(a), QString("%1/KORVA_APP/true").arg(r));
         EXPECT_EQ(stamp(b), c.secondLinked ? QString("%1/KORVA_GERENTE/true").arg(r) : QString("-/-/false"));
         EXPECT_EQ(carga(r), c.secondLinked ? "11:1 12:2 13:3" : "11:1 13:2");

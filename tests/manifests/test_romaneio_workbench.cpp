@@ -135,10 +135,12 @@ TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
     EXPECT_EQ(m.text.toStdString(), std::string(c.message));
     EXPECT_EQ(int(m.kind), int(c.kind));
     EXPECT_EQ(m.buttons, ui::Buttons{ui::Ok});
-    if (*c.caption)
+    if (*c.caption) {
         EXPECT_EQ(m.caption, QString::fromUtf8(c.caption));
-    if (*c.focus)
+    }
+    if (*c.focus) {
         EXPECT_EQ(focused, QString::fromLatin1(c.focus));
+    }
     EXPECT_EQ(scalar(QString("SELECT md5(r::text) FROM korva_ven.romaneio r WHERE sequencial_romaneio = %1").arg(n)), before);
 }
 
@@ -283,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Atenção! Transportadora não informada, verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"DateRequired", "", setField("DATA", nullptr), "Atenção! Data não informada, verifique!",
                   ui::MsgKind::Warning, ""},
-        ChainCase{"OwnMaster", "", [](DetalheView* d, db::Query& q) {
+        ChainCase{"OwnMaster", "", [](DetalheView*, db::Query& q) {
                       q.fieldByName("SEQUENCIAL_ROMANEIO_MESTRE").setValue(q.fieldByName("SEQUENCIAL_ROMANEIO").value());
                   },
                   "Atenção! O Romaneio não pode ser Mestre dele mesmo. Verifique!", ui::MsgKind::Warning, "DBEdit8"},

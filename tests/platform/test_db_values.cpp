@@ -109,8 +109,9 @@ TEST(DbValue, StrictParsingOfUserNumbersAndDates)
                                     {"1,2,3", false, 0}, {"abc", false, 0}}) {
         double d = -99;
         EXPECT_EQ(parseUserNumber(QString::fromUtf8(c.text), d), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(d, c.value) << c.text;
+        }
     }
     struct D { const char* text; bool ok; QDateTime value; };
     for (const D& c : std::vector<D>{
@@ -122,8 +123,9 @@ TEST(DbValue, StrictParsingOfUserNumbersAndDates)
              {"17/12/2026 25:00", false, {}}, {"17/12", false, {}}}) {
         QDateTime dt;
         EXPECT_EQ(parseUserDate(QString::fromUtf8(c.text), dt), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(dt, c.value) << c.text;
+        }
     }
 }
 

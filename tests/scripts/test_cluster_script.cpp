@@ -50,8 +50,9 @@ TEST(ClusterScript, TheSuperusersPasswordFileIsPrivateWhileTheClusterIsCreated)
     const QStringList mode = QString::fromUtf8(seen.readAll()).trimmed().split(' ');
     ASSERT_EQ(mode.size(), 2);
     EXPECT_EQ(mode[0].toStdString(), "600") << "readable by its owner only";
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         EXPECT_EQ(mode[1].toStdString(), "postgres") << "handed to the server's system user";
+    }
     // The generated secrets file is private too.
     EXPECT_EQ(QFileInfo(tmp.filePath("cluster/secrets")).permissions() &
                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),

@@ -23,10 +23,10 @@ public:
     };
     struct Response {
         int status = 200;
-        QByteArray body;
+        QByteArray body{};
         QByteArray contentType = "text/xml; charset=utf-8";
         int delayMs = 0;          // wait before answering (time-out tests)
-        QByteArray raw;           // when set, sent as it is instead of a proper answer
+        QByteArray raw{};         // when set, sent as it is instead of a proper answer
         bool closeWithoutAnswer = false;
     };
     using Handler = std::function<Response(const Request&)>;

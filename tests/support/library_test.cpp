@@ -1,5 +1,5 @@
 #include "tests/support/library_test.h"
-#include "core/library.h"
+#include "library/library.h"
 #include <libpq-fe.h>
 #include <stdexcept>
 
@@ -32,12 +32,12 @@ void LibraryTest::SetUp()
     ASSERT_EQ(PQstatus(hostConn), CONNECTION_OK) << PQerrorMessage(hostConn);
     runHost(hostConn, QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', $1)"), {cluster().rolePassword});
     dialogs = std::make_unique<ui::ScopedScriptedDialogs>();
-    core::startLibrary();
+    library::startLibrary();
 }
 
 void LibraryTest::TearDown()
 {
-    core::libExit();
+    library::libExit();
     dialogs.reset();
     if (hostConn)
         PQfinish(hostConn);
@@ -52,7 +52,7 @@ void LibraryTest::writeSessionRows(const QList<QStringList>& rows)
                 {QStringLiteral("*BDE*") + r.value(0), r.value(1), r.value(2)});
 }
 
-void LibraryTest::sync() { core::dbSync(hostConn); }
+void LibraryTest::sync() { library::dbSync(hostConn); }
 
 void LibraryTest::hostExec(const QString& sql) { runHost(hostConn, sql); }
 

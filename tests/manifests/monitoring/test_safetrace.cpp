@@ -136,7 +136,7 @@ TEST_F(SafeTrace, SendingGeneratesMissingDocumentsAndEndsSentWhenEveryOrderIsAcc
 
 TEST_F(SafeTrace, AFailingAnswerLeavesThePendingStateAndQueuesTheNotice)
 {
-    for (const QByteArray resposta : {QByteArray("FALHA: estrutura inválida"), QByteArray("houve uma falha")}) {
+    for (const QByteArray& resposta : {QByteArray("FALHA: estrutura inválida"), QByteArray("houve uma falha")}) {
         admin("DELETE FROM korva.notificacao; UPDATE korva_ven.safetrace SET situacao = 'E'");
         auto fake = servico({resposta});
         try {

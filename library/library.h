@@ -1,25 +1,24 @@
 #pragma once
-// Start-up, session hand-over and shut-down of the library as a whole.
+// Start-up, session hand-over and shut-down of the library as a whole: the only
+// place that knows every screen and wires the subsystems to each other.
 #include <QDateTime>
 #include <functional>
 
-namespace korva::core {
+namespace korva::library {
 
 // The local clock compared with the server's when the manifests open modally
 // (replaceable for tests; empty: the system clock).
 extern std::function<QDateTime()> localClock;
 
-// Creates the shared dialogs, the message form and the data module (once; also
-// called by the entry points when the host did not trigger it on load).
+// Creates the shared dialogs, the message form and the data module and wires the
+// subsystems' services (once; also called by the entry points when the host did
+// not trigger it on load).
 void startLibrary();
 // Adopts the host's session (a PGconn*); failures propagate to the caller.
 void dbSync(void* hostConnection);
 // Opens the manifest list, modally (with the clock check) or modelessly.
 void executaRomaneio(bool modal);
-// The freight-bill prints; the argument is the host's freight-bill form object.
-void imprimeFreteMoratel(void* freightBillForm);
-void imprimeFreteColmenta(void* freightBillForm);
 // Frees the shared objects; safe without a prior dbSync.
 void libExit();
 
-} // namespace korva::core
+} // namespace korva::library

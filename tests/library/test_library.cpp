@@ -1,6 +1,6 @@
 #include "core/U_Erro.h"
 #include "core/data_module.h"
-#include "core/library.h"
+#include "library/library.h"
 #include "core/framework/session_language.h"
 #include "core/framework/C_PesquisaGlobal.h"
 #include "core/framework/C_PesquisaGlobal2.h"
@@ -71,10 +71,10 @@ TEST_F(LibraryTest, SecondHandOverWithoutRowsFallsBackToCompanyAndLanguageOne)
 TEST_F(LibraryTest, LibraryNeverClosesTheHostConnection)
 {
     sync();
-    core::libExit();
+    library::libExit();
     EXPECT_EQ(PQstatus(hostConn), CONNECTION_OK);
     EXPECT_EQ(hostScalar("select 41 + 1"), "42");
-    core::libExit(); // a second shut-down is harmless
+    library::libExit(); // a second shut-down is harmless
 }
 
 TEST_F(LibraryTest, WrongRolePasswordMakesTheHandOverFail)
@@ -91,7 +91,7 @@ TEST_F(LibraryTest, ShutDownWithoutHandOverFreesEverything)
     ASSERT_NE(framework::F_PesquisaGlobal2, nullptr);
     ASSERT_NE(framework::F_PesquisaGlobal5, nullptr);
     ASSERT_NE(framework::F_PesquisaGlobal5Report, nullptr);
-    core::libExit();
+    library::libExit();
     EXPECT_EQ(framework::F_PesquisaGlobal, nullptr);
     EXPECT_EQ(framework::F_PesquisaGlobal2, nullptr);
     EXPECT_EQ(framework::F_PesquisaGlobal5, nullptr);
@@ -107,9 +107,9 @@ struct Clocks {
     void set(qint64 offsetSecs)
     {
         const QDateTime server(QDate(2026, 12, 17), QTime(12, 0, 0));
-        core::localClock = [server, offsetSecs] { return server.addSecs(-offsetSecs); };
+        library::localClock = [server, offsetSecs] { return server.addSecs(-offsetSecs); };
     }
-    ~Clocks() { core::localClock = {}; }
+    ~Clocks() { library::localClock = {}; }
 };
 
 } // namespace
@@ -125,7 +125,7 @@ TEST_F(LibraryTest, ModalManifestsCheckTheServerClockWithinThreeHoursEitherWay)
     for (Case c : {Case{h3, true}, Case{-h3, true}, Case{h3 + 60, false}, Case{-h3 - 60, false}, Case{0, true}}) {
         dialogs->reset();
         clocks.set(c.offset);
-        core::executaRomaneio(true);
+        library::executaRomaneio(true);
         if (c.opens) {
             EXPECT_TRUE(dialogs->shown.empty()) << c.offset;
             EXPECT_EQ(dialogs->modalForms, std::vector<QString>{"F_Romaneio"}) << c.offset;
@@ -145,12 +145,12 @@ TEST_F(LibraryTest, ModelessManifestsSkipTheClockAndStayAlive)
     sync();
     admin("CREATE OR REPLACE FUNCTION korva.sysdate() RETURNS timestamp(0) LANGUAGE sql AS "
           "$$ SELECT (localtimestamp + interval '10 hours')::timestamp(0) $$");
-    core::executaRomaneio(false);
+    library::executaRomaneio(false);
     EXPECT_TRUE(dialogs->shown.empty());
     QPointer<QWidget> first = manifests::F_Romaneio;
     ASSERT_TRUE(first);
     first->close();
-    core::executaRomaneio(false);
+    library::executaRomaneio(false);
     ASSERT_TRUE(first);
     EXPECT_NE(manifests::F_Romaneio, first.data());
     EXPECT_FALSE(first->isVisible());

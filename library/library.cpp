@@ -1,4 +1,4 @@
-#include "core/library.h"
+#include "library/library.h"
 #include "core/U_Erro.h"
 #include "core/framework/session_language.h"
 #include "core/framework/C_FiltroGlobal.h"
@@ -9,6 +9,7 @@
 #include "core/framework/U_Listagem.h"
 #include "core/data_module.h"
 #include "core/shared_routines.h"
+#include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
@@ -17,7 +18,9 @@
 #include <QPointer>
 #include <libpq-fe.h>
 
-namespace korva::core {
+namespace korva::library {
+
+using namespace korva::core;
 
 std::function<QDateTime()> localClock;
 
@@ -60,6 +63,7 @@ void startLibrary()
     db::formatSettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
     framework::registerFilterDialogs();
     framework::registerListings();
+    wireOrderEntryServices();
 }
 
 void dbSync(void* hostConnection)
@@ -137,8 +141,9 @@ void libExit()
     appForms.clear();
     freeForm(framework::F_PesquisaGlobal5Report);
     manifests::F_Romaneio = nullptr;
+    unwireOrderEntryServices();
     delete libraryApp;
     libraryApp = nullptr;
 }
 
-} // namespace korva::core
+} // namespace korva::library

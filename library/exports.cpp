@@ -1,17 +1,18 @@
 // The library's C entry points, called by the host in the order
 // DBSync first, any number of the others, LibExit last.
-#include "core/library.h"
+#include "core/freight_bill_printing.h"
+#include "library/library.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
 KORVA_EXPORT void DBSync(void* /*unused1*/, void* hostConnection, void* /*unused3*/)
 {
-    korva::core::dbSync(hostConnection);
+    korva::library::dbSync(hostConnection);
 }
 
 KORVA_EXPORT void executa_romaneio(void* /*unused*/, bool modal)
 {
-    korva::core::executaRomaneio(modal);
+    korva::library::executaRomaneio(modal);
 }
 
 KORVA_EXPORT void ex_impressao_frete_ctrc_moratel(void* freightBillForm)
@@ -26,5 +27,5 @@ KORVA_EXPORT void ex_Impressao_Frete_CTRC_Colmenta(void* freightBillForm)
 
 KORVA_EXPORT void LibExit()
 {
-    korva::core::libExit();
+    korva::library::libExit();
 }

@@ -1,0 +1,46 @@
+// The library installs the order list's services where the manifests look for them.
+#include "library/library.h"
+#include "manifests/order_entry_services.h"
+#include "orders/U_DigitacaoPedido.h"
+#include "tests/support/library_test.h"
+#include <stdexcept>
+
+using namespace korva;
+using korva::test::LibraryTest;
+
+TEST_F(LibraryTest, ManifestsReachTheOpenOrderListThroughTheInstalledServices)
+{
+    admin(R"SQL(
+INSERT INTO korva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'KORVA ALIMENTOS');
+INSERT INTO korva_ven.parametros (codigo_empresa, validar_tipo_frete_romaneio) VALUES (1, 1);
+INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data) VALUES (4, 1, korva.sysdate());
+INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_romaneio, codigo_modalidade_frete)
+  VALUES (1, 1, 4, 0), (2, 1, 4, 1);
+)SQL");
+    sync();
+    const manifests::OrderEntryServices& services = manifests::orderEntry();
+    ASSERT_TRUE(services.available);
+    EXPECT_FALSE(services.available());
+    EXPECT_THROW(services.salesTeamFilter(), std::logic_error);
+
+    ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
+    orders::F_DigitacaoPedido = list.get();
+    list->ComboCampo->setCurrentIndex(5);
+    list->Word_Search->setText(" 12 ");
+    list->usuarioInclusaoRomaneio = QStringLiteral("ANA");
+    EXPECT_TRUE(services.available());
+    EXPECT_EQ(services.salesTeamFilter(), "12");
+    EXPECT_EQ(services.salesRegionFilter(), "0");
+    EXPECT_EQ(services.inclusionUser(), "ANA");
+    EXPECT_FALSE(services.checkFreightModality(4)) << "two freight modalities on manifest 4";
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+    orders::F_DigitacaoPedido = nullptr;
+}
+
+TEST_F(LibraryTest, ShutDownRemovesTheOrderEntryServices)
+{
+    ASSERT_TRUE(manifests::orderEntry().available);
+    library::libExit();
+    EXPECT_FALSE(manifests::orderEntry().available);
+    EXPECT_FALSE(manifests::orderEntry().checkFreightModality);
+}
