@@ -17,6 +17,7 @@ constexpr int kRows = 100000;
 const char* kSelect = "SELECT codigo, descricao, data, valor FROM bench_rows ORDER BY codigo";
 
 size_t g_rawPeak = 0, g_queryPeak = 0;
+volatile double g_sink = 0;   // keeps the reads from being optimised away
 
 void readRaw(PGconn* conn)
 {
@@ -31,8 +32,7 @@ void readRaw(PGconn* conn)
     for (int i = 0; i < rows; ++i)
         for (int c = 0; c < cols; ++c)
             total += size_t(PQgetlength(r, i, c)) + (*PQgetvalue(r, i, c) != 0);
-    static volatile size_t sink;
-    sink = total;
+    g_sink = g_sink + double(total);
     g_rawPeak = std::max(g_rawPeak, bench::heapInUse() - before);
     PQclear(r);
 }
@@ -53,8 +53,7 @@ void readQuery(Query& q)
             default: sum += v.toDouble();
             }
         }
-    static volatile double sink;
-    sink = sum + double(chars);
+    g_sink = g_sink + sum + double(chars);
     g_queryPeak = std::max(g_queryPeak, bench::heapInUse() - before);
     q.close();
 }

@@ -12,6 +12,8 @@ namespace korva::bench {
 
 namespace {
 
+volatile size_t g_sink = 0;   // keeps the reads of every value from being optimised away
+
 QString env(const char* name, const char* fallback)
 {
     const QByteArray v = qgetenv(name);
@@ -153,8 +155,7 @@ void replayRaw(PGconn* conn, const std::vector<RawStatement>& statements)
         for (int i = 0; i < rows; ++i)
             for (int c = 0; c < cols; ++c)
                 total += size_t(PQgetlength(res, i, c)) + (*PQgetvalue(res, i, c) != 0);
-        static volatile size_t sink;
-        sink = total;
+        g_sink = g_sink + total;
         PQclear(res);
     }
 }
