@@ -2,6 +2,7 @@
 // beside the raw replay of the statements it sent, on the same connection, pair by pair:
 // the list of one month and of one day of a company, the opening of the detail of a
 // manifest of 200 orders, and a save on the shown detail.
+#include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "core/framework/NumEdit.h"
 #include "manifests/U_Romaneio.h"
@@ -109,10 +110,7 @@ int main(int argc, char** argv)
     g_dialogs = &dialogs;
     g_db = new db::Database(QStringLiteral("Data_Base"));
     try {
-        g_db->afterConnect = [](db::Database& d) {
-            d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
-                   {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
-        };
+        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
         g_db->open(bench::conninfo());
         g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
     } catch (const std::exception& e) {

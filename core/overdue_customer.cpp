@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace korva::core {
 
@@ -104,9 +105,7 @@ OverdueCheckUi overdueCheckDialogs(QWidget* owner)
         try {
             F_Login_Confirmacao = ui::Form::create<TF_Login_Confirmacao>(owner);
             ui::FormPtr<TF_Login_Confirmacao> login(F_Login_Confirmacao);
-            struct Clear {
-                ~Clear() { F_Login_Confirmacao = nullptr; }
-            } clear;
+            const auto clear = qScopeGuard([] { F_Login_Confirmacao = nullptr; });
             login->showModal();
             out.connected = login->conectou;
             if (out.connected) {

@@ -87,6 +87,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     Q_TipoOperacaoTransportadora->setSql(tipoOperacaoTranspSql());
     buildGeral();
     buildCarga();
+    buildIntegracoes();
     wireHandlers();
     wireLookups();
 }
@@ -94,6 +95,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
 void TF_Romaneio_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
+    criaMontagem();
     OnCommit = [this](int kind) {
         if (commitHook_)
             commitHook_(kind == 1 ? CommitKind::Exclui : CommitKind::Grava);
@@ -106,7 +108,10 @@ void TF_Romaneio_Detalhe::wireHandlers()
     connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { DBCheckBox1Click(); }); });
     connect(LBLMotivo, &QLabel::linkActivated, this,
             [this](const QString&) { ui::guarded(this, [this] { LBLMotivoClick(); }); });
-    DBEdit2->onExit = [this](QWidget*) { DBEdit2Exit(); };
+    DBEdit2->onExit = [this](QWidget*) {
+        DBEdit2Exit();
+        exibeIntegracoes();
+    };
     // The departure and remittance dates keep no time of day (the times have edits of their own).
     auto soDia = [this](const char* column) {
         return [this, column](QWidget*) {
@@ -173,6 +178,7 @@ bool TF_Romaneio_Detalhe::editing() const
 
 void TF_Romaneio_Detalhe::abrirNovo()
 {
+    habilitaMontagem(true);
     Panel1->setEnabled(true);
     chk_Transbordo->setEnabled(true);
     TabSheet1->setEnabled(true);
@@ -186,6 +192,7 @@ void TF_Romaneio_Detalhe::abrirExistente(std::optional<bool> cabecalhoLiberado)
         TabSheet1->setEnabled(*cabecalhoLiberado);
         chk_Transbordo->setEnabled(*cabecalhoLiberado);
     }
+    habilitaMontagem(cabecalhoLiberado);
     AlteraRegistro(row());
 }
 

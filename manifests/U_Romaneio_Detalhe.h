@@ -9,6 +9,7 @@
 #include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
 
+class QBoxLayout;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -25,7 +26,14 @@ class DBMemo;
 class FieldRadio;
 }
 
+namespace korva::manifests::monitoring {
+class MonitoringTab;
+class TraceabilityTab;
+}
+
 namespace korva::manifests {
+
+class TF_Romaneio_Detalhe_Pedido_Romaneio;
 
 class TF_Romaneio_Detalhe : public framework::TF_DetailGrid2, public RomaneioDetalhe {
     Q_OBJECT
@@ -41,6 +49,8 @@ public:
     void DBEdit2Exit();
     // Closing the date picker of "Data": the picked day with the current time of day.
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
+    // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
+    void B_MontagemCargaClick();
 
     // Runs after each commit of the record form, inside its transaction.
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
@@ -56,8 +66,15 @@ private:
     void buildGeral();
     void buildSealBlock(QFormLayout* geral);
     void buildCarga();
+    // The monitoring and traceability pages (U_Romaneio_Detalhe_integracoes.cpp).
+    void buildIntegracoes();
+    void exibeIntegracoes();
+    void PageControl1Change();
     void wireHandlers();
     void wireLookups();
+    void buildMontagem(QBoxLayout* carga);
+    void criaMontagem();
+    void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
 
     // Showing steps.
     DetalheLinha linhaAtual(bool temFilhos) const;
@@ -114,6 +131,8 @@ private:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
+    monitoring::MonitoringTab* tabMonitoramento;
+    monitoring::TraceabilityTab* tabSafeTrace;
     ui::DBEdit* DBEdit2;
     ui::FieldRadio* radio_transporte;
     ui::DBEdit* DBEdit4;
@@ -142,6 +161,9 @@ private:
     QLabel* LBL_PesoBalancao;
 
     ui::DataGrid* grdCarga;
+    QToolButton* B_MontagemCarga;
+    QAction* Adiciona1;
+    TF_Romaneio_Detalhe_Pedido_Romaneio* montagem_ = nullptr;
     QLabel* LBL_Bruto;
     QLabel* LBL_Capacidade;
     QLabel* LBL_Disponivel;

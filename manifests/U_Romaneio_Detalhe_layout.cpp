@@ -280,6 +280,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
 void TF_Romaneio_Detalhe::buildCarga()
 {
     auto* carga = new QVBoxLayout(TabSheet2);
+    buildMontagem(carga);
     Q_Pedido = new db::Query(this);
     Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
     Q_Pedido->setSql(pedidosDaCargaSql());

@@ -46,6 +46,7 @@ void TF_Romaneio_Detalhe::FormShow()
     const DetalheContexto ctx{empresa, ajustes_, lista_->abertura(), lista_->origemAcesso(), NO_Insert};
     const ExibicaoDetalhe e = exibicaoDetalhe(linhaAtual(temFilhos), ctx);
     applyExibicao(e);
+    exibeIntegracoes();
     if (e.modoConsulta)
         applyViewMode();
 }

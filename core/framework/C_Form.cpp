@@ -7,14 +7,11 @@ namespace korva::framework {
 TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent)
 {
     setObjectName(QStringLiteral("F_Single_Form"));
-    setSizeGripEnabled(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     keyPreview = true;
-    B_Sair = addToolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Cerra la pantalla"));
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = addMenuItem(this, PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Salir"), QKeySequence(Qt::Key_Escape));
-    setFormPopupMenu(this, PopupMenu3);
+    ExitCommands c = addExitCommands(this, ToolBar1, QStringLiteral("Cerra la pantalla"), QStringLiteral("&Salir"));
+    B_Sair = c.B_Sair;
+    PopupMenu3 = c.PopupMenu3;
+    Sair1 = c.Sair1;
     ui::onClick(B_Sair, [this] { B_SairClick(); });
     ui::onTrigger(Sair1, [this] { Sair1Click(); });
 }

@@ -103,4 +103,17 @@ void setFormPopupMenu(QWidget* form, QMenu* menu)
                      [form, menu](const QPoint& p) { menu->popup(form->mapToGlobal(p)); });
 }
 
+ExitCommands addExitCommands(QDialog* form, QFrame* toolbar, const QString& sairHint, const QString& menuCaption)
+{
+    form->setSizeGripEnabled(true);
+    form->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ExitCommands c;
+    c.B_Sair = addToolButton(toolbar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
+    c.PopupMenu3 = new QMenu(form);
+    c.PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    c.Sair1 = addMenuItem(form, c.PopupMenu3, QStringLiteral("Sair1"), menuCaption, QKeySequence(Qt::Key_Escape));
+    setFormPopupMenu(form, c.PopupMenu3);
+    return c;
+}
+
 } // namespace korva::framework

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAction>
+#include <QDialog>
 #include <QFrame>
 #include <QKeySequence>
 #include <QMenu>
@@ -34,6 +35,15 @@ QAction* addMenuItem(QWidget* form, QMenu* menu, const QString& name, const QStr
 
 // Makes `menu` the form's popup menu (right click on the form's own surface).
 void setFormPopupMenu(QWidget* form, QMenu* menu);
+
+// The exit commands of the single-form dialogs: B_Sair on the toolbar and Sair1 (Esc)
+// in the popup menu PopupMenu3; the dialog gets a sizeable border, system menu and minimize.
+struct ExitCommands {
+    QToolButton* B_Sair;
+    QMenu* PopupMenu3;
+    QAction* Sair1;
+};
+ExitCommands addExitCommands(QDialog* form, QFrame* toolbar, const QString& sairHint, const QString& menuCaption);
 
 // The form's main vertical layout (created when missing).
 QVBoxLayout* mainLayout(QWidget* form);

@@ -12,7 +12,7 @@ VALUES (1, 1003, 1, 'CAMPO GRANDE', 'Jardim dos Estados', 'Rua Pernambuco', '77'
 ON CONFLICT DO NOTHING;
 
 INSERT INTO korva_ven.feriado_cidade (id_feriado_cidade, id_cidade, data, descricao) VALUES
-  (1, 1, korva.trunc(localtimestamp) + interval '1 day', 'ANIVERSARIO DA CIDADE'),
+  (1, 2, korva.trunc(localtimestamp) + interval '1 day', 'ANIVERSARIO DA CIDADE'),
   (2, 2, DATE '2024-02-29', 'FERIADO BISSEXTO'),
   (3, 3, DATE '2000-09-07', 'INDEPENDENCIA')
 ON CONFLICT DO NOTHING;
@@ -54,8 +54,9 @@ SELECT o.k, o.numero, 1, 'A', 1, 0, 0, 0, 'KORVA_APP', korva.trunc(localtimestam
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
-                                   quantidade_faturar, valor_unitario, desconto, tipo_unidade_medida, expedido, peso_bruto)
-SELECT i.k, i.pedido, i.produto, i.qtd, i.faturar, i.preco, i.desconto,
+                                   quantidade_peso, quantidade_faturar, valor_unitario, desconto, tipo_unidade_medida,
+                                   expedido, peso_bruto)
+SELECT i.k, i.pedido, i.produto, i.qtd, 0, i.faturar, i.preco, i.desconto,
        CASE WHEN pr.codigo_unidade_medida = 'KG' THEN 'P' ELSE 'U' END, 0, pr.peso_bruto
   FROM (VALUES
     (101, 5020, 1, 60.0, 60.0, 69.90, 0), (102, 5020, 4, 48, 48, 2.10, 0),

@@ -85,20 +85,24 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
         auto* v = new QVBoxLayout(page);
         grid = orderGrid(page, gridName, q, false);
         grid->setMultiSelect(multi);
+        grid->setMinimumHeight(110);
         v->addWidget(grid, 1);
         auto* memos = new QHBoxLayout;
         for (const char* f : {"OBSERVACAO", "OBSERVACAO_NOTA"}) {
             auto* m = new QPlainTextEdit(page);
             m->setObjectName(QString::fromLatin1(gridName) + QLatin1Char('_') + QString::fromLatin1(f));
             m->setReadOnly(true);
-            m->setMaximumHeight(50);
+            m->setMaximumHeight(40);
             m->setPlaceholderText(QString::fromLatin1(f) == QLatin1String("OBSERVACAO") ? QStringLiteral("Observação Expedição")
                                                                                           : QStringLiteral("Observação Faturamento"));
             memos->addWidget(m);
-            connect(q, &db::Query::scrolled, m, [q, m, f] {
+            auto mostra = [q, m, f] {
                 db::Field* fl = q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(f)) : nullptr;
                 m->setPlainText(fl ? fl->asString() : QString());
-            });
+            };
+            connect(q, &db::Query::scrolled, m, mostra);
+            connect(q, &db::Query::stateChanged, m, mostra);
+            connect(q, &db::Query::dataChanged, m, mostra);
         }
         v->addLayout(memos);
     };
@@ -146,6 +150,7 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     auto* g3 = new QVBoxLayout(GroupBox3);
     cxGrid_Carga = orderGrid(GroupBox3, "cxGrid_Carga", Listas->Q_Carga, true);
     cxGrid_Carga->setMultiSelect(true);
+    cxGrid_Carga->setMinimumHeight(110);
     g3->addWidget(cxGrid_Carga);
     l->addWidget(GroupBox3, 2);
     buildTotals(l);
@@ -195,8 +200,20 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
         });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl1Change(); }); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl2Change(); }); });
-    for (db::Query* q : {Listas->Q_Pedido_Disponivel, Listas->Q_Reentregas, Listas->Q_Pedido_Setor, Listas->Q_Carga})
-        q->afterOpen = [this](db::Query&) { HabilitaBotoes(); };
+    // Display formats of the lists, then the buttons.
+    auto formatos = [this](std::initializer_list<std::pair<const char*, const char*>> f) {
+        return [this, f = std::vector<std::pair<const char*, const char*>>(f)](db::Query& q) {
+            for (auto [campo, formato] : f)
+                if (db::Field* x = q.findField(QString::fromLatin1(campo)))
+                    x->displayFormat = QString::fromLatin1(formato);
+            HabilitaBotoes();
+        };
+    };
+    Listas->Q_Pedido_Disponivel->afterOpen = Listas->Q_Reentregas->afterOpen =
+        formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"TOTAL_VOLUME", ",0.000"}});
+    Listas->Q_Carga->afterOpen = formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"VALOR_TOTAL_FATURAR", ",0.00"}});
+    Listas->Q_Pedido_Setor->afterOpen = formatos(
+        {{"TOTAL_ENTREGAS", "###,###,###"}, {"QUANTIDADE", "###,###,###"}, {"PESO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}});
 }
 
 ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga)
@@ -318,7 +335,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::buildTotals(QVBoxLayout* l)
              {"Valor Total", LBL_ValorTotal, ""}, {"Entregas", LBL_Entregas, ""}}) {
         Panel5->addWidget(new QLabel(QString::fromUtf8(cap), this), 0, c);
         Panel5->addWidget(lab, 0, c + 1);
-        Panel5->addWidget(new QLabel(QString::fromUtf8(unit), this), 0, c + 2);
+        Panel5->addWidget(new QLabel(QStringLiteral(" ") + QString::fromUtf8(unit), this), 0, c + 2);
         c += 3;
     }
     c = 0;
@@ -328,7 +345,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::buildTotals(QVBoxLayout* l)
         c += 3;
     }
     auto* Legenda = new QGroupBox(QStringLiteral("Legenda"), this);
-    auto* lg = new QVBoxLayout(Legenda);
+    auto* lg = new QHBoxLayout(Legenda);
     for (auto [t, col] : {std::pair{"Feriado no local de entrega", "red"}, std::pair{"Pref. Fat. maior que data atual", "green"},
                           std::pair{"Faturamento Antecipado", "blue"}}) {
         auto* x = new QLabel(QString::fromUtf8(t), Legenda);
@@ -337,10 +354,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::buildTotals(QVBoxLayout* l)
     }
     b_Feriados = button(Legenda, "b_Feriados", QStringLiteral("Feriados"), QStringLiteral("Exibir Feriados"));
     lg->addWidget(b_Feriados);
-    auto* row = new QHBoxLayout;
-    row->addLayout(Panel5, 1);
-    row->addWidget(Legenda);
-    l->addLayout(row);
+    l->addLayout(Panel5);
+    l->addWidget(Legenda);
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::showTotals()

@@ -3,6 +3,7 @@
 #include "platform/db/pg_values.h"
 #include "platform/db/query.h"
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <libpq-fe.h>
 
@@ -238,7 +239,7 @@ void Database::simple(const char* sql)
     PGresult* r = PQexec(conn_, sql);
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
+        const auto clear = qScopeGuard([r] { PQclear(r); });
         pg::throwResultError(r, conn_);
     }
     PQclear(r);
@@ -260,7 +261,7 @@ void Database::commit()
     if (statementTrace)
         statementTrace(QStringLiteral("COMMIT"), {});
     PGresult* r = PQexec(conn_, "COMMIT");
-    struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
+    const auto clear = qScopeGuard([r] { PQclear(r); });
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         pg::throwResultError(r, conn_);
     // COMMIT of a transaction that had failed ends in a rollback without an error.
@@ -363,7 +364,7 @@ PGresult* Database::run(const QString& sql, const Params& params, bool wantBinar
         }
     }
     if (!ok(r)) {
-        struct Clear { PGresult* r; ~Clear() { PQclear(r); } } guard{r};
+        const auto clear = qScopeGuard([r] { PQclear(r); });
         pg::throwResultError(r, conn_);
     }
     if (!preparedKey.isEmpty())

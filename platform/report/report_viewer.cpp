@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -92,9 +93,7 @@ void ReportViewer::generate()
     setStatus(QStringLiteral("Gerando o relatório..."));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);   // let the status show
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     paintFailed_ = false;
     pageCount_ = report_->begin();
     page_ = 0;
