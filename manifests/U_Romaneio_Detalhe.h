@@ -5,6 +5,7 @@
 // shows at each showing is decided by romaneio_detalhe_rules; this form lays out the
 // controls and applies those decisions.
 #include "core/framework/C_DetailGrid2.h"
+#include "manifests/arquivo_armazem_rules.h"
 #include "manifests/romaneio_detalhe_rules.h"
 #include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
@@ -51,6 +52,11 @@ public:
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
     // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
     void B_MontagemCargaClick();
+    // The warehouse file and its e-mail (U_Romaneio_Detalhe_arquivo.cpp).
+    void B_SalvarArquivoClick();
+    void B_EnviarArquivoClick();
+    bool carregarDadosEmail(TEmail& email);
+    void enviarArquivoEmail();
 
     // Runs after each commit of the record form, inside its transaction.
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
@@ -73,6 +79,9 @@ private:
     void wireHandlers();
     void wireLookups();
     void buildMontagem(QBoxLayout* carga);
+    void buildArquivo(QBoxLayout* expedicao);
+    void atualizaBotoesArquivo();
+    qint64 numeroRomaneio() const;
     void criaMontagem();
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
 
@@ -156,6 +165,8 @@ private:
     ui::DBLookupCombo* cmbTipoOperacaoTransportadora;
     ui::FieldRadio* cxDBRGLocalExpedicao;
     ui::DBEdit* DBELocalExpedicao;
+    QToolButton* B_SalvarArquivo;
+    QToolButton* B_EnviarArquivo;
     QFrame* Panel5;
     QLabel* LBL_PesoBruto;
     QLabel* LBL_PesoBalancao;

@@ -115,6 +115,7 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     QPalette pal = DBELocalExpedicao->palette();
     pal.setColor(QPalette::Base, fundo(e.armazemFundo));
     DBELocalExpedicao->setPalette(pal);
+    atualizaBotoesArquivo();
     DBEdit8->setEnabled(e.mestreHabilitado);
     const bool marcado = releaseTicked();
     lista_->setReleaseMarkers({marcado, marcado});
