@@ -5,6 +5,7 @@
 // shows at each showing is decided by romaneio_detalhe_rules; this form lays out the
 // controls and applies those decisions.
 #include "core/framework/C_DetailGrid2.h"
+#include "manifests/arquivo_armazem_rules.h"
 #include "manifests/romaneio_detalhe_rules.h"
 #include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
@@ -46,18 +47,25 @@ public:
     void FormKeyPress(QChar& key) override;
     void DBCheckBox1Click();
     void LBLMotivoClick();
+    void cxDBRGLocalExpedicaoClick();
     void DBEdit2Exit();
+    void saiTransportadora(bool reabrePeso);
     // Closing the date picker of "Data": the picked day with the current time of day.
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
     // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
     void B_MontagemCargaClick();
+    // The warehouse file and its e-mail (U_Romaneio_Detalhe_arquivo.cpp).
+    void B_SalvarArquivoClick();
+    void B_EnviarArquivoClick();
+    bool carregarDadosEmail(TEmail& email);
+    void enviarArquivoEmail();
 
     // Runs after each commit of the record form, inside its transaction.
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
 
     // --- RomaneioDetalhe --------------------------------------------------------------
-    void abrirNovo() override;
-    void abrirExistente(std::optional<bool> cabecalhoLiberado) override;
+    void abrirNovo(const AberturaDetalhe& lido) override;
+    void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) override;
     void fillSaveContext(RomaneioSaveContext& ctx) override;
 
 private:
@@ -69,10 +77,14 @@ private:
     // The monitoring and traceability pages (U_Romaneio_Detalhe_integracoes.cpp).
     void buildIntegracoes();
     void exibeIntegracoes();
+    void exibeSafeTrace();
     void PageControl1Change();
     void wireHandlers();
     void wireLookups();
     void buildMontagem(QBoxLayout* carga);
+    void buildArquivo(QBoxLayout* expedicao);
+    void atualizaBotoesArquivo();
+    qint64 numeroRomaneio() const;
     void criaMontagem();
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
 
@@ -98,12 +110,14 @@ private:
     void writeTime(QTimeEdit* e, const char* column);
     void readTime(QTimeEdit* e, const char* column);
     bool releaseTicked() const;
+    bool transbordoOferecido() const;
     void showPedidoCTe(bool on);
     QColor fundo(Fundo f) const;
 
     RomaneioLista* lista_;
     ui::DataSource* ds_;
     DetalheAjustes ajustes_;
+    std::optional<DetalheAjustes> ajustesLidos_;   // read by the list for the coming showing
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
 
@@ -156,6 +170,8 @@ private:
     ui::DBLookupCombo* cmbTipoOperacaoTransportadora;
     ui::FieldRadio* cxDBRGLocalExpedicao;
     ui::DBEdit* DBELocalExpedicao;
+    QToolButton* B_SalvarArquivo;
+    QToolButton* B_EnviarArquivo;
     QFrame* Panel5;
     QLabel* LBL_PesoBruto;
     QLabel* LBL_PesoBalancao;

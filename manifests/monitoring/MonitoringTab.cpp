@@ -145,6 +145,9 @@ bool MonitoringTab::exibirAbaMonitoramento()
 
 void MonitoringTab::atualizarBotoesMonitoramento()
 {
+    // The fields show the row as it stands now (the page may have been built before it).
+    for (ui::DBEdit* campo : findChildren<ui::DBEdit*>())
+        campo->refresh();
     const EstadoAba e = estadoAba(status());
     btnEnvia->setEnabled(e.enviar);
     btnMarcarEnviado->setEnabled(e.marcarEnviado);
