@@ -91,6 +91,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     buildIntegracoes();
     wireHandlers();
     wireLookups();
+    wirePesquisas();
 }
 
 // A transshipment master is saved only with its delivery sector: the box is offered once
@@ -302,6 +303,8 @@ void TF_Romaneio_Detalhe::showPedidoCTe(bool on)
 {
     LabelPedidoCTe->setVisible(on);
     edtPedidoCTe->setVisible(on);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnPesquisaPedidoCTe")))
+        b->setVisible(on);
 }
 
 void TF_Romaneio_Detalhe::DBEdit2Exit()

@@ -86,6 +86,20 @@ private:
     void atualizaBotoesArquivo();
     qint64 numeroRomaneio() const;
     void criaMontagem();
+    // Header lookups (U_Romaneio_Detalhe_cabecalho.cpp).
+    void wirePesquisas();
+    void pesquisa(const char* botao, const char* edit, const std::function<void()>& fn);
+    void recusa(const RomaneioRefusal& r);
+    void DBEdit4Exit();
+    void funcionarioExit(const char* codigo, const char* nome, bool motorista, const char* edit);
+    void edt_SetorEntregaExit();
+    void DBEdit8Exit();
+    void DBEdit13Exit();
+    void edtPedidoCTeExit();
+    void DBELocalExpedicaoExit();
+    void pesquisaPalavra(const QString& sql, int resultado, const char* campo, const std::function<void()>& saida);
+    void pesquisa5(const QString& sql, int resultado, int coluna, const char* campo, const std::function<void()>& saida);
+    db::Value veiculoAoEntrar_;
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
 
     // Showing steps.
