@@ -75,6 +75,7 @@ private:
     // The monitoring and traceability pages (U_Romaneio_Detalhe_integracoes.cpp).
     void buildIntegracoes();
     void exibeIntegracoes();
+    void exibeSafeTrace();
     void PageControl1Change();
     void wireHandlers();
     void wireLookups();

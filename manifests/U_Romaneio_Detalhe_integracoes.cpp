@@ -36,6 +36,12 @@ void TF_Romaneio_Detalhe::buildIntegracoes()
 void TF_Romaneio_Detalhe::exibeIntegracoes()
 {
     PageControl1->setTabVisible(PageControl1->indexOf(tabMonitoramento), tabMonitoramento->exibirAbaMonitoramento());
+    exibeSafeTrace();
+}
+
+// Also after the load assembly, which may add or remove the orders it depends on.
+void TF_Romaneio_Detalhe::exibeSafeTrace()
+{
     PageControl1->setTabVisible(PageControl1->indexOf(tabSafeTrace), tabSafeTrace->possuiIntegracaoSafeTrace());
 }
 

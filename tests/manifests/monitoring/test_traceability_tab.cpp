@@ -120,3 +120,26 @@ TEST_F(TraceabilityTabTest, ThePageShowsOnlyWithAQualifyingOrder)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// The load assembly may bring the first order of a participating customer: the page shows.
+TEST_F(TraceabilityTabTest, ThePageAppearsAfterTheLoadAssemblyBringsAQualifyingOrder)
+{
+    admin("UPDATE korva_fin.cliente SET ativo_safe_trace = 0");
+    listar(today, today);
+    ASSERT_TRUE(L().Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", {db::Value(1000)}));
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        auto* tabs = d->c<QTabWidget>("PageControl1");
+        const int pagina = tabs->indexOf(d->c<QWidget>("tabSafeTrace"));
+        EXPECT_FALSE(tabs->isTabVisible(pagina));
+        dialogs->modalHandlers.push_back([&](QDialog*) {
+            admin("UPDATE korva_fin.cliente SET ativo_safe_trace = 1 WHERE codigo_cliente = 300");
+            return int(ui::mrCancel);
+        });
+        d->c<QToolButton>("B_MontagemCarga")->click();
+        EXPECT_TRUE(tabs->isTabVisible(pagina)) << dialogs->texts().join("|").toStdString();
+    });
+}
+
+} // namespace korva::test
