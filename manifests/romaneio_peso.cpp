@@ -100,7 +100,9 @@ QStringList romaneioPesagemSql()
         " WHERE TRIM(REPLACE(REPLACE(P.PLACA, '-', ''), ' ', '')) = TRIM(REPLACE(REPLACE(:PLACA, '-', ''), ' ', ''))",
         "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND P.PESO_BRUTO > 0",
-        "   AND KORVA.TRUNC(P.DATA_PESO_BRUTO) BETWEEN KORVA.TRUNC(:DATA_INICIAL) AND KORVA.TRUNC(:DATA_FINAL)",
+        // The days from DATA_INICIAL to DATA_FINAL as a range on the column, which its index serves.
+        "   AND P.DATA_PESO_BRUTO >= KORVA.TRUNC(:DATA_INICIAL)",
+        "   AND P.DATA_PESO_BRUTO < KORVA.TRUNC(:DATA_FINAL) + INTERVAL '1 day'",
         " ORDER BY P.ID_PESAGEM DESC",
         " LIMIT 1",
     };
