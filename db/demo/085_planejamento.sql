@@ -6,7 +6,7 @@ INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_
                                 situacao, usuario_visto)
 VALUES (40, 1, korva.trunc(localtimestamp) + interval '7 hours', korva.trunc(localtimestamp), 1, 'TE', 1,
         'CG-C - CAMPO GRANDE CENTRO', 1, 0, 'A', 'KORVA_APP'),
-       (41, 1, korva.trunc(localtimestamp) + interval '7 hours 5 minutes', korva.trunc(localtimestamp), NULL, 'PR', 2,
+       (41, 1, korva.trunc(localtimestamp) + interval '7 hours 5 minutes', korva.trunc(localtimestamp), 2, 'PR', 2,
         'DOU - DOURADOS E REGIAO', 1, 0, 'A', 'KORVA_APP')
 ON CONFLICT DO NOTHING;
 
