@@ -28,15 +28,6 @@ TF_DigitacaoPedido* F_DigitacaoPedido = nullptr;
 
 namespace {
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
 {
     auto* c = new QComboBox(parent);
@@ -169,8 +160,8 @@ void TF_DigitacaoPedido::buildFilters()
     pnData->setObjectName(QStringLiteral("pnData"));
     auto* ld = new QHBoxLayout(pnData);
     ld->setContentsMargins(0, 0, 0, 0);
-    Data = dateEdit(pnData, QStringLiteral("Data"));
-    DataFinal = dateEdit(pnData, QStringLiteral("DataFinal"));
+    Data = framework::addDateEdit(pnData, QStringLiteral("Data"));
+    DataFinal = framework::addDateEdit(pnData, QStringLiteral("DataFinal"));
     ld->addWidget(Data);
     ld->addWidget(new QLabel(QStringLiteral("a"), pnData));
     ld->addWidget(DataFinal);
