@@ -376,6 +376,11 @@ void TF_DigitacaoPedido::wireHandlers()
     connect(view_Pedido, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex&) { ui::guarded(this, [this] { view_PedidoCellDblClick(); }); });
     connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });
+    // The "Imprime" box of a row: the post that follows only toggles the print selection.
+    connect(MainTable, &db::Query::recordChanged, this, [this](db::Field* f) {
+        if (f && f->fieldName() == QStringLiteral("SELECIONA"))
+            vSelecao = true;
+    });
     connect(Q_Empresa, &db::Query::scrolled, this, [this] {
         ProcessoSimplificadoExpedicaoManual =
             !Q_Empresa->isEmpty() && Q_Empresa->fieldByName(QStringLiteral("EXPEDICAO_MANUAL_SIMPLIFICADA")).asInteger() != 0;
