@@ -275,7 +275,18 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, co
         const QDate hoje = QDate::currentDate();
         s.foreground = corLinha(v("FERIADO_CIDADE").toInt(), v("PREFERENCIA_FATURAMENTO").toDateTime().date(), hoje,
                                 v("FATURAMENTO_ANTECIPADO").toInt(), carga);
+        if (row == q->recNo() - 1) {
+            s.foreground = corLinhaFocadaTexto();
+            s.background = corLinhaFocadaFundo();
+        }
     };
+    // Rows picked in the multi-selection take the same colours as the focused one.
+    QPalette pal = g->palette();
+    for (QPalette::ColorGroup grp : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(grp, QPalette::Highlight, corLinhaFocadaFundo());
+        pal.setColor(grp, QPalette::HighlightedText, corLinhaFocadaTexto());
+    }
+    g->setPalette(pal);
     return g;
 }
 
