@@ -1,4 +1,5 @@
 #include "manifests/U_Romaneio.h"
+#include "manifests/pedidos/pedidos_romaneio_rules.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "core/framework/NumEdit.h"
 #include "core/shared_routines.h"
@@ -393,7 +394,9 @@ void TF_Romaneio::B_AlteraClick()
         return;
     abertura_ = Abertura::Altera;
     auto f = [this](const char* name) { return Q_Romaneio->fieldByName(QString::fromLatin1(name)).asLargeInt(); };
-    detalhe_->abrirExistente(cabecalhoLiberado(core::LeConfiguracao(QStringLiteral("FORMA_FATURAMENTO")).toString(),
+    const QString forma = core::LeConfiguracao(QStringLiteral("FORMA_FATURAMENTO")).toString();
+    detalhe_->liberaPedidos(pedidos::pedidosLiberados(forma, f("POSSUI_PEDIDO_SEM_FATURAR"), f("SEQUENCIAL_NOTA_SAIDA")));
+    detalhe_->abrirExistente(cabecalhoLiberado(forma,
                                                f("POSSUI_PEDIDO_SEM_FATURAR"), f("SEQUENCIAL_NOTA_SAIDA"),
                                                f("ALTERA_TRANSBORDO")));
 }

@@ -14,14 +14,11 @@ namespace korva::manifests {
 
 void TF_Romaneio_Detalhe::buildMontagem(QBoxLayout* carga)
 {
-    auto* botoes = new QHBoxLayout;
     B_MontagemCarga = new QToolButton(TabSheet2);
     B_MontagemCarga->setObjectName(QStringLiteral("B_MontagemCarga"));
     B_MontagemCarga->setText(QStringLiteral("Montagem"));
     B_MontagemCarga->setToolTip(QStringLiteral("Montagem"));
-    botoes->addWidget(B_MontagemCarga);
-    botoes->addStretch();
-    carga->addLayout(botoes);
+    carga->addWidget(B_MontagemCarga);
     ui::onClick(B_MontagemCarga, [this] { B_MontagemCargaClick(); });
 }
 

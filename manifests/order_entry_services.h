@@ -6,7 +6,18 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace korva::manifests {
+
+// One order opened for consultation from a manifest: the order list's query narrowed to
+// that order of the company on its issue day.
+struct ConsultaPedido {
+    qint64 sequencialPedido = 0;
+    qint64 codigoEmpresa = 0;
+    qint64 regiaoVenda = 0;
+    QDate dataEmissao;
+};
 
 struct OrderEntryServices {
     // Whether the order list is open; the other services need it.
@@ -21,6 +32,8 @@ struct OrderEntryServices {
     // Who confirmed the last such inclusion, and when.
     std::function<QString()> inclusionUser;
     std::function<QDateTime()> inclusionTime;
+    // Shows the order in the order detail, view-only, modally over the owner.
+    std::function<void(QWidget* owner, const ConsultaPedido& pedido)> consultOrder;
 };
 
 // The installed services (every function empty until the library installs them).
