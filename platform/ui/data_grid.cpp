@@ -125,13 +125,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
     case Qt::FontRole: {
         if (!grid_->rowStyle)
-            return {};
+            return role == Qt::BackgroundRole && c.background.isValid() ? QVariant(c.background) : QVariant();
         RowStyle s;
         grid_->rowStyle(index.row(), s);
         if (role == Qt::ForegroundRole)
             return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
         if (role == Qt::BackgroundRole)
-            return s.background.isValid() ? QVariant(s.background) : QVariant();
+            return s.background.isValid() ? QVariant(s.background)
+                                          : (c.background.isValid() ? QVariant(c.background) : QVariant());
         if (!s.bold)
             return {};
         QFont font = grid_->font();

@@ -30,6 +30,7 @@ struct GridColumn {
     std::vector<std::pair<db::Value, QString>> pickList;
     // An edited cell posts its row at once (else when the row is left).
     bool postOnEdit = true;
+    QColor background;               // of the column's cells where the row has none of its own
     bool footerSum = false;          // sum of the column under it in the footer
     QString footerFormat = QStringLiteral("#,##0.00");
     // Sort indicator of the last title click (shown in the title).
