@@ -6,6 +6,7 @@
 //
 // Runs against the benchmark database (KORVA_* variables as scripts/bench sets them) as the
 // application login with its role enabled; the rows are a temporary table of the session.
+#include "bench/bench_role.h"
 #include "core/framework/C_EntryGrid2.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -36,10 +37,7 @@ db::Database* database()
             return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
         };
         auto* db = new db::Database(QStringLiteral("Data_Base"));
-        db->afterConnect = [](db::Database& d) {
-        d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
-               {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
-    };
+        db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
         db->open(QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
                      .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
                           env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", "")));

@@ -2,6 +2,7 @@
 // opened through the real list form, and a manifest saved through the record form's
 // transaction with its checks, each beside the raw libpq time of the same statements
 // on the same connection.
+#include "bench/bench_role.h"
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio.h"
 #include "manifests/U_Romaneio_Detalhe.h"
@@ -108,10 +109,7 @@ void setup()
                              .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
                                   env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     g_db = new db::Database(QStringLiteral("Data_Base"));
-    g_db->afterConnect = [](db::Database& d) {
-        d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
-               {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
-    };
+    g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
     g_db->open(info);
     g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(g_empresa)}});
 

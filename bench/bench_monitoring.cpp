@@ -2,6 +2,7 @@
 // on the volume database: built (its four statements through the data layer) and
 // serialised into the request, beside the raw libpq time of the same four statements on
 // the same connection, pair by pair.
+#include "bench/bench_role.h"
 #include "manifests/monitoring/U_IntegracaoMonitoramento.h"
 #include "manifests/monitoring/monitoramento_sql.h"
 #include "platform/db/database.h"
@@ -57,10 +58,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     db::Database database(QStringLiteral("Data_Base"));
-    database.afterConnect = [](db::Database& d) {
-        d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
-               {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
-    };
+    database.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
     database.open(QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
                       .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
                            env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", "")));

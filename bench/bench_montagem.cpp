@@ -3,6 +3,7 @@
 // load and its totals read again; beside the raw libpq time of the same statements on the
 // same connection. The two alternate pair by pair; the orders are taken off again (untimed)
 // after each run. Prints the median ratio, its spread and the time per order.
+#include "bench/bench_role.h"
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "manifests/carga/carga_listas_sql.h"
@@ -169,10 +170,7 @@ int main(int argc, char** argv)
                                   env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) {
-            d.exec(QStringLiteral("SELECT korva.habilita_papel('KORVA_USER', :S)"),
-                   {{QStringLiteral("S"), db::Value(qEnvironmentVariable("KORVA_ROLE_PASSWORD"))}});
-        };
+        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
         db.open(info);
         db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         g_romaneio = db.scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO) "
@@ -218,6 +216,32 @@ int main(int argc, char** argv)
         std::printf("ratio screen/raw: median %.2fx, spread %.2fx .. %.2fx (quartiles %.2fx .. %.2fx)\n", median(ratio),
                     sr.front(), sr.back(), sr[sr.size() / 4], sr[sr.size() * 3 / 4]);
         std::printf("goal: at most 1.3x the raw time and under 2 ms per order\n");
+        // The lists of the screen on the volume database (median of five openings each).
+        auto lista = [&](const char* nome, const QStringList& sql) {
+            std::vector<double> t;
+            int linhas = 0;
+            for (int i = 0; i < 5; ++i) {
+                db::Query l(db);
+                l.setSql(sql);
+                const db::Params cp = cargaParams();
+                for (int k = 0; k < cp.count(); ++k)
+                    if (db::Param* x = l.params().find(cp.at(k).name()))
+                        x->setValue(cp.at(k).value());
+                const auto t0 = Clock::now();
+                l.open();
+                t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+                linhas = l.recordCount();
+            }
+            std::printf("list %-26s %6d rows  %7.1f ms\n", nome, linhas, median(t) * 1e3);
+        };
+        using manifests::carga::WorkingList;
+        namespace c = manifests::carga;
+        lista("available (first showing)", c::workingListSql(WorkingList::AvailableFirst) + c::workingListOrderBy(WorkingList::AvailableFirst));
+        lista("available", c::workingListSql(WorkingList::Available) + c::workingListOrderBy(WorkingList::Available));
+        lista("assembled", c::workingListSql(WorkingList::Assembled) + c::workingListOrderBy(WorkingList::Assembled));
+        lista("re-deliveries", c::reentregasSql());
+        lista("delivery sectors", c::pedidoSetorSql());
+        lista("load", c::cargaSql());
         db.exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                 {{QStringLiteral("R"), db::Value(qint64(g_romaneio))}});
     } catch (const std::exception& e) {

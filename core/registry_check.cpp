@@ -155,6 +155,84 @@ bool writeWhole(db::Database& d, const std::function<void()>& fn)
     }
 }
 
+// Asks the registry about the customer of one row of the order selection (nothing is written).
+Outcome ask(TF_SEFAZ& sefaz, const db::Query& q)
+{
+    Outcome o;
+    o.pedido = q.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asFloat();
+    o.kind = q.fieldByName(QStringLiteral("TIPO_CONSULTA")).asInteger();
+    o.cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat();
+    o.cgc = q.fieldByName(QStringLiteral("CGC")).asString();
+    o.prefix = QLatin1Char('|') + code(o.pedido).rightJustified(8) + QLatin1Char('|') +
+               code(o.cliente).rightJustified(8) + QLatin1Char('-') +
+               q.fieldByName(QStringLiteral("NOME_FANTASIA")).asString().leftJustified(22) + QLatin1Char('|');
+    if (blockState(o.cliente) == QLatin1String("B")) {
+        o.what = Outcome::Blocked;
+        return o;
+    }
+    if (q.fieldByName(QStringLiteral("TIPO_PESSOA")).asString() != QLatin1String("J")) {
+        o.what = Outcome::NaturalPerson;
+        return o;
+    }
+    try {
+        o.result = sefaz.ConsultaCNPJ(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(), o.cgc,
+                                      q.fieldByName(QStringLiteral("UF")).asString());
+        // Without a registration the customer is exempt only when the registry says it is
+        // not a taxpayer there, or the company does not use the registry; a failure of the
+        // service, the manager or the network means it could not be checked.
+        if (o.result == -1 && !registryExempt(sefaz.XMLCadastro))
+            o.result = 9;
+        o.xml = sefaz.XMLCadastro.XML;
+        o.what = Outcome::Consulted;
+    } catch (const std::exception&) {
+        o.what = Outcome::Failed;
+    }
+    return o;
+}
+
+// A consulted customer's outcome, written on the order with its occurrence (and block).
+struct Recorded {
+    bool ok = false, blocked = false, unchecked = false;
+    QString line;
+    QColor colour = kGreen;
+};
+
+Recorded record(const Outcome& o)
+{
+    Recorded r;
+    QString status = QStringLiteral("H");
+    switch (o.result) {
+    case 0:
+        r.line = QStringLiteral(" HABILITADO      |     NÃO    |");
+        break;
+    case 1:
+        r.line = QStringLiteral(" BLOQUEADO       |     SIM    |");
+        r.colour = kRed;
+        status = QStringLiteral("B");
+        r.blocked = true;
+        break;
+    case 2:
+        r.line = QStringLiteral("UF sem Webservice|     NÃO    |");
+        break;
+    case -1:
+        r.line = QStringLiteral(" ISENTO          |     NÃO    |");
+        break;
+    default:
+        r.line = QStringLiteral(" NAO CONSULTADO  |     NÃO    |");
+        r.colour = kBlack;
+        status = QStringLiteral("N");
+        r.unchecked = true;
+        break;
+    }
+    r.ok = writeWhole(dataBase(), [&] {
+        writeOccurrence(o.cliente, o.cgc, r.unchecked ? kSemConexao : kConsultaSefaz, o.xml);
+        if (r.blocked)
+            writeBlock(o.cliente);
+        setOrderStatus(o.kind, status, o.pedido);
+    });
+    return r;
+}
+
 } // namespace
 
 void RegistryCheck::run(double romaneio)
@@ -186,34 +264,7 @@ void RegistryCheck::run(double romaneio)
         if (stepProgress)
             stepProgress();
         ui::processEventsWithoutInput();
-        Outcome o;
-        o.pedido = q.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asFloat();
-        o.kind = q.fieldByName(QStringLiteral("TIPO_CONSULTA")).asInteger();
-        o.cliente = q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat();
-        o.cgc = q.fieldByName(QStringLiteral("CGC")).asString();
-        o.prefix = QLatin1Char('|') + code(o.pedido).rightJustified(8) + QLatin1Char('|') +
-                   code(o.cliente).rightJustified(8) + QLatin1Char('-') +
-                   q.fieldByName(QStringLiteral("NOME_FANTASIA")).asString().leftJustified(22) + QLatin1Char('|');
-        if (blockState(o.cliente) == QLatin1String("B")) {
-            o.what = Outcome::Blocked;
-        } else if (q.fieldByName(QStringLiteral("TIPO_PESSOA")).asString() != QLatin1String("J")) {
-            o.what = Outcome::NaturalPerson;
-        } else {
-            try {
-                o.result = sefaz_.ConsultaCNPJ(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(), o.cgc,
-                                               q.fieldByName(QStringLiteral("UF")).asString());
-                // Without a registration the customer is exempt only when the registry says it
-                // is not a taxpayer there, or the company does not use the registry; a failure
-                // of the service, the manager or the network means it could not be checked.
-                if (o.result == -1 && !registryExempt(sefaz_.XMLCadastro))
-                    o.result = 9;
-                o.xml = sefaz_.XMLCadastro.XML;
-                o.what = Outcome::Consulted;
-            } catch (const std::exception&) {
-                o.what = Outcome::Failed;
-            }
-        }
-        outcomes.push_back(o);
+        outcomes.push_back(ask(sefaz_, q));
     }
 
     // Then the outcomes are written and shown, order by order.
@@ -234,48 +285,17 @@ void RegistryCheck::run(double romaneio)
         case Outcome::Consulted:
             break;
         }
-        QString line, status = QStringLiteral("H");
-        QColor colour = kGreen;
-        bool blocked = false, unchecked = false;
-        switch (o.result) {
-        case 0:
-            line = QStringLiteral(" HABILITADO      |     NÃO    |");
-            break;
-        case 1:
-            line = QStringLiteral(" BLOQUEADO       |     SIM    |");
-            colour = kRed;
-            status = QStringLiteral("B");
-            blocked = true;
-            break;
-        case 2:
-            line = QStringLiteral("UF sem Webservice|     NÃO    |");
-            break;
-        case -1:
-            line = QStringLiteral(" ISENTO          |     NÃO    |");
-            break;
-        default:
-            line = QStringLiteral(" NAO CONSULTADO  |     NÃO    |");
-            colour = kBlack;
-            status = QStringLiteral("N");
-            unchecked = true;
-            break;
-        }
-        const bool ok = writeWhole(dataBase(), [&] {
-            writeOccurrence(o.cliente, o.cgc, unchecked ? kSemConexao : kConsultaSefaz, o.xml);
-            if (blocked)
-                writeBlock(o.cliente);
-            setOrderStatus(o.kind, status, o.pedido);
-        });
-        if (!ok) {
+        const Recorded r = record(o);
+        if (!r.ok) {
             append(QStringLiteral("***ERRO NA CONSULTA A SEFAZ***"), kRed);
             continue;
         }
-        append(o.prefix + line, colour);
-        if (blocked) {
+        append(o.prefix + r.line, r.colour);
+        if (r.blocked) {
             bloqueado = true;
             sMsg += code(o.cliente) + QLatin1Char('\r');
         }
-        if (unchecked)
+        if (r.unchecked)
             qtdeNaoConsultado += 1;
     }
     append(kSeparator, kBlack);

@@ -18,6 +18,7 @@ bool LibraryLoader::load(const QString& path)
     };
     DBSync = reinterpret_cast<DBSyncFn>(resolve("DBSync"));
     executa_romaneio = reinterpret_cast<ExecutaRomaneioFn>(resolve("executa_romaneio"));
+    show_order_entry = reinterpret_cast<ExecutaRomaneioFn>(resolve("show_order_entry"));
     ex_impressao_frete_ctrc_moratel = reinterpret_cast<PrintFn>(resolve("ex_impressao_frete_ctrc_moratel"));
     ex_Impressao_Frete_CTRC_Colmenta = reinterpret_cast<PrintFn>(resolve("ex_Impressao_Frete_CTRC_Colmenta"));
     LibExit = reinterpret_cast<LibExitFn>(resolve("LibExit"));
@@ -35,6 +36,7 @@ void LibraryLoader::unload()
     handle_ = nullptr;
     DBSync = nullptr;
     executa_romaneio = nullptr;
+    show_order_entry = nullptr;
     ex_impressao_frete_ctrc_moratel = ex_Impressao_Frete_CTRC_Colmenta = nullptr;
     LibExit = nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-// The library as the host sees it: a shared object with five C entry points.
+// The library as the host sees it: a shared object with its C entry points.
 class LibraryLoader {
 public:
     using DBSyncFn = void (*)(void*, void*, void*);
@@ -17,6 +17,7 @@ public:
 
     DBSyncFn DBSync = nullptr;
     ExecutaRomaneioFn executa_romaneio = nullptr;
+    ExecutaRomaneioFn show_order_entry = nullptr;
     PrintFn ex_impressao_frete_ctrc_moratel = nullptr;
     PrintFn ex_Impressao_Frete_CTRC_Colmenta = nullptr;
     LibExitFn LibExit = nullptr;

@@ -58,7 +58,7 @@ struct HostOptions {
     QCommandLineOption language{QStringLiteral("language"), QStringLiteral("User-interface language (1-3)."), QStringLiteral("n"),
                                 QStringLiteral("1")};
     QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("n"), QStringLiteral("1")};
-    QCommandLineOption open{QStringLiteral("open"), QStringLiteral("Open the manifests at start: modal or modeless."),
+    QCommandLineOption open{QStringLiteral("open"), QStringLiteral("Open at start: the manifests (modal or modeless) or the order entry (orders)."),
                             QStringLiteral("mode")};
     QCommandLineOption quitAfter{QStringLiteral("quit-after"),
                                  QStringLiteral("Quit after this many milliseconds (also from a failure message at start)."),
@@ -147,8 +147,12 @@ int main(int argc, char** argv)
         window.conn = session.conn;
         window.show();
         if (cli.isSet(options.open)) {
-            const bool modal = cli.value(options.open) == QLatin1String("modal");
-            QTimer::singleShot(0, &window, [&window, modal] { window.openManifests(modal); });
+            const QString what = cli.value(options.open);
+            const bool modal = what == QLatin1String("modal");
+            if (what == QLatin1String("orders"))
+                QTimer::singleShot(0, &window, [&window] { window.openOrderEntry(true); });
+            else
+                QTimer::singleShot(0, &window, [&window, modal] { window.openManifests(modal); });
         }
         rc = app.exec();
     }

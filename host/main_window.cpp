@@ -60,6 +60,11 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
     QAction* modeless = manifestsMenu->addAction(QStringLiteral("Romaneios (&não modal)"));
     modeless->setObjectName(QStringLiteral("RomaneiosNaoModal"));
     connect(modeless, &QAction::triggered, this, [this] { openManifests(false); });
+    ordersMenu = menuBar()->addMenu(QStringLiteral("&Pedidos"));
+    ordersMenu->setObjectName(QStringLiteral("MenuPedidos"));
+    QAction* orderEntry = ordersMenu->addAction(QStringLiteral("Digitação Pedido Venda"));
+    orderEntry->setObjectName(QStringLiteral("DigitacaoPedidoVenda"));
+    connect(orderEntry, &QAction::triggered, this, [this] { openOrderEntry(true); });
     freightMenu = menuBar()->addMenu(QStringLiteral("&Fretes"));
     freightMenu->setObjectName(QStringLiteral("MenuFretes"));
     QAction* bills = freightMenu->addAction(QStringLiteral("&Conhecimentos de transporte"));
@@ -83,6 +88,11 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
 void HostMainWindow::openManifests(bool modal)
 {
     callLibrary(this, [&] { lib_.executa_romaneio(nullptr, modal); });
+}
+
+void HostMainWindow::openOrderEntry(bool modal)
+{
+    callLibrary(this, [&] { lib_.show_order_entry(nullptr, modal); });
 }
 
 TF_Fretes_CTRC* HostMainWindow::freightBills()

@@ -13,9 +13,11 @@ class HostMainWindow : public QMainWindow {
 public:
     HostMainWindow(LibraryLoader& lib, QWidget* parent = nullptr);
     QMenu* manifestsMenu = nullptr;
+    QMenu* ordersMenu = nullptr;
     QMenu* freightMenu = nullptr;
 
     void openManifests(bool modal);
+    void openOrderEntry(bool modal);
 
     // The host's freight-bill screen (created on first use over conn) and its prints.
     PGconn* conn = nullptr;

@@ -15,6 +15,12 @@ KORVA_EXPORT void executa_romaneio(void* /*unused*/, bool modal)
     korva::library::executaRomaneio(modal);
 }
 
+// Our own entry point: the order entry (the order list as a screen of its own).
+KORVA_EXPORT void show_order_entry(void* /*unused*/, bool modal)
+{
+    korva::library::showOrderEntry(modal);
+}
+
 KORVA_EXPORT void ex_impressao_frete_ctrc_moratel(void* freightBillForm)
 {
     korva::core::imprimeFreteMoratel(freightBillForm);

@@ -11,6 +11,7 @@
 #include "core/shared_routines.h"
 #include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
+#include "orders/U_DigitacaoPedido.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 #include "platform/ui/dialogs.h"
@@ -86,7 +87,10 @@ void dbSync(void* hostConnection)
     framework::setSessionLanguage(DataModule_Library->siLangDispatcher_Main.activeLanguage - 1);
 }
 
-void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
+namespace {
+
+// Modal: the clock check, the form shown and freed; modeless: the form shown.
+void openScreen(ui::Form* form, bool modal, const std::function<void()>& clearGlobal)
 {
     const QDateTime server = RetornaDataServidor();
     const QDateTime local = localClock ? localClock() : QDateTime::currentDateTime();
@@ -97,11 +101,42 @@ void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
                         ui::MsgKind::Warning, {ui::Ok});
         else
             ui::showModal(form);
-        if (manifests::F_Romaneio == form)
-            manifests::F_Romaneio = nullptr;
+        clearGlobal();
         form->free();
     } else {
         form->show();
+    }
+}
+
+} // namespace
+
+void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
+{
+    openScreen(form, modal, [form] {
+        if (manifests::F_Romaneio == form)
+            manifests::F_Romaneio = nullptr;
+    });
+}
+
+void showOrderEntry(bool modal)
+{
+    startLibrary();
+    auto* form = ui::Form::create<orders::TF_DigitacaoPedido>();
+    orders::F_DigitacaoPedido = form;
+    if (!modal)
+        appForms << form;
+    auto clear = [form] {
+        if (orders::F_DigitacaoPedido == form)
+            orders::F_DigitacaoPedido = nullptr;
+    };
+    try {
+        openScreen(form, modal, clear);
+    } catch (...) {
+        if (modal) {
+            clear();
+            form->free();
+        }
+        throw;
     }
 }
 

@@ -18,6 +18,8 @@ void startLibrary();
 void dbSync(void* hostConnection);
 // Opens the manifest list, modally (with the clock check) or modelessly.
 void executaRomaneio(bool modal);
+// Opens the order entry, modally (with the clock check) or modelessly.
+void showOrderEntry(bool modal);
 // Frees the shared objects; safe without a prior dbSync.
 void libExit();
 

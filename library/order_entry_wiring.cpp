@@ -1,6 +1,7 @@
 #include "library/order_entry_wiring.h"
 #include "manifests/order_entry_services.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "orders/consulta_pedido.h"
 #include <stdexcept>
 
 namespace korva::library {
@@ -26,6 +27,9 @@ void wireOrderEntryServices()
     };
     s.inclusionUser = [] { return orderList().usuarioInclusaoRomaneio; };
     s.inclusionTime = [] { return orderList().dataInclusaoRomaneio; };
+    s.consultOrder = [](const manifests::OrderConsultation& c) {
+        return orders::consultaPedido({c.company, c.order, c.salesRegion, c.issueDate});
+    };
     manifests::setOrderEntryServices(std::move(s));
 }
 

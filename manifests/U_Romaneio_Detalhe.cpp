@@ -87,6 +87,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     Q_TipoOperacaoTransportadora->setSql(tipoOperacaoTranspSql());
     buildGeral();
     buildCarga();
+    buildIntegracoes();
     wireHandlers();
     wireLookups();
 }
@@ -107,7 +108,10 @@ void TF_Romaneio_Detalhe::wireHandlers()
     connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { DBCheckBox1Click(); }); });
     connect(LBLMotivo, &QLabel::linkActivated, this,
             [this](const QString&) { ui::guarded(this, [this] { LBLMotivoClick(); }); });
-    DBEdit2->onExit = [this](QWidget*) { DBEdit2Exit(); };
+    DBEdit2->onExit = [this](QWidget*) {
+        DBEdit2Exit();
+        exibeIntegracoes();
+    };
     // The departure and remittance dates keep no time of day (the times have edits of their own).
     auto soDia = [this](const char* column) {
         return [this, column](QWidget*) {

@@ -5,6 +5,7 @@
 // shows at each showing is decided by romaneio_detalhe_rules; this form lays out the
 // controls and applies those decisions.
 #include "core/framework/C_DetailGrid2.h"
+#include "manifests/arquivo_armazem_rules.h"
 #include "manifests/romaneio_detalhe_rules.h"
 #include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
@@ -25,6 +26,11 @@ class DBCheckBox;
 class DBLookupCombo;
 class DBMemo;
 class FieldRadio;
+}
+
+namespace korva::manifests::monitoring {
+class MonitoringTab;
+class TraceabilityTab;
 }
 
 namespace korva::manifests {
@@ -55,8 +61,14 @@ public:
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
+    void cxDBRGLocalExpedicaoClick();
     // Refills the IN-list of the manifest and its children and reopens the orders.
     void atualizarPedidos();
+    // The warehouse file and its e-mail (U_Romaneio_Detalhe_arquivo.cpp).
+    void B_SalvarArquivoClick();
+    void B_EnviarArquivoClick();
+    bool carregarDadosEmail(TEmail& email);
+    void enviarArquivoEmail();
 
     // Runs after each commit of the record form, inside its transaction.
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
@@ -73,9 +85,17 @@ private:
     void buildGeral();
     void buildSealBlock(QFormLayout* geral);
     void buildCarga();
+    // The monitoring and traceability pages (U_Romaneio_Detalhe_integracoes.cpp).
+    void buildIntegracoes();
+    void exibeIntegracoes();
+    void exibeSafeTrace();
+    void PageControl1Change();
     void wireHandlers();
     void wireLookups();
     void buildMontagem(QBoxLayout* carga);
+    void buildArquivo(QBoxLayout* expedicao);
+    void atualizaBotoesArquivo();
+    qint64 numeroRomaneio() const;
     void criaMontagem();
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
     // The orders' buttons, ticks and legend (U_Romaneio_Detalhe_pedidos.cpp).
@@ -146,6 +166,8 @@ private:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
+    monitoring::MonitoringTab* tabMonitoramento;
+    monitoring::TraceabilityTab* tabSafeTrace;
     ui::DBEdit* DBEdit2;
     ui::FieldRadio* radio_transporte;
     ui::DBEdit* DBEdit4;
@@ -169,6 +191,8 @@ private:
     ui::DBLookupCombo* cmbTipoOperacaoTransportadora;
     ui::FieldRadio* cxDBRGLocalExpedicao;
     ui::DBEdit* DBELocalExpedicao;
+    QToolButton* B_SalvarArquivo;
+    QToolButton* B_EnviarArquivo;
     QFrame* Panel5;
     QLabel* LBL_PesoBruto;
     QLabel* LBL_PesoBalancao;

@@ -254,7 +254,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
     }
     auto* expedicao = new QGroupBox(QStringLiteral("Expedição"), b);
     expedicao->setObjectName(QStringLiteral("GBExpedicao"));
-    expedicao->setFixedWidth(520);
+    expedicao->setFixedWidth(700);
     expedicao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* ge = new QHBoxLayout(expedicao);
     ge->setContentsMargins(6, 2, 6, 2);
@@ -270,6 +270,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
                                      QStringLiteral("ID_ARMAZEM_EXPORTACAO"), 80);
     ge->addWidget(cxDBRGLocalExpedicao);
     ge->addWidget(DBELocalExpedicao);
+    buildArquivo(ge);
     ge->addStretch(1);
     seloLayout_->addRow(expedicao);
     PanelSelo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

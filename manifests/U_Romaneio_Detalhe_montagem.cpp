@@ -80,6 +80,7 @@ void TF_Romaneio_Detalhe::B_MontagemCargaClick()
     Q_Pedido->open();
     reopenPeso();
     lista_->setReleaseMarkers({false, releaseTicked()});
+    exibeSafeTrace();
 }
 
 } // namespace korva::manifests

@@ -117,7 +117,13 @@ void TF_Romaneio_Detalhe::configuraPedidos()
         const int col = Q_Pedido->fieldByName(QStringLiteral("REENTREGA_PEDIDO")).index();
         s.foreground = Q_Pedido->valueAt(row, col).toInt64() >= 1 ? QColor(Qt::red) : QColor(Qt::black);
     };
-    cxDBRGLocalExpedicao->onClick = [this] { mostraColunaExpedir(); };
+}
+
+// The dispatch place: the warehouse file's buttons and the orders' "Expedir" column.
+void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
+{
+    atualizaBotoesArquivo();
+    mostraColunaExpedir();
 }
 
 // "Expedir" is shown only while the manifest is dispatched from both places.
@@ -219,13 +225,14 @@ void TF_Romaneio_Detalhe::B_DetalhesCargaClick()
     const OrderEntryServices& oe = orderEntry();
     if (!oe.consultOrder)
         return;
-    ConsultaPedido c;
-    c.sequencialPedido = Q_Pedido->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asLargeInt();
-    c.codigoEmpresa = lista_->empresaSelecionada().codigo;
+    // Found by the company, number and issue day, so an order of a transshipment child opens too.
+    OrderConsultation c;
+    c.order = Q_Pedido->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asLargeInt();
+    c.company = lista_->empresaSelecionada().codigo;
     const db::Field& regiao = Q_Pedido->fieldByName(QStringLiteral("SQ_REGIAO_VENDA_PEDIDO"));
-    c.regiaoVenda = regiao.isNull() ? 0 : regiao.asLargeInt();
-    c.dataEmissao = Q_Pedido->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime().date();
-    oe.consultOrder(this, c);
+    c.salesRegion = regiao.isNull() ? 0 : regiao.asLargeInt();
+    c.issueDate = Q_Pedido->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime().date();
+    oe.consultOrder(c);
 }
 
 // --------------------------------------------------------------- removal

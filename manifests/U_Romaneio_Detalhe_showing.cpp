@@ -46,6 +46,7 @@ void TF_Romaneio_Detalhe::FormShow()
     const DetalheContexto ctx{empresa, ajustes_, lista_->abertura(), lista_->origemAcesso(), NO_Insert};
     const ExibicaoDetalhe e = exibicaoDetalhe(linhaAtual(temFilhos), ctx);
     applyExibicao(e);
+    exibeIntegracoes();
     if (e.modoConsulta)
         applyViewMode();
 }
@@ -116,6 +117,7 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     QPalette pal = DBELocalExpedicao->palette();
     pal.setColor(QPalette::Base, fundo(e.armazemFundo));
     DBELocalExpedicao->setPalette(pal);
+    atualizaBotoesArquivo();
     DBEdit8->setEnabled(e.mestreHabilitado);
     const bool marcado = releaseTicked();
     lista_->setReleaseMarkers({marcado, marcado});

@@ -2,21 +2,19 @@
 // What the manifest dialogs use of the order list while it stays open behind them.
 // The manifests declare it; the library installs the order list's implementation at
 // start-up, so that the manifests never include the order screens.
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace korva::manifests {
 
-// One order opened for consultation from a manifest: the order list's query narrowed to
-// that order of the company on its issue day.
-struct ConsultaPedido {
-    qint64 sequencialPedido = 0;
-    qint64 codigoEmpresa = 0;
-    qint64 regiaoVenda = 0;
-    QDate dataEmissao;
+// One order of a manifest, as the manifest detail opens it for consultation.
+struct OrderConsultation {
+    qint64 company = 0;       // the company chosen in the manifest list
+    qint64 order = 0;         // SEQUENCIAL_PEDIDO
+    qint64 salesRegion = 0;   // the order's sales region
+    QDate issueDate;          // the order's issue date
 };
 
 struct OrderEntryServices {
@@ -32,8 +30,9 @@ struct OrderEntryServices {
     // Who confirmed the last such inclusion, and when.
     std::function<QString()> inclusionUser;
     std::function<QDateTime()> inclusionTime;
-    // Shows the order in the order detail, view-only, modally over the owner.
-    std::function<void(QWidget* owner, const ConsultaPedido& pedido)> consultOrder;
+    // Shows the order in the order detail, view-only (nothing is saved); false when the
+    // order list does not find it. Needs no open order list.
+    std::function<bool(const OrderConsultation&)> consultOrder;
 };
 
 // The installed services (every function empty until the library installs them).

@@ -35,6 +35,7 @@ struct EmpresaRomaneio {
     bool monitoramentoViagem = false;
     QString tituloIntegracao;
     bool safeTrace = false;
+    QString caminhoExportacaoXml;   // where the XML exports start
     // The company key for a statement's parameter (null when no company is picked).
     db::Value key() const { return found ? db::Value(codigo) : db::Value(); }
 };

@@ -31,6 +31,7 @@ EmpresaRomaneio empresaDaLinha(db::Query& q, const db::Value& codigo)
     e.monitoramentoViagem = f("UTILIZA_MONITORAMENTO_VIAGEM").asInteger() == 1;
     e.tituloIntegracao = f("DESCRICAO_TITULO_INTEG").asString();
     e.safeTrace = f("INTEGRA_SAFE_TRACE").asInteger() == 1;
+    e.caminhoExportacaoXml = f("CAMINHO_EXPORTACAO_XML").asString();
     return e;
 }
 

@@ -1,120 +1,481 @@
+// The order list's widgets: filters above, the banded order grid with its footer, the items
+// of the focused order below, and the wiring of their events to the list's handlers.
 #include "orders/U_DigitacaoPedido.h"
-#include "core/overdue_customer.h"
+#include "core/U_SEFAZ.h"
+#include "core/framework/form_parts.h"
 #include "core/shared_routines.h"
-#include "platform/abort.h"
-#include "platform/ui/dialogs.h"
-#include <QFormLayout>
+#include "core/user_preferences.h"
+#include "orders/digitacao_pedido_rules.h"
+#include "orders/digitacao_pedido_sql.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_source.h"
+#include "platform/ui/guard.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolButton>
 
 namespace korva::orders {
 
 TF_DigitacaoPedido* F_DigitacaoPedido = nullptr;
 
-TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : ui::Form(parent)
+namespace {
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(items);
+    return c;
+}
+
+// Enter or Tab in the search text runs the search (the key still moves the focus).
+class SearchKeys : public QObject {
+public:
+    SearchKeys(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab)
+                ui::guarded(o, fn_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+} // namespace
+
+TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
 {
     setObjectName(QStringLiteral("F_DigitacaoPedido"));
-    setWindowTitle(QStringLiteral("Digitação de Pedidos"));
-    auto* l = new QFormLayout(this);
-    ComboEmpresa = new QComboBox(this);
-    ComboEmpresa->setObjectName(QStringLiteral("ComboEmpresa"));
-    Data = new QDateEdit(this);
-    Data->setObjectName(QStringLiteral("Data"));
-    Data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DataFinal = new QDateEdit(this);
-    DataFinal->setObjectName(QStringLiteral("DataFinal"));
-    DataFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    ComboCampo = new QComboBox(this);
-    ComboCampo->setObjectName(QStringLiteral("ComboCampo"));
-    ComboCampo->addItems({QStringLiteral("Número Pedido"), QStringLiteral("Categoria"), QStringLiteral("Romaneio"),
-                          QStringLiteral("Cliente"), QStringLiteral("CNPJ/CPF Cliente"), QStringLiteral("Equipe de Venda"),
-                          QStringLiteral("Região de Venda")});
-    Word_Search = new QLineEdit(this);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    l->addRow(QStringLiteral("Empresa"), ComboEmpresa);
-    l->addRow(QStringLiteral("Período"), Data);
-    l->addRow(QString(), DataFinal);
-    l->addRow(ComboCampo, Word_Search);
+    setWindowTitle(QStringLiteral("Digitação Pedido Venda"));
+    resize(1200, 720);
 
+    MainTable->setSql(sql::listaPedidos());
+    UPD_MainTable = sql::updPedido();
+    MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
+    MainTable->beforeEdit = [this](db::Query&) { vSelecao = false; };
+    MainTable->afterCancel = [this](db::Query&) { MainTableAfterCancel(); };
+    MainTable->beforeDelete = [this](db::Query&) { MainTableBeforeDelete(); };
+
+    Q_ItemPedido = new db::Query(this);
+    Q_ItemPedido->setObjectName(QStringLiteral("Q_ItemPedido"));
+    Q_ItemPedido->setSql(sql::itensPedido());
     Q_Empresa = new db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->setSql({QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA E"),
-                       QStringLiteral(" WHERE KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1 ORDER BY E.CODIGO_EMPRESA")});
+    Q_Empresa->setSql(sql::empresas());
+    DsQ_Empresa = new ui::DataSource(this, Q_Empresa);
+    DsQ_Empresa->setObjectName(QStringLiteral("DsQ_Empresa"));
     Q_Parametros = new db::Query(this);
     Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
-    Q_Parametros->setSql({QStringLiteral("SELECT P.* FROM KORVA_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    Q_Parametros->setSql(sql::parametros());
     Q_VerificaPermissao = new db::Query(this);
     Q_VerificaPermissao->setObjectName(QStringLiteral("Q_VerificaPermissao"));
-    Q_VerificaPermissao->setSql({QStringLiteral("SELECT VISUALIZAR_PEDIDOS, VISUALIZA_PEDIDOS_USUARIO, ALTERAR_PEDIDOS,"),
-                                 QStringLiteral("       ALTERA_PEDIDO_APROVADO, CANCELAR_PEDIDO, VISUALIZAR_REGIOES"),
-                                 QStringLiteral("  FROM KORVA_RH.FUNCIONARIO WHERE USERNAME LIKE :USUARIO")});
+    Q_VerificaPermissao->setSql(sql::verificaPermissao());
+    Q_Funcionario = new db::Query(this);
+    Q_Funcionario->setObjectName(QStringLiteral("Q_Funcionario"));
+    Q_Funcionario->setSql(sql::funcionario());
+    Q_Observacoes = new db::Query(this);
+    Q_Observacoes->setObjectName(QStringLiteral("Q_Observacoes"));
+    Q_Observacoes->setSql(sql::observacoes());
+    Q_Observacoes->setCachedUpdates(true);
+    UPD_Observacoes = sql::updObservacoes();
+    Q_Observacoes->setUpdateObject(&UPD_Observacoes);
+    // Each post of the memos is applied at once (inside the save's transaction).
+    Q_Observacoes->afterPost = [](db::Query& q) {
+        q.applyUpdates();
+        q.commitUpdates();
+    };
+    DS_Observacoes = new ui::DataSource(this, Q_Observacoes);
+    DS_Observacoes->setObjectName(QStringLiteral("DS_Observacoes"));
+
+    B_Exclui->hide();
+    Exclui1->setVisible(false);
+    B_Cancela = framework::addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                                         QStringLiteral("Cancela o pedido"));
+    B_Carregamento = framework::addToolButton(ToolBar1, QStringLiteral("B_Carregamento"),
+                                              QStringLiteral("&Gerar Romaneio"), QStringLiteral("Gerar Romaneio"));
+    btnExportaExcel = framework::addToolButton(ToolBar1, QStringLiteral("btnExportaExcel"), QStringLiteral("Excel"),
+                                               QStringLiteral("Exporta a lista para planilha"));
+    ToolBar1->layout()->removeWidget(B_Sair);
+    framework::addToolBarWidget(ToolBar1, B_Sair);
+
+    buildFilters();
+    buildGrid();
+    wireHandlers();
+}
+
+TF_DigitacaoPedido::~TF_DigitacaoPedido()
+{
+    MainTable->afterInsert = nullptr;
+    MainTable->beforeEdit = nullptr;
+    MainTable->afterCancel = nullptr;
+    MainTable->beforeDelete = nullptr;
+    if (F_DigitacaoPedido == this)
+        F_DigitacaoPedido = nullptr;
+}
+
+void TF_DigitacaoPedido::buildFilters()
+{
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Empresa"), this), 0, 0);
+    ComboEmpresa = combo(this, QStringLiteral("ComboEmpresa"), {});
+    ComboEmpresa->setMinimumWidth(320);
+    top->addWidget(ComboEmpresa, 0, 1, 1, 3);
+    auto* eqp = new QGroupBox(QStringLiteral("Equipe de Venda"), this);
+    eqp->setObjectName(QStringLiteral("pnEquipeVendaTopo"));
+    lblEqpVenda = new QLabel(QStringLiteral("-"), eqp);
+    lblEqpVenda->setObjectName(QStringLiteral("lblEqpVenda"));
+    (new QHBoxLayout(eqp))->addWidget(lblEqpVenda);
+    top->addWidget(eqp, 0, 4);
+    auto* reg = new QGroupBox(QStringLiteral("Região de Venda"), this);
+    reg->setObjectName(QStringLiteral("pnRegiaoVendaTopo"));
+    lblRegVenda = new QLabel(QStringLiteral("-"), reg);
+    lblRegVenda->setObjectName(QStringLiteral("lblRegVenda"));
+    (new QHBoxLayout(reg))->addWidget(lblRegVenda);
+    top->addWidget(reg, 0, 5);
+
+    auto* lbPeriodo = new QLabel(QStringLiteral("Período"), this);
+    lbPeriodo->setObjectName(QStringLiteral("lbPeriodo"));
+    top->addWidget(lbPeriodo, 1, 0);
+    ComboPeriodo = combo(this, QStringLiteral("ComboPeriodo"),
+                         {QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Esta Semana"),
+                          QStringLiteral("Semana Passada"), QStringLiteral("Este Mês"), QStringLiteral("Mês Passado"),
+                          QStringLiteral("Periodo Personalizado")});
+    top->addWidget(ComboPeriodo, 1, 1);
+    ComboTipoData = combo(this, QStringLiteral("ComboTipoData"), {QStringLiteral("Emitidos"), QStringLiteral("Faturados")});
+    top->addWidget(ComboTipoData, 1, 2);
+    pnData = new QWidget(this);
+    pnData->setObjectName(QStringLiteral("pnData"));
+    auto* ld = new QHBoxLayout(pnData);
+    ld->setContentsMargins(0, 0, 0, 0);
+    Data = dateEdit(pnData, QStringLiteral("Data"));
+    DataFinal = dateEdit(pnData, QStringLiteral("DataFinal"));
+    ld->addWidget(Data);
+    ld->addWidget(new QLabel(QStringLiteral("a"), pnData));
+    ld->addWidget(DataFinal);
+    pnData->hide();
+    top->addWidget(pnData, 1, 3);
+
+    ComboCampo = combo(this, QStringLiteral("ComboCampo"),
+                       {QStringLiteral("Número Pedido"), QStringLiteral("Categoria"), QStringLiteral("Romaneio"),
+                        QStringLiteral("Cliente"), QStringLiteral("CNPJ/CPF Cliente"), QStringLiteral("Equipe de Venda"),
+                        QStringLiteral("Região de Venda")});
+    top->addWidget(ComboCampo, 2, 0);
+    ComboOperador = combo(this, QStringLiteral("ComboOperador"),
+                          {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                           QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                           QStringLiteral(">="), QStringLiteral("<>")});
+    ComboOperador->setCurrentText(QStringLiteral("="));
+    top->addWidget(ComboOperador, 2, 1);
+    Word_Search = new QLineEdit(this);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    top->addWidget(Word_Search, 2, 2);
+    lbCliente = new QLabel(this);
+    lbCliente->setObjectName(QStringLiteral("lbCliente"));
+    lbEquipeVenda = new QLabel(this);
+    lbEquipeVenda->setObjectName(QStringLiteral("lbEquipeVenda"));
+    lbRegiaoVenda = new QLabel(this);
+    lbRegiaoVenda->setObjectName(QStringLiteral("lbRegiaoVenda"));
+    auto* names = new QHBoxLayout;
+    names->addWidget(lbCliente);
+    names->addWidget(lbEquipeVenda);
+    names->addWidget(lbRegiaoVenda);
+    top->addLayout(names, 2, 3);
+
+    gbSituacoes = new QGroupBox(QStringLiteral("Situações"), this);
+    gbSituacoes->setObjectName(QStringLiteral("gbSituacoes"));
+    auto* ls = new QHBoxLayout(gbSituacoes);
+    cbSituacoes = new QCheckBox(QStringLiteral("Todas Situações"), gbSituacoes);
+    cbSituacoes->setObjectName(QStringLiteral("cbSituacoes"));
+    ls->addWidget(cbSituacoes);
+    static const char* nomes[] = {"cbIncompletos", "cbPendentes", "cbExpedidos", "cbEmExpedicao",
+                                  "cbAprovados",   "cbCancelados", "cbFaturados", "cbReprovados"};
+    static const char* legendas[] = {" Incompletos", " Pendentes", " Expedidos", " Em Expedição",
+                                     " Aprovados",   " Cancelados", " Faturados", " Reprovados"};
+    static const QColor cores[] = {Qt::red,          QColor(30, 144, 255), Qt::darkGreen,  QColor(60, 179, 113),
+                                   Qt::blue,         QColor(140, 0, 140),  Qt::gray,       QColor(255, 111, 40)};
+    for (int i = 0; i < 8; ++i) {
+        auto* cb = new QCheckBox(QString::fromUtf8(legendas[i]), gbSituacoes);
+        cb->setObjectName(QString::fromLatin1(nomes[i]));
+        QPalette p = cb->palette();
+        p.setColor(QPalette::WindowText, cores[i]);
+        cb->setPalette(p);
+        cbSituacao[size_t(i)] = cb;
+        ls->addWidget(cb);
+    }
+    top->addWidget(gbSituacoes, 3, 0, 1, 5);
+    cxButton1 = new QToolButton(this);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton1->setText(QStringLiteral("Salvar filtros"));
+    top->addWidget(cxButton1, 3, 5);
+
+    pnLiberacao = new QWidget(this);
+    pnLiberacao->setObjectName(QStringLiteral("pnLiberacao"));
+    auto* ll = new QHBoxLayout(pnLiberacao);
+    ll->setContentsMargins(0, 0, 0, 0);
+    cb_somente_aguardando_liberacao =
+        new QCheckBox(QStringLiteral("Somente Pedidos aguardando li&beração de preço"), pnLiberacao);
+    cb_somente_aguardando_liberacao->setObjectName(QStringLiteral("cb_somente_aguardando_liberacao"));
+    ll->addWidget(cb_somente_aguardando_liberacao);
+    top->addWidget(pnLiberacao, 4, 0, 1, 3);
+
+    auto* sel = new QHBoxLayout;
+    auto button = [this, sel](const char* name, const char* caption) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        sel->addWidget(b);
+        return b;
+    };
+    b_SelecionarTodos = button("b_SelecionarTodos", "Selecionar Todos");
+    b_DesmarcarTodos = button("b_DesmarcarTodos", "Desmarcar Todos");
+    b_InverterSelecao = button("b_InverterSelecao", "Inverter Seleção");
+    sel->addStretch();
+    top->addLayout(sel, 4, 3, 1, 3);
+    body()->addLayout(top);
+}
+
+void TF_DigitacaoPedido::buildGrid()
+{
+    auto* split = new QSplitter(Qt::Vertical, this);
+    view_Pedido = new ui::DataGrid(split);
+    view_Pedido->setObjectName(QStringLiteral("view_Pedido"));
+    view_Pedido->setDataSource(DS_MainTable);
+    struct Col { const char* field; const char* caption; int width; const char* format; bool sum; };
+    static const Col cols[] = {
+        {"CODIGO_EMPRESA", "Emp.", 35, "", false}, {"NUMERO_PEDIDO", "Nº Pedido", 70, "", false},
+        {"SITUACAO_PED", "Situação", 90, "", false},
+        {"SEQUENCIAL_ROMANEIO", "Romaneio", 65, "", false}, {"DESCRICAO_CATEGORIA_GRID", "Categoria", 120, "", false},
+        {"CODIGO_CLIENTE", "Cliente", 60, "", false}, {"NOME_CLIENTE", "Nome", 200, "", false},
+        {"DATA_ENTREGA", "Data Entrega", 80, "dd/mm/yyyy", false}, {"PESO", "Peso Total", 80, "#,##0.000", true},
+        {"VALOR_TOTAL_GRID", "Valor Total", 90, "#,##0.00", true}, {"TOTAL_DESCONTOS", "Desconto", 70, "#,##0.00", true},
+        {"CODIGO_ENTIDADE_REPRESENTANTE", "Agente Vendas", 70, "", false},
+        {"NOME_FANTASIA_REPRESENTANTE", "Nome", 140, "", false}, {"DESCRICAO_TABELA_PRECO", "Tabela de Preço", 120, "", false},
+        {"DESCRICAO_CONDICAO_PAGAMENTO", "Condição Pagamento", 120, "", false},
+        {"DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança", 110, "", false},
+        {"REGIAO_VENDA", "Região de Venda", 110, "", false}, {"CGC_CLIENTE", "CNPJ/CPF", 110, "", false},
+        {"TIPO_PESSOA", "Tipo Pessoa", 70, "", false}, {"CLIENTE_CEP", "CEP", 70, "", false},
+        {"CLIENTE_CIDADE", "Cidade", 110, "", false}, {"CLIENTE_UF", "UF", 30, "", false},
+        {"DATA_FATURAMENTO", "Data", 80, "dd/mm/yyyy", false}, {"NR_NF", "Nota Fiscal", 70, "", false},
+        {"ESPECIE", "Espécie", 50, "", false}, {"SERIE", "Série", 40, "", false}, {"SITUACAO_NF", "Situação", 80, "", false},
+        {"MODELO_NF", "Modelo", 45, "", false},
+        {"DATA_CRIACAO_TRATADA", "Data", 110, "dd/mm/yyyy hh:nn", false}, {"USUARIO_DIGITACAO", "Usuário", 90, "", false},
+        {"DATA_ALTERACAO", "Data", 110, "dd/mm/yyyy hh:nn", false}, {"USUARIO_ALTERACAO", "Usuário", 90, "", false},
+        {"DATA_CANCELAMENTO", "Data", 80, "dd/mm/yyyy", false}, {"USUARIO_CANCELAMENTO", "Usuário", 90, "", false},
+    };
+    for (const Col& c : cols) {
+        auto& gc = view_Pedido->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
+        gc.displayFormat = QString::fromLatin1(c.format);
+        if (c.sum) {
+            gc.footerSum = true;
+            gc.footerFormat = gc.displayFormat;
+        }
+    }
+    // Footers count each order once (the second row of an order with two invoices adds nothing).
+    view_Pedido->column(8).footerField = QStringLiteral("PESO_GRID");
+    view_Pedido->column(10).footerField = QStringLiteral("DESCONTOS_GRID");
+    view_Pedido->column(0).footerSum = true;
+    view_Pedido->column(0).footerTextOf = [](double) { return QStringLiteral("Quantidade->"); };
+    view_Pedido->column(1).footerSum = true;
+    view_Pedido->column(1).footerField = QStringLiteral("QTD_PEDIDOS");
+    view_Pedido->column(1).footerTextOf = [](double n) {
+        return n == 0 ? QString() : QString::number(qint64(n)) + QStringLiteral(" Pedidos");
+    };
+    {
+        auto& imp = view_Pedido->addColumn(QStringLiteral("SELECIONA"), QStringLiteral("Imprime"), 55);
+        imp.checkBox = true;
+        imp.readOnly = false;
+    }
+    view_Pedido->columnsChanged();
+    view_Pedido->setBands({{QString(), 0, 3}, {QStringLiteral("Pedido"), 3, 8}, {QStringLiteral("Condições Comerciais"), 11, 5},
+                           {QStringLiteral("Cliente"), 16, 6}, {QStringLiteral("Faturamento"), 22, 6},
+                           {QStringLiteral("Criação"), 28, 2}, {QStringLiteral("Alteração"), 30, 2},
+                           {QStringLiteral("Cancelamento"), 32, 2}, {QString(), 34, 1}});
+    view_Pedido->setFooterVisible(true);
+    view_Pedido->setMultiSelect(true);
+    cxGridBandTV = view_Pedido;
+    // Each order in the colour of its status word; odd rows on light grey; selected rows white on navy.
+    view_Pedido->rowStyle = [this](int row, ui::RowStyle& style) {
+        db::Field* f = MainTable->findField(QStringLiteral("SITUACAO_PED"));
+        const QString palavra = f ? MainTable->valueAt(row, f->index()).toString() : QString();
+        for (size_t i = 0; i < rules::palavrasSituacao.size(); ++i)
+            if (rules::palavrasSituacao[i] == palavra)
+                style.foreground = i == 3 ? QColor(0, 255, 128) : cbSituacao[i]->palette().color(QPalette::WindowText);
+        if (row % 2 == 1)
+            style.background = QColor(244, 244, 244);
+        if (view_Pedido->selectionModel() && view_Pedido->selectionModel()->isRowSelected(row, {})) {
+            style.foreground = Qt::white;
+            style.background = QColor(10, 36, 106);
+        }
+    };
+
+    view_ItemPedido = new ui::DataGrid(split);
+    view_ItemPedido->setObjectName(QStringLiteral("view_ItemPedido"));
+    view_ItemPedido->setQuery(Q_ItemPedido);
+    view_ItemPedido->setReadOnly(true);
+    view_ItemPedido->addColumn(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"), 70);
+    view_ItemPedido->addColumn(QStringLiteral("NOME"), QStringLiteral("Descrição"), 220);
+    auto num = [this](const char* f, const char* c, const char* fmt) {
+        auto& col = view_ItemPedido->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), 80);
+        col.displayFormat = QString::fromLatin1(fmt);
+        col.footerSum = true;
+        col.footerFormat = col.displayFormat;
+    };
+    num("QUANTIDADE", "Quantidade", "#,##0.000");
+    num("PESO_LIQUIDO", "Peso", "#,##0.000");
+    view_ItemPedido->addColumn(QStringLiteral("TIPO_UNIDADE"), QStringLiteral("Und."), 45);
+    view_ItemPedido->addColumn(QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Unitário"), 80).displayFormat =
+        QStringLiteral("#,##0.0000");
+    num("VALOR_TOTAL", "Total", "#,##0.00");
+    num("QUANTIDADE_ORIGINAL", "Qtde Original", "#,##0.000");
+    view_ItemPedido->columnsChanged();
+    view_ItemPedido->setFooterVisible(true);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    body()->addWidget(split, 1);
+}
+
+void TF_DigitacaoPedido::wireHandlers()
+{
+    ui::onClick(B_Cancela, [] {});
+    ui::onClick(B_Carregamento, [this] {
+        if (B_Carregamento->isEnabled())
+            B_CarregamentoClick();
+    });
+    ui::onClick(btnExportaExcel, [this] { btnExportaExcelClick(); });
+    ui::onClick(b_SelecionarTodos, [this] { DefineSelecaoTodos(1); });
+    ui::onClick(b_DesmarcarTodos, [this] { DefineSelecaoTodos(0); });
+    ui::onClick(b_InverterSelecao, [this] { InverteSelecao(); });
+    ui::onClick(cxButton1, [this] { cxButton1Click(); });
+    ui::onClick(cb_somente_aguardando_liberacao, [this] { B_LocalizaClick(); });
+    ui::onClick(cbSituacoes, [this] { cbSituacoesClick(); });
+    for (int i = 0; i < 8; ++i)
+        ui::onClick(cbSituacao[size_t(i)], [this, i] { situacaoClick(i); });
+    connect(ComboEmpresa, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { ui::guarded(this, [this] { ComboEmpresaCloseUp(); }); });
+    connect(ComboPeriodo, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { ui::guarded(this, [this] { ComboPeriodoCloseUp(); }); });
+    connect(ComboCampo, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { ui::guarded(this, [this] { ComboCampoCloseUp(); }); });
+    connect(Word_Search, &QLineEdit::textEdited, this, [this] { ui::guarded(this, [this] { Word_SearchChange(); }); });
+    connect(Word_Search, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, [this] { Word_SearchExit(); }); });
+    Word_Search->installEventFilter(new SearchKeys(this, [this] { Word_SearchKeyDown(); }));
+    // A double-click opens the order as "&Altera" does, also while that button is disabled.
+    connect(view_Pedido, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex&) { ui::guarded(this, [this] { view_PedidoCellDblClick(); }); });
+    connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });
+    connect(Q_Empresa, &db::Query::scrolled, this, [this] {
+        ProcessoSimplificadoExpedicaoManual =
+            !Q_Empresa->isEmpty() && Q_Empresa->fieldByName(QStringLiteral("EXPEDICAO_MANUAL_SIMPLIFICADA")).asInteger() != 0;
+    });
 }
 
 void TF_DigitacaoPedido::FormCreate()
 {
+    TF_EntryGrid5::FormCreate();
+    SqlItemPedido = Q_ItemPedido->sql();
     Q_Empresa->open();
     for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next())
         ComboEmpresa->addItem(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
-                              Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
-    ComboEmpresa->setCurrentIndex(ComboEmpresa->findData(core::RetornaEmpresa().toDouble()));
+                              Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asLargeInt());
+    ComboEmpresa->setCurrentIndex(ComboEmpresa->findData(core::RetornaEmpresa().toInt64()));
+    if (ComboEmpresa->currentIndex() < 0 && ComboEmpresa->count() > 0)
+        ComboEmpresa->setCurrentIndex(0);
+    Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {db::Value(empresaAtual())});
+    MainTableOriginal = MainTable->sql();
+    F_SEFAZ = new core::TF_SEFAZ(this);
+    validarGravacaoPedido = true;
     const QDate hoje = core::RetornaDataServidor().date();
     Data->setDate(hoje);
     DataFinal->setDate(hoje);
     reloadCompany();
+    B_Cancela->setEnabled(flag("CANCELAR_PEDIDO"));
+    vGerarRomaneioPedido = core::LeConfiguracao(QStringLiteral("gerar_romaneio_pedido")).toInt();
+    B_Carregamento->setVisible(vGerarRomaneioPedido != 0);
+}
+
+qint64 TF_DigitacaoPedido::empresaAtual() const
+{
+    return ComboEmpresa->currentData().toLongLong();
 }
 
 void TF_DigitacaoPedido::reloadCompany()
 {
     Q_Parametros->close();
-    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(ComboEmpresa->currentData().toDouble());
+    Q_Parametros->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
     Q_Parametros->open();
     vFiltro_digitacao_pedido =
         Q_Parametros->isEmpty() ? QString() : Q_Parametros->fieldByName(QStringLiteral("FILTRO_DIGITACAO_PEDIDO")).asString();
+    BuscaPermissaoUsuario();
+}
+
+void TF_DigitacaoPedido::BuscaPermissaoUsuario()
+{
     Q_VerificaPermissao->close();
+    // The user's row by equal name: a LIKE pattern would let "_" or "%" in a name match others.
     Q_VerificaPermissao->paramByName(QStringLiteral("USUARIO")).setAsString(core::RetornaUsuario());
     Q_VerificaPermissao->open();
 }
 
-QString TF_DigitacaoPedido::EqpVenda() const
+bool TF_DigitacaoPedido::flag(const char* name) const
 {
-    return ComboCampo->currentIndex() == 5 ? Word_Search->text().trimmed() : QStringLiteral("0");
-}
-
-QString TF_DigitacaoPedido::RegVenda() const
-{
-    const QString t = Word_Search->text().trimmed();
-    return ComboCampo->currentIndex() == 6 && !t.isEmpty() ? t : QStringLiteral("0");
-}
-
-bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio)
-{
-    if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(QStringLiteral("VALIDAR_TIPO_FRETE_ROMANEIO")).asFloat() == 0)
-        return true;
-    db::Query q;
-    q.setSql({QStringLiteral("SELECT COUNT(*) FROM (SELECT P.CODIGO_MODALIDADE_FRETE FROM KORVA_VEN.PEDIDO P"),
-              QStringLiteral("                       WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"),
-              QStringLiteral("                       GROUP BY P.CODIGO_MODALIDADE_FRETE) G")});
-    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(pSequencialRomaneio);
-    q.open();
-    const int grupos = q.field(0).asInteger();
-    if (grupos > 1) {
-        ui::message(QStringLiteral("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de "
-                                   "Frete diferentes. Verifique!"),
-                    QStringLiteral("Atenção"), ui::MsgKind::Warning, {ui::Ok});
+    if (!Q_VerificaPermissao->active() || Q_VerificaPermissao->isEmpty())
         return false;
+    return Q_VerificaPermissao->fieldByName(QString::fromLatin1(name)).asInteger() == 1;
+}
+
+void TF_DigitacaoPedido::FormShow()
+{
+    SqlItemPedido = Q_ItemPedido->sql();
+    origem = QStringLiteral("CA");
+    const QDate hoje = core::RetornaDataServidor().date();
+    Data->setDate(hoje);
+    DataFinal->setDate(hoje);
+    TF_EntryGrid5::FormShow();
+    Log.clear();
+    MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
+    v_controla_numeracao_pedido = core::LeConfiguracao(QStringLiteral("controla_numeracao_pedido")).toInt();
+    vCalculoFaturamento = core::LeConfiguracao(QStringLiteral("calculo_faturamento")).toString();
+    Q_Funcionario->close();
+    Q_Funcionario->paramByName(QStringLiteral("USUARIO")).setAsString(core::RetornaUsuario());
+    Q_Funcionario->open();
+    cb_somente_aguardando_liberacao->setChecked(false);
+    pnLiberacao->setVisible(!Q_Funcionario->isEmpty() &&
+                            Q_Funcionario->fieldByName(QStringLiteral("PERMITE_LIBERAR_PRECO_VENDA")).asInteger() == 1);
+    ChamadaTelaDetalhe = false;
+    try {
+        core::CarregaPreferenciasUsuario(objectName(), gbSituacoes);
+    } catch (const std::exception&) {
+        // The boxes stay as designed.
     }
-    return true;
 }
 
-bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa)
+void TF_DigitacaoPedido::FormDestroy()
 {
-    const auto titulos = core::overdueTitles(Q_Parametros->database(), {codigoCliente}, codigoEmpresa);
-    const auto it = titulos.find(codigoCliente);
-    const core::OverdueOutcome r = core::decideOverdue(
-        it == titulos.end() ? std::nullopt : std::optional<core::OverdueTitle>(it->second), core::overdueCheckDialogs(this));
-    if (!r.passes)
-        return false;
-    usuarioInclusaoRomaneio = r.confirmedBy.isEmpty() ? core::RetornaUsuario() : r.confirmedBy;
-    dataInclusaoRomaneio = core::RetornaDataServidor();
-    return true;
+    TF_EntryGrid5::FormDestroy();
+    delete F_SEFAZ;
+    F_SEFAZ = nullptr;
 }
 
 } // namespace korva::orders

@@ -1,23 +1,63 @@
 #pragma once
-// The order list as far as the manifest dialogs use it while it stays open behind them:
-// its company, period and search field, its parameters and permission rows, and the
-// checks of a manifest's freight modality and of a client's overdue debts.
+// The order list ("Digitação Pedido Venda"): the sales orders of one company by period,
+// search field and situation; owner of the order being created or changed, which the order
+// detail edits. Also the object the manifest dialogs read and call back while it stays open
+// behind them, and the list the manifest detail uses unshown to open one order.
+#include "core/framework/C_EntryGrid5.h"
 #include "platform/db/query.h"
-#include "platform/ui/form.h"
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
-#include <QLineEdit>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace korva::core { class TF_SEFAZ; }
 
 namespace korva::orders {
 
-class TF_DigitacaoPedido : public ui::Form {
+class TF_DigitacaoPedidoDetalhe;
+
+class TF_DigitacaoPedido : public framework::TF_EntryGrid5 {
     Q_OBJECT
 public:
     explicit TF_DigitacaoPedido(QWidget* parent = nullptr);
+    ~TF_DigitacaoPedido() override;
 
+    // --- handlers -----------------------------------------------------------------
     void FormCreate() override;
+    void FormShow() override;
+    void FormDestroy() override;
+    void B_LocalizaClick() override;
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_CarregamentoClick();
+    void ComboEmpresaCloseUp();
+    void ComboPeriodoCloseUp();
+    void ComboCampoCloseUp();
+    void Word_SearchChange();
+    void Word_SearchExit();
+    void Word_SearchKeyDown();
+    void situacaoClick(int box);
+    void cbSituacoesClick();
+    void cxButton1Click();
+    void view_PedidoCellDblClick();
+    void view_PedidoFocusedRecordChanged();
+    void MainTableAfterOpen(db::Query& q) override;
+    void MainTableAfterPost(db::Query& q) override;
+    void MainTableAfterInsert();
+    void MainTableAfterCancel();
+    void MainTableBeforeDelete();
+    void DefineSelecaoTodos(int valor);
+    void InverteSelecao();
+    int ContaSelecionados() const;
+    void btnExportaExcelClick();
 
+    // --- services to the manifest dialogs ---------------------------------------------
     // The search text for "Equipe de Venda" (item 5), else "0" (every team).
     QString EqpVenda() const;
     // The search text for "Região de Venda" (item 6) when not empty, else "0" (every region).
@@ -28,22 +68,99 @@ public:
     // on success the user and time of the inclusion are kept for the caller.
     bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa);
 
+    // --- operations -----------------------------------------------------------------
+    void BuscaPermissaoUsuario();
     // Reopens the company's parameters (Q_Parametros) and the user's permission row.
     void reloadCompany();
+    void Registra_Log_Korva(QString& log, const QString& action, const QString& form);
+    void visualizaPedido(bool ativa);
+    struct TRetornoPedido {
+        qint64 idRoteirizador = 0, idRoteirizadorPedido = 0;
+    };
+    TRetornoPedido verificaPedidoTemRoteirizador(qint64 codigoEmpresa, qint64 pedido);
+    void excluiPedidoRoteirizador(qint64 codigoEmpresa, qint64 idRoteirizadorPedido);
+    void excluiIntegracao(qint64 codigoEmpresa, qint64 sequencialPedido);
+    void excluiPedido(qint64 codigoEmpresa, qint64 sequencialPedido);
+    void MarcaOrigemRefaturamento(db::Query& pedido);
+    void setFiltroDigitacaoPedido(const QString& tipo) { vFiltro_digitacao_pedido = tipo; }
+    // The company chosen in the company box.
+    qint64 empresaAtual() const;
+    // The detail's view-only state (a consultation or visualizaPedido).
+    bool somenteVisualizacao() const;
 
+    // --- state other forms read -------------------------------------------------------
+    QString origem;
+    bool novo = false, altera = false, vSelecao = false, validarGravacaoPedido = true;
     QString vFiltro_digitacao_pedido;
+    int v_controla_numeracao_pedido = 0;
+    QString vCalculoFaturamento;
+    int vGerarRomaneioPedido = 0;
+    bool ProcessoSimplificadoExpedicaoManual = false;
+    bool vExibirQtdeNegociadaMixProduto = false, vQtdeNegociadaPorItem = false;
     QString usuarioInclusaoRomaneio;
     QDateTime dataInclusaoRomaneio;
-    QString origem;
+    double codigo_agente = 0;
+    double CODIGO_CLIENTE_REFATURAMENTO = 0;
+    bool ChamadaTelaDetalhe = false;
+    QString Log;
+    QStringList SqlItemPedido;
+    QStringList MainTableOriginal;
 
+    // --- components -----------------------------------------------------------------
     QComboBox* ComboEmpresa;
+    QComboBox* ComboPeriodo;
+    QComboBox* ComboTipoData;
+    QWidget* pnData;
     QDateEdit* Data;
     QDateEdit* DataFinal;
     QComboBox* ComboCampo;
+    QComboBox* ComboOperador;
     QLineEdit* Word_Search;
+    QLabel* lbCliente;
+    QLabel* lbEquipeVenda;
+    QLabel* lbRegiaoVenda;
+    QLabel* lblEqpVenda;
+    QLabel* lblRegVenda;
+    QGroupBox* gbSituacoes;
+    QCheckBox* cbSituacoes;
+    std::array<QCheckBox*, 8> cbSituacao{};
+    QWidget* pnLiberacao;
+    QCheckBox* cb_somente_aguardando_liberacao;
+    QToolButton* B_Cancela;
+    QToolButton* B_Carregamento;
+    QToolButton* b_SelecionarTodos;
+    QToolButton* b_DesmarcarTodos;
+    QToolButton* b_InverterSelecao;
+    QToolButton* btnExportaExcel;
+    QToolButton* cxButton1;
+    ui::DataGrid* view_Pedido;
+    ui::DataGrid* view_ItemPedido;
+
+    db::Query* Q_ItemPedido;
     db::Query* Q_Empresa;
+    ui::DataSource* DsQ_Empresa;
     db::Query* Q_Parametros;
     db::Query* Q_VerificaPermissao;
+    db::Query* Q_Funcionario;
+    db::Query* Q_Observacoes;
+    db::UpdateSql UPD_Observacoes;
+    ui::DataSource* DS_Observacoes;
+
+    core::TF_SEFAZ* F_SEFAZ = nullptr;
+
+private:
+    void buildFilters();
+    void buildGrid();
+    void wireHandlers();
+    void habilitaFiltrosPeriodo(bool on);
+    std::array<bool, 8> situacoesMarcadas() const;
+    void CarregaItensPedidos();
+    void openDetail(bool novoPedido);
+    void searchAgainAndLocate(const db::Value& sequencial);
+    bool flag(const char* name) const;
+    void applyButtonStates();
+    bool updatingBoxes_ = false;
+    bool visualiza_ = false;
 };
 
 extern TF_DigitacaoPedido* F_DigitacaoPedido;

@@ -41,7 +41,7 @@ UPDATE korva_ven.pedido p SET sequencial_local_entrega = p.codigo_cliente
  WHERE p.sequencial_romaneio IS NULL AND p.codigo_cliente % 10 = 3;
 
 INSERT INTO korva_ven.feriado_cidade (id_feriado_cidade, id_cidade, data, descricao)
-SELECT (c.codigo - 1) * 10 + h, c.codigo, DATE '2000-01-01' + ((c.codigo * 13 + h * 37) % 366), 'FERIADO ' || h
+SELECT (c.codigo - 1) * 10 + h, c.codigo, DATE '2000-01-01' + ((c.codigo * 13 + h * 37) % 366)::int, 'FERIADO ' || h
   FROM korva_fin.cidade c CROSS JOIN generate_series(1, 10) h;
 
 SELECT setval('korva_fin.sq_local_entrega', (SELECT max(sequencial_local_entrega) FROM korva_fin.local_entrega)::bigint),

@@ -20,6 +20,27 @@ BEGIN
   END LOOP;
 END $$;
 
+-- Locks the order's present manifest and the target manifest (either may be null) before the
+-- order itself; a move of the order during the wait is seen and the locks are taken again.
+CREATE OR REPLACE FUNCTION korva_ven.trava_pedido_romaneio(p_sequencial_pedido numeric, p_destino numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_lido numeric;
+  v_atual numeric;
+BEGIN
+  SELECT p.sequencial_romaneio INTO v_lido
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
+  LOOP
+    PERFORM korva_ven.trava_romaneios(v_lido, p_destino, true);
+    SELECT p.sequencial_romaneio INTO v_atual
+      FROM korva_ven.pedido p
+     WHERE p.sequencial_pedido = p_sequencial_pedido
+       FOR UPDATE;
+    EXIT WHEN NOT FOUND OR v_atual IS NOT DISTINCT FROM v_lido OR v_atual IS NOT DISTINCT FROM p_destino;
+    v_lido := v_atual;
+  END LOOP;
+END $$;
+
 -- Any change of an order's manifest (a link, a move or an unlink) holds the manifests' rows
 -- until its transaction ends and refuses a cancelled manifest, whoever writes the order.
 -- (Orders are created without a manifest; rows the host brings in as they stand are not
@@ -77,28 +98,11 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_atribui_romaneio(p_sequencial_pe
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   v_situacao_romaneio text;
-  v_romaneio_lido numeric;
   v_romaneio_atual numeric;
   v_ordem numeric;
 BEGIN
-  -- The order's present manifest and the target are locked (exclusively, so that concurrent
-  -- attachments get distinct positions; in ascending order) before the order; a move that
-  -- happened during the wait is seen and the locks are taken again.
-  SELECT p.sequencial_romaneio INTO v_romaneio_lido
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
-  LOOP
-    PERFORM korva_ven.trava_romaneios(v_romaneio_lido, p_sequencial_romaneio, true);
-    SELECT p.sequencial_romaneio INTO v_romaneio_atual
-      FROM korva_ven.pedido p
-     WHERE p.sequencial_pedido = p_sequencial_pedido
-       FOR UPDATE;
-    IF NOT FOUND THEN
-      EXIT;
-    END IF;
-    EXIT WHEN v_romaneio_atual IS NOT DISTINCT FROM v_romaneio_lido
-           OR v_romaneio_atual IS NOT DISTINCT FROM p_sequencial_romaneio;
-    v_romaneio_lido := v_romaneio_atual;
-  END LOOP;
+  -- Exclusive locks, so that concurrent attachments get distinct positions.
+  PERFORM korva_ven.trava_pedido_romaneio(p_sequencial_pedido, p_sequencial_romaneio);
 
   SELECT coalesce(r.situacao, 'A') INTO v_situacao_romaneio
     FROM korva_ven.romaneio r
@@ -134,22 +138,8 @@ END $$;
 -- Takes the order off its manifest: no manifest, no loading position, no inclusion stamp.
 CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_desfaz_atribui_romaneio(p_sequencial_pedido numeric)
 RETURNS void LANGUAGE plpgsql AS $$
-DECLARE
-  v_romaneio_lido numeric;
-  v_romaneio_atual numeric;
 BEGIN
-  -- The order's manifest is locked before the order and checked again after the wait.
-  SELECT p.sequencial_romaneio INTO v_romaneio_lido
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
-  LOOP
-    PERFORM korva_ven.trava_romaneios(v_romaneio_lido, NULL, true);
-    SELECT p.sequencial_romaneio INTO v_romaneio_atual
-      FROM korva_ven.pedido p
-     WHERE p.sequencial_pedido = p_sequencial_pedido
-       FOR UPDATE;
-    EXIT WHEN NOT FOUND OR v_romaneio_atual IS NOT DISTINCT FROM v_romaneio_lido;
-    v_romaneio_lido := v_romaneio_atual;
-  END LOOP;
+  PERFORM korva_ven.trava_pedido_romaneio(p_sequencial_pedido, NULL);
   UPDATE korva_ven.pedido
      SET sequencial_romaneio = NULL,
          ordem_carregamento = 0,

@@ -38,7 +38,9 @@ const QStringList kItens = {
     "           END TOTAL_VOLUME,",
     "           COALESCE(BOOL_OR(COALESCE(I.QUANTIDADE_EXPEDIDO, 0) > 0), FALSE) ALGUM_EXPEDIDO",
     "      FROM KORVA_VEN.ITEM_PEDIDO I",
-    "      JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+    // The product of each item by its key (a probe per item, whatever the product table's size).
+    "      CROSS JOIN LATERAL (SELECT X.* FROM KORVA_VEN.PRODUTO X",
+    "                           WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO LIMIT 1) PR",
     "     WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) IT ON TRUE",
 };
 
@@ -57,6 +59,13 @@ const QStringList kJuncoes = {
     "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
     "                                                AND ECR.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
     "  CROSS JOIN (SELECT MAX(K.CALCULO_FATURAMENTO) CALCULO_FATURAMENTO FROM KORVA.CONFIG_KORVA K) CFG",
+    // Holidays per city in the delivery window of the company's orders, counted once.
+    "  LEFT JOIN (SELECT F.ID_CIDADE, COUNT(*) FERIADOS FROM KORVA_VEN.FERIADO_CIDADE F",
+    "              WHERE KORVA_VEN.FERIADO_NO_ANO(F.DATA, :DATA_SAIDA) BETWEEN CAST(:DATA_SAIDA AS DATE)",
+    "                    AND CAST(:DATA_SAIDA AS DATE) + (SELECT CAST(COALESCE(MAX(X.DIAS_MAXIMO_ENTREGA), 0) AS INTEGER)",
+    "                                                       FROM KORVA_VEN.PARAMETROS X",
+    "                                                      WHERE X.CODIGO_EMPRESA = :CODIGO_EMPRESA)",
+    "              GROUP BY F.ID_CIDADE) FER ON FER.ID_CIDADE = COALESCE(LE.CODIGO_CIDADE, C.CODIGO_CIDADE)",
 };
 
 // Exchange rule and platform rule.
@@ -93,10 +102,7 @@ QStringList colunas(bool bairro)
         "       C.HORARIO_RECEBIMENTO,",
         "       CASE WHEN COALESCE(P.REENTREGA, 0) = 1 THEN 'Sim' ELSE 'Não' END DESCRICAO_REENTREGA,",
         "       COALESCE(P.REENTREGA, 0) REENTREGA,",
-        "       (SELECT COUNT(*) FROM KORVA_VEN.FERIADO_CIDADE F",
-        "         WHERE F.ID_CIDADE = COALESCE(LE.CODIGO_CIDADE, C.CODIGO_CIDADE)",
-        "           AND KORVA_VEN.FERIADO_NO_ANO(F.DATA, :DATA_SAIDA) BETWEEN CAST(:DATA_SAIDA AS DATE)",
-        "               AND CAST(:DATA_SAIDA AS DATE) + CAST(COALESCE(PA.DIAS_MAXIMO_ENTREGA, 0) AS INTEGER)) FERIADO_CIDADE,",
+        "       COALESCE(FER.FERIADOS, 0) FERIADO_CIDADE,",
         // Pending rule: without items, below the minimum order, or refused by the state registry.
         "       CASE WHEN P.SITUACAO <> 'C' AND (IT.QUANTIA_ITENS = 0 OR IT.VALOR_TOTAL < ECR.PEDIDO_MINIMO",
         "                                        OR P.SITUACAO_SINTEGRA = 'N') THEN 'P'",
@@ -206,7 +212,9 @@ QStringList pedidoSetorSql()
         "                   * (1 - COALESCE(I.DESCONTO, 0) / 100) * (1 - PED.DP / 100)",
         "                   * (1 - PED.DC / 100) * (1 - PED.DE / 100), 2)) VALOR,",
         "         SUM(CASE WHEN I.QUANTIDADE > 0 THEN I.QUANTIDADE END) N",
-        "    FROM PED JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO",
+        // The items of each order by its key (OFFSET 0 keeps the probe per order).
+        "    FROM PED CROSS JOIN LATERAL (SELECT X.* FROM KORVA_VEN.ITEM_PEDIDO X",
+        "                                  WHERE X.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO OFFSET 0) I",
         "   GROUP BY PED.ID_SETOR_ENTREGA, PED.ID_CIDADE, I.SEQUENCIAL_PRODUTO),",
         // Weight: units of a product sold one by one; whole boxes and the rest of a boxed one,
         // by the gross weight of the single unit of the same material.

@@ -5,8 +5,20 @@
 #include "manifests/monitoring/monitoramento_rules.h"
 #include "manifests/monitoring/sivira_contract.h"
 #include <QString>
+#include <functional>
 
 namespace korva::manifests::monitoring {
+
+// Runs a call that waits on the network; the screens pass one that keeps the window
+// painting meanwhile. Empty: the call runs as it stands.
+using Aguarda = std::function<void(const std::function<void()>&)>;
+inline void espera(const Aguarda& aguarda, const std::function<void()>& chamada)
+{
+    if (aguarda)
+        aguarda(chamada);
+    else
+        chamada();
+}
 
 struct ResultadoMonitoramento {
     QString xmlEnvio, xmlRetorno;   // envelope copies (empty when not made)
@@ -18,10 +30,10 @@ ParametrosMonitoramento LeParametrosMonitoramento(int codigoEmpresa);
 
 // Sends the manifest's trip (ImportarViagem). With grava the outcome is written on the
 // manifest; errors come back in the message.
-ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio, bool grava);
+ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio, bool grava, const Aguarda& aguarda = {});
 // Withdraws the trip (CancelarViagem); no request copy is made.
 ResultadoMonitoramento CancelaViagemMonitoramento(int idViagem, const QString& identificador, const QString& cnpj,
-                                                  int codigoEmpresa, bool grava);
+                                                  int codigoEmpresa, bool grava, const Aguarda& aguarda = {});
 // Builds the request copy without calling the service and writes it to the file.
 QString GeraXMLEnvioViagem(int codigoEmpresa, int romaneio, const QString& arquivo);
 

@@ -3,6 +3,7 @@
 // shipped and of the slaughtered animals they came from; stores it per manifest and per
 // order; sends it through the traceability library; queues a notice when a send fails;
 // exports the stored documents. No widgets: the "Safe Trace" tab is its caller.
+#include "manifests/monitoring/U_IntegracaoMonitoramento.h"
 #include "manifests/monitoring/safetrace_rules.h"
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,11 @@ std::vector<PedidoSafeTrace> PedidosSafeTrace(int romaneioNumero);
 // generating any that has no stored document). Returns the number of orders sent and
 // accepted. A failure marks the manifest pending, queues the notice and is raised as
 // "Falha no envio do XML. Erro: ..."; the four missing settings are raised as they are.
-int EnviaSafeTrace(bool regerar, int romaneioNumero, int codigoEmpresa);
+int EnviaSafeTrace(bool regerar, int romaneioNumero, int codigoEmpresa, const Aguarda& aguarda = {});
 // Sends the stored document of one order; the answers joined with ", ", empty without
 // document. A null answer from the library fails the order.
 QString EnviaPedidosSafeTrace(const QString& url, const QString& login, const QString& senha, qint64 pedido,
-                              int romaneioNumero);
+                              int romaneioNumero, const Aguarda& aguarda = {});
 // Queues the failure notice. A database error is shown in a dialog and not raised.
 void NotificaFalhaSafeTrace(const QString& destinatario, const QString& resposta, int romaneioNumero,
                             int idAutoTexto, int codigoEmpresa);

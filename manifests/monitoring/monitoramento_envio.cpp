@@ -112,7 +112,7 @@ QString GeraEnvelopeSOAP(const Retorno& retorno, TServico servico, const QString
     return envelope(operacao, ns, [&](QXmlStreamWriter& w) { CopyWriter(w).object(retorno, operacao); });
 }
 
-ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio, bool grava)
+ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio, bool grava, const Aguarda& aguarda)
 {
     ResultadoMonitoramento r;
     const ParametrosMonitoramento p = LeParametrosMonitoramento(codigoEmpresa);
@@ -124,7 +124,8 @@ ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio,
         Viagem viagem;
         MontaViagem(viagem, romaneio);
         r.xmlEnvio = GeraEnvelopeSOAP(viagem, p.usuario, QString(), p.url);
-        const Resposta resposta = ImportarViagem(p.url, p.usuario, p.senha, viagem);
+        Resposta resposta;
+        espera(aguarda, [&] { resposta = ImportarViagem(p.url, p.usuario, p.senha, viagem); });
         r.xmlRetorno = GeraEnvelopeSOAP(resposta.retorno, TServico::ImportarViagem, p.url);
         r.codigo = resposta.retorno.Id;
         r.mensagem = mensagemRetorno(r.codigo, resposta.retorno.Mensagem.value_or(QString()));
@@ -137,7 +138,7 @@ ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio,
 }
 
 ResultadoMonitoramento CancelaViagemMonitoramento(int idViagem, const QString& identificador, const QString& cnpj,
-                                                  int codigoEmpresa, bool grava)
+                                                  int codigoEmpresa, bool grava, const Aguarda& aguarda)
 {
     ResultadoMonitoramento r;
     const ParametrosMonitoramento p = LeParametrosMonitoramento(codigoEmpresa);
@@ -146,8 +147,10 @@ ResultadoMonitoramento CancelaViagemMonitoramento(int idViagem, const QString& i
         return r;
     }
     try {
-        const Resposta resposta = CancelarViagem(p.url, p.usuario, p.senha, idViagem, identificador, cnpj,
-                                                 p.codigoCancelamento);
+        Resposta resposta;
+        espera(aguarda, [&] {
+            resposta = CancelarViagem(p.url, p.usuario, p.senha, idViagem, identificador, cnpj, p.codigoCancelamento);
+        });
         r.xmlRetorno = GeraEnvelopeSOAP(resposta.retorno, TServico::CancelarViagem, p.url);
         r.codigo = resposta.retorno.Id;
         r.mensagem = mensagemRetorno(r.codigo, resposta.retorno.Mensagem.value_or(QString()));

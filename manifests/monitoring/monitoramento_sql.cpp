@@ -222,6 +222,14 @@ QString gravaEnvioManual()
         " WHERE sequencial_romaneio = :ROMANEIO");
 }
 
+QString monitoramentoGravado()
+{
+    return QStringLiteral(
+        "SELECT coalesce(status_monitoramento, 'P') AS status_monitoramento, data_envio_monitoramento,\n"
+        "       usuario_envio_monitoramento, protocolo_envio_moni, data_cancelamento_moni, usuario_cancelamento_moni\n"
+        "  FROM korva_ven.romaneio WHERE sequencial_romaneio = :ROMANEIO");
+}
+
 QString pendencias()
 {
     return QStringLiteral(

@@ -24,6 +24,8 @@ QString gravaXmlRetorno();    // :XML
 QString gravaEnvio();         // :XML_ENVIO, :XML_RETORNO, :CODIGO
 QString gravaCancelamento();  // :CODIGO > 0 only
 QString gravaEnvioManual();   // :PROTOCOLO
+// The monitoring columns as written (:ROMANEIO).
+QString monitoramentoGravado();
 
 // Orders not invoiced and invoices not transmitted of a manifest (:ROMANEIO), each list
 // joined with " / ", whole.

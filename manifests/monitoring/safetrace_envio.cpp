@@ -41,7 +41,7 @@ bool possuiXmlArmazenado(qint64 pedido)
 } // namespace
 
 QString EnviaPedidosSafeTrace(const QString& url, const QString& login, const QString& senha, qint64 pedido,
-                              int romaneioNumero)
+                              int romaneioNumero, const Aguarda& aguarda)
 {
     auto sessao = abreSessaoSafeTrace();
     db::Query q(*sessao);
@@ -51,7 +51,9 @@ QString EnviaPedidosSafeTrace(const QString& url, const QString& login, const QS
     q.open();
     QStringList respostas;
     for (q.first(); !q.eof(); q.next()) {
-        const auto resposta = EnvioXMLSafeTraceDLL(url, q.field(0).asString(), login, senha);
+        const QString xml = q.field(0).asString();
+        std::optional<QString> resposta;
+        espera(aguarda, [&] { resposta = EnvioXMLSafeTraceDLL(url, xml, login, senha); });
         if (!resposta)
             throw AppError(QStringLiteral("Falha na comunicação com o WebService Safe Trace: a biblioteca não respondeu."));
         respostas << *resposta;
@@ -59,7 +61,7 @@ QString EnviaPedidosSafeTrace(const QString& url, const QString& login, const QS
     return respostas.join(QStringLiteral(", "));
 }
 
-int EnviaSafeTrace(bool regerar, int romaneioNumero, int codigoEmpresa)
+int EnviaSafeTrace(bool regerar, int romaneioNumero, int codigoEmpresa, const Aguarda& aguarda)
 {
     const ParametrosSafeTrace p = LeParametrosSafeTrace(codigoEmpresa);
     if (p.integra != 1)
@@ -84,7 +86,7 @@ int EnviaSafeTrace(bool regerar, int romaneioNumero, int codigoEmpresa)
             }
             if (!pedido.clienteAtivo)
                 continue;
-            ultimaResposta = EnviaPedidosSafeTrace(p.url, p.usuario, p.senha, pedido.sequencial, romaneioNumero);
+            ultimaResposta = EnviaPedidosSafeTrace(p.url, p.usuario, p.senha, pedido.sequencial, romaneioNumero, aguarda);
             if (respostaFalhou(ultimaResposta))
                 throw AppError(ultimaResposta + QStringLiteral(" Pedido: ") + pedido.numero);
             ++enviados;

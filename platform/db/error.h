@@ -17,13 +17,13 @@ private:
     QString message_, sqlState_, detail_;
 };
 
-// A save that found its row changed (or removed) by someone else since it was read.
+// A save that found its row changed (or removed) by someone else since it was read. Not a
+// server error: it carries no SQLSTATE, and the message form shows its text as it stands.
 class RowChangedError : public DbError {
 public:
     RowChangedError()
         : DbError(QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi gravado: "
-                                 "feche a tela, abra o registro novamente e refaça a alteração."),
-                  QStringLiteral("40001"))
+                                 "feche a tela, abra o registro novamente e refaça a alteração."))
     {
     }
 };

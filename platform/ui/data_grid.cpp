@@ -581,8 +581,10 @@ double DataGrid::columnSum(int column) const
             if (!columns_[size_t(c)].footerSum)
                 continue;
             double s = 0;
+            const QString& other = columns_[size_t(c)].footerField;
+            db::Field* f = other.isEmpty() ? nullptr : q->findField(other);
             for (int r = 0; r < rows; ++r)
-                s += model_->value(r, c).toDouble();
+                s += (f ? q->valueAt(r, f->index()) : model_->value(r, c)).toDouble();
             sums_[size_t(c)] = s;
         }
         sumsValid_ = true;
@@ -594,6 +596,8 @@ QString DataGrid::footerText(int column) const
 {
     if (column < 0 || column >= columnCount() || !columns_[size_t(column)].footerSum)
         return {};
+    if (columns_[size_t(column)].footerTextOf)
+        return columns_[size_t(column)].footerTextOf(columnSum(column));
     return formatValue(db::Value(columnSum(column)), columns_[size_t(column)].footerFormat);
 }
 

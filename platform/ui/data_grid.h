@@ -33,6 +33,8 @@ struct GridColumn {
     QColor background;               // of the column's cells where the row has none of its own
     bool footerSum = false;          // sum of the column under it in the footer
     QString footerFormat = QStringLiteral("#,##0.00");
+    QString footerField;             // sums this field of the query instead of the column's own
+    std::function<QString(double sum)> footerTextOf;   // the footer's text instead of the formatted sum
     // Sort indicator of the last title click (shown in the title).
     bool sorted = false;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;

@@ -156,6 +156,38 @@ TEST(Host, LoadsTheLibraryAndDrivesTheEntryPointsInOrder)
     EXPECT_EQ(scalar(session.conn, "select 1"), "1");
 }
 
+TEST(Host, TheOrderEntryOpensFromThePedidosMenu)
+{
+    TempDatabase tdb;
+    HostSession session;
+    LibraryLoader lib;
+    ASSERT_NO_FATAL_FAILURE(startHost(tdb, session, lib, 1, 1));
+    {
+        HostMainWindow window(lib);
+        window.conn = session.conn;
+        window.show();
+        QStringList closed;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                closed << m->objectName() + "|" + m->windowTitle();
+                m->close();
+            }
+        });
+        closer.start(50);
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_EQ(menu, window.ordersMenu) << "Alt+P opens the orders menu";
+        QTest::keyClick(menu, Qt::Key_Return);
+        closer.stop();
+        EXPECT_EQ(closed, QStringList{"F_DigitacaoPedido|Digitação Pedido Venda"});
+        EXPECT_TRUE(window.isVisible());
+    }
+    lib.LibExit();
+    lib.unload();
+}
+
 TEST(Host, MissingLibraryIsReportedNotACrash)
 {
     LibraryLoader lib;

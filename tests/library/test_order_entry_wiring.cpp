@@ -3,6 +3,8 @@
 #include "manifests/order_entry_services.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "tests/support/library_test.h"
+#include <QComboBox>
+#include <QLineEdit>
 #include <stdexcept>
 
 using namespace korva;
@@ -34,6 +36,20 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_roma
     EXPECT_EQ(services.inclusionUser(), "ANA");
     EXPECT_FALSE(services.checkFreightModality(4)) << "two freight modalities on manifest 4";
     EXPECT_EQ(dialogs->shown.size(), 1u);
+
+    // The consultation of one order needs no open list and leaves the open one in place.
+    ASSERT_TRUE(services.consultOrder);
+    admin("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, visualizar_pedidos, visualiza_pedidos_usuario)"
+          " VALUES (1, 'KORVA_APP', 1, 0);"
+          "UPDATE korva_ven.pedido SET numero_pedido = sequencial_pedido, data_emissao = '2024-05-15'");
+    QString shown;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        shown = d->objectName();
+        return int(ui::mrCancel);
+    });
+    EXPECT_TRUE(services.consultOrder({1, 2, 0, QDate(2024, 5, 15)}));
+    EXPECT_EQ(shown, "F_DigitacaoPedidoDetalhe");
+    EXPECT_EQ(orders::F_DigitacaoPedido, list.get());
     orders::F_DigitacaoPedido = nullptr;
 }
 

@@ -3,12 +3,14 @@
 // dispatch place of each order.
 #include "manifests/pedidos/U_InformarMotivoRemocaoPedido.h"
 #include "manifests/pedidos/U_Login_Romaneio.h"
+#include "manifests/order_entry_services.h"
 #include "manifests/pedidos/pedidos_romaneio_rules.h"
 #include "tests/manifests/manifest_fixture.h"
 #include "tests/support/temp_database.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace korva::test {
 
@@ -432,6 +434,52 @@ TEST_F(CargaPedidosTest, CancelledManifestClosesTheOrderButtons)
     });
     EXPECT_FALSE(any);
     EXPECT_FALSE(column);
+}
+
+} // namespace korva::test
+
+namespace korva::test {
+
+// The consultation goes through order entry's service with the order, the list's company,
+// the order's region and its issue day; an order of a transshipment child too.
+TEST_F(CargaPedidosTest, DetalhesOpensTheCurrentOrderThroughOrderEntry)
+{
+    std::vector<manifests::OrderConsultation> asked;
+    manifests::OrderEntryServices s;
+    s.consultOrder = [&](const manifests::OrderConsultation& c) {
+        asked.push_back(c);
+        return true;
+    };
+    manifests::setOrderEntryServices(s);
+    auto unwire = qScopeGuard([] { manifests::setOrderEntryServices({}); });
+    const int filho = addManifest("sequencial_romaneio_mestre, transbordo_carga", QString("%1, 1").arg(r));
+    pedido(r, 1);
+    const int p = pedido(filho, 2);
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_regiao_venda = 7, data_emissao = '2026-03-04 15:30' "
+                  "WHERE sequencial_pedido = %1")
+              .arg(p));
+    onPage([&](DetalheView* d) {
+        pedidos(d)->locate("SEQUENCIAL_PEDIDO", {db::Value(qint64(p))});
+        button(d, "B_DetalhesCarga")->click();
+    });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].order, p);
+    EXPECT_EQ(asked[0].company, 1);
+    EXPECT_EQ(asked[0].salesRegion, 7);
+    EXPECT_EQ(asked[0].issueDate, QDate(2026, 3, 4));
+}
+
+TEST_F(CargaPedidosTest, DetalhesRefusesAnEmptyLoad)
+{
+    bool called = false;
+    manifests::OrderEntryServices s;
+    s.consultOrder = [&](const manifests::OrderConsultation&) { return called = true; };
+    manifests::setOrderEntryServices(s);
+    auto unwire = qScopeGuard([] { manifests::setOrderEntryServices({}); });
+    onPage([&](DetalheView* d) { button(d, "B_DetalhesCarga")->click(); });
+    ASSERT_NE(dialogs->last(), nullptr);
+    EXPECT_EQ(dialogs->last()->text, "Não existem pedidos para serem visualizados!");
+    EXPECT_FALSE(called);
 }
 
 } // namespace korva::test

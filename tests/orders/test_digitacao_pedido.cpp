@@ -3,6 +3,8 @@
 #include "orders/U_DigitacaoPedido.h"
 #include "tests/support/test_db.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 using namespace korva;
 using orders::TF_DigitacaoPedido;

@@ -44,7 +44,7 @@ QString FakeHttpServer::Request::query(const QString& name) const
     return query.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-FakeHttpServer::FakeHttpServer(Handler handler) : handler_(std::move(handler))
+FakeHttpServer::FakeHttpServer(Handler handler, int port) : handler_(std::move(handler))
 {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0)
@@ -54,7 +54,7 @@ FakeHttpServer::FakeHttpServer(Handler handler) : handler_(std::move(handler))
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(uint16_t(port));
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
         ::close(listenFd_);
         throw std::runtime_error("fake server: bind/listen failed");

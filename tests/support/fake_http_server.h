@@ -31,7 +31,8 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
-    explicit FakeHttpServer(Handler handler = {});
+    // Listens on the given port of 127.0.0.1, or on a free one (0).
+    explicit FakeHttpServer(Handler handler = {}, int port = 0);
     ~FakeHttpServer();
 
     int port() const { return port_; }

@@ -213,9 +213,9 @@ QByteArray soapFault(const QString& text)
     return out;
 }
 
-FakeSoapServer::FakeSoapServer(const QString& ns) : ns_(ns)
+FakeSoapServer::FakeSoapServer(const QString& ns, int port) : ns_(ns)
 {
-    http_ = std::make_unique<FakeHttpServer>([this](const FakeHttpServer::Request& r) { return handle(r); });
+    http_ = std::make_unique<FakeHttpServer>([this](const FakeHttpServer::Request& r) { return handle(r); }, port);
 }
 
 QString FakeSoapServer::url() const { return http_->baseUrl() + QStringLiteral("/sivirafull/Service.asmx"); }

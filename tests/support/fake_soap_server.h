@@ -31,7 +31,7 @@ public:
     };
     enum class Mode { Answer, Fault, Delay, Nothing, Garbage };
 
-    explicit FakeSoapServer(const QString& ns);
+    explicit FakeSoapServer(const QString& ns, int port = 0);
     QString url() const;            // the endpoint
     void answer(int id, const QString& mensagem = QString());   // the next answers
     void fault(const QString& text);

@@ -1,0 +1,116 @@
+#pragma once
+// The order detail ("Detalhe Pedido"): the record form on which one sales order is typed or
+// changed. It edits the order list's current row (the list's MainTable) and saves it in one
+// transaction with the order's observation memos.
+#include "core/framework/C_DetailGrid5.h"
+#include "platform/db/query.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace korva::ui {
+class DBEdit;
+class DBMemo;
+class DBCheckBox;
+class DataGrid;
+class DataSource;
+} // namespace korva::ui
+
+namespace korva::orders {
+
+class TF_DigitacaoPedido;
+
+class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    explicit TF_DigitacaoPedidoDetalhe(QWidget* parent = nullptr);
+    ~TF_DigitacaoPedidoDetalhe() override;
+
+    // --- handlers -----------------------------------------------------------------
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose(ui::CloseAction& action) override;
+    bool FormCloseQuery();
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    void B_SairClick() override;
+    void PageControl1Change();
+    void CheckBox1Click();
+
+    // --- operations ---------------------------------------------------------------
+    void ValidaPedidoCliente();
+    void VerificaOrdemTransferencia(const db::Value& sequencialPedido);
+    void BloqueiaPedidoTransferencia();
+    void AtualizaQuantidadeNegociada();
+    void ValidaIndiceDolar();
+
+    // --- state ----------------------------------------------------------------------
+    bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
+    bool Agente_OK = false, Cliente_OK = false, Categoria_OK = false, DataEntrega_OK = true, TabelaPreco_OK = false,
+         CondicaoPagamento_OK = false, EspeciePagamento_OK = false, NotaDevolucao_Ok = true,
+         QuantidadePrevista_OK = true, Secao_OK = false;
+    QString vFiltro_digitacao_pedido;
+    int vFiltroCategoriaVenda = 0;
+    QString vCota_Estoque_Segmentar;
+    db::Value vUtilizaReplicacaoDados, vUtilizaLimiteCreditoRpl;
+    int limite_itens_pedido = 0;
+    QString vUf_Cliente;
+    double vcodClienteAntigo = 0, vcodClienteNovo = 0;
+    int especie_pagamento_cliente = 0, especie_pagamento_cliente_padrao = 0;
+    int vExigeInfPedidoCompraXML = 0, vExigeInfQtdeAuxiliar = 0;
+    bool vValidarCotaEstoqueComercial = false, vPERMITE_LIBERAR_PRECO_VENDA = false;
+    bool v_gerado_automatico_ordem_transferencia = false;
+    double v_codigo_pais_empresa = 0, v_total_itens_nota = 0;
+    bool vExecutouAtualizacaoLimiteCredCliente = false;
+    bool realiza_consulta = false, modifica_item = false, inseriu = false;
+    double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
+    bool FConsultaRomaneio = false, FEdicaoDoRomaneio = false;
+
+    // --- components -----------------------------------------------------------------
+    db::Query* Q_Item_Pedido;
+    ui::DataSource* DSQ_Item_Pedido;
+    db::Query* Q_Peso;
+    db::Query* Q_Cliente;
+    db::Query* Q_ItemComissao;
+    QToolButton* B_FecharPedido;
+    QToolButton* btnHabilitaPedido;
+    QLabel* txtSituacaoPedido;
+    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda, *DBPedidoCliente;
+    QToolButton *B_TabelaPreco, *B_Cliente, *b_representante, *B_Categoria;
+    QCheckBox* CheckBox1;
+    ui::DBEdit* AdrockDBDateTimeEdit1;
+    QWidget *Panel_AgenteCliente, *Panel_EquipeVenda, *Panel_Secao, *pnlNotaDevolucao, *pnlOrdem, *pnQtdeNegociada;
+    QTabWidget* PageControl1;
+    QWidget *Tab_Produto, *TabSheet1, *Tab_LocalEntrega, *TabFretes, *Tab_Exp, *tabRemessaContaOrdem,
+        *tabDistribuicaoRede, *tabComissao;
+    ui::DataGrid* grdItens;
+    ui::DataGrid* grdComissao;
+    QToolButton *btnIncluiItem, *btnAlteraItem, *btnExcluiItem, *btnCalcular;
+    QWidget* pnObervacao;
+    QGroupBox *gbObsPedido, *gbObsExpedicao, *gbObsCorpo, *gbObsFaturamento;
+    ui::DBMemo *memoObsPedido, *memoObsExpedicao, *memoObsCorpo, *memoObsFaturamento;
+    QWidget *pnFrete;
+
+private:
+    void buildHeader();
+    void buildTabs();
+    void buildObservacoes();
+    TF_DigitacaoPedido& lista() const;
+    void showSteps();
+    void itemButtons();
+    void ajustaObservacoes();
+    // The order is shown without edit state (a consultation or a user without the change right).
+    bool somenteLeitura() const;
+};
+
+extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;
+
+// The module's currency index of the order's price table, shared with the list and items.
+extern double CodigoIndiceTabelaPreco;
+
+} // namespace korva::orders

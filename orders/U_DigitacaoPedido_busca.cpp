@@ -1,0 +1,305 @@
+// The order list's search: period, field condition and situation boxes turned into the list
+// query's marker lines, the items of the listed orders, the button states of the focused
+// order, the print selection and the export.
+#include "core/grid_export.h"
+#include "core/shared_routines.h"
+#include "core/user_preferences.h"
+#include "orders/U_DigitacaoPedido.h"
+#include "orders/digitacao_pedido_rules.h"
+#include "orders/digitacao_pedido_sql.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QToolButton>
+
+namespace korva::orders {
+
+void TF_DigitacaoPedido::B_LocalizaClick()
+{
+    TF_EntryGrid5::B_LocalizaClick();
+    MainTable->close();
+    MainTable->setSql(MainTableOriginal);
+    const int campo = ComboCampo->currentIndex();
+    const QString texto = Word_Search->text();
+    const auto cond = rules::condicaoBusca(campo, ComboOperador->currentText(), texto);
+    if (cond) {
+        core::SubstituiNoSQL(*MainTable, cond->marcador, cond->condicao);
+        MainTable->paramByName(QStringLiteral("VALOR_BUSCA")).setValue(cond->valor);
+    }
+    const QDate t = core::RetornaDataServidor().date();
+    rules::Periodo p{t, t};
+    if (rules::filtrosPeriodoAtivos(campo, texto)) {
+        core::SubstituiNoSQL(*MainTable, QStringLiteral("/*FILTRO_DATA*/"), sql::filtroPeriodo());
+        MainTable->paramByName(QStringLiteral("TIPO_DATA")).setAsInteger(ComboTipoData->currentIndex());
+        p = rules::periodo(ComboPeriodo->currentIndex(), t, Data->date(), DataFinal->date());
+        if (const auto sit = rules::filtroSituacao(situacoesMarcadas()))
+            core::SubstituiNoSQL(*MainTable, QStringLiteral("/*FILTRO_SITUACAO*/"), *sit);
+    }
+    MainTable->paramByName(QStringLiteral("DATA")).setValue(db::Value(p.data));
+    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setValue(db::Value(p.dataFinal));
+    MainTable->paramByName(QStringLiteral("SOMENTE_AGUARDANDO_LIBERACAO"))
+        .setAsInteger(cb_somente_aguardando_liberacao->isEnabled() && cb_somente_aguardando_liberacao->isChecked() &&
+                              !pnLiberacao->isHidden()
+                          ? 1
+                          : 0);
+    BuscaPermissaoUsuario();
+    MainTable->paramByName(QStringLiteral("CONSULTA")).setAsInteger(origem == QStringLiteral("CO") ? 1 : 0);
+    MainTable->paramByName(QStringLiteral("REGIAO_VENDA")).setAsInteger(0);
+    MainTable->paramByName(QStringLiteral("CODIGO_EQUIPE_VENDA")).setAsInteger(0);
+    MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
+    MainTable->open();
+    MainTable->first();
+    applyButtonStates();
+}
+
+void TF_DigitacaoPedido::MainTableAfterOpen(db::Query& q)
+{
+    TF_EntryGrid5::MainTableAfterOpen(q);
+    for (const char* f : {"DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA", "VALOR_FRETE"})
+        if (db::Field* fd = q.findField(QString::fromLatin1(f)))
+            fd->displayFormat = QStringLiteral("#,##0.00");
+    if (db::Field* fd = q.findField(QStringLiteral("DESCONTO_PROMOCIONAL")))
+        fd->displayFormat = QStringLiteral("#,##0.000000");
+    CarregaItensPedidos();
+}
+
+// The items of every listed order, read in one statement over IN-list key 2.
+void TF_DigitacaoPedido::CarregaItensPedidos()
+{
+    if (MainTable->isEmpty()) {
+        Q_ItemPedido->close();
+        return;
+    }
+    core::LimpaClausulaIn(2);
+    // One insert of every listed key (an order listed once per invoice counts once).
+    db::Query ins;
+    ins.setSql({QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO)"),
+                QStringLiteral("SELECT DISTINCT 2, CAST(UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) AS NUMERIC)")});
+    QStringList chaves;
+    const int col = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    for (int r = 0; r < MainTable->recordCount(); ++r)
+        chaves << MainTable->valueAt(r, col).toString();
+    ins.paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
+    ins.execSql();
+    Q_ItemPedido->close();
+    Q_ItemPedido->setSql(SqlItemPedido);
+    core::SubstituiNoSQL(*Q_ItemPedido, QStringLiteral("/*FILTRO*/"), sql::filtroItensChave2());
+    Q_ItemPedido->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
+    Q_ItemPedido->paramByName(QStringLiteral("CODIGO_INDICE")).setValue(db::Value(0));
+    Q_ItemPedido->open();
+}
+
+std::array<bool, 8> TF_DigitacaoPedido::situacoesMarcadas() const
+{
+    std::array<bool, 8> m{};
+    for (size_t i = 0; i < 8; ++i)
+        m[i] = cbSituacao[i]->isChecked();
+    return m;
+}
+
+void TF_DigitacaoPedido::habilitaFiltrosPeriodo(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{findChild<QLabel*>(QStringLiteral("lbPeriodo")), ComboPeriodo,
+                                                      ComboTipoData, Data, DataFinal, cb_somente_aguardando_liberacao,
+                                                      gbSituacoes, cbSituacoes})
+        if (w)
+            w->setEnabled(on);
+    for (QCheckBox* cb : cbSituacao)
+        cb->setEnabled(on);
+}
+
+void TF_DigitacaoPedido::ComboEmpresaCloseUp()
+{
+    Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {db::Value(empresaAtual())});
+    B_LocalizaClick();
+    reloadCompany();
+}
+
+void TF_DigitacaoPedido::ComboPeriodoCloseUp()
+{
+    const bool personalizado = ComboPeriodo->currentIndex() == 6;
+    pnData->setVisible(personalizado);
+    if (personalizado)
+        Data->setFocus();
+}
+
+void TF_DigitacaoPedido::ComboCampoCloseUp()
+{
+    Word_Search->clear();
+    lbCliente->clear();
+    lbEquipeVenda->clear();
+    lbRegiaoVenda->clear();
+    habilitaFiltrosPeriodo(true);
+    ComboOperador->setCurrentText(QStringLiteral("="));
+    Word_Search->setFocus();
+}
+
+void TF_DigitacaoPedido::Word_SearchChange()
+{
+    habilitaFiltrosPeriodo(rules::filtrosPeriodoAtivos(ComboCampo->currentIndex(), Word_Search->text()));
+}
+
+void TF_DigitacaoPedido::Word_SearchExit()
+{
+    const QString texto = Word_Search->text().trimmed();
+    bool ok = false;
+    const qint64 codigo = texto.toLongLong(&ok);
+    auto nome = [&](const QStringList& sqlText) {
+        db::Query q;
+        q.setSql(sqlText);
+        q.paramByName(QStringLiteral("CODIGO")).setValue(db::Value(codigo));
+        q.open();
+        return q.isEmpty() ? QString() : q.field(0).asString();
+    };
+    switch (ComboCampo->currentIndex()) {
+    case rules::Cliente:
+        lbCliente->setText(!ok ? QString()
+                               : nome({QStringLiteral("SELECT COALESCE(NOME_FANTAZIA, RAZAO_SOCIAL) FROM KORVA_FIN.CLIENTE"),
+                                       QStringLiteral(" WHERE CODIGO_CLIENTE = :CODIGO")}));
+        break;
+    case rules::EquipeVenda:
+        lbEquipeVenda->setText(!ok ? QString()
+                                   : nome({QStringLiteral("SELECT EV.DESCRICAO FROM KORVA_VEN.EQUIPE_VENDA EV"),
+                                           QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA"),
+                                           QStringLiteral(" WHERE EV.CODIGO_EQUIPE_VENDA = :CODIGO AND EVU.USERNAME = KORVA.USUARIO()")}));
+        break;
+    case rules::RegiaoVenda:
+        lbRegiaoVenda->setText(
+            !ok ? QString()
+                : nome({QStringLiteral("SELECT RV.NOME FROM KORVA_FIN.REGIAO_VENDA RV"),
+                        QStringLiteral(" WHERE RV.SEQUENCIAL_REGIAO_VENDA = :CODIGO"),
+                        QStringLiteral("   AND (COALESCE((SELECT F.VISUALIZAR_PEDIDOS FROM KORVA_RH.FUNCIONARIO F"),
+                        QStringLiteral("                   WHERE F.USERNAME = KORVA.USUARIO()), 0) <> 0"),
+                        QStringLiteral("        OR EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = KORVA.USUARIO()"),
+                        QStringLiteral("                      AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA))")}));
+        break;
+    default: break;
+    }
+}
+
+void TF_DigitacaoPedido::Word_SearchKeyDown()
+{
+    if (Word_Search->text().trimmed().isEmpty())
+        return;
+    B_LocalizaClick();
+    if (!ChamadaTelaDetalhe && ComboCampo->currentIndex() == rules::NumeroPedido &&
+        ComboOperador->currentText() == QStringLiteral("=") && MainTable->recordCount() == 1)
+        B_AlteraClick();
+}
+
+void TF_DigitacaoPedido::situacaoClick(int)
+{
+    if (updatingBoxes_)
+        return;
+    updatingBoxes_ = true;
+    auto reset = qScopeGuard([this] { updatingBoxes_ = false; });
+    const auto m = situacoesMarcadas();
+    cbSituacoes->setChecked(std::all_of(m.begin(), m.end(), [](bool b) { return b; }));
+}
+
+void TF_DigitacaoPedido::cbSituacoesClick()
+{
+    if (updatingBoxes_)
+        return;
+    updatingBoxes_ = true;
+    auto reset = qScopeGuard([this] { updatingBoxes_ = false; });
+    for (QCheckBox* cb : cbSituacao)
+        cb->setChecked(cbSituacoes->isChecked());
+}
+
+void TF_DigitacaoPedido::cxButton1Click()
+{
+    if (ui::message(QStringLiteral("Deseja salvar as personalização de filtros da tela?"), QStringLiteral("Confirmação"),
+                    ui::MsgKind::Confirmation, {ui::Yes, ui::No}) == ui::Yes)
+        core::SalvaPreferenciasUsuario(objectName(), gbSituacoes);
+}
+
+void TF_DigitacaoPedido::view_PedidoCellDblClick()
+{
+    B_AlteraClick();
+}
+
+void TF_DigitacaoPedido::view_PedidoFocusedRecordChanged()
+{
+    if (!isVisible())
+        return;
+    BuscaPermissaoUsuario();
+    applyButtonStates();
+}
+
+void TF_DigitacaoPedido::applyButtonStates()
+{
+    rules::PedidoFocado p;
+    p.vazio = !MainTable->active() || MainTable->isEmpty();
+    if (!p.vazio) {
+        auto v = [this](const char* f) { return MainTable->fieldByName(QString::fromLatin1(f)).value(); };
+        p.sequencialRomaneio = v("SEQUENCIAL_ROMANEIO");
+        p.romExpedido = v("ROM_EXPEDIDO");
+        p.idContrato = v("ID_CONTRATO");
+        p.situacao = v("SITUACAO").toString();
+        p.situacaoPedido = v("SITUACAO_PEDIDO").toString();
+        p.condicaoPedido = v("CONDICAO_PEDIDO").toString();
+    }
+    const rules::EstadoBotoes b = rules::estadoBotoes(p, flag("CANCELAR_PEDIDO"));
+    B_Cancela->setEnabled(b.cancela);
+    B_Carregamento->setEnabled(p.vazio || b.gerarRomaneio);
+    if (!p.vazio)
+        B_Altera->setEnabled(b.altera);
+}
+
+void TF_DigitacaoPedido::DefineSelecaoTodos(int valor)
+{
+    if (!MainTable->active() || MainTable->isEmpty())
+        return;
+    const int atual = MainTable->recNo();
+    MainTable->disableControls();
+    auto restore = qScopeGuard([&] {
+        vSelecao = false;
+        MainTable->setRecNo(atual);
+        MainTable->enableControls();
+    });
+    // Every row of an order (one per invoice) gets the same mark.
+    for (int r = 1; r <= MainTable->recordCount(); ++r) {
+        MainTable->setRecNo(r);
+        db::Field& f = MainTable->fieldByName(QStringLiteral("SELECIONA"));
+        const int alvo = valor < 0 ? (f.asInteger() == 1 ? 0 : 1) : valor;
+        if (valor >= 0 && f.asInteger() == alvo)
+            continue;
+        MainTable->edit();
+        f.setAsInteger(alvo);
+        vSelecao = true;
+        MainTable->post();
+    }
+}
+
+void TF_DigitacaoPedido::InverteSelecao()
+{
+    DefineSelecaoTodos(-1);
+}
+
+int TF_DigitacaoPedido::ContaSelecionados() const
+{
+    if (!MainTable->active())
+        return 0;
+    const int col = MainTable->fieldByName(QStringLiteral("SELECIONA")).index();
+    const int key = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    QSet<QString> pedidos;
+    for (int r = 0; r < MainTable->recordCount(); ++r)
+        if (MainTable->valueAt(r, col).toString() == QStringLiteral("1"))
+            pedidos.insert(MainTable->valueAt(r, key).toString());
+    return int(pedidos.size());
+}
+
+void TF_DigitacaoPedido::btnExportaExcelClick()
+{
+    if (!MainTable->sql().join(QString()).trimmed().isEmpty())
+        core::ExportaGridExcel(view_Pedido);
+}
+
+} // namespace korva::orders

@@ -1,0 +1,115 @@
+// The order list's services to the manifest dialogs (sales team and region of the search,
+// one freight modality per manifest, clients with overdue debts) and its loading launcher.
+#include "core/overdue_customer.h"
+#include "core/shared_routines.h"
+#include "orders/U_DigitacaoPedido.h"
+#include "orders/digitacao_pedido_rules.h"
+#include "orders/loading_dialogs.h"
+#include "platform/abort.h"
+#include "platform/ui/dialogs.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace korva::orders {
+
+namespace {
+AddOrdersDialog& installedDialog()
+{
+    static AddOrdersDialog d;
+    return d;
+}
+} // namespace
+
+const AddOrdersDialog& addOrdersDialog() { return installedDialog(); }
+void setAddOrdersDialog(AddOrdersDialog dialog) { installedDialog() = std::move(dialog); }
+QString filtroPedidosMarcador() { return QStringLiteral("/*FILTRO_PEDIDOS*/"); }
+QString filtroPedidosChave2()
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
+}
+
+QString TF_DigitacaoPedido::EqpVenda() const
+{
+    return rules::eqpVenda(ComboCampo->currentIndex(), Word_Search->text());
+}
+
+QString TF_DigitacaoPedido::RegVenda() const
+{
+    return rules::regVenda(ComboCampo->currentIndex(), Word_Search->text());
+}
+
+bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio)
+{
+    if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(QStringLiteral("VALIDAR_TIPO_FRETE_ROMANEIO")).asFloat() == 0)
+        return true;
+    db::Query q;
+    q.setSql({QStringLiteral("SELECT COUNT(*) FROM (SELECT P.CODIGO_MODALIDADE_FRETE FROM KORVA_VEN.PEDIDO P"),
+              QStringLiteral("                       WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"),
+              QStringLiteral("                       GROUP BY P.CODIGO_MODALIDADE_FRETE) G")});
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(pSequencialRomaneio);
+    q.open();
+    const int grupos = q.field(0).asInteger();
+    if (grupos > 1) {
+        ui::message(QStringLiteral("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de "
+                                   "Frete diferentes. Verifique!"),
+                    QStringLiteral("Atenção"), ui::MsgKind::Warning, {ui::Ok});
+        return false;
+    }
+    return true;
+}
+
+bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa)
+{
+    const auto titulos = core::overdueTitles(Q_Parametros->database(), {codigoCliente}, codigoEmpresa);
+    const auto it = titulos.find(codigoCliente);
+    const core::OverdueOutcome r = core::decideOverdue(
+        it == titulos.end() ? std::nullopt : std::optional<core::OverdueTitle>(it->second), core::overdueCheckDialogs(this));
+    if (!r.passes)
+        return false;
+    usuarioInclusaoRomaneio = r.confirmedBy.isEmpty() ? core::RetornaUsuario() : r.confirmedBy;
+    dataInclusaoRomaneio = core::RetornaDataServidor();
+    return true;
+}
+
+void TF_DigitacaoPedido::B_CarregamentoClick()
+{
+    {
+        db::Query q;
+        q.setSql({QStringLiteral("SELECT PERMITE_GERAR_ROM_TELA_PEDIDO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO")});
+        q.paramByName(QStringLiteral("USUARIO")).setAsString(core::RetornaUsuario());
+        q.open();
+        if (q.isEmpty() || q.field(0).asInteger() != 1) {
+            ui::message(QStringLiteral("Atenção! Usuário sem permissão para gerar romaneio! Verifique!"),
+                        QStringLiteral("Atenção"), ui::MsgKind::Warning, {ui::Ok});
+            abortAction();
+        }
+    }
+    core::LimpaClausulaIn(2);
+    bool inseriu = false;
+    if (MainTable->active() && !MainTable->isEmpty()) {
+        QSet<QString> vistos;
+        const int col = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+        for (int r = 0; r < MainTable->recordCount(); ++r) {
+            const db::Value v = MainTable->valueAt(r, col);
+            if (v.isNull() || vistos.contains(v.toString()))
+                continue;
+            vistos.insert(v.toString());
+            core::InsereClausulaIn(2, v);
+            inseriu = true;
+        }
+        MainTable->first();
+    }
+    AddOrdersRequest req;
+    req.comOrdemCarregamento =
+        !Q_Parametros->isEmpty() && Q_Parametros->fieldByName(QStringLiteral("UTILIZA_ORDEM_CARREGAMENTO")).asInteger() != 0;
+    req.filtroDigitacaoPedido = vFiltro_digitacao_pedido;
+    req.somentePedidosDaLista = inseriu;
+    if (addOrdersDialog())
+        addOrdersDialog()(req);
+    ChamadaTelaDetalhe = true;
+    auto clear = qScopeGuard([this] { ChamadaTelaDetalhe = false; });
+    B_LocalizaClick();
+}
+
+} // namespace korva::orders

@@ -1,0 +1,65 @@
+// The demo's stand-ins of the outside services, on 127.0.0.1 only: the trip-monitoring
+// service (SOAP, port 18081 unless told) and the meat-traceability service behind the
+// stand-in library (port 18082 unless told). Each request is reported on the output; the
+// monitoring fake checks every envelope against the service's contract.
+#include "manifests/monitoring/sivira_contract.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/fake_soap_server.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <csignal>
+
+using korva::test::FakeHttpServer;
+using korva::test::FakeSoapServer;
+
+namespace {
+std::atomic<bool> g_stop{false};
+void stop(int) { g_stop = true; }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int soapPort = argc > 1 ? atoi(argv[1]) : 18081;
+    const int tracePort = argc > 2 ? atoi(argv[2]) : 18082;
+    std::signal(SIGTERM, stop);
+    std::signal(SIGINT, stop);
+
+    FakeSoapServer monitoramento(korva::manifests::monitoring::siviraNamespace(), soapPort);
+    std::atomic<int> protocolo{1000};
+    monitoramento.answer(protocolo, QStringLiteral("Viagem importada (demonstração)"));
+    FakeHttpServer rastreio(
+        [](const FakeHttpServer::Request& r) {
+            std::printf("[rastreio] %s %s, %lld bytes\n", r.method.constData(), r.path.constData(),
+                        static_cast<long long>(r.body.size()));
+            std::fflush(stdout);
+            FakeHttpServer::Response resp;
+            resp.contentType = "text/plain; charset=utf-8";
+            resp.body = "Recebido";
+            return resp;
+        },
+        tracePort);
+    std::printf("monitoramento: %s\nrastreio: %s/safetrace\n", qPrintable(monitoramento.url()),
+                qPrintable(rastreio.baseUrl()));
+    std::fflush(stdout);
+
+    size_t vistos = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto calls = monitoramento.calls();
+        for (; vistos < calls.size(); ++vistos) {
+            const auto& c = calls[vistos];
+            std::printf("[monitoramento] %s %s\n", qPrintable(c.operation),
+                        c.problems.isEmpty() ? "conforme o contrato" : qPrintable(c.problems.join(QStringLiteral("; "))));
+            monitoramento.answer(++protocolo, QStringLiteral("Viagem importada (demonstração)"));
+        }
+        std::fflush(stdout);
+        if (g_stop)
+            app.quit();
+    });
+    tick.start(200);
+    return app.exec();
+}

@@ -1,0 +1,239 @@
+// The order list against the database: status words and codes, visibility, search, totals,
+// selection, the host stand-ins the list calls, and the loading launcher.
+#include "core/shared_routines.h"
+#include "orders/loading_dialogs.h"
+#include "tests/orders/order_fixture.h"
+#include "platform/ui/data_grid.h"
+#include <QCheckBox>
+#include <QToolButton>
+
+using namespace korva;
+
+namespace {
+
+class OrderList : public test::OrderFixture {};
+
+QString scalar(const QString& sql)
+{
+    db::Query q;
+    q.setSqlText(sql);
+    q.open();
+    return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
+}
+
+TEST_F(OrderList, StatusWordFirstMatchWins)
+{
+    // fechado, situacao, itens, mix, valor, minimo, corte, espcob, sintegra, count_exp, qtd_exp, qtd_peso
+    struct Case { const char* args; const char* palavra; };
+    const Case cases[] = {
+        {"1, 'E', 2, 0, 100, 50, 0, 0, NULL, 0, 0, 0", "Pendente"},
+        {"1, 'E', 2, 1, 10, 50, 1, 0, NULL, 0, 0, 0", "Pendente"},            // below minimum, automatic cut
+        {"1, 'E', 2, 0, 10, 50, 0, 0, NULL, 0, 0, 0", "Incompleto"},          // below minimum, no cut
+        {"1, 'E', 2, 0, 10, 50, 0, 1, NULL, 0, 0, 0", "<null>"},              // the client's own charge kinds
+        {"1, 'E', 2, NULL, 100, 50, 0, 0, NULL, 0, 0, 0", "<null>"},          // PEDIDO_MIX null
+        {"0, 'A', 2, 0, 100, 0, 0, 0, NULL, 0, 0, 0", "Incompleto"},          // open
+        {"1, 'A', 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0", "Incompleto"},            // no items
+        {"1, 'A', 2, 0, 100, 0, 0, 0, 'N', 0, 0, 0", "Incompleto"},           // registry not queried
+        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 2, 5, 0", "Expedido"},
+        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 1, 5, 0", "Em Expedição"},
+        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 1, 0, 3", "Em Expedição"},
+        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 0, 0, 0", "Aprovado"},
+        {"0, 'C', 0, 0, 0, 0, 0, 0, 'N', 0, 0, 0", "Cancelado"},
+        {"0, 'F', 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0", "Faturado"},
+        {"0, 'R', 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0", "Reprovado"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QString("SELECT korva_ven.situacao_pedido_palavra(%1)").arg(c.args)), c.palavra) << c.args;
+}
+
+TEST_F(OrderList, CodesAndTotalsCountAnOrderOncePerInvoice)
+{
+    openList();
+    EXPECT_EQ(search(), (std::multiset<int>{101, 102, 103, 105, 105}));
+    ASSERT_TRUE(locate(101));
+    EXPECT_EQ(field("SITUACAO_PED"), "Aprovado");
+    EXPECT_EQ(field("SITUACAO_PEDIDO"), "C");
+    EXPECT_EQ(field("CONDICAO_PEDIDO"), "ABERTO");
+    EXPECT_EQ(field("VALOR_TOTAL"), "65");      // 10 x 2.5 + 4 x 10
+    EXPECT_EQ(field("PESO"), "16");              // 10 kg + 4 units x 1.5 kg
+    EXPECT_EQ(field("QUANTIA_ITENS"), "2");
+    ASSERT_TRUE(locate(102));
+    EXPECT_EQ(field("SITUACAO_PEDIDO"), "CA");
+    EXPECT_EQ(field("CONDICAO_PEDIDO"), "CANCELADO");
+    // An order with two invoices, one of them of status "A": both rows, one count.
+    ASSERT_TRUE(locate(105));
+    EXPECT_EQ(field("CONDICAO_PEDIDO"), "FATURADO");
+    EXPECT_EQ(field("SITUACAO_PED"), "Faturado");
+    QStringList nf;
+    for (int r = 0; r < list->MainTable->recordCount(); ++r)
+        if (list->MainTable->valueAt(r, list->MainTable->fieldByName("NUMERO_PEDIDO").index()).toInt() == 105)
+            nf << list->MainTable->valueAt(r, list->MainTable->fieldByName("SITUACAO_NF").index()).toString();
+    nf.sort();
+    EXPECT_EQ(nf, (QStringList{"Autorizada", "Divergente"}));
+    EXPECT_EQ(field("TOTAL_PEDIDO"), "4");
+    EXPECT_EQ(field("VALOR_TOTAL_GERAL"), "165");
+    auto* grid = test::control<ui::DataGrid>(list.get(), "view_Pedido");
+    EXPECT_EQ(grid->footerText(1), "4 Pedidos");
+    EXPECT_EQ(grid->footerText(9), "165,00");
+    // Selecting all marks every row of an order alike and runs no header rule.
+    list->DefineSelecaoTodos(1);
+    EXPECT_EQ(list->ContaSelecionados(), 4);
+    list->InverteSelecao();
+    EXPECT_EQ(list->ContaSelecionados(), 0);
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(OrderList, Visibility)
+{
+    openList();
+    // Teams: a team member that may see the team's orders sees 103; without that right only its own.
+    EXPECT_EQ(search().count(103), 1u);
+    admin("UPDATE korva_ven.equipe_venda_usuario SET visualiza_pedido_equipe = 0");
+    EXPECT_EQ(search().count(103), 0u);
+    // Regions: a user without VISUALIZAR_PEDIDOS sees only its regions (102 is of region 20).
+    admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 0");
+    EXPECT_EQ(search(), (std::multiset<int>{101, 105, 105}));
+    // Orders typed by the user or of its own agent entity.
+    admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 1, visualiza_pedidos_usuario = 1");
+    EXPECT_EQ(search(), (std::multiset<int>{101, 105, 105}));
+    admin("UPDATE korva_rh.funcionario SET id_entidade = 500");
+    EXPECT_EQ(search(), (std::multiset<int>{101, 102, 105, 105}));
+    // Without a FUNCIONARIO row nothing is listed.
+    admin("DELETE FROM korva_rh.funcionario");
+    EXPECT_TRUE(search().empty());
+}
+
+TEST_F(OrderList, SearchFieldsPeriodAndSituation)
+{
+    openList();
+    // Number search ignores the period.
+    list->ComboCampo->setCurrentIndex(0);
+    list->Word_Search->setText("105");
+    EXPECT_EQ(search("2030-01-01", "2030-01-01"), (std::multiset<int>{105, 105}));
+    // An export order is listed only in a consultation.
+    list->Word_Search->setText("104");
+    EXPECT_TRUE(search().empty());
+    // A team search matches only team orders.
+    list->ComboCampo->setCurrentIndex(5);
+    list->Word_Search->setText("12");
+    EXPECT_EQ(search(), (std::multiset<int>{103}));
+    list->Word_Search->setText("0");
+    EXPECT_TRUE(search().empty());
+    // Situation boxes: one word only.
+    list->ComboCampo->setCurrentIndex(0);
+    list->Word_Search->clear();
+    test::control<QCheckBox>(list.get(), "cbCancelados")->click();
+    EXPECT_EQ(search(), (std::multiset<int>{102}));
+    EXPECT_FALSE(list->cbSituacoes->isChecked());
+    list->cbSituacoes->click();
+    EXPECT_TRUE(test::control<QCheckBox>(list.get(), "cbReprovados")->isChecked());
+    EXPECT_EQ(search().size(), 5u);
+    // A custom period ending before it starts lists nothing; invoicing dates are a second kind.
+    EXPECT_TRUE(search("2024-05-16", "2024-05-14").empty());
+    list->ComboTipoData->setCurrentIndex(1);
+    EXPECT_TRUE(search().empty());
+    // Another company.
+    list->ComboTipoData->setCurrentIndex(0);
+    list->ComboEmpresa->setCurrentIndex(list->ComboEmpresa->findData(qint64(2)));
+    EXPECT_EQ(search(), (std::multiset<int>{106}));
+}
+
+TEST_F(OrderList, UserRowIsFoundByEqualNameOnly)
+{
+    admin("UPDATE korva_rh.funcionario SET username = 'KORVA%', cancelar_pedido = 1");
+    openList();
+    EXPECT_FALSE(list->B_Cancela->isEnabled());
+    EXPECT_TRUE(search().empty());
+}
+
+TEST_F(OrderList, ItemsOfTheListedOrdersInOneStatement)
+{
+    openList();
+    search();
+    db::Query* itens = list->Q_ItemPedido;
+    ASSERT_TRUE(itens->active());
+    EXPECT_EQ(itens->recordCount(), 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva.clausula_in WHERE chave = 2"), "4");
+}
+
+TEST_F(OrderList, LoadingLauncher)
+{
+    openList();
+    search();
+    std::vector<orders::AddOrdersRequest> pedidos;
+    orders::setAddOrdersDialog([&](const orders::AddOrdersRequest& r) { pedidos.push_back(r); });
+    // Without the right: the warning, nothing handed, key 2 as it was.
+    admin("UPDATE korva_rh.funcionario SET permite_gerar_rom_tela_pedido = 0");
+    core::LimpaClausulaIn(2);
+    core::InsereClausulaIn(2, db::Value(999));
+    list->B_Carregamento->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].message.text, "Atenção! Usuário sem permissão para gerar romaneio! Verifique!");
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_EQ(scalar("SELECT string_agg(numero::text, ',') FROM korva.clausula_in WHERE chave = 2"), "999");
+    // With it: the listed orders under key 2, the plain dialog for a company without loading order.
+    admin("UPDATE korva_rh.funcionario SET permite_gerar_rom_tela_pedido = 1");
+    list->B_Carregamento->click();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_FALSE(pedidos[0].comOrdemCarregamento);
+    EXPECT_TRUE(pedidos[0].somentePedidosDaLista);
+    EXPECT_EQ(pedidos[0].filtroDigitacaoPedido, "R");
+    EXPECT_EQ(scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM korva.clausula_in WHERE chave = 2"),
+              "101,102,103,105");
+    orders::setAddOrdersDialog({});
+}
+
+TEST_F(OrderList, HostStandInsAsBlackBoxes)
+{
+    // A weekday stays, Saturday and Sunday move to Monday.
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_financeiro_vencimento_prorrogado(1, '2024-05-17')::date::text"), "2024-05-17");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_financeiro_vencimento_prorrogado(1, '2024-05-18')::date::text"), "2024-05-20");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_financeiro_vencimento_prorrogado(1, '2024-05-19')::date::text"), "2024-05-20");
+    // Item total: ordered quantity, weighed quantity once dispatched, rounded to 2 decimals.
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(0, 'P', 9, 2.345, 0, 3, NULL, 'KG', 'KG', 1, '1058', 0, 0, 2)"), "7,04");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(1, 'P', 9, 2, 0, 3, NULL, 'KG', 'KG', 1, '1058', 0, 0, 2)"), "18");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(1, 'U', 9, 2, 4, 3, NULL, 'KG', 'UN', 1, '1058', 0, 0, 2)"), "8");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_preco_calcula_fator(1, 1, 7.5)"), "7,5");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(7, 1)"), "SETE");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(99, 1)"), "<null>");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_especie_cobranca_especie_cobranca_permitida(3, 1)"), "1");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_especie_cobranca_especie_cobranca_permitida(NULL, 1)"), "0");
+    admin("UPDATE korva_ven.item_pedido SET rotulo = 'AGUARDANDO LIBERACAO' WHERE sequencial_item_pedido = 2");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_aguardando_liberacao_preco(101, NULL, 1, 7, NULL, NULL, 10, 1, NULL, NULL, NULL)"), "1");
+}
+
+TEST_F(OrderList, DeleteRoutinesAndAudit)
+{
+    openList();
+    admin("INSERT INTO korva_ven.pedido_integracao (sequencial_pedido) VALUES (101)");
+    admin("INSERT INTO korva_ven.retorno_roteirizador_pedido VALUES (5, 6, 101, 1)");
+    const auto r = list->verificaPedidoTemRoteirizador(1, 101);
+    EXPECT_EQ(r.idRoteirizador, 5);
+    EXPECT_EQ(r.idRoteirizadorPedido, 6);
+    EXPECT_EQ(list->verificaPedidoTemRoteirizador(1, 102).idRoteirizador, 0);
+    list->excluiPedidoRoteirizador(1, 6);
+    EXPECT_EQ(list->verificaPedidoTemRoteirizador(1, 101).idRoteirizadorPedido, 0);
+    // A failing order delete leaves items and integration rows in place.
+    admin("CREATE FUNCTION korva_ven.recusa_exclusao() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'recusado'; END$$;"
+          "CREATE TRIGGER t BEFORE DELETE ON korva_ven.pedido FOR EACH ROW EXECUTE FUNCTION korva_ven.recusa_exclusao()");
+    EXPECT_ANY_THROW(list->excluiPedido(1, 101));
+    EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.item_pedido WHERE sequencial_pedido = 101"), "2");
+    EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.pedido_integracao WHERE sequencial_pedido = 101"), "1");
+    admin("DROP TRIGGER t ON korva_ven.pedido");
+    list->excluiPedido(1, 101);
+    EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.item_pedido WHERE sequencial_pedido = 101"), "0");
+    EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_pedido = 101"), "0");
+
+    QString log = "(Alteração): Pedido: 101";
+    list->Registra_Log_Korva(log, "Alteracao", "F_DigitacaoPedido");
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(adminScalar("SELECT usuario || '|' || form || '|' || observacao FROM korva.log_korva"),
+              "KORVA_APP|F_DigitacaoPedido|(Alteração): Pedido: 101");
+    admin("UPDATE korva.config_korva SET ativa_log_auditoria = 1");
+    log = "outro";
+    list->Registra_Log_Korva(log, "Alteracao", "F_DigitacaoPedido");
+    EXPECT_EQ(log, "outro");
+    EXPECT_EQ(adminScalar("SELECT count(*) FROM korva.log_korva"), "1");
+}
+
+} // namespace
