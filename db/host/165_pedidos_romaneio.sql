@@ -44,12 +44,11 @@ CREATE INDEX IF NOT EXISTS item_romaneio_romaneio_ix ON korva_ven.item_romaneio 
 -- Routing results per order, as the routing system returned them.
 CREATE SEQUENCE IF NOT EXISTS korva_ven.sq_retorno_roteirizador_pedido;
 CREATE TABLE IF NOT EXISTS korva_ven.retorno_roteirizador_pedido (
-  id_retorno_roteirizador_pedido numeric PRIMARY KEY DEFAULT nextval('korva_ven.sq_retorno_roteirizador_pedido')
+  id_retorno_roteirizador numeric,
+  id_retorno_roteirizador_pedido numeric PRIMARY KEY DEFAULT nextval('korva_ven.sq_retorno_roteirizador_pedido'),
+  sequencial_pedido numeric,
+  codigo_empresa numeric
 );
-ALTER TABLE korva_ven.retorno_roteirizador_pedido
-  ADD COLUMN IF NOT EXISTS sequencial_pedido numeric,
-  ADD COLUMN IF NOT EXISTS sequencia numeric,
-  ADD COLUMN IF NOT EXISTS data timestamp(0);
 CREATE INDEX IF NOT EXISTS retorno_roteirizador_pedido_ix ON korva_ven.retorno_roteirizador_pedido (sequencial_pedido);
 
 -- Value of an order: every item's quantity at the discounted unit price.
