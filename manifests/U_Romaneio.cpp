@@ -6,6 +6,7 @@
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "manifests/romaneio_cancel.h"
+#include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_record.h"
 #include "manifests/romaneio_registry.h"
 #include "manifests/romaneio_rules.h"
@@ -353,7 +354,10 @@ void TF_Romaneio::Q_RomaneioAfterScroll()
 
 void TF_Romaneio::Q_RomaneioAfterInsert()
 {
-    applyNewRomaneioDefaults(*Q_Romaneio, codigoEmpresa());
+    std::optional<qint64> modalidade;
+    if (abrindo_)
+        modalidade = abrindo_->ajustes.temParametros ? abrindo_->ajustes.fretePadrao.toLongLong() : 0;
+    applyNewRomaneioDefaults(*Q_Romaneio, codigoEmpresa(), modalidade);
     liberado_ = {};
 }
 
@@ -384,7 +388,9 @@ void TF_Romaneio::Q_RomaneioBeforeDelete()
 void TF_Romaneio::B_NovoClick()
 {
     abertura_ = Abertura::Novo;
-    detalhe_->abrirNovo();
+    abrindo_ = leAbertura();
+    const auto fim = qScopeGuard([this] { abrindo_.reset(); });
+    detalhe_->abrirNovo(*abrindo_);
 }
 
 void TF_Romaneio::B_AlteraClick()
@@ -394,11 +400,18 @@ void TF_Romaneio::B_AlteraClick()
         return;
     abertura_ = Abertura::Altera;
     auto f = [this](const char* name) { return Q_Romaneio->fieldByName(QString::fromLatin1(name)).asLargeInt(); };
-    const QString forma = core::LeConfiguracao(QStringLiteral("FORMA_FATURAMENTO")).toString();
-    detalhe_->liberaPedidos(pedidos::pedidosLiberados(forma, f("POSSUI_PEDIDO_SEM_FATURAR"), f("SEQUENCIAL_NOTA_SAIDA")));
-    detalhe_->abrirExistente(cabecalhoLiberado(forma,
+    const AberturaDetalhe lido = leAbertura();
+    detalhe_->liberaPedidos(pedidos::pedidosLiberados(lido.ajustes.formaFaturamento, f("POSSUI_PEDIDO_SEM_FATURAR"),
+                                                      f("SEQUENCIAL_NOTA_SAIDA")));
+    detalhe_->abrirExistente(lido, cabecalhoLiberado(lido.ajustes.formaFaturamento,
                                                f("POSSUI_PEDIDO_SEM_FATURAR"), f("SEQUENCIAL_NOTA_SAIDA"),
                                                f("ALTERA_TRANSBORDO")));
+}
+
+// The settings of the detail's showing and the rights the list read when it was shown.
+AberturaDetalhe TF_Romaneio::leAbertura()
+{
+    return {leAjustesDetalhe(codigoEmpresa()), {NO_Insert, NO_Update, NO_Delete}};
 }
 
 void TF_Romaneio::refuseLinked(qint64 numero)

@@ -74,6 +74,7 @@ private:
     void selectEmpresa(const db::Value& codigo);
     void applyCompanyColumns();
     [[noreturn]] void refuseLinked(qint64 numero);
+    AberturaDetalhe leAbertura();
 
     db::Query* Q_Romaneio;
     db::UpdateSql Upd_Romaneio;
@@ -96,6 +97,8 @@ private:
     Abertura abertura_ = Abertura::Nenhuma;
     OrigemAcesso origemAcesso_ = OrigemAcesso::Lista;
     RomaneioPreset preset_;
+    // What the list read for the opening under way, handed to the detail.
+    std::optional<AberturaDetalhe> abrindo_;
     ReleaseMarkers liberado_;
     RegistryCheckFactory registryCheckFactory_;
 };

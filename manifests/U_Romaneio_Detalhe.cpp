@@ -5,6 +5,7 @@
 #include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_peso.h"
 #include "platform/abort.h"
+#include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/field_controls.h"
@@ -90,6 +91,17 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     buildIntegracoes();
     wireHandlers();
     wireLookups();
+    wirePesquisas();
+}
+
+// A transshipment master is saved only with its delivery sector: the box is offered once
+// the form has a field for the sector.
+bool TF_Romaneio_Detalhe::transbordoOferecido() const
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
+            return true;
+    return false;
 }
 
 void TF_Romaneio_Detalhe::FormCreate()
@@ -140,6 +152,7 @@ void TF_Romaneio_Detalhe::wireHandlers()
         });
     });
     radio_transporte->onClick = [this] { reopenPeso(); };
+    cxDBRGLocalExpedicao->onClick = [this] { ui::guarded(this, [this] { cxDBRGLocalExpedicaoClick(); }); };
     connect(Edt_HoraSaida, &QTimeEdit::timeChanged, this, [this] { writeTime(Edt_HoraSaida, "HORARIO_SAIDA"); });
     connect(Edt_HoraSaidaSimples, &QTimeEdit::timeChanged, this,
             [this] { writeTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA"); });
@@ -176,21 +189,25 @@ bool TF_Romaneio_Detalhe::editing() const
     return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
 }
 
-void TF_Romaneio_Detalhe::abrirNovo()
+void TF_Romaneio_Detalhe::abrirNovo(const AberturaDetalhe& lido)
 {
+    ajustesLidos_ = lido.ajustes;
+    useRights(lido.direitos);
     habilitaMontagem(true);
     Panel1->setEnabled(true);
-    chk_Transbordo->setEnabled(true);
+    chk_Transbordo->setEnabled(transbordoOferecido());
     TabSheet1->setEnabled(true);
     NovoRegistro(row());
 }
 
-void TF_Romaneio_Detalhe::abrirExistente(std::optional<bool> cabecalhoLiberado)
+void TF_Romaneio_Detalhe::abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado)
 {
+    ajustesLidos_ = lido.ajustes;
+    useRights(lido.direitos);
     if (cabecalhoLiberado) {
         Panel1->setEnabled(*cabecalhoLiberado);
         TabSheet1->setEnabled(*cabecalhoLiberado);
-        chk_Transbordo->setEnabled(*cabecalhoLiberado);
+        chk_Transbordo->setEnabled(*cabecalhoLiberado && transbordoOferecido());
     }
     habilitaMontagem(cabecalhoLiberado);
     AlteraRegistro(row());
@@ -286,9 +303,17 @@ void TF_Romaneio_Detalhe::showPedidoCTe(bool on)
 {
     LabelPedidoCTe->setVisible(on);
     edtPedidoCTe->setVisible(on);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnPesquisaPedidoCTe")))
+        b->setVisible(on);
 }
 
 void TF_Romaneio_Detalhe::DBEdit2Exit()
+{
+    saiTransportadora(true);
+}
+
+// The carrier's exit step; the showing reads the totals itself, once, after it.
+void TF_Romaneio_Detalhe::saiTransportadora(bool reabrePeso)
 {
     const db::Value v = fld("SEQUENCIAL_TRANSPORTADORA").value();
     auto setIfChanged = [this](const char* name, const db::Value& value) {
@@ -302,7 +327,8 @@ void TF_Romaneio_Detalhe::DBEdit2Exit()
         setIfChanged("ID_CTE_PEDIDO", db::Value());
         if (!v.isNull())
             setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", db::Value(0));
-        reopenPeso();
+        if (reabrePeso)
+            reopenPeso();
         return;
     }
     setIfChanged("UTILIZA_SISTEMA_MONITORAMENTO", t.utilizaMonitoramento);
@@ -315,7 +341,23 @@ void TF_Romaneio_Detalhe::DBEdit2Exit()
         setIfChanged("PLACA_VEICULO", t.placa);
         setIfChanged("UF_PLACA", t.ufPlaca);
     }
-    reopenPeso();
+    if (reabrePeso)
+        reopenPeso();
+}
+
+// Dispatch place: the warehouse is asked for outside "Local"; "Local" clears it.
+void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
+{
+    const LocalExpedicao l = localExpedicao(fld("LOCAL_EXPEDICAO").asString());
+    if (l.limpaArmazem && editing()) {
+        for (const char* name : {"ID_ARMAZEM_EXPORTACAO", "NOME_ARMAZEM"})
+            if (!fld(name).isNull())
+                fld(name).clear();
+    }
+    DBELocalExpedicao->setEnabled(l.armazemHabilitado);
+    setBase(DBELocalExpedicao, fundo(l.fundo));
+    atualizaBotoesArquivo();
+    mostraColunaExpedir();   // the orders' own dispatch place, for "Ambos"
 }
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)

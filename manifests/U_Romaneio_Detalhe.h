@@ -48,7 +48,9 @@ public:
     void FormKeyPress(QChar& key) override;
     void DBCheckBox1Click();
     void LBLMotivoClick();
+    void cxDBRGLocalExpedicaoClick();
     void DBEdit2Exit();
+    void saiTransportadora(bool reabrePeso);
     // Closing the date picker of "Data": the picked day with the current time of day.
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
     // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
@@ -61,7 +63,6 @@ public:
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
-    void cxDBRGLocalExpedicaoClick();
     // Refills the IN-list of the manifest and its children and reopens the orders.
     void atualizarPedidos();
     // The warehouse file and its e-mail (U_Romaneio_Detalhe_arquivo.cpp).
@@ -74,8 +75,8 @@ public:
     void setCommitHook(std::function<void(CommitKind)> hook) { commitHook_ = std::move(hook); }
 
     // --- RomaneioDetalhe --------------------------------------------------------------
-    void abrirNovo() override;
-    void abrirExistente(std::optional<bool> cabecalhoLiberado) override;
+    void abrirNovo(const AberturaDetalhe& lido) override;
+    void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) override;
     void fillSaveContext(RomaneioSaveContext& ctx) override;
     void liberaPedidos(std::optional<bool> liberados) override;
 
@@ -97,6 +98,20 @@ private:
     void atualizaBotoesArquivo();
     qint64 numeroRomaneio() const;
     void criaMontagem();
+    // Header lookups (U_Romaneio_Detalhe_cabecalho.cpp).
+    void wirePesquisas();
+    void pesquisa(const char* botao, const char* edit, const std::function<void()>& fn);
+    void recusa(const RomaneioRefusal& r);
+    void DBEdit4Exit();
+    void funcionarioExit(const char* codigo, const char* nome, bool motorista, const char* edit);
+    void edt_SetorEntregaExit();
+    void DBEdit8Exit();
+    void DBEdit13Exit();
+    void edtPedidoCTeExit();
+    void DBELocalExpedicaoExit();
+    void pesquisaPalavra(const QString& sql, int resultado, const char* campo, const std::function<void()>& saida);
+    void pesquisa5(const QString& sql, int resultado, int coluna, const char* campo, const std::function<void()>& saida);
+    db::Value veiculoAoEntrar_;
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
     // The orders' buttons, ticks and legend (U_Romaneio_Detalhe_pedidos.cpp).
     void buildPedidos(QBoxLayout* botoes, QBoxLayout* carga);
@@ -133,12 +148,14 @@ private:
     void writeTime(QTimeEdit* e, const char* column);
     void readTime(QTimeEdit* e, const char* column);
     bool releaseTicked() const;
+    bool transbordoOferecido() const;
     void showPedidoCTe(bool on);
     QColor fundo(Fundo f) const;
 
     RomaneioLista* lista_;
     ui::DataSource* ds_;
     DetalheAjustes ajustes_;
+    std::optional<DetalheAjustes> ajustesLidos_;   // read by the list for the coming showing
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
 

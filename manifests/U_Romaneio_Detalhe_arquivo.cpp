@@ -30,7 +30,6 @@ void TF_Romaneio_Detalhe::buildArquivo(QBoxLayout* expedicao)
     B_EnviarArquivo = botao("B_EnviarArquivo", QStringLiteral("&Enviar Arquivo"));
     ui::onClick(B_SalvarArquivo, [this] { B_SalvarArquivoClick(); });
     ui::onClick(B_EnviarArquivo, [this] { B_EnviarArquivoClick(); });
-    cxDBRGLocalExpedicao->onClick = [this] { cxDBRGLocalExpedicaoClick(); };
     DBELocalExpedicao->onExit = [this](QWidget*) { atualizaBotoesArquivo(); };
 }
 

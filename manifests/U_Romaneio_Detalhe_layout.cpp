@@ -43,6 +43,16 @@ QWidget* hbox(QWidget* parent, std::initializer_list<QWidget*> ws)
     return w;
 }
 
+// The search button beside a code field.
+QToolButton* busca(QWidget* parent, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 QTimeEdit* timeEdit(QWidget* parent, const QString& name)
 {
     auto* e = new QTimeEdit(parent);
@@ -152,7 +162,7 @@ void TF_Romaneio_Detalhe::buildGeral()
     geral->setVerticalSpacing(3);
     DBEdit2 = ui::dataEdit(t, QStringLiteral("DBEdit2"), ds, QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), 80);
     geral->addRow(QStringLiteral("Transportadora"),
-                  hrow({DBEdit2, ui::dataEdit(t, QStringLiteral("DBText_Transportadora"), ds,
+                  hrow({DBEdit2, busca(t, "b_transportadora"), ui::dataEdit(t, QStringLiteral("DBText_Transportadora"), ds,
                                               QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"), 0, true)}));
     radio_transporte = new ui::FieldRadio(QStringLiteral("radio_transporte"), QStringLiteral("Transporte"),
                                           {{QStringLiteral("Próprio"), QStringLiteral("PR")},
@@ -163,7 +173,7 @@ void TF_Romaneio_Detalhe::buildGeral()
     geral->addRow(radio_transporte);
     DBEdit4 = ui::dataEdit(t, QStringLiteral("DBEdit4"), ds, QStringLiteral("CODIGO_VEICULO"), 80);
     geral->addRow(QStringLiteral("Veículo"),
-                  hrow({DBEdit4, ui::dataEdit(t, QStringLiteral("DBText_Veiculo"), ds, QStringLiteral("VEICULO_DESCRICAO"),
+                  hrow({DBEdit4, busca(t, "b_veiculo"), ui::dataEdit(t, QStringLiteral("DBText_Veiculo"), ds, QStringLiteral("VEICULO_DESCRICAO"),
                                               0, true)}));
     DBEdit1 = ui::dataEdit(t, QStringLiteral("DBEdit1"), ds, QStringLiteral("PLACA_VEICULO"), 90);
     cmbUF = new ui::DBLookupCombo(t);
@@ -176,22 +186,28 @@ void TF_Romaneio_Detalhe::buildGeral()
                         ui::dataEdit(t, QStringLiteral("DBEdit_Carreta2"), ds, QStringLiteral("PLACA_CARRETA2"), 90)}));
     DBEdit5 = ui::dataEdit(t, QStringLiteral("DBEdit5"), ds, QStringLiteral("CODIGO_MOTORISTA"), 80);
     geral->addRow(QStringLiteral("Motorista"),
-                  hrow({DBEdit5, ui::dataEdit(t, QStringLiteral("DBText_Motorista"), ds, QStringLiteral("MOTORISTA_NOME"),
+                  hrow({DBEdit5, busca(t, "b_motorista"), ui::dataEdit(t, QStringLiteral("DBText_Motorista"), ds, QStringLiteral("MOTORISTA_NOME"),
                                               0, true)}));
     DBEdit6 = ui::dataEdit(t, QStringLiteral("DBEdit6"), ds, QStringLiteral("CODIGO_ENTREGADOR"), 80);
     geral->addRow(QStringLiteral("Entregador 1"),
-                  hrow({DBEdit6, ui::dataEdit(t, QStringLiteral("DBText_Entregador"), ds, QStringLiteral("ENTREGADOR_NOME"),
+                  hrow({DBEdit6, busca(t, "b_entregador"), ui::dataEdit(t, QStringLiteral("DBText_Entregador"), ds, QStringLiteral("ENTREGADOR_NOME"),
                                               0, true)}));
     DBE_Entregador2 = ui::dataEdit(t, QStringLiteral("DBE_Entregador2"), ds, QStringLiteral("CODIGO_ENTREGADOR2"), 80);
     geral->addRow(QStringLiteral("Entregador 2"),
-                  hrow({DBE_Entregador2, ui::dataEdit(t, QStringLiteral("DBText_Entregador2"), ds,
+                  hrow({DBE_Entregador2, busca(t, "b_entregador2"), ui::dataEdit(t, QStringLiteral("DBText_Entregador2"), ds,
                                                       QStringLiteral("ENTREGADOR_NOME2"), 0, true)}));
     DBEdit8 = ui::dataEdit(t, QStringLiteral("DBEdit8"), ds, QStringLiteral("SEQUENCIAL_ROMANEIO_MESTRE"), 80);
-    geral->addRow(QStringLiteral("Romaneio Mestre"), DBEdit8);
-    geral->addRow(QStringLiteral("Pesagem"), ui::dataEdit(t, QStringLiteral("DBEdit13"), ds, QStringLiteral("ID_PESAGEM"), 80));
+    geral->addRow(QStringLiteral("Romaneio Mestre"),
+                  hrow({DBEdit8, busca(t, "b_romaneio_mestre"),
+                        ui::dataEdit(t, QStringLiteral("DBText_Mestre"), ds, QStringLiteral("DESCRICAO_ROMANEIO_MESTRE"), 0,
+                                     true)}));
+    geral->addRow(QStringLiteral("Pesagem"),
+                  hrow({ui::dataEdit(t, QStringLiteral("DBEdit13"), ds, QStringLiteral("ID_PESAGEM"), 80),
+                        busca(t, "btn_pesagem")},
+                       true));
     edtPedidoCTe = ui::dataEdit(t, QStringLiteral("edtPedidoCTe"), ds, QStringLiteral("ID_CTE_PEDIDO"), 80);
     LabelPedidoCTe = label(QStringLiteral("Pedido CT-e"), t, QStringLiteral("LabelPedidoCTe"));
-    geral->addRow(LabelPedidoCTe, edtPedidoCTe);
+    geral->addRow(LabelPedidoCTe, hrow({edtPedidoCTe, busca(t, "btnPesquisaPedidoCTe")}, true));
     showPedidoCTe(false);   // only carriers that issue freight bills ask for it
     LabelLacre = label(QStringLiteral("Lacre"), t, QStringLiteral("LabelLacre"));
     DBEdit9 = ui::dataEdit(t, QStringLiteral("DBEdit9"), ds, QStringLiteral("NUMERO_LACRE"), 160);
@@ -241,8 +257,16 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
     seloLayout_->addRow(label(QStringLiteral("Embarcação"), b, QStringLiteral("LabelEmbarcacao")), DBEditEmbarcacao);
     DBEdit7 = ui::dataEdit(b, QStringLiteral("DBEdit7"), ds, QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), 80);
     seloLayout_->addRow(label(QStringLiteral("Região Venda"), b, QStringLiteral("LabelRegiao")),
-                        hbox(b, {DBEdit7, ui::dataEdit(b, QStringLiteral("DBText_Regiao"), ds, QStringLiteral("NOME_REGIAO"),
-                                                       326, true)}));
+                        hbox(b, {DBEdit7, busca(b, "b_regiao_venda"),
+                                 ui::dataEdit(b, QStringLiteral("DBText_Regiao"), ds, QStringLiteral("NOME_REGIAO"), 300,
+                                              true)}));
+    // The sector's code is a column of the listed row; the stored column is its id.
+    seloLayout_->addRow(label(QStringLiteral("Setor Entrega"), b, QStringLiteral("LabelSetorEntrega")),
+                        hbox(b, {ui::dataEdit(b, QStringLiteral("edt_SetorEntrega"), ds,
+                                              QStringLiteral("CODIGO_SETOR_ENTREGA"), 80),
+                                 busca(b, "b_setor_entrega"),
+                                 ui::dataEdit(b, QStringLiteral("DBText_SetorEntrega"), ds,
+                                              QStringLiteral("DESCRICAO_SETOR_ENTREGA"), 300, true)}));
     for (auto [name, labelName, caption, field] :
          {std::tuple{"DBMemo1", "LabelObservacoes", "Observações", "OBSERVACOES"},
           std::tuple{"DBMemo2", "LabelObservacoesNota", "Observações Nota", "OBSERVACAO_NOTA_GERAL"}}) {
@@ -270,6 +294,8 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
                                      QStringLiteral("ID_ARMAZEM_EXPORTACAO"), 80);
     ge->addWidget(cxDBRGLocalExpedicao);
     ge->addWidget(DBELocalExpedicao);
+    ge->addWidget(busca(expedicao, "B_Armazem"));
+    ge->addWidget(ui::dataEdit(expedicao, QStringLiteral("DBText_Armazem"), ds, QStringLiteral("NOME_ARMAZEM"), 150, true));
     buildArquivo(ge);
     ge->addStretch(1);
     seloLayout_->addRow(expedicao);

@@ -30,13 +30,6 @@ QToolButton* botao(QWidget* parent, const char* name, const QString& text, const
     return b;
 }
 
-[[noreturn]] void recusa(const pedidos::Recusa& r)
-{
-    ui::message(r.texto, r.icone == ui::MsgKind::Error ? QStringLiteral("Erro") : QStringLiteral("Informação"), r.icone,
-                {ui::Ok});
-    abortAction();
-}
-
 // A selected row in white on navy; re-deliveries in red.
 const QColor kSelecionado(10, 36, 106);
 
@@ -117,13 +110,6 @@ void TF_Romaneio_Detalhe::configuraPedidos()
         const int col = Q_Pedido->fieldByName(QStringLiteral("REENTREGA_PEDIDO")).index();
         s.foreground = Q_Pedido->valueAt(row, col).toInt64() >= 1 ? QColor(Qt::red) : QColor(Qt::black);
     };
-}
-
-// The dispatch place: the warehouse file's buttons and the orders' "Expedir" column.
-void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
-{
-    atualizaBotoesArquivo();
-    mostraColunaExpedir();
 }
 
 // "Expedir" is shown only while the manifest is dispatched from both places.

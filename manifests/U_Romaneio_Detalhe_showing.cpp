@@ -27,7 +27,10 @@ void TF_Romaneio_Detalhe::FormShow()
     refreshHeader();
     readTime(Edt_HoraSaida, "HORARIO_SAIDA");
     readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA");
-    ajustes_ = leAjustesDetalhe(empresa.key());
+    // The list read the settings for this opening; a later showing (after "Novo" inside the
+    // form) reads them again.
+    ajustes_ = ajustesLidos_ ? *ajustesLidos_ : leAjustesDetalhe(empresa.key());
+    ajustesLidos_.reset();
     FirstTabField = DBDateEdit1;
     Q_TipoOperacaoTransportadora->close();
     if (empresa.integracaoMultiCte) {
@@ -40,15 +43,16 @@ void TF_Romaneio_Detalhe::FormShow()
 
     TF_DetailGrid2::FormShow();
     prepareRow();
-    DBEdit2Exit();   // may stop the showing here
-
+    // The load of this manifest is listed before anything computes its totals.
     const bool temFilhos = fillInList();
+    saiTransportadora(false);   // may stop the showing here; the totals are read below
     const DetalheContexto ctx{empresa, ajustes_, lista_->abertura(), lista_->origemAcesso(), NO_Insert};
     const ExibicaoDetalhe e = exibicaoDetalhe(linhaAtual(temFilhos), ctx);
     applyExibicao(e);
     exibeIntegracoes();
     if (e.modoConsulta)
         applyViewMode();
+    cxDBRGLocalExpedicaoClick();
 }
 
 // A new row takes the server's date and the company's default carrier.
@@ -66,13 +70,7 @@ void TF_Romaneio_Detalhe::prepareRow()
 // IN-list key 1 holds the manifest and its transshipment children; true when it has children.
 bool TF_Romaneio_Detalhe::fillInList()
 {
-    const qint64 numero = fld("SEQUENCIAL_ROMANEIO").asLargeInt();
-    core::LimpaClausulaIn(1);
-    core::InsereClausulaIn(1, db::Value(numero));
-    const QList<qint64> filhos = filhosTransbordo(numero);
-    for (qint64 filho : filhos)
-        core::InsereClausulaIn(1, db::Value(filho));
-    return !filhos.isEmpty();
+    return !preencheCargaDoRomaneio(fld("SEQUENCIAL_ROMANEIO").asLargeInt()).isEmpty();
 }
 
 DetalheLinha TF_Romaneio_Detalhe::linhaAtual(bool temFilhos) const
@@ -99,7 +97,7 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     Novo1->setEnabled(e.novoHabilitado);
     DBEdit1->setEnabled(e.placaHabilitada);
     cmbUF->setEnabled(e.placaHabilitada);
-    chk_Transbordo->setEnabled(e.transbordoHabilitado);
+    chk_Transbordo->setEnabled(e.transbordoHabilitado && transbordoOferecido());
 
     grdCarga->setReadOnly(e.datasSomenteLeitura);
     Q_Pedido->open();
@@ -113,11 +111,6 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     PageControl1->setCurrentWidget(TabSheet1);
     applySealBlock(e);
 
-    DBELocalExpedicao->setEnabled(e.armazemHabilitado);
-    QPalette pal = DBELocalExpedicao->palette();
-    pal.setColor(QPalette::Base, fundo(e.armazemFundo));
-    DBELocalExpedicao->setPalette(pal);
-    atualizaBotoesArquivo();
     DBEdit8->setEnabled(e.mestreHabilitado);
     const bool marcado = releaseTicked();
     lista_->setReleaseMarkers({marcado, marcado});
@@ -150,15 +143,23 @@ void TF_Romaneio_Detalhe::applySealBlock(const ExibicaoDetalhe& e)
     seloLayout_->setRowVisible(seloRow_, e.seloFiscalVisivel);
 }
 
+// The states and the freight modalities of a layout version do not change while the
+// program runs: each list is read once and read again only for another layout version.
 void TF_Romaneio_Detalhe::reopenLists()
 {
-    Q_UF->close();
-    Q_UF->open();
-    cmbUF->setList(Q_UF, QStringLiteral("UF"), QStringLiteral("UF"));
-    Q_ModalidadePadrao->close();
-    Q_ModalidadePadrao->paramByName(QStringLiteral("VERSAO_XML_NFE")).setAsString(lista_->empresaSelecionada().versaoXmlNfe);
-    Q_ModalidadePadrao->open();
-    dblkModalidadeFrete->setList(Q_ModalidadePadrao, QStringLiteral("CODIGO_MODALIDADE_FRETE"), QStringLiteral("DESCRICAO"));
+    if (!Q_UF->active()) {
+        Q_UF->open();
+        cmbUF->setList(Q_UF, QStringLiteral("UF"), QStringLiteral("UF"));
+    }
+    const QString versao = lista_->empresaSelecionada().versaoXmlNfe;
+    db::Param& pVersao = Q_ModalidadePadrao->paramByName(QStringLiteral("VERSAO_XML_NFE"));
+    if (!Q_ModalidadePadrao->active() || pVersao.value().toString() != versao) {
+        Q_ModalidadePadrao->close();
+        pVersao.setAsString(versao);
+        Q_ModalidadePadrao->open();
+        dblkModalidadeFrete->setList(Q_ModalidadePadrao, QStringLiteral("CODIGO_MODALIDADE_FRETE"),
+                                     QStringLiteral("DESCRICAO"));
+    }
     if (fld("CODIGO_MODALIDADE_FRETE").isNull() && !Q_ModalidadePadrao->isEmpty()) {
         Q_ModalidadePadrao->first();
         fld("CODIGO_MODALIDADE_FRETE").setValue(Q_ModalidadePadrao->field(0).value());

@@ -24,7 +24,7 @@ CamposExportacao camposExportacao(bool exportacao)
 LocalExpedicao localExpedicao(const QString& local)
 {
     const bool soLocal = local.isEmpty() || local == QLatin1String("L");
-    return {!soLocal, soLocal ? Fundo::Menu : Fundo::Branco};
+    return {!soLocal, soLocal ? Fundo::Menu : Fundo::Branco, soLocal};
 }
 
 QString freteLetra(const DetalheAjustes& ajustes)

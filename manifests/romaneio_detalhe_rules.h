@@ -7,19 +7,6 @@
 
 namespace korva::manifests {
 
-// Installation and company settings the detail reads once per showing.
-struct DetalheAjustes {
-    qint64 ordemCarregamentoRomaneio = 0;     // 1: "Ordem Carregamento", else "Ordem Embarque"
-    bool liberacaoRomaneio = false;           // the release box is offered
-    bool temParametros = false;               // the company has a sales-parameters row
-    std::optional<qint64> transportadoraPadrao;
-    QString fretePadrao;
-    bool controleCsn = false;                 // sanitary certificates and the loading reference
-    bool obrigaHorarioRecebimento = false;    // the customer's receiving time matters
-    bool horaSaidaFaturamento = false;        // departure times are typed
-    bool seloFiscal = false;
-};
-
 // What the showing reads of the manifest row.
 struct DetalheLinha {
     bool inserindo = false;
@@ -94,10 +81,11 @@ struct CamposExportacao {
 };
 CamposExportacao camposExportacao(bool exportacao);
 
-// Dispatch place: any place but "Local" asks for the export warehouse.
+// Dispatch place: any place but "Local" asks for the export warehouse; "Local" clears it.
 struct LocalExpedicao {
     bool armazemHabilitado = false;
     Fundo fundo = Fundo::Menu;
+    bool limpaArmazem = true;
     bool operator==(const LocalExpedicao&) const = default;
 };
 LocalExpedicao localExpedicao(const QString& local);

@@ -6,7 +6,7 @@ namespace korva::manifests {
 DetalheAjustes leAjustesDetalhe(const db::Value& empresa)
 {
     db::Query q;
-    q.setSql({"SELECT /*PRG # 4233*/ C.ORDEM_CARREGAMENTO_ROMANEIO, C.UTILIZA_LIBERACAO_ROMANEIO,",
+    q.setSql({"SELECT /*PRG # 4233*/ C.ORDEM_CARREGAMENTO_ROMANEIO, C.UTILIZA_LIBERACAO_ROMANEIO, C.FORMA_FATURAMENTO,",
               "       P.CODIGO_EMPRESA, P.SEQUENCIAL_TRANSPORTADORA, P.FRETE_PADRAO, P.UTILIZA_CONTROLE_CSN,",
               "       COALESCE(P.OBRIGA_INF_HORARIO_RECEBIMENTO, 0) OBRIGA_INF_HORARIO_RECEBIMENTO,",
               "       COALESCE(P.HORA_SAIDA_FATURAMENTO, 0) HORA_SAIDA_FATURAMENTO, P.UTILIZA_SELO_FISCAL",
@@ -19,6 +19,7 @@ DetalheAjustes leAjustesDetalhe(const db::Value& empresa)
     DetalheAjustes a;
     a.ordemCarregamentoRomaneio = f("ORDEM_CARREGAMENTO_ROMANEIO").asLargeInt();
     a.liberacaoRomaneio = f("UTILIZA_LIBERACAO_ROMANEIO").asLargeInt() == 1;
+    a.formaFaturamento = f("FORMA_FATURAMENTO").asString();
     a.temParametros = !f("CODIGO_EMPRESA").isNull();
     if (!f("SEQUENCIAL_TRANSPORTADORA").isNull())
         a.transportadoraPadrao = f("SEQUENCIAL_TRANSPORTADORA").asLargeInt();
@@ -30,18 +31,24 @@ DetalheAjustes leAjustesDetalhe(const db::Value& empresa)
     return a;
 }
 
-QList<qint64> filhosTransbordo(qint64 sequencialRomaneio)
+QList<qint64> preencheCargaDoRomaneio(qint64 sequencialRomaneio)
 {
     db::Query q;
-    q.setSql({"SELECT SEQUENCIAL_ROMANEIO FROM KORVA_VEN.ROMANEIO",
-              " WHERE SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO",
-              "   AND COALESCE(TRANSBORDO_CARGA, 0) = 1"});
+    q.setSql({"WITH LIMPA AS (DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1)",
+              "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO)",
+              "SELECT 1, CAST(:SEQUENCIAL_ROMANEIO AS NUMERIC)",
+              " UNION ALL",
+              "SELECT 1, R.SEQUENCIAL_ROMANEIO FROM KORVA_VEN.ROMANEIO R",
+              " WHERE R.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO",
+              "   AND COALESCE(R.TRANSBORDO_CARGA, 0) = 1",
+              "RETURNING NUMERO"});
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsLargeInt(sequencialRomaneio);
     q.open();
-    QList<qint64> out;
+    QList<qint64> filhos;
     for (q.first(); !q.eof(); q.next())
-        out << q.field(0).asLargeInt();
-    return out;
+        if (q.field(0).asLargeInt() != sequencialRomaneio)
+            filhos << q.field(0).asLargeInt();
+    return filhos;
 }
 
 TransportadoraDetalhe leTransportadora(qint64 sequencialTransportadora)
@@ -101,8 +108,7 @@ QStringList modalidadeFreteSql()
     return {"SELECT M.CODIGO_MODALIDADE_FRETE,",
             "       SUBSTR(CONCAT(M.CODIGO_MODALIDADE_FRETE, ' - ', M.DESCRICAO), 1, 120) DESCRICAO",
             "  FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
-            " WHERE M.VERSAO_XML_NFE = :VERSAO_XML_NFE",
-            "   AND (CAST(SUBSTR(:VERSAO_XML_NFE, 1, 1) AS NUMERIC) > 3 OR M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 9))",
+            " WHERE CAST(SUBSTR(:VERSAO_XML_NFE, 1, 1) AS NUMERIC) > 3 OR M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 9)",
             " ORDER BY M.CODIGO_MODALIDADE_FRETE"};
 }
 

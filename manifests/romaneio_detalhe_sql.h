@@ -11,8 +11,9 @@ namespace korva::manifests {
 // KORVA.CONFIG_KORVA and the company's KORVA_VEN.PARAMETROS row, in one round trip.
 DetalheAjustes leAjustesDetalhe(const db::Value& empresa);
 
-// The transshipment children of a manifest.
-QList<qint64> filhosTransbordo(qint64 sequencialRomaneio);
+// Fills IN-list key 1 with the manifest and its transshipment children, in one round trip;
+// returns the children.
+QList<qint64> preencheCargaDoRomaneio(qint64 sequencialRomaneio);
 
 // The carrier as the carrier's exit step reads it.
 struct TransportadoraDetalhe {

@@ -3,6 +3,7 @@
 // row, the company box and the release markers; it opens the detail for a new or an
 // existing manifest. The detail reads what it needs through RomaneioLista and tells the
 // list what the release box shows; neither reaches into the other's members.
+#include "core/framework/screen_rights.h"
 #include "platform/db/query.h"
 #include <QString>
 #include <optional>
@@ -40,6 +41,28 @@ struct EmpresaRomaneio {
     db::Value key() const { return found ? db::Value(codigo) : db::Value(); }
 };
 
+// Installation and company settings of one opening of the detail, read once by the list
+// (which decides the header's state from them) and handed to the detail's showing.
+struct DetalheAjustes {
+    qint64 ordemCarregamentoRomaneio = 0;     // 1: "Ordem Carregamento", else "Ordem Embarque"
+    bool liberacaoRomaneio = false;           // the release box is offered
+    QString formaFaturamento;                 // how the installation invoices
+    bool temParametros = false;               // the company has a sales-parameters row
+    std::optional<qint64> transportadoraPadrao;
+    QString fretePadrao;
+    bool controleCsn = false;                 // sanitary certificates and the loading reference
+    bool obrigaHorarioRecebimento = false;    // the customer's receiving time matters
+    bool horaSaidaFaturamento = false;        // departure times are typed
+    bool seloFiscal = false;
+};
+
+// What the list read before opening the detail: the settings and the user's rights on the
+// screen, which the detail's showing takes instead of reading them again.
+struct AberturaDetalhe {
+    DetalheAjustes ajustes;
+    framework::ScreenRights direitos;
+};
+
 // The release box as the detail showed it and as it stands now; 0 -> 1 is a release.
 struct ReleaseMarkers {
     bool shown = false;
@@ -73,9 +96,9 @@ class RomaneioDetalhe {
 public:
     virtual ~RomaneioDetalhe() = default;
     // A new manifest: the header and the general page are open for typing.
-    virtual void abrirNovo() = 0;
+    virtual void abrirNovo(const AberturaDetalhe& lido) = 0;
     // An existing manifest; the header's state when the list decides it, else as it was.
-    virtual void abrirExistente(std::optional<bool> cabecalhoLiberado) = 0;
+    virtual void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) = 0;
     // The removal, consultation and loading-order buttons and the removal column, when
     // the list decides them for the manifest it opens next.
     virtual void liberaPedidos(std::optional<bool> liberados) = 0;

@@ -8,7 +8,7 @@ QStringList romaneioPesoSql()
         "WITH /*PRG # 4233*/ PED AS (",
         "  SELECT P.SEQUENCIAL_PEDIDO FROM KORVA_VEN.PEDIDO P",
         "   WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 1)",
-        "     AND COALESCE(P.SITUACAO, ' ') <> 'C'),",
+        "     AND P.SITUACAO <> 'C'),",
         "ITENS AS (",
         "  SELECT I.SEQUENCIAL_PEDIDO, I.TIPO_UNIDADE_MEDIDA TIPO, COALESCE(I.EXPEDIDO, 0) EXPEDIDO,",
         "         I.QUANTIDADE, I.QUANTIDADE_PESO, I.QUANTIDADE_EXPEDIDO, COALESCE(I.QUANTIDADE_FATURAR, 0) FATURAR,",
@@ -100,7 +100,9 @@ QStringList romaneioPesagemSql()
         " WHERE TRIM(REPLACE(REPLACE(P.PLACA, '-', ''), ' ', '')) = TRIM(REPLACE(REPLACE(:PLACA, '-', ''), ' ', ''))",
         "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND P.PESO_BRUTO > 0",
-        "   AND KORVA.TRUNC(P.DATA_PESO_BRUTO) BETWEEN KORVA.TRUNC(:DATA_INICIAL) AND KORVA.TRUNC(:DATA_FINAL)",
+        // The days from DATA_INICIAL to DATA_FINAL as a range on the column, which its index serves.
+        "   AND P.DATA_PESO_BRUTO >= KORVA.TRUNC(:DATA_INICIAL)",
+        "   AND P.DATA_PESO_BRUTO < KORVA.TRUNC(:DATA_FINAL) + INTERVAL '1 day'",
         " ORDER BY P.ID_PESAGEM DESC",
         " LIMIT 1",
     };

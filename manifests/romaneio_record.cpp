@@ -225,7 +225,7 @@ qint64 freteModalidadePadrao(const db::Value& empresa)
     return q.isEmpty() ? 0 : q.field(0).asLargeInt();
 }
 
-void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa)
+void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa, std::optional<qint64> modalidadeFrete)
 {
     auto set = [&q](const char* name, const db::Value& v) { q.fieldByName(QString::fromLatin1(name)).setValue(v); };
     set("CODIGO_EMPRESA", empresa.isNull() ? db::Value() : db::Value(empresa.toInt64()));
@@ -237,7 +237,7 @@ void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa)
     set("LOCAL_EXPEDICAO", "L");
     set("POSSUI_ROMANEIO_TRANSBORDO", 0);
     set("SITUACAO", "A");
-    set("CODIGO_MODALIDADE_FRETE", freteModalidadePadrao(empresa));
+    set("CODIGO_MODALIDADE_FRETE", modalidadeFrete ? *modalidadeFrete : freteModalidadePadrao(empresa));
     set("SEQUENCIAL_ROMANEIO", qint64(core::ProximoValorSequencia(QStringLiteral("KORVA_VEN.SQ_ROMANEIO"))));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The loading manifest row as the workbench edits it: the list query with its
 // computed columns, the update statements, the values of a new manifest and the
 // states the list paints.
@@ -26,7 +27,10 @@ void bindRomaneioFilter(db::Query& q, const db::Value& empresa, const QDate& dat
 
 // Values of a new manifest, in the order they are given; the company is the one
 // picked in the list. Takes the number from the manifest sequence.
-void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa);
+// The freight modality comes from the company's FRETE_PADRAO when the caller has read it
+// already, and is read here otherwise.
+void applyNewRomaneioDefaults(db::Query& q, const db::Value& empresa,
+                              std::optional<qint64> modalidadeFrete = std::nullopt);
 
 // Freight modality of a new manifest: FRETE_PADRAO of the company's sales
 // parameters, 0 without a row.

@@ -140,8 +140,10 @@ void checkRegistro(db::Query& row, const RomaneioSaveContext& ctx)
                                       "Romaneio para Expedição?"),
                        QStringLiteral("Confirmação"), ui::MsgKind::Confirmation, {ui::Yes, ui::No}}))
             abortAction();
+        // The confirming login was given up: the user is told that nothing was saved.
         if (!check->validarPedidosSemConsulta())
-            abortAction();
+            refuseWarning(QStringLiteral("O Romaneio não foi gravado: a liberação dos pedidos não consultados na Sefaz "
+                                         "foi cancelada."));
     }
 }
 

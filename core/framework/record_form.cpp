@@ -76,6 +76,13 @@ void RecordFormBase::B_SairClick()
 
 void RecordFormBase::readRights()
 {
+    if (knownRights_) {
+        NO_Insert = knownRights_->noInsert;
+        NO_Update = knownRights_->noUpdate;
+        NO_Delete = knownRights_->noDelete;
+        knownRights_.reset();
+        return;
+    }
     readScreenRights(NO_Insert, NO_Update, NO_Delete);
 }
 

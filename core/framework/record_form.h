@@ -1,9 +1,11 @@
 #pragma once
 #include "core/framework/form_parts.h"
+#include "core/framework/screen_rights.h"
 #include "platform/db/query.h"
 #include "platform/ui/form.h"
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace korva::framework {
@@ -45,6 +47,9 @@ public:
     void AlteraRegistro(db::Query& MTable);
     // Shared by the two openings: rights, saved controls, the screen's step, the modal showing.
     void openRecord(db::Query& MTable, bool newRow, const std::function<void()>& prepare);
+    // The user's rights on the screen as the caller has just read them: the next opening
+    // takes them instead of reading them again.
+    void useRights(const ScreenRights& rights) { knownRights_ = rights; }
     // The change, the update statements and OnCommit(commitKind) in one transaction;
     // on failure everything is rolled back and afterFailure puts the form back.
     void applyInTransaction(const std::function<void()>& change, int commitKind,
@@ -110,6 +115,7 @@ private:
     bool exitBeforeCloseQuestion_;
     bool consulting_ = false;
     bool newRowOpening_ = false;   // opened by NovoRegistro
+    std::optional<ScreenRights> knownRights_;
 };
 
 } // namespace korva::framework

@@ -116,3 +116,9 @@ $$;
 CREATE INDEX IF NOT EXISTS pedido_empresa_montado_ix ON korva_ven.pedido (codigo_empresa, sequencial_romaneio)
   WHERE situacao = 'A' AND sequencial_romaneio IS NOT NULL;
 CREATE INDEX IF NOT EXISTS cliente_cidade_ix ON korva_fin.cliente (codigo_cidade);
+
+-- Freight-bill orders: the company, the issue day and the sender the header's search shows.
+ALTER TABLE korva_fis.cte_pedido
+  ADD COLUMN IF NOT EXISTS codigo_empresa numeric,
+  ADD COLUMN IF NOT EXISTS data_emissao timestamp(0),
+  ADD COLUMN IF NOT EXISTS id_remetente numeric;

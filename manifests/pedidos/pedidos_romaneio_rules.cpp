@@ -3,8 +3,8 @@
 namespace korva::manifests::pedidos {
 
 namespace {
-Recusa info(const char* t) { return {QString::fromUtf8(t), ui::MsgKind::Information}; }
-Recusa erro(const char* t) { return {QString::fromUtf8(t), ui::MsgKind::Error}; }
+Recusa info(const char* t) { return {QString::fromUtf8(t), QStringLiteral("Informação"), ui::MsgKind::Information}; }
+Recusa erro(const char* t) { return {QString::fromUtf8(t), QStringLiteral("Erro"), ui::MsgKind::Error}; }
 const char* const kCancelado = "Não é possível fazer alterações de carga em Romaneios cancelados!";
 } // namespace
 

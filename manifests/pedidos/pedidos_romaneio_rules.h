@@ -1,7 +1,7 @@
 #pragma once
 // Decisions of the orders page of the manifest detail: which of its actions a manifest
 // refuses and with what message, and whether the list opens its order buttons.
-#include "platform/ui/dialogs.h"
+#include "manifests/romaneio_save_chain.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -9,11 +9,7 @@
 namespace korva::manifests::pedidos {
 
 // A refused action: the message box to show before the action stops.
-struct Recusa {
-    QString texto;
-    ui::MsgKind icone = ui::MsgKind::Information;
-    bool operator==(const Recusa&) const = default;
-};
+using Recusa = RomaneioRefusal;
 
 enum class Acao { Detalhes, Remover, Mover };
 

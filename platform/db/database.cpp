@@ -234,6 +234,8 @@ void Database::simple(const char* sql)
 {
     if (!conn_)
         throw DbError(QStringLiteral("Database '%1' is not connected").arg(alias_), QStringLiteral("08003"));
+    if (statementTrace)
+        statementTrace(QString::fromLatin1(sql), {});
     PGresult* r = PQexec(conn_, sql);
     const auto st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
@@ -256,6 +258,8 @@ void Database::commit()
     if (!inTransaction_ || !conn_)
         return;
     inTransaction_ = false;
+    if (statementTrace)
+        statementTrace(QStringLiteral("COMMIT"), {});
     PGresult* r = PQexec(conn_, "COMMIT");
     const auto clear = qScopeGuard([r] { PQclear(r); });
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
@@ -290,6 +294,8 @@ PGresult* Database::run(const QString& sql, const Params& params, bool wantBinar
     ensureStandardStrings();
     if (statementSent)
         statementSent(sql);
+    if (statementTrace)
+        statementTrace(sql, params);
     const QByteArray text = sql.toUtf8();
     const int resultFormat = wantBinaryBlobs ? 1 : 0;
     QByteArray preparedKey;

@@ -60,6 +60,9 @@ public:
     // Told of every statement sent through run() (exec, scalar, query opens), with the
     // text as sent ($n form); tests count statements with it.
     std::function<void(const QString& sql)> statementSent;
+    // Told of every statement with the values it is sent with ($n order), transaction
+    // control included: benchmarks replay them raw.
+    std::function<void(const QString& sql, const Params& values)> statementTrace;
 
     // Statements run again with the same text and parameter types are prepared on the
     // connection (named, once) and then only executed. On by default; the statements

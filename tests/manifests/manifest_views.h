@@ -112,6 +112,16 @@ struct DetalheView {
     QLabel* const LBL_Capacidade = c<QLabel>("LBL_Capacidade");
 };
 
+// Whether the detail has a field where the manifest's delivery sector is typed (a
+// transshipment master needs one).
+inline bool sectorFieldShown(QWidget* form)
+{
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
+            return true;
+    return false;
+}
+
 // The detail a modal handler was given; null (and a failed check) when another form came.
 inline std::unique_ptr<DetalheView> detalheShown(QDialog* d)
 {

@@ -133,30 +133,33 @@ TEST_F(CargaPedidosTest, RefusalsOfTheActionsAsATable)
     struct Case {
         Acao acao;
         bool vazio, cancelado, permite, semRoteiro;
-        std::optional<Recusa> esperado;
+        std::optional<std::pair<QString, ui::MsgKind>> esperado;
     };
-    const Recusa cancel{"Não é possível fazer alterações de carga em Romaneios cancelados!", ui::MsgKind::Error};
+    using R = std::pair<QString, ui::MsgKind>;
+    const R cancel{"Não é possível fazer alterações de carga em Romaneios cancelados!", ui::MsgKind::Error};
     const std::vector<Case> cases{
-        {Acao::Detalhes, true, true, true, true, Recusa{"Não existem pedidos para serem visualizados!", ui::MsgKind::Information}},
+        {Acao::Detalhes, true, true, true, true, R{"Não existem pedidos para serem visualizados!", ui::MsgKind::Information}},
         {Acao::Detalhes, false, true, true, true, cancel},
         {Acao::Detalhes, false, false, false, false, std::nullopt},
-        {Acao::Remover, true, false, true, true, Recusa{"Não existem pedidos para serem removidos!", ui::MsgKind::Information}},
+        {Acao::Remover, true, false, true, true, R{"Não existem pedidos para serem removidos!", ui::MsgKind::Information}},
         {Acao::Remover, false, true, true, true,
-         Recusa{"Não é possível fazer alterações de em Romaneios cancelados!", ui::MsgKind::Error}},
+         R{"Não é possível fazer alterações de em Romaneios cancelados!", ui::MsgKind::Error}},
         {Acao::Remover, false, false, false, true,
-         Recusa{"Usuário sem permissão para Remover Pedidos do Romaneios! Por favor, verifique as Permissões nos "
+         R{"Usuário sem permissão para Remover Pedidos do Romaneios! Por favor, verifique as Permissões nos "
                 "Parâmetros Comerciais!",
                 ui::MsgKind::Error}},
         {Acao::Remover, false, false, true, false, std::nullopt},
-        {Acao::Mover, true, false, true, true, Recusa{"Não existem pedidos à serem alterados!", ui::MsgKind::Information}},
+        {Acao::Mover, true, false, true, true, R{"Não existem pedidos à serem alterados!", ui::MsgKind::Information}},
         {Acao::Mover, false, true, true, true, cancel},
         {Acao::Mover, false, false, false, false,
-         Recusa{"Operação não permitida para Romaneios Roteirizados Automaticamente!", ui::MsgKind::Error}},
+         R{"Operação não permitida para Romaneios Roteirizados Automaticamente!", ui::MsgKind::Error}},
         {Acao::Mover, false, false, false, true, std::nullopt},
     };
     for (const Case& c : cases) {
         EstadoCarga e{c.vazio, c.cancelado, [&] { return c.permite; }, [&] { return c.semRoteiro; }};
-        EXPECT_EQ(recusaAcao(c.acao, e), c.esperado) << int(c.acao) << c.vazio << c.cancelado;
+        const auto got = recusaAcao(c.acao, e);
+        EXPECT_EQ(got ? std::optional<R>(R{got->text, got->icon}) : std::nullopt, c.esperado)
+            << int(c.acao) << c.vazio << c.cancelado;
     }
     EXPECT_EQ(pedidosLiberados("R", 1, 1), true);
     EXPECT_EQ(pedidosLiberados("R", 0, 0), true);

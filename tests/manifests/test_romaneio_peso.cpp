@@ -2,6 +2,7 @@
 #include "core/shared_routines.h"
 #include "manifests/romaneio_peso.h"
 #include "tests/support/test_db.h"
+#include <QRegularExpression>
 
 using namespace korva;
 
@@ -84,3 +85,42 @@ TEST(WeighingComparison, AgreesWithinFortyKilos)
 }
 
 } // namespace
+
+// The weighing lookup of the detail: the departure day and the day before, whole days,
+// the latest weighing of the plate; the day range is one the date index can serve.
+TEST_F(LoadTotals, WeighingLookupTakesWholeDaysThroughTheDateIndex)
+{
+    admin("INSERT INTO korva_pec.pesagem (id_pesagem, codigo_empresa, placa, peso_bruto, peso_liquido, data_peso_bruto)"
+          " VALUES (1, 1, 'ABC-1234', 10, 1, '2026-03-09 23:59:59'), (2, 1, 'ABC 1234', 10, 2, '2026-03-10 00:00:00'),"
+          "        (3, 1, 'ABC1234', 10, 3, '2026-03-11 23:59:59'), (4, 1, 'ABC1234', 10, 4, '2026-03-12 00:00:00'),"
+          "        (5, 2, 'ABC1234', 10, 5, '2026-03-11 10:00:00'), (6, 1, 'XYZ1234', 10, 6, '2026-03-11 10:00:00')");
+    auto lookup = [&](QDateTime from, QDateTime to) {
+        db::Query q;
+        q.setSql(manifests::romaneioPesagemSql());
+        q.paramByName("PLACA").setAsString("ABC1234");
+        q.paramByName("CODIGO_EMPRESA").setAsInteger(1);
+        q.paramByName("DATA_INICIAL").setAsDateTime(from);
+        q.paramByName("DATA_FINAL").setAsDateTime(to);
+        q.open();
+        return q.isEmpty() ? 0 : q.fieldByName("PESO_LIQUIDO").asInteger();
+    };
+    const QDateTime noon10(QDate(2026, 3, 10), QTime(12, 0)), noon11(QDate(2026, 3, 11), QTime(12, 0));
+    EXPECT_EQ(lookup(noon10, noon11), 3) << "the latest of the whole days, up to 23:59:59 of the last";
+    EXPECT_EQ(lookup(noon10, noon10), 2) << "from midnight of the first day";
+    EXPECT_EQ(lookup(QDateTime(QDate(2026, 3, 8), QTime(8, 0)), QDateTime(QDate(2026, 3, 9), QTime(8, 0))), 1);
+    EXPECT_EQ(lookup(QDateTime(QDate(2026, 3, 13), QTime()), QDateTime(QDate(2026, 3, 14), QTime())), 0);
+
+    database->exec("SET enable_seqscan = off");
+    db::Query plan;
+    plan.setSql(QStringList{"EXPLAIN"} + manifests::romaneioPesagemSql());
+    plan.paramByName("PLACA").setAsString("ABC1234");
+    plan.paramByName("CODIGO_EMPRESA").setAsInteger(1);
+    plan.paramByName("DATA_INICIAL").setAsDateTime(noon10);
+    plan.paramByName("DATA_FINAL").setAsDateTime(noon11);
+    plan.open();
+    QString text;
+    for (plan.first(); !plan.eof(); plan.next())
+        text += plan.field(0).asString() + '\n';
+    EXPECT_TRUE(text.contains("pesagem_empresa_data_ix")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Index Cond: .*data_peso_bruto >="))) << text.toStdString();
+}

@@ -162,8 +162,8 @@ TEST(ManifestDetailRules, DispatchPlaceAsksForTheWarehouseOutsideLocal)
         const char* local;
         LocalExpedicao esperado;
     };
-    for (const Case& c : {Case{"L", {false, Fundo::Menu}}, Case{"", {false, Fundo::Menu}}, Case{"A", {true, Fundo::Branco}},
-                          Case{"M", {true, Fundo::Branco}}}) {
+    for (const Case& c : {Case{"L", {false, Fundo::Menu, true}}, Case{"", {false, Fundo::Menu, true}},
+                          Case{"A", {true, Fundo::Branco, false}}, Case{"M", {true, Fundo::Branco, false}}}) {
         SCOPED_TRACE(c.local);
         EXPECT_EQ(localExpedicao(c.local), c.esperado);
         DetalheLinha l;

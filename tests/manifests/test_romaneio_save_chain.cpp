@@ -369,10 +369,14 @@ TEST_F(ReleaseCheck, UncheckedCustomersNeedYesAndAPermittedUser)
         EXPECT_EQ(dialogs->shown[0].message.buttons, (ui::Buttons{ui::Yes, ui::No}));
         EXPECT_EQ(script.validacoes, 0);
         EXPECT_EQ(q.state(), db::DataSetState::Edit);
-        // Yes, but the permission is refused.
+        // Yes, but the confirming login is given up: the user is told that nothing was saved.
         dialogs->answers.push_back(ui::Yes);
         d->B_Grava->click();
         EXPECT_EQ(script.validacoes, 1);
+        ASSERT_EQ(dialogs->shown.size(), 3u);
+        EXPECT_EQ(dialogs->shown[2].message.text,
+                  "O Romaneio não foi gravado: a liberação dos pedidos não consultados na Sefaz foi cancelada.");
+        EXPECT_EQ(dialogs->shown[2].message.kind, ui::MsgKind::Warning);
         EXPECT_EQ(q.state(), db::DataSetState::Edit);
         EXPECT_EQ(stored(n, "liberado"), "0");
         // Yes with the permission: released.

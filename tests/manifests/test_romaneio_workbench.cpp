@@ -56,7 +56,8 @@ TEST_F(ManifestTest, NovoCreatesAManifestWithItsDefaultsAndSavesIt)
                              "placa_veiculo, uf_placa, to_char(data_saida, 'YYYY-MM-DD'), to_char(data, 'YYYY-MM-DD')) "
                              "FROM korva_ven.romaneio WHERE sequencial_romaneio = %1")
                          .arg(numero)),
-              QString("1|0|PR|0|0|0|L|0|A|0|D|10|1|1|3|TRP1A23|SC|%1|%2")
+              // The vehicle chosen after the carrier gives its own plate (the carrier's default goes).
+              QString("1|0|PR|0|0|0|L|0|A|0|D|10|1|1|3|ABC1D23|SC|%1|%2")
                   .arg(today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)));
     // The list shows it after the save, in the colour of a manifest in assembly.
     L().B_Localiza->click();
@@ -115,13 +116,14 @@ TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
     openWorkbench();
     ASSERT_EQ(listedNumbers(), QStringList{QString::number(n)});
     QString focused;
-    size_t shownBeforeSave = 0;
+    size_t shownBeforeSave = 0, shownAfterSave = 0;
     withDetail(L().B_Altera, [&](DetalheView* d) {
         dialogs->shown.clear();
         c.change(d, *L().Q_Romaneio);
         shownBeforeSave = dialogs->shown.size();
         dialogs->answers.push_back(ui::No);     // questions on the way are answered No
         d->B_Grava->click();
+        shownAfterSave = dialogs->shown.size();
         if (QWidget* w = d->form->focusWidget())
             focused = w->objectName();
         EXPECT_TRUE(d->form->isVisible()) << "a refused save keeps the form open";
@@ -130,8 +132,9 @@ TEST_P(SaveChainTest, RefusesWithItsMessageAndWritesNothing)
             c.after(*L().Q_Romaneio);
     });
     // The save showed exactly one message: the step's own.
-    ASSERT_EQ(dialogs->shown.size(), shownBeforeSave + 1) << dialogs->texts().join("|").toStdString();
-    const ui::Message& m = dialogs->shown.back().message;
+    // (Closing the form afterwards runs the focused field's exit check again.)
+    ASSERT_EQ(shownAfterSave, shownBeforeSave + 1) << dialogs->texts().join("|").toStdString();
+    const ui::Message& m = dialogs->shown[shownBeforeSave].message;
     EXPECT_EQ(m.text.toStdString(), std::string(c.message));
     EXPECT_EQ(int(m.kind), int(c.kind));
     EXPECT_EQ(m.buttons, ui::Buttons{ui::Ok});
@@ -261,20 +264,22 @@ INSTANTIATE_TEST_SUITE_P(
                   setFields({{"SEQUENCIAL_TRANSPORTADORA", "11"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "TRANSPORTES PARADO LTDA"}}),
                   "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
-        ChainCase{"InactiveDriver", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit5, "2"); },
+        // Rows whose crew or vehicle became inactive after they were typed: the exits of the code
+        // fields refuse them as they are typed, the save refuses them as they are kept.
+        ChainCase{"InactiveDriver", "", setFields({{"CODIGO_MOTORISTA", "2"}, {"MOTORISTA_NOME", "PEDRO INATIVO"}}),
                   "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
         ChainCase{"InactiveFirstDeliverer", "",
-                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit6, "4"); },
+                  setFields({{"CODIGO_ENTREGADOR", "4"}, {"ENTREGADOR_NOME", "LUIS INATIVO"}}),
                   "Atenção! Esse Entregador 1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
         ChainCase{"InactiveSecondDeliverer", "",
-                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBE_Entregador2, "4"); },
+                  setFields({{"CODIGO_ENTREGADOR2", "4"}, {"ENTREGADOR_NOME2", "LUIS INATIVO"}}),
                   "Atenção! Esse Entregador 2 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                   ui::MsgKind::Error, ""},
-        ChainCase{"UnknownVehicle", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit4, "99"); },
+        ChainCase{"UnknownVehicle", "", setField("CODIGO_VEICULO", "99"),
                   "Atenção! Veículo não localizado. Verifique!", ui::MsgKind::Warning, ""},
-        ChainCase{"InactiveVehicle", "", [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
+        ChainCase{"InactiveVehicle", "", setField("CODIGO_VEICULO", "2"),
                   "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"CancelledWeighing",
                   "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "
@@ -312,8 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ui::MsgKind::Error, ""},
         ChainCase{"Modality9StillChecksAChangedWeighing", MODALITY(9) OLD_WEIGHING, setField("ID_PESAGEM", "2"),
                   kPesagemAntiga, ui::MsgKind::Warning, ""},
-        ChainCase{"Modality2StillChecksTheVehicle", MODALITY(2),
-                  [](DetalheView* d, db::Query&) { ManifestTest::type(d->DBEdit4, "2"); },
+        ChainCase{"Modality2StillChecksTheVehicle", MODALITY(2), setField("CODIGO_VEICULO", "2"),
                   "Atenção! Veículo encontra-se Inativo no sistema. Verifique!", ui::MsgKind::Warning, ""},
         ChainCase{"Modality9StillChecksTheWeighingExists",
                   MODALITY(9) "UPDATE korva_ven.romaneio SET id_pesagem = 1 WHERE sequencial_romaneio = {N}; "

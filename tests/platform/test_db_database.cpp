@@ -2,6 +2,7 @@
 #include "tests/support/qt_print.h"
 #include "platform/db/error.h"
 #include "tests/support/test_db.h"
+#include "tests/support/statement_counter.h"
 #include <libpq-fe.h>
 
 using namespace korva;
@@ -353,4 +354,27 @@ TEST_F(DbDatabase, StandardStringsAreOnEvenWhereTheDatabaseDefaultsThemOff)
     Database own(QStringLiteral("Own"));
     own.open(tdb->appConninfo());
     EXPECT_EQ(own.scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+}
+
+TEST_F(DbDatabase, TheStatementCounterSeesEveryStatementSentOnceAndTheRepeats)
+{
+    test::StatementCounter counter(*database);
+    Query q(*database);
+    q.setSqlText(QStringLiteral("SELECT id FROM korva.t_bind WHERE id = :ID"));
+    q.paramByName(QStringLiteral("ID")).setAsInteger(1);
+    q.open();
+    q.close();
+    q.open();
+    database->exec(QStringLiteral("UPDATE korva.t_bind SET qtd = 1 WHERE id = :ID"), {{"ID", Value(1)}});
+    database->scalar(QStringLiteral("SELECT count(*) FROM korva.t_bind"));
+    EXPECT_EQ(counter.total(), 4);
+    EXPECT_EQ(counter.statements(), (QStringList{"SELECT id FROM korva.t_bind WHERE id = $1",
+                                                 "UPDATE korva.t_bind SET qtd = 1 WHERE id = $1",
+                                                 "SELECT count(*) FROM korva.t_bind"}));
+    EXPECT_EQ(counter.repeated(), QStringList{"SELECT id FROM korva.t_bind WHERE id = $1"});
+    try {
+        database->exec(QStringLiteral("SELECT 1/0"));
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(counter.count(QStringLiteral("SELECT 1/0")), 1) << "a failing statement was sent too";
 }
