@@ -85,6 +85,10 @@ void TF_Romaneio_Detalhe::configuraPedidos()
     Q_Pedido->setCachedUpdates(true);
     uptPedido_ = std::make_unique<db::UpdateSql>(pedidos::uptPedido());
     Q_Pedido->setUpdateObject(uptPedido_.get());
+    // The installation's switch as this opening of the detail read it.
+    Q_Pedido->beforeOpen = [this](db::Query& q) {
+        q.paramByName(QStringLiteral("ORDEM_CARREGAMENTO_ROMANEIO")).setValue(db::Value(ajustes_.ordemCarregamentoRomaneio));
+    };
     Q_Pedido->afterOpen = [](db::Query& q) {
         q.fieldByName(QStringLiteral("VALOR_PEDIDO")).displayFormat = QStringLiteral("#,###,###,##0.00");
     };

@@ -9,7 +9,8 @@
 namespace korva::manifests::pedidos {
 
 // Q_Pedido: the orders of the manifests in IN-list key 1 and the re-deliveries taken off
-// them; cached updates through uptPedido.
+// them (parameter ORDEM_CARREGAMENTO_ROMANEIO, the installation's switch: 0 from the lowest
+// position up, else from the highest down); cached updates through uptPedido.
 QStringList pedidosSql();
 db::UpdateSql uptPedido();
 // Q_DescricaoLocal: the dispatch places of the "Expedir" column.
