@@ -411,10 +411,22 @@ void TF_Romaneio_Detalhe::B_NovoClick()
 
 void TF_Romaneio_Detalhe::FormKeyPress(QChar& key)
 {
+    // The orders grid is not a plain data grid: Enter leaves it like any other control.
+    const auto inside = [this](QWidget* grid) {
+        for (QWidget* w = activeControl(); w && w != this; w = w->parentWidget())
+            if (w == grid)
+                return true;
+        return false;
+    };
+    if (key == QLatin1Char('\r') && inside(grdCarga)) {
+        key = QChar();
+        selectNextControl();
+        return;
+    }
     TF_DetailGrid2::FormKeyPress(key);
     if (key != QLatin1Char('\r'))
         return;
-    // Enter also leaves the two memos; a grid keeps it for its columns.
+    // Enter also leaves the two memos; a plain data grid keeps it for its columns.
     for (QWidget* w = activeControl(); w && w != this; w = w->parentWidget())
         if (qobject_cast<ui::DataGrid*>(w))
             return;

@@ -278,7 +278,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
     }
     auto* expedicao = new QGroupBox(QStringLiteral("Expedição"), b);
     expedicao->setObjectName(QStringLiteral("GBExpedicao"));
-    expedicao->setFixedWidth(700);
+    expedicao->setFixedWidth(820);
     expedicao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* ge = new QHBoxLayout(expedicao);
     ge->setContentsMargins(6, 2, 6, 2);
@@ -295,7 +295,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
     ge->addWidget(cxDBRGLocalExpedicao);
     ge->addWidget(DBELocalExpedicao);
     ge->addWidget(busca(expedicao, "B_Armazem"));
-    ge->addWidget(ui::dataEdit(expedicao, QStringLiteral("DBText_Armazem"), ds, QStringLiteral("NOME_ARMAZEM"), 150, true));
+    ge->addWidget(ui::dataEdit(expedicao, QStringLiteral("DBText_Armazem"), ds, QStringLiteral("NOME_ARMAZEM"), 130, true));
     buildArquivo(ge);
     ge->addStretch(1);
     seloLayout_->addRow(expedicao);

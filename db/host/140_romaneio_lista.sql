@@ -108,9 +108,13 @@ CREATE TABLE IF NOT EXISTS korva_fis.modalidade_frete_nfe (
 );
 ALTER TABLE korva_fis.modalidade_frete_nfe
   ADD COLUMN IF NOT EXISTS descricao varchar(100);
+-- One row per modality: the screens list them by code, the older layout versions only
+-- 0, 1, 2 and 9 (an earlier seed also had rows of version 3.10 for those codes).
+DELETE FROM korva_fis.modalidade_frete_nfe o
+ WHERE o.versao_xml_nfe = '3.10' AND o.codigo_modalidade_frete IN (0, 1, 2, 9)
+   AND EXISTS (SELECT 1 FROM korva_fis.modalidade_frete_nfe n
+                WHERE n.codigo_modalidade_frete = o.codigo_modalidade_frete AND n.versao_xml_nfe = '4.00');
 INSERT INTO korva_fis.modalidade_frete_nfe (codigo_modalidade_frete, versao_xml_nfe, descricao) VALUES
-  (0, '3.10', 'Por conta do emitente'), (1, '3.10', 'Por conta do destinatário/remetente'),
-  (2, '3.10', 'Por conta de terceiros'), (9, '3.10', 'Sem frete'),
   (0, '4.00', 'Contratação do Frete por conta do Remetente (CIF)'),
   (1, '4.00', 'Contratação do Frete por conta do Destinatário (FOB)'),
   (2, '4.00', 'Contratação do Frete por conta de Terceiros'),

@@ -155,6 +155,12 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     l->addWidget(GroupBox3, 2);
     buildTotals(l);
 
+    wire();
+}
+
+// Pop-up menus of the grids, buttons, tabs and the lists' display formats.
+void TF_Romaneio_Detalhe_Pedido_Romaneio::wire()
+{
     // Pop-up menus of the grids; their shortcuts work anywhere in the form.
     auto* PopupMenu1 = new QMenu(this);
     Adiciona1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),

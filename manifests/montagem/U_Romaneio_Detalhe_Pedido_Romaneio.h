@@ -108,6 +108,7 @@ public:
 private:
     bool PermiteAlterarCarga();
     void ValidaAlteracaoCarga();
+    void wire();
     void buildFilter(QVBoxLayout* l);
     void buildTotals(QVBoxLayout* l);
     ui::DataGrid* orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga);

@@ -201,3 +201,25 @@ TEST_F(HeaderLookupTest, MasterCandidatesByType)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// With the delivery-sector field a manifest with transshipment can be saved: the save
+// asks for the sector, the field gives it.
+TEST_F(HeaderLookupTest, TransshipmentManifestSavesWithItsDeliverySector)
+{
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        L().Q_Romaneio->fieldByName("POSSUI_ROMANEIO_TRANSBORDO").setAsInteger(1);
+        auto* setor = d->c<ui::DBEdit>("edt_SetorEntrega");
+        setor->setFocus();
+        type(setor, "S01");
+        dialogs->shown.clear();
+        d->B_Grava->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(scalar(QString("SELECT concat_ws('|', possui_romaneio_transbordo, id_setor_entrega) FROM korva_ven.romaneio "
+                             "WHERE sequencial_romaneio = %1").arg(n)),
+              "1|1");
+}
+
+} // namespace korva::test

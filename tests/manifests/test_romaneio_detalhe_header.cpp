@@ -1,6 +1,7 @@
 // The detail's header and general page as a user drives them: the dispatch place and its
 // warehouse, and the transshipment box.
 #include "tests/manifests/manifest_fixture.h"
+#include "manifests/romaneio_detalhe_sql.h"
 #include "platform/ui/field_controls.h"
 
 namespace korva::test {
@@ -61,6 +62,42 @@ TEST_F(ManifestTest, TransshipmentBoxIsOfferedOnlyWithTheDeliverySectorField)
         withDetail(b, [&](DetalheView* d) {
             EXPECT_EQ(d->chk_Transbordo->isEnabled(), sectorFieldShown(d->form));
         });
+    }
+}
+
+// The vehicle's description is the fleet's own: whatever the fleet's function says.
+TEST_F(ManifestTest, VehicleDescriptionIsTheFleetsOwn)
+{
+    admin("CREATE OR REPLACE FUNCTION korva_fro.descricao_equipamento(p_codigo_equipamento numeric) RETURNS text "
+          "LANGUAGE sql STABLE AS $$ SELECT 'FROTA ' || p_codigo_equipamento || ' ' || repeat('X', 120) $$");
+    const int n = addManifest("codigo_veiculo", "1");
+    openWorkbench();
+    listar(today, today, n);
+    const QString d = L().Q_Romaneio->fieldByName("VEICULO_DESCRICAO").asString();
+    EXPECT_TRUE(d.startsWith("FROTA 1 XXX")) << d.toStdString();
+    EXPECT_EQ(d.size(), 100) << "cut to its column";
+}
+
+// The freight modalities are listed by code whatever version a row was registered for: an
+// older layout version sees 0, 1, 2 and 9, a later one every code.
+TEST_F(ManifestTest, FreightModalitiesFollowTheLayoutVersionsFirstDigitOnly)
+{
+    admin("INSERT INTO korva_fis.modalidade_frete_nfe (codigo_modalidade_frete, versao_xml_nfe, descricao) "
+          "VALUES (5, '5.00', 'OUTRA')");
+    struct Case {
+        const char* versao;
+        QStringList codigos;
+    } cases[] = {{"3.10", {"0", "1", "2", "9"}}, {"4.00", {"0", "1", "2", "3", "4", "5", "9"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versao);
+        db::Query q;
+        q.setSql(manifests::modalidadeFreteSql());
+        q.paramByName("VERSAO_XML_NFE").setAsString(c.versao);
+        q.open();
+        QStringList got;
+        for (q.first(); !q.eof(); q.next())
+            got << q.field(0).asString();
+        EXPECT_EQ(got, c.codigos);
     }
 }
 

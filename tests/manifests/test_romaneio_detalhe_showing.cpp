@@ -189,19 +189,34 @@ TEST_F(ManifestTest, PresetManifestOpensInViewModeWithOnlyTheFirstDelivererEdita
 
 namespace korva::test {
 
-TEST_F(ManifestTest, EnterLeavesTheNotesWithoutANewLine)
+// Enter moves on from the notes (without a new line) and from the orders grid (without
+// moving to its next column).
+TEST_F(ManifestTest, EnterLeavesTheNotesAndTheOrdersGrid)
 {
+    const int n = addManifest("sequencial_transportadora", "10");
+    addOrder(n);
     openWorkbench();
-    withDetail(L().B_Novo, [&](DetalheView* d) {
+    listar(today, today, n);
+    withDetail(L().B_Altera, [&](DetalheView* d) {
         d->form->activateWindow();
-        d->DBMemo1->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(d->form->activeControl(), d->DBMemo1);
         d->DBMemo1->setPlainText("CARGA FRIA");
-        QChar key = QLatin1Char('\r');
-        d->form->FormKeyPress(key);
-        EXPECT_TRUE(key.isNull());
-        EXPECT_NE(d->form->activeControl(), d->DBMemo1);
+        auto within = [&](QWidget* w) {
+            QWidget* a = d->form->activeControl();
+            return a && (a == w || w->isAncestorOf(a));
+        };
+        for (QWidget* w : std::initializer_list<QWidget*>{d->DBMemo1, d->grdCarga}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            d->PageControl1->setCurrentWidget(w == d->grdCarga ? d->TabSheet2 : d->TabSheet1);
+            w->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(within(w));
+            const int coluna = d->grdCarga->currentColumn();
+            QChar key = QLatin1Char('\r');
+            d->form->FormKeyPress(key);
+            EXPECT_TRUE(key.isNull());
+            EXPECT_FALSE(within(w));
+            EXPECT_EQ(d->grdCarga->currentColumn(), coluna);
+        }
         EXPECT_EQ(d->DBMemo1->toPlainText(), "CARGA FRIA");
     });
 }

@@ -28,7 +28,7 @@ INSERT INTO korva_ven.produto (sequencial_produto, codigo_material, codigo_unida
   (4, 30, 'UN', 'UN', 1.2, 1, 0.01, 1, 1);
 INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data) VALUES (1, 1, korva.sysdate());
 INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, situacao, sequencial_romaneio) VALUES
-  (1, 1, 'A', 1), (2, 1, 'A', 1), (3, 1, 'C', 1);
+  (1, 1, 'A', 1), (2, 1, 'A', 1), (3, 1, 'C', 1), (4, 1, NULL, 1);
 INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, tipo_unidade_medida, expedido, quantidade,
                                    quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario, modo_embarque) VALUES
   -- dispatched weight item weighed at 101 kg
@@ -37,8 +37,9 @@ INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, tipo_u
   (1, 2, 'U', 0, 10, 0, NULL, 10, 5, NULL),
   -- 25 units of the box product: 2 whole boxes and 5 units
   (2, 3, 'U', 0, 25, 0, NULL, 25, 1, NULL),
-  -- an order that is cancelled counts for nothing
-  (3, 1, 'P', 0, 1000, 0, NULL, 1000, 10, NULL);
+  -- an order that is cancelled counts for nothing, nor one without a status
+  (3, 1, 'P', 0, 1000, 0, NULL, 1000, 10, NULL),
+  (4, 1, 'P', 0, 500, 0, NULL, 500, 10, NULL);
 )SQL");
         core::LimpaClausulaIn(1);
         core::InsereClausulaIn(1, db::Value(1.0));

@@ -177,6 +177,8 @@ TEST_F(SafeTrace, AMissingLibraryOrEntryPointFailsTheSend)
          "Falha no envio do XML. Erro: DLLSafeTrace não localizada na raiz da aplicação! Por favor verifique."},
         {KORVA_SAFETRACE_SEM_ENVIO, "Falha no envio do XML. Erro: Falha na comunicação com o WebService Safe Trace "},
         {"libsafetrace.so", "Falha no envio do XML. Erro: DLLSafeTrace não localizada na raiz da aplicação! Por favor verifique."},
+        {KORVA_SAFETRACE_SEM_RESPOSTA, "Falha no envio do XML. Erro: Falha na comunicação com o WebService Safe Trace: "
+                                       "a biblioteca não respondeu."},
     };
     for (const auto& c : casos) {
         useLibrary(c.biblioteca);
@@ -190,7 +192,16 @@ TEST_F(SafeTrace, AMissingLibraryOrEntryPointFailsTheSend)
         EXPECT_EQ(situacao(), "P");
     }
     EXPECT_EQ(fake->requestCount(), 0);
-    EXPECT_EQ(scalar("SELECT count(*) FROM korva.notificacao"), "3");
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva.notificacao"), "4");
+}
+
+TEST_F(SafeTrace, TextsReachTheServiceInUtf8)
+{
+    admin("UPDATE korva_ven.produto SET descricao = 'AÇÉM BOVINO Ñ' WHERE sequencial_produto = 1");
+    auto fake = servico({"ok"});
+    EnviaSafeTrace(true, 1000, 1);
+    ASSERT_GE(fake->requestCount(), 1);
+    EXPECT_TRUE(fake->requests()[0].body.contains(QString("<nomeProduto>AÇÉM BOVINO Ñ</nomeProduto>").toUtf8()));
 }
 
 TEST_F(SafeTrace, MissingSettingsChangeNothing)
