@@ -118,6 +118,7 @@ private:
     void configuraPedidos();
     void habilitaPedidos();
     void mostraColunaExpedir();
+    void marcaPedidos(const std::function<int(int)>& valor);
     void marcarTodosPedidos(int valor);
     void inverterSelecaoPedidos();
     void removerPedidosMarcados(qint64 motivo);

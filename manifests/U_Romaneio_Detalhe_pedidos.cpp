@@ -164,24 +164,8 @@ void TF_Romaneio_Detalhe::atualizarPedidos()
 
 // --------------------------------------------------------------- ticks
 
-void TF_Romaneio_Detalhe::marcarTodosPedidos(int valor)
-{
-    if (!Q_Pedido->active() || Q_Pedido->isEmpty())
-        return;
-    const int atual = Q_Pedido->recNo();
-    Q_Pedido->disableControls();
-    auto volta = qScopeGuard([&] {
-        Q_Pedido->enableControls();
-        Q_Pedido->setRecNo(atual);
-    });
-    for (Q_Pedido->first(); !Q_Pedido->eof(); Q_Pedido->next()) {
-        Q_Pedido->edit();
-        Q_Pedido->fieldByName(QStringLiteral("MARCAR")).setAsInteger(valor);
-        Q_Pedido->post();
-    }
-}
-
-void TF_Romaneio_Detalhe::inverterSelecaoPedidos()
+// Every row's tick set from its present one, the current row kept.
+void TF_Romaneio_Detalhe::marcaPedidos(const std::function<int(int)>& valor)
 {
     if (!Q_Pedido->active() || Q_Pedido->isEmpty())
         return;
@@ -194,11 +178,13 @@ void TF_Romaneio_Detalhe::inverterSelecaoPedidos()
     for (Q_Pedido->first(); !Q_Pedido->eof(); Q_Pedido->next()) {
         db::Field& m = Q_Pedido->fieldByName(QStringLiteral("MARCAR"));
         Q_Pedido->edit();
-        m.setAsInteger(m.asInteger() == 1 ? 0 : 1);
+        m.setAsInteger(valor(m.asInteger()));
         Q_Pedido->post();
     }
 }
 
+void TF_Romaneio_Detalhe::marcarTodosPedidos(int valor) { marcaPedidos([valor](int) { return valor; }); }
+void TF_Romaneio_Detalhe::inverterSelecaoPedidos() { marcaPedidos([](int v) { return v == 1 ? 0 : 1; }); }
 void TF_Romaneio_Detalhe::b_SelecionarTodosClick() { marcarTodosPedidos(1); }
 void TF_Romaneio_Detalhe::b_DesmarcarTodosClick() { marcarTodosPedidos(0); }
 void TF_Romaneio_Detalhe::b_InverterSelecaoClick() { inverterSelecaoPedidos(); }

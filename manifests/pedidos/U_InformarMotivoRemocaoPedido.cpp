@@ -1,4 +1,5 @@
 #include "manifests/pedidos/U_InformarMotivoRemocaoPedido.h"
+#include "manifests/motivo_lista.h"
 #include "manifests/pedidos/pedidos_romaneio_sql.h"
 #include "platform/abort.h"
 #include "platform/ui/dialogs.h"
@@ -51,21 +52,12 @@ void TF_InformarMotivoRemocaoPedido::FormCreate()
 void TF_InformarMotivoRemocaoPedido::FormShow()
 {
     TF_Single_Form5::FormShow();
-    Q_MotivoRemocaoPedido->close();
-    Q_MotivoRemocaoPedido->open();
-    DBLKMotivo->clear();
-    for (Q_MotivoRemocaoPedido->first(); !Q_MotivoRemocaoPedido->eof(); Q_MotivoRemocaoPedido->next())
-        DBLKMotivo->addItem(Q_MotivoRemocaoPedido->fieldByName(QStringLiteral("DESCRICAO")).asString(),
-                            Q_MotivoRemocaoPedido->fieldByName(QStringLiteral("ID_MOTIVO_REMOCAO_ROM_PEDIDO")).asLargeInt());
-    DBLKMotivo->setCurrentIndex(-1);
+    listaMotivos(DBLKMotivo, *Q_MotivoRemocaoPedido, QStringLiteral("ID_MOTIVO_REMOCAO_ROM_PEDIDO"));
 }
 
 db::Value TF_InformarMotivoRemocaoPedido::motivoSelecionado() const
 {
-    const QVariant v = DBLKMotivo->currentData();
-    if (!v.isValid() || DBLKMotivo->currentText().trimmed().isEmpty())
-        return {};
-    return db::Value(qint64(v.toLongLong()));
+    return motivoEscolhido(DBLKMotivo);
 }
 
 void TF_InformarMotivoRemocaoPedido::B_OKClick()
