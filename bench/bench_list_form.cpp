@@ -1,5 +1,5 @@
-// Opening a list form on 100,000 rows: time to the first painted grid and the memory it
-// takes, beside the raw query time (libpq alone and the data layer's open), and paging
+// Opening a list form on 100,000 rows: time to the first painted grid beside the raw
+// replay of the statements it sent (pair by pair), the memory it takes, and paging
 // through the whole grid.
 //
 //   scripts/bench bench_list_form
@@ -7,6 +7,7 @@
 // Runs against the benchmark database (KORVA_* variables as scripts/bench sets them) as the
 // application login with its role enabled; the rows are a temporary table of the session.
 #include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
 #include "core/framework/C_EntryGrid2.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -17,7 +18,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
-#include <benchmark/benchmark.h>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -32,15 +34,9 @@ const QString kSql = QStringLiteral(
 db::Database* database()
 {
     static db::Database* d = [] {
-        auto env = [](const char* name, const char* fallback) {
-            const QByteArray v = qgetenv(name);
-            return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
-        };
         auto* db = new db::Database(QStringLiteral("Data_Base"));
         db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
-        db->open(QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
-                     .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
-                          env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", "")));
+        db->open(bench::conninfo());
         db->exec(QStringLiteral(
             "CREATE TEMP TABLE bench_lista AS "
             "SELECT g::numeric AS codigo, 'CLIENTE ' || g AS nome, round((g % 997) * 1.37, 2) AS valor, "
@@ -90,76 +86,7 @@ void paint(QWidget* w)
     w->render(&p);
 }
 
-void BM_RawQueryLibpq(benchmark::State& state)
-{
-    PGconn* conn = database()->handle();
-    for (auto _ : state) {
-        PGresult* r = PQexec(conn, kSql.toUtf8().constData());
-        benchmark::DoNotOptimize(PQntuples(r));
-        PQclear(r);
-    }
-    state.counters["rows"] = kRows;
-}
-
-void BM_RawQueryDataLayer(benchmark::State& state)
-{
-    database();
-    for (auto _ : state) {
-        db::Query q(nullptr, QStringLiteral("Data_Base"));
-        q.setSqlText(kSql);
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-    }
-    state.counters["rows"] = kRows;
-}
-
-void BM_ListFormFirstPaint(benchmark::State& state)
-{
-    database();
-    // Growth of the resident set at the first opening (later openings reuse the freed memory).
-    static long growth = -1;
-    for (auto _ : state) {
-        long before = residentKb();
-        ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
-        list->show();        // rights, open of the main query
-        paint(list.get());   // the first painted grid
-        if (growth < 0)
-            growth = residentKb() - before;
-        if (list->Q_Lista->recordCount() != kRows)
-            state.SkipWithError("wrong row count (is the host schema loaded?)");
-        state.PauseTiming();
-        list.reset();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = kRows;
-    state.counters["rss_growth_kb"] = double(growth);
-}
-
-void BM_ListFormPageThroughAllRows(benchmark::State& state)
-{
-    database();
-    ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
-    list->show();
-    paint(list.get());
-    QScrollBar* bar = list->DBGrid1->verticalScrollBar();
-    const int pages = 200;
-    for (auto _ : state) {
-        for (int i = 0; i <= pages; ++i) {
-            bar->setValue(int(qint64(bar->maximum()) * i / pages));
-            paint(list->DBGrid1->viewport());
-        }
-    }
-    state.counters["pages"] = pages + 1;
-    state.counters["rows"] = kRows;
-}
-
 } // namespace
-
-BENCHMARK(BM_RawQueryLibpq)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawQueryDataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFormFirstPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFormPageThroughAllRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -168,10 +95,49 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A failure is recorded, never shown in a box that waits for a click.
     ui::ScopedScriptedDialogs dialogs;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    db::Database& db = *database();
+
+    // The list form opened and painted, against the raw replay of the statements it sent.
+    auto open = [] {
+        ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
+        list->show();        // rights, open of the main query
+        paint(list.get());   // the first painted grid
+        if (list->Q_Lista->recordCount() != kRows) {
+            std::fprintf(stderr, "bench_list_form: wrong row count (is the host schema loaded?)\n");
+            std::exit(1);
+        }
+        list.reset();
+        QApplication::processEvents();
+    };
+    const long before = residentKb();
+    std::vector<bench::RawStatement> statements;
+    {
+        bench::StatementRecorder rec(db);
+        rec.start();
+        open();
+        statements = rec.stop();
+    }
+    std::printf("rows: %d; the first opening grew the resident set by %ld kB; %zu statements\n", kRows,
+                residentKb() - before, statements.size());
+    bench::comparePairs(QStringLiteral("list_form_first_paint_100000_rows"), open,
+                        [&] { bench::replayRaw(db.handle(), statements); });
+
+    // Paging through the whole grid reads no statement: plain time per page.
+    ui::FormPtr<BenchList> list(ui::Form::create<BenchList>());
+    list->show();
+    paint(list.get());
+    QScrollBar* bar = list->DBGrid1->verticalScrollBar();
+    const int pages = 200;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i <= pages; ++i) {
+        bar->setValue(int(qint64(bar->maximum()) * i / pages));
+        paint(list->DBGrid1->viewport());
+    }
+    std::printf("paging through %d rows in %d pages: %.2f ms a page (no statements)\n", kRows, pages + 1,
+                double(clock.nsecsElapsed()) / 1e6 / (pages + 1));
+    list.reset();
     for (const QString& t : dialogs.texts())
-        fprintf(stderr, "message: %s\n", qPrintable(t));
+        std::fprintf(stderr, "message: %s\n", qPrintable(t));
     return dialogs.shown.empty() ? 0 : 1;
 }

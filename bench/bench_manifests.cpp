@@ -92,6 +92,17 @@ void listar()
             (void)grid->queryModel()->data(grid->queryModel()->index(row, c), Qt::DisplayRole);
 }
 
+// The first day of the latest `rows` active manifests of the company: a list from there to
+// the last day reads about that many rows on a database of any size.
+QDate firstDayOfLatest(int rows)
+{
+    return g_db->scalar(QStringLiteral("SELECT data FROM korva_ven.romaneio WHERE codigo_empresa = :E AND situacao = 'A'"
+                                       " AND sequencial_romaneio < 99000000 ORDER BY data DESC OFFSET :N LIMIT 1"),
+                        {{QStringLiteral("E"), db::Value(kEmpresa)}, {QStringLiteral("N"), db::Value(rows - 1)}})
+        .toDateTime()
+        .date();
+}
+
 QDate lastDay()
 {
     return g_db->scalar(QStringLiteral("SELECT max(data) FROM korva_ven.romaneio WHERE codigo_empresa = :E AND situacao = 'A'"
@@ -130,15 +141,19 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     ctl<QRadioButton>("RB_Ativos")->setChecked(true);
 
-    filter(from, to, 0);
-    listar();
-    std::printf("month list: %d manifests\n", romaneioQuery().recordCount());
-    compare("manifest_list_month", listar);
-
-    filter(day, day, 0);
-    listar();
-    std::printf("day list: %d manifests\n", romaneioQuery().recordCount());
-    compare("manifest_list_day", listar);
+    // The month and the day as the users ask for them (rows grow with the database), then
+    // lists of a fixed number of rows, which the flatness run compares across sizes.
+    const auto list = [&](const char* name, const QDate& a, const QDate& b, bool rowsInName) {
+        filter(a, b, 0);
+        listar();
+        const int rows = romaneioQuery().recordCount();
+        const QByteArray op = rowsInName ? QByteArray(name) + "_" + QByteArray::number(rows) + "_rows" : QByteArray(name);
+        compare(op.constData(), listar);
+    };
+    list("manifest_list_month", from, to, true);
+    list("manifest_list_day", day, day, true);
+    list("manifest_list_about_200_rows", firstDayOfLatest(200), day, false);
+    list("manifest_list_about_20_rows", firstDayOfLatest(20), day, false);
 
     // The detail of the manifest of 200 orders, opened from the list and closed again.
     filter(QDate(2000, 1, 1), QDate(2100, 1, 1), kRomaneio200);

@@ -4,6 +4,7 @@
 // same connection. The two alternate pair by pair; the orders are taken off again (untimed)
 // after each run. Prints the median ratio, its spread and the time per order.
 #include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "manifests/carga/carga_listas_sql.h"
@@ -198,23 +199,11 @@ int main(int argc, char** argv)
             return 1;
         }
         const int pairs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
-        std::vector<double> screen, raw, ratio;
-        screenRun(db);   // warm-up
-        undo(db);
-        for (int i = 0; i < pairs; ++i) {
-            screen.push_back(screenRun(db));
-            undo(db);
-            raw.push_back(rawRun(db));
-            undo(db);
-            ratio.push_back(screen.back() / raw.back());
-        }
-        std::vector<double> sr = ratio;
-        std::sort(sr.begin(), sr.end());
-        std::printf("load assembly, 100 orders added (overdue check on), load and totals read again, %d pairs\n", pairs);
-        std::printf("screen: median %.1f ms (%.2f ms per order); raw: median %.1f ms (%.2f ms per order)\n",
-                    median(screen) * 1e3, median(screen) * 10, median(raw) * 1e3, median(raw) * 10);
-        std::printf("ratio screen/raw: median %.2fx, spread %.2fx .. %.2fx (quartiles %.2fx .. %.2fx)\n", median(ratio),
-                    sr.front(), sr.back(), sr[sr.size() / 4], sr[sr.size() * 3 / 4]);
+        std::printf("load assembly, 100 orders added (overdue check on), load and totals read again\n");
+        const bench::Comparison cmp = bench::comparePairs(
+            QStringLiteral("load_assembly_100_orders"), [&] { screenRun(db); }, [&] { rawRun(db); }, 1.3, 0, pairs, 1,
+            [&] { undo(db); });
+        std::printf("screen: %.2f ms per order; raw: %.2f ms per order\n", cmp.screenMs / 100, cmp.rawMs / 100);
         std::printf("goal: at most 1.3x the raw time and under 2 ms per order\n");
         // The lists of the screen on the volume database (median of five openings each).
         auto lista = [&](const char* nome, const QStringList& sql) {

@@ -60,21 +60,27 @@ size_t heapInUse()
 }
 
 Comparison comparePairs(const QString& name, const std::function<void()>& screen, const std::function<void()>& raw,
-                        double goalRatio, double goalMs, int pairs, int warmup)
+                        double goalRatio, double goalMs, int pairs, int warmup, const std::function<void()>& reset)
 {
+    auto run = [&reset](const std::function<void()>& fn) {
+        const double ms = timeMs(fn);
+        if (reset)
+            reset();
+        return ms;
+    };
     for (int i = 0; i < warmup; ++i) {
-        screen();
-        raw();
+        run(screen);
+        run(raw);
     }
     std::vector<double> s, r, ratio;
     for (int i = 0; i < pairs; ++i) {
         double a, b;
         if (i % 2 == 0) {
-            a = timeMs(screen);
-            b = timeMs(raw);
+            a = run(screen);
+            b = run(raw);
         } else {
-            b = timeMs(raw);
-            a = timeMs(screen);
+            b = run(raw);
+            a = run(screen);
         }
         s.push_back(a);
         r.push_back(b);

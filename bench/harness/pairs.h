@@ -27,8 +27,10 @@ struct Comparison {
 // with the goals it misses, and a line for scripts (flatness):
 //   RESULT <name> screen_ms=12.31 raw_ms=10.20 ratio=1.21 p10=1.12 p90=1.30
 // goalMs 0: no time goal (batch operations); goalRatio 0: no ratio goal.
+// reset, when given, runs unmeasured after every run of either side (operations that write).
 Comparison comparePairs(const QString& name, const std::function<void()>& screen, const std::function<void()>& raw,
-                        double goalRatio = 1.3, double goalMs = 100, int pairs = pairCount(), int warmup = 3);
+                        double goalRatio = 1.3, double goalMs = 100, int pairs = pairCount(), int warmup = 3,
+                        const std::function<void()>& reset = {});
 
 // One statement as the server received it: the text ($n form) and its values as text.
 struct RawStatement {

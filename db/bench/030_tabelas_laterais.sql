@@ -31,13 +31,14 @@ SELECT r.sequencial_romaneio, 1, r.codigo_empresa, r.placa_veiculo, 'MS', r.codi
 UPDATE korva_ven.romaneio SET id_pesagem = sequencial_romaneio WHERE sequencial_romaneio % 3 = 0;
 SELECT setval('korva_pec.sq_pesagem', (SELECT max(id_pesagem) FROM korva_pec.pesagem)::bigint);
 
--- Company 2 exports; one in fifty of its orders has a container.
+-- Company 2 exports; one in fifty of its orders has a container (order numbers 3 mod 25 fall on
+-- its manifests half of the time).
 INSERT INTO korva_ven.parametro_exportacao (codigo_empresa) VALUES (2);
 INSERT INTO korva_ven.container (id_container, codigo_empresa, sequencial_pedido, numero_container, lacre, lacre_sif)
 SELECT p.sequencial_pedido, p.codigo_empresa, p.sequencial_pedido, 'CONT' || lpad(p.sequencial_pedido::text, 9, '0'),
        'L' || p.sequencial_pedido, 'SIF' || p.sequencial_pedido
   FROM korva_ven.pedido p
- WHERE p.codigo_empresa = 2 AND p.sequencial_pedido % 50 = 2;
+ WHERE p.codigo_empresa = 2 AND p.sequencial_pedido % 25 = 3;
 SELECT setval('korva_ven.sq_container', (SELECT coalesce(max(id_container), 1) FROM korva_ven.container)::bigint);
 
 -- Re-deliveries: the order came back from its manifest and goes out again on a later one.

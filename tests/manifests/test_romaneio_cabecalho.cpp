@@ -223,3 +223,73 @@ TEST_F(HeaderLookupTest, TransshipmentManifestSavesWithItsDeliverySector)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// The weighing search lists the company's weighings of the last three days with a tare, not
+// cancelled; with a vehicle only those of the row's plate (and state); a quote in the plate
+// stays a quote.
+TEST_F(HeaderLookupTest, WeighingAndMasterSearchLists)
+{
+    admin("INSERT INTO korva_pec.pesagem (id_pesagem, id_categoria_pesagem, codigo_empresa, placa, uf_placa, tara, "
+          "data_criacao) VALUES (9, 1, 1, 'OLD0001', 'SC', 9000, korva.sysdate() - interval '5 days'), "
+          "(10, 1, 2, 'QQQ1234', 'PR', 9000, korva.sysdate())");
+    auto ids = [&](const QString& sql) {
+        db::Query q;
+        q.setSqlText(sql);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName("Pesagem").asString();
+        return out;
+    };
+    EXPECT_EQ(ids(manifests::pesquisaPesagemSql(1, {}, {}, false)), QStringList({"7", "2", "1"}));
+    EXPECT_EQ(ids(manifests::pesquisaPesagemSql(1, "QQQ1234", "PR", true)), QStringList({"7"}));
+    EXPECT_EQ(ids(manifests::pesquisaPesagemSql(1, "QQQ1234", "", true)), QStringList({"7"}));
+    EXPECT_TRUE(ids(manifests::pesquisaPesagemSql(1, "X' OR '1'='1", "", true)).isEmpty());
+
+    // The master search never lists the manifest itself.
+    admin("INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, tipo) VALUES (1, 'CA');"
+          "INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'VENDA');"
+          "INSERT INTO korva_ven.produto (sequencial_produto) VALUES (1);");
+    const int outro = addManifest("placa_veiculo, uf_placa, numero_lacre", "'BBB2222', 'SC', 'L2'");
+    for (int m : {n, outro}) {
+        const QString p = scalar(QString("INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, situacao, "
+                                         "sequencial_romaneio, id_especie_cobranca, sequencial_categoria_pedido) VALUES "
+                                         "(1, 1, 'A', %1, 1, 1) RETURNING sequencial_pedido").arg(m));
+        admin(QString("INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, quantidade_faturar) "
+                      "VALUES (%1, 1, 5)").arg(p));
+    }
+    db::Query q;
+    q.setSqlText(manifests::pesquisaMestreSql(1, today, n));
+    q.open();
+    QStringList nums;
+    for (q.first(); !q.eof(); q.next())
+        nums << q.field(0).asString();
+    EXPECT_EQ(nums, QStringList({QString::number(outro)}));
+    EXPECT_TRUE(manifests::leMestre(1, today, n).found) << "typed, the own number qualifies as a candidate";
+}
+
+} // namespace korva::test
+
+namespace korva::test {
+
+TEST_F(HeaderLookupTest, WarehouseSearchFollowsTheDispatchPlace)
+{
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        auto* b = d->c<QToolButton>("B_Armazem");
+        EXPECT_FALSE(b->isEnabled()) << "Local";
+        d->c<QRadioButton>("cxDBRGLocalExpedicao_A")->click();
+        EXPECT_TRUE(b->isEnabled());
+        auto* e = d->c<ui::DBEdit>("DBELocalExpedicao");
+        e->setFocus();
+        type(e, "1");
+        EXPECT_EQ(value("NOME_ARMAZEM"), "ARMAZEM DO PORTO");
+        d->c<QRadioButton>("cxDBRGLocalExpedicao_L")->click();
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(value("NOME_ARMAZEM"), "");
+        L().Q_Romaneio->cancel();
+    });
+}
+
+} // namespace korva::test
