@@ -207,7 +207,7 @@ void TF_Romaneio_Detalhe::B_DetalhesCargaClick()
     c.company = lista_->empresaSelecionada().codigo;
     const db::Field& regiao = Q_Pedido->fieldByName(QStringLiteral("SQ_REGIAO_VENDA_PEDIDO"));
     c.salesRegion = regiao.isNull() ? 0 : regiao.asLargeInt();
-    c.issueDate = Q_Pedido->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime().date();
+    c.issueDate = Q_Pedido->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime();
     oe.consultOrder(c);
 }
 

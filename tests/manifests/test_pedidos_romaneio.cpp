@@ -469,7 +469,7 @@ TEST_F(CargaPedidosTest, DetalhesOpensTheCurrentOrderThroughOrderEntry)
     EXPECT_EQ(asked[0].order, p);
     EXPECT_EQ(asked[0].company, 1);
     EXPECT_EQ(asked[0].salesRegion, 7);
-    EXPECT_EQ(asked[0].issueDate, QDate(2026, 3, 4));
+    EXPECT_EQ(asked[0].issueDate, QDateTime(QDate(2026, 3, 4), QTime(15, 30)));   // the order list drops the time
 }
 
 TEST_F(CargaPedidosTest, DetalhesRefusesAnEmptyLoad)
