@@ -366,6 +366,7 @@ void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
     DBELocalExpedicao->setEnabled(l.armazemHabilitado);
     setBase(DBELocalExpedicao, fundo(l.fundo));
     atualizaBotoesArquivo();
+    mostraColunaExpedir();   // the orders' own dispatch place, for "Ambos"
 }
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)

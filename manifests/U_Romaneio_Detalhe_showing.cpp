@@ -100,7 +100,9 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     cmbUF->setEnabled(e.placaHabilitada);
     chk_Transbordo->setEnabled(e.transbordoHabilitado && transbordoOferecido());
 
+    grdCarga->setReadOnly(e.datasSomenteLeitura);
     Q_Pedido->open();
+    habilitaPedidos();
     reopenPeso();
     comparePesagem();
     if (e.aplicaFrete)
