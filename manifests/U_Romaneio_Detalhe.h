@@ -166,6 +166,8 @@ private:
     std::optional<DetalheAjustes> ajustesLidos_;   // read by the list for the coming showing
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
+    mutable std::optional<bool> campoSetor_;
+    bool arranjoFeito_ = false;                 // the orders grid's columns were arranged once   // the form has a field for the delivery sector
 
     QFrame* Panel1;
     QLabel* DBText3;
