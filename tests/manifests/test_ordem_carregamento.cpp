@@ -287,4 +287,85 @@ TEST(OrdemCarregamentoRules, ReportBlockAndRepeatedPositions)
     EXPECT_EQ(textoOrdem(2.5), "2,5");
 }
 
+// The editor's value, value to invoice and gross weight of each order against the host's
+// functions and the weight of the order's items one by one, over items sold by the unit,
+// by weight and by KG, dispatched, discounted, with null quantities and prices, without a
+// product, and an order without items.
+TEST_F(OrdemCarregamentoTest, ValuesAndWeightMatchTheHostFunctionsOrderByOrder)
+{
+    admin("INSERT INTO korva_ven.produto (sequencial_produto, codigo_unidade_medida, codigo_unidade_peso, peso_bruto,"
+          " quantidade_embalagem) VALUES (901, 'CX', NULL, 12.6, 6), (902, 'UN', 'KG', 1.35, 1),"
+          " (903, 'KG', NULL, NULL, 0), (904, 'PC', NULL, 7, NULL)");
+    struct Item {
+        const char* produto;
+        const char* tipo;
+        const char* quantidade;
+        const char* faturar;
+        const char* expedido;
+        const char* unitario;
+        const char* desconto;
+    };
+    struct Caso {
+        int cliente;
+        const char* descontos;   // promotional, granted, special
+        std::vector<Item> itens;
+    };
+    const std::vector<Caso> casos{
+        {11, "0, 0, 0", {{"901", "'U'", "5", "5", "NULL", "10.555", "0"}, {"904", "'U'", "3", "2", "NULL", "4.1", "12.5"}}},
+        {12, "2.5, 1, 0.75", {{"902", "'P'", "3.457", "3.2", "3.3", "18.9", "5"}, {"902", "'U'", "4", "4", "4", "7.77", "0"}}},
+        {13, "NULL, 3, NULL", {{"903", "'U'", "NULL", "NULL", "NULL", "9.99", "NULL"}, {"901", "NULL", "2", "NULL", "2", "NULL", "10"}}},
+        {11, "1, 0, 0", {{"999", "'U'", "7", "7", "NULL", "3.333", "0"}, {"903", "'P'", "1.234", "1.111", "1.2", "20", "1"}}},
+        {12, "0, 0, 0", {}},
+    };
+    std::vector<int> pedidos;
+    for (const Caso& c : casos) {
+        const int p = pedido(c.cliente, "0");
+        pedidos.push_back(p);
+        admin(QString("UPDATE korva_ven.pedido SET (desconto_promocional, desconto_concedido, desconto_especial) = (%1)"
+                      " WHERE sequencial_pedido = %2").arg(c.descontos).arg(p));
+        for (const Item& i : c.itens)
+            admin(QString("INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, tipo_unidade_medida,"
+                          " quantidade, quantidade_faturar, quantidade_expedido, valor_unitario, desconto)"
+                          " VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                      .arg(p).arg(i.produto, i.tipo, i.quantidade, i.faturar, i.expedido, i.unitario, i.desconto));
+    }
+    open();
+    db::Query* q = f->Q_Pedido_Romaneio;
+    ASSERT_EQ(q->recordCount(), int(casos.size()));
+    for (int p : pedidos) {
+        SCOPED_TRACE(p);
+        const QStringList esperado =
+            scalar(QString("SELECT CONCAT_WS('|',"
+                           " V - V * COALESCE(DESCONTO_PROMOCIONAL, 0) / 100 - V * COALESCE(DESCONTO_CONCEDIDO, 0) / 100"
+                           "   - V * COALESCE(DESCONTO_ESPECIAL, 0) / 100,"
+                           " F - F * COALESCE(DESCONTO_PROMOCIONAL, 0) / 100 - F * COALESCE(DESCONTO_CONCEDIDO, 0) / 100"
+                           "   - F * COALESCE(DESCONTO_ESPECIAL, 0) / 100, W)"
+                           " FROM (SELECT P.*, korva_ven.valor_pedido(P.sequencial_pedido) V,"
+                           "              korva_ven.valor_pedido_faturar(P.sequencial_pedido) F,"
+                           "              (SELECT COALESCE(SUM(CASE WHEN I.tipo_unidade_medida = 'P'"
+                           "                                        THEN COALESCE(I.quantidade_faturar, 0)"
+                           "                                        WHEN COALESCE(PR.codigo_unidade_peso,"
+                           "                                                      PR.codigo_unidade_medida) = 'KG'"
+                           "                                        THEN COALESCE(PR.peso_bruto, 0) * COALESCE(I.quantidade_faturar, 0)"
+                           "                                        ELSE COALESCE(PR.peso_bruto, 0)"
+                           "                                             / COALESCE(NULLIF(PR.quantidade_embalagem, 0), 1)"
+                           "                                             * COALESCE(I.quantidade_faturar, 0) END), 0)"
+                           "                 FROM korva_ven.item_pedido I"
+                           "                 JOIN korva_ven.produto PR ON PR.sequencial_produto = I.sequencial_produto"
+                           "                WHERE I.sequencial_pedido = P.sequencial_pedido) W"
+                           "         FROM korva_ven.pedido P WHERE P.sequencial_pedido = %1) X")
+                       .arg(p))
+                .split('|');
+        ASSERT_EQ(esperado.size(), 3);
+        ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", {db::Value(qint64(p))}));
+        EXPECT_EQ(q->fieldByName("VALOR_TOTAL").value().toDouble(), esperado[0].toDouble());
+        EXPECT_EQ(q->fieldByName("VALOR_TOTAL_FATURAR").value().toDouble(), esperado[1].toDouble());
+        EXPECT_EQ(q->fieldByName("PESO_BRUTO").value().toDouble(), esperado[2].toDouble());
+    }
+    // The fixture has values and weights to compare at all.
+    EXPECT_NE(scalar(QString("SELECT korva_ven.valor_pedido(%1) * korva_ven.valor_pedido_faturar(%2)")
+                         .arg(pedidos[1]).arg(pedidos[3])),
+              "0");
+}
+
 } // namespace korva::test
