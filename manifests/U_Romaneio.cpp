@@ -4,6 +4,8 @@
 #include "core/shared_routines.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio_Detalhe.h"
+#include "manifests/planejamento/U_Romaneio_Planejamento.h"
+#include "manifests/planejamento/planejamento_rules.h"
 #include "manifests/romaneio_cancel.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_record.h"
@@ -91,6 +93,8 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
     auto* page = new QVBoxLayout(TabRomaneios);
     buildFilters(page);
     buildGrid(page);
+    TabPlanejamento = new TF_Romaneio_Planejamento(PageControl1, [this] { return codigoEmpresa().toInt64(); });
+    PageControl1->addTab(TabPlanejamento, QStringLiteral("Planejamento do Dia"));
     wireHandlers();
 }
 
@@ -194,6 +198,8 @@ void TF_Romaneio::wireHandlers()
     ui::onClick(RB_Cancelados, [this] { B_LocalizaClick(); });
     connect(combo_empresas, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { ui::guarded(this, [this] { combo_empresasCloseUp(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
     connect(grdRomaneio, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { B_Altera->click(); });
     // F3 in the number edit runs the number search.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), NumEdit1, nullptr, nullptr, Qt::WidgetShortcut);
@@ -316,6 +322,40 @@ void TF_Romaneio::combo_empresasCloseUp()
 void TF_Romaneio::B_LocalizaClick()
 {
     reopenList();
+    if (planejamentoVisivel())
+        TabPlanejamento->B_LocalizaClick();
+}
+
+bool TF_Romaneio::planejamentoVisivel() const
+{
+    return PageControl1->currentWidget() == TabPlanejamento;
+}
+
+void TF_Romaneio::PageControl1Change()
+{
+    if (planejamentoVisivel())
+        TabPlanejamento->PageControl1Change();
+}
+
+// With the planning tab showing, the list is brought to the planned manifest selected there.
+void TF_Romaneio::LocalizaRomaneioPlanejado()
+{
+    if (!planejamentoVisivel())
+        return;
+    const auto planejado = TabPlanejamento->romaneioPlanejado();
+    if (!planejado) {
+        ui::error(planejamento::selecioneRomaneioOperacao);
+        abortAction();
+    }
+    const planejamento::Periodo p =
+        planejamento::alargaPeriodo({DataInicial->date(), DataFinal->date()}, planejado->data);
+    DataInicial->setDate(p.inicial);
+    DataFinal->setDate(p.final_);
+    reopenList();
+    if (!Q_Romaneio->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(planejado->numero)})) {
+        ui::error(planejamento::romaneioNaoLocalizado);
+        abortAction();
+    }
 }
 
 void TF_Romaneio::b_RomaneioClick()
@@ -395,6 +435,7 @@ void TF_Romaneio::B_NovoClick()
 void TF_Romaneio::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
+    LocalizaRomaneioPlanejado();
     if (Q_Romaneio->isEmpty())
         return;
     abertura_ = Abertura::Altera;
@@ -421,6 +462,7 @@ void TF_Romaneio::refuseLinked(qint64 numero)
 
 void TF_Romaneio::B_ExcluiClick()
 {
+    LocalizaRomaneioPlanejado();
     if (Q_Romaneio->isEmpty()) {
         ui::error(QStringLiteral("Selecione um registro para Cancelar!"));
         abortAction();

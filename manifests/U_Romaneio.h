@@ -24,6 +24,7 @@ class DataSource;
 namespace korva::manifests {
 
 class TF_Romaneio_Detalhe;
+class TF_Romaneio_Planejamento;
 
 class TF_Romaneio : public framework::TF_EntryGrid2, public RomaneioLista {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     void Q_RomaneioBeforePost();
     void Q_RomaneioBeforeDelete();
     void Q_RomaneioAfterOpen();
+    void PageControl1Change();
 
     // Opens the workbench on one manifest (company, day and number) for viewing.
     void setPreset(const RomaneioPreset& preset);
@@ -74,6 +76,8 @@ private:
     void selectEmpresa(const db::Value& codigo);
     void applyCompanyColumns();
     [[noreturn]] void refuseLinked(qint64 numero);
+    bool planejamentoVisivel() const;
+    void LocalizaRomaneioPlanejado();
     AberturaDetalhe leAbertura();
 
     db::Query* Q_Romaneio;
@@ -83,6 +87,7 @@ private:
     QComboBox* combo_empresas;
     QTabWidget* PageControl1;
     QWidget* TabRomaneios;
+    TF_Romaneio_Planejamento* TabPlanejamento;
     QDateEdit* DataInicial;
     QDateEdit* DataFinal;
     framework::TNumEdit* NumEdit1;

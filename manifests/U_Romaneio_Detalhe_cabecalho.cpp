@@ -12,6 +12,7 @@
 #include "platform/ui/field_controls.h"
 #include "platform/ui/guard.h"
 #include <QEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -34,6 +35,21 @@ public:
 
 private:
     std::function<void()> fn_;
+};
+
+// Keeps a button enabled exactly while its edit is.
+class SegueHabilitado : public QObject {
+public:
+    SegueHabilitado(QWidget* edit, QWidget* botao) : QObject(edit), botao_(botao) { botao->setEnabled(edit->isEnabled()); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange && botao_)
+            botao_->setEnabled(static_cast<QWidget*>(o)->isEnabled());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> botao_;
 };
 
 } // namespace
@@ -118,6 +134,9 @@ void TF_Romaneio_Detalhe::wirePesquisas()
     exit("DBEdit13", [this] { DBEdit13Exit(); });
     exit("edtPedidoCTe", [this] { edtPedidoCTeExit(); });
     exit("DBELocalExpedicao", [this] { DBELocalExpedicaoExit(); });
+    // The warehouse search is offered while the warehouse can be typed (dispatch place not "Local").
+    DBELocalExpedicao->installEventFilter(
+        new SegueHabilitado(DBELocalExpedicao, findChild<QToolButton*>(QStringLiteral("B_Armazem"))));
     DBEdit4->installEventFilter(new AoEntrar(DBEdit4, [this] {
         veiculoAoEntrar_ = row().active() && !row().isEmpty() ? chave(fld("CODIGO_VEICULO")) : db::Value();
     }));

@@ -2,7 +2,6 @@
 // What the manifest dialogs use of the order list while it stays open behind them.
 // The manifests declare it; the library installs the order list's implementation at
 // start-up, so that the manifests never include the order screens.
-#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -14,7 +13,7 @@ struct OrderConsultation {
     qint64 company = 0;       // the company chosen in the manifest list
     qint64 order = 0;         // SEQUENCIAL_PEDIDO
     qint64 salesRegion = 0;   // the order's sales region
-    QDate issueDate;          // the order's issue date
+    QDateTime issueDate;      // the order's issue date (DATA_EMISSAO as stored)
 };
 
 struct OrderEntryServices {

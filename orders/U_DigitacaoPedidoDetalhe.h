@@ -106,6 +106,7 @@ private:
     void ajustaObservacoes();
     // The order is shown without edit state (a consultation or a user without the change right).
     bool somenteLeitura() const;
+    QString calculoFaturamento_, formaFaturamento_;
 };
 
 extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;

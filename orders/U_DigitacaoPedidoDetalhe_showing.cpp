@@ -66,6 +66,17 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     };
     const bool inserindo = mt.state() == db::DataSetState::Insert;
     const bool editando = mt.state() == db::DataSetState::Edit;
+    // Settings, parameters, flags and client of this opening, read once.
+    db::Query ab;
+    ab.setSql(detalhe::sql::abertura());
+    ab.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(v("CODIGO_EMPRESA"));
+    ab.paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(v("CODIGO_CLIENTE"));
+    ab.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(v("SEQUENCIAL_PEDIDO"));
+    ab.open();
+    auto a = [&ab](const char* f) { return ab.fieldByName(QString::fromLatin1(f)).value(); };
+    calculoFaturamento_ = a("CALCULO_FATURAMENTO").toString();
+    formaFaturamento_ = a("FORMA_FATURAMENTO").toString();
+    v_codigo_pais_empresa = a("CODIGO_PAIS_EMPRESA").toDouble();
     // 4. The memos of the order (a blank row for a new order), in edit state.
     l.Q_Observacoes->close();
     l.Q_Observacoes->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(v("SEQUENCIAL_PEDIDO"));
@@ -85,30 +96,20 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
         v("TIPO_QTDE_NEGOCIADA").toString() == QStringLiteral("I") && v("VARIACAO_UNIDADE_VENDIDA").toInt() == 1;
     // 8. The client's state, read by the record's client key.
     if (!inserindo) {
-        Q_Cliente->close();
-        Q_Cliente->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(v("CODIGO_CLIENTE"));
-        Q_Cliente->open();
-        vUf_Cliente = Q_Cliente->isEmpty() ? QString() : Q_Cliente->fieldByName(QStringLiteral("UF")).asString();
-        vExigeInfPedidoCompraXML =
-            Q_Cliente->isEmpty() ? 0 : Q_Cliente->fieldByName(QStringLiteral("EXIGE_INF_PEDIDO_COMPRA_XML")).asInteger();
+        vUf_Cliente = a("UF").toString();
+        vExigeInfPedidoCompraXML = a("EXIGE_INF_PEDIDO_COMPRA_XML").toInt();
         PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), vUf_Cliente == QStringLiteral("EX"));
     }
     ajustaObservacoes();                                   // 12
     // 13. Company parameters of the record's company.
-    const QString empresa = v("CODIGO_EMPRESA").toString();
-    vFiltroCategoriaVenda = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("FILTRO_CATEGORIA_PEDIDO"),
-                                             QStringLiteral("CODIGO_EMPRESA"), QString(), empresa).toInt();
-    vFiltro_digitacao_pedido = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("FILTRO_DIGITACAO_PEDIDO"),
-                                                QStringLiteral("CODIGO_EMPRESA"), QString(), empresa).toString();
-    vCota_Estoque_Segmentar = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("COTA_ESTOQUE_SEGMENTAR"),
-                                               QStringLiteral("CODIGO_EMPRESA"), QString(), empresa).toString();
+    vFiltroCategoriaVenda = a("FILTRO_CATEGORIA_PEDIDO").toInt();
+    vFiltro_digitacao_pedido = a("FILTRO_DIGITACAO_PEDIDO").toString();
+    vCota_Estoque_Segmentar = a("COTA_ESTOQUE_SEGMENTAR").toString();
     Panel_EquipeVenda->setVisible(vFiltro_digitacao_pedido == QStringLiteral("E"));
     FirstTabField = Panel_EquipeVenda->isVisibleTo(this) ? static_cast<QWidget*>(dbEquipeVenda) : DBEdit1;
     // 14.
-    limite_itens_pedido = core::LeConfiguracao(QStringLiteral("limite_itens_pedido")).toInt();
-    vUtilizaReplicacaoDados = core::LeConfiguracao(QStringLiteral("utiliza_replicacao_dados"));
-    if (vUtilizaReplicacaoDados.isNull())
-        vUtilizaReplicacaoDados = db::Value(0);
+    limite_itens_pedido = a("LIMITE_ITENS_PEDIDO").toInt();
+    vUtilizaReplicacaoDados = a("UTILIZA_REPLICACAO_DADOS");
     vUtilizaLimiteCreditoRpl = l.Q_Parametros->active() && !l.Q_Parametros->isEmpty()
                                    ? l.Q_Parametros->fieldByName(QStringLiteral("UTILIZA_LIMITE_CREDITO_RPL")).value()
                                    : db::Value();
@@ -141,15 +142,8 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     AdrockDBDateTimeEdit1->setEnabled(CheckBox1->isChecked());
     btnHabilitaPedido->setEnabled(v("SITUACAO_SINTEGRA").toString() == QStringLiteral("N"));   // 24
     // 25. Freight controls for users who may see them.
-    {
-        db::Query q;
-        q.setSql(detalhe::sql::visualizaFrete());
-        q.paramByName(QStringLiteral("USUARIO")).setAsString(core::RetornaUsuario());
-        q.open();
-        const bool vefrete = !q.isEmpty() && q.field(0).asInteger() == 1;
-        pnFrete->setVisible(parametro(l.Q_Parametros, "UTILIZA_FRETE_PEDIDO") == 1 && vefrete);
-        vPERMITE_LIBERAR_PRECO_VENDA = !q.isEmpty() && q.field(1).asInteger() == 1;   // 35
-    }
+    pnFrete->setVisible(parametro(l.Q_Parametros, "UTILIZA_FRETE_PEDIDO") == 1 && a("VISUALIZA_FRETE_PEDIDO").toInt() == 1);
+    vPERMITE_LIBERAR_PRECO_VENDA = a("PERMITE_LIBERAR_PRECO_VENDA").toInt() == 1;   // 35
     itemButtons();                                         // 26
     // 28. Client and agent are fixed once the order exists.
     const bool fixos = !inserindo;
@@ -161,8 +155,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     b_representante->setEnabled(!fixos);
     PageControl1->setTabVisible(PageControl1->indexOf(TabFretes), true);
     btnAlteraItem->setEnabled(true);                       // 29
-    v_codigo_pais_empresa = core::LeConfiguracao(QStringLiteral("codigo_pais_empresa")).toDouble();   // 31
-    v_total_itens_nota = core::LeConfiguracao(QStringLiteral("total_itens_nota")).toDouble();
+    v_total_itens_nota = a("TOTAL_ITENS_NOTA").toDouble();   // 31
     // 32. Return note.
     const bool devolucao = editando && !v("NOTA_DEVOLUCAO").isNull();
     pnlNotaDevolucao->setVisible(devolucao);
@@ -178,7 +171,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
         btnIncluiItem->setEnabled(false);
         btnExcluiItem->setEnabled(false);
     }
-    VerificaOrdemTransferencia(v("SEQUENCIAL_PEDIDO"));    // 34
+    v_gerado_automatico_ordem_transferencia = a("ORDEM_TRANSFERENCIA").toInt() > 0;   // 34
     BloqueiaPedidoTransferencia();
     AtualizaQuantidadeNegociada();
     txtSituacaoPedido->setText(v("SITUACAO_PED").toString());
@@ -213,8 +206,8 @@ void TF_DigitacaoPedidoDetalhe::itemButtons()
         return fd ? fd->value() : db::Value();
     };
     detalhe::SituacaoItens s;
-    s.calculoFaturamento = core::LeConfiguracao(QStringLiteral("calculo_faturamento")).toString();
-    s.formaFaturamento = core::LeConfiguracao(QStringLiteral("forma_faturamento")).toString();
+    s.calculoFaturamento = calculoFaturamento_;
+    s.formaFaturamento = formaFaturamento_;
     s.origem = l.origem;
     s.situacaoPed = v("SITUACAO_PED").toString();
     s.condicaoPedido = v("CONDICAO_PEDIDO").toString();
@@ -358,7 +351,7 @@ void TF_DigitacaoPedidoDetalhe::AtualizaQuantidadeNegociada()
 
 void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar()
 {
-    if (core::LeConfiguracao(QStringLiteral("codigo_pais_empresa")).toString() != QStringLiteral("5860"))
+    if (qint64(v_codigo_pais_empresa) != 5860)
         return;
     db::Query q;
     q.setSql({QStringLiteral("SELECT I.CODIGO_INDICE FROM KORVA_VEN.TABELA_PRECO T"),

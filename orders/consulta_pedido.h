@@ -1,7 +1,7 @@
 #pragma once
 // Consultation of one order, as the manifest detail opens it: the order list created unshown
 // with its query narrowed to the order, and the order detail shown on it, view-only.
-#include <QDate>
+#include <QDateTime>
 #include <QtGlobal>
 
 namespace korva::orders {
@@ -10,7 +10,7 @@ struct PedidoConsultado {
     qint64 empresa = 0;            // the company chosen in the manifest list
     qint64 sequencialPedido = 0;   // the order's key
     qint64 regiaoVenda = 0;        // the order's sales region
-    QDate dataEmissao;             // the order's issue date
+    QDateTime dataEmissao;         // the order's issue date as the order stores it
 };
 
 // Shows the order view-only; nothing it shows is saved. Returns false when the list does not

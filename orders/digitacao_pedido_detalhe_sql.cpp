@@ -2,6 +2,25 @@
 
 namespace korva::orders::detalhe::sql {
 
+QStringList abertura()
+{
+    return {
+        QStringLiteral("/*PRG#270*/"),
+        QStringLiteral("SELECT C.LIMITE_ITENS_PEDIDO, COALESCE(C.UTILIZA_REPLICACAO_DADOS, 0) UTILIZA_REPLICACAO_DADOS,"),
+        QStringLiteral("       C.CODIGO_PAIS_EMPRESA, C.TOTAL_ITENS_NOTA, C.CALCULO_FATURAMENTO, C.FORMA_FATURAMENTO,"),
+        QStringLiteral("       P.FILTRO_CATEGORIA_PEDIDO, P.FILTRO_DIGITACAO_PEDIDO, P.COTA_ESTOQUE_SEGMENTAR,"),
+        QStringLiteral("       F.VISUALIZA_FRETE_PEDIDO, F.PERMITE_LIBERAR_PRECO_VENDA,"),
+        QStringLiteral("       CL.UF, CL.EXIGE_INF_PEDIDO_COMPRA_XML,"),
+        QStringLiteral("       (SELECT COUNT(*) FROM KORVA_PCP.ORDEM_TRANSFERENCIA OT"),
+        QStringLiteral("         WHERE OT.TRANSF_SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) ORDEM_TRANSFERENCIA"),
+        QStringLiteral("  FROM (SELECT 1) UM"),
+        QStringLiteral("  LEFT JOIN LATERAL (SELECT * FROM KORVA.CONFIG_KORVA LIMIT 1) C ON TRUE"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+        QStringLiteral("  LEFT JOIN KORVA_RH.FUNCIONARIO F ON F.USERNAME = KORVA.USUARIO()"),
+        QStringLiteral("  LEFT JOIN KORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = :CODIGO_CLIENTE"),
+    };
+}
+
 QStringList itensPedido()
 {
     return {
@@ -60,12 +79,6 @@ QStringList ordemTransferencia()
 {
     return {QStringLiteral("/*PRG#270*/"),
             QStringLiteral("SELECT COUNT(*) FROM KORVA_PCP.ORDEM_TRANSFERENCIA OT WHERE OT.TRANSF_SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")};
-}
-
-QStringList visualizaFrete()
-{
-    return {QStringLiteral("/*PRG#270*/"),
-            QStringLiteral("SELECT VISUALIZA_FRETE_PEDIDO, PERMITE_LIBERAR_PRECO_VENDA FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO")};
 }
 
 } // namespace korva::orders::detalhe::sql

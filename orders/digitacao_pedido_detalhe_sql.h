@@ -5,11 +5,13 @@
 
 namespace korva::orders::detalhe::sql {
 
+// What one opening reads once: installation settings, the order company's parameters, the
+// user's flags, the client and whether a transfer order generated the order (one row).
+QStringList abertura();         // CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO
 QStringList itensPedido();      // SEQUENCIAL_PEDIDO
 QStringList peso();             // SEQUENCIAL_PEDIDO
 QStringList clienteUf();        // CODIGO_CLIENTE
 QStringList itemComissao();     // SEQUENCIAL_PEDIDO
 QStringList ordemTransferencia();   // SEQUENCIAL_PEDIDO
-QStringList visualizaFrete();   // USUARIO
 
 } // namespace korva::orders::detalhe::sql

@@ -42,7 +42,9 @@ QStringList colunasComuns()
         QStringLiteral("            WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 THEN 0 END PEDIDO_MIX,"),
         QStringLiteral("       COALESCE(PEDIDO.DESCONTO_PROMOCIONAL, 0) + COALESCE(PEDIDO.DESCONTO_CONCEDIDO, 0)"),
         QStringLiteral("         + COALESCE(PEDIDO.DESCONTO_DUPLICATA, 0) + COALESCE(PEDIDO.DESCONTO_ESPECIAL, 0) TOTAL_DESCONTOS,"),
-        QStringLiteral("       (SELECT COUNT(*) FROM KORVA_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) NOTA_SAIDA,"),
+        QStringLiteral("       NSA.NOTA_SAIDA,"),
+        QStringLiteral("       CASE WHEN NS.SEQUENCIAL_NOTA_SAIDA IS NULL OR NS.SEQUENCIAL_NOTA_SAIDA = NSA.PRIMEIRA_NOTA"),
+        QStringLiteral("            THEN 1 ELSE 2 END LINHA_PEDIDO,"),
         QStringLiteral("       CASE WHEN PEDIDO.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP"),
         QStringLiteral("                 WHERE IDP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA,"),
         QStringLiteral("       CASE WHEN BPR.SEQUENCIAL_PEDIDO IS NULL THEN 0 ELSE 1 END PEDIDO_REFATURADO,"),
@@ -139,8 +141,14 @@ QStringList juncoes()
         QStringLiteral("                  WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE"),
         QStringLiteral("                  ELSE I.QUANTIDADE / COALESCE(NULLIF(I.PESO_MEDIO_ESTOQUE, 0), NULLIF(PR.PESO_LIQUIDO, 0)) END)), 0) FATOR_MIX"),
         QStringLiteral("      FROM KORVA_VEN.ITEM_PEDIDO I"),
-        QStringLiteral("      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
+        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
+        QStringLiteral("      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_LIQUIDO"),
+        QStringLiteral("                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("                          LIMIT 1) PR ON TRUE"),
         QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) IT ON TRUE"),
+        // the order's outgoing invoices: how many, and the first (an order listed once per invoice counts once)
+        QStringLiteral("  LEFT JOIN LATERAL (SELECT COUNT(*) NOTA_SAIDA, MIN(N2.SEQUENCIAL_NOTA_SAIDA) PRIMEIRA_NOTA"),
+        QStringLiteral("                      FROM KORVA_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) NSA ON TRUE"),
     };
 }
 
@@ -171,7 +179,6 @@ QStringList listaPedidos()
       << QStringLiteral("       CAST(:REGIAO_VENDA AS NUMERIC) RE, CAST(:CODIGO_EQUIPE_VENDA AS NUMERIC) EV")
       << QStringLiteral("  FROM (SELECT M.*,")
       << QStringLiteral("               M.CRIACAO_TS DATA_CRIACAO_TRATADA,")
-      << QStringLiteral("               ROW_NUMBER() OVER (PARTITION BY M.SEQUENCIAL_PEDIDO ORDER BY M.NR_NF) LINHA_PEDIDO,")
       << QStringLiteral("               KORVA_VEN.SITUACAO_PEDIDO_PALAVRA(M.FECHADO, M.SITUACAO, M.QUANTIA_ITENS, M.PEDIDO_MIX,")
       << QStringLiteral("                 M.VALOR_TOTAL, M.PEDIDO_MINIMO, M.CORTE_AUTOMATICO_PEDIDO, M.ESPCOB_CLIENTE,")
       << QStringLiteral("                 M.SITUACAO_SINTEGRA, M.COUNT_EXPEDIDO, M.QUANTIDADE_EXPEDIDO, M.QUANTIDADE_PESO) SITUACAO_PED,")
@@ -223,7 +230,7 @@ QStringList listaPedidos()
       << QStringLiteral("/*FILTRO_ROMANEIO*/")
       << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
     s << filtrosComuns();
-    s << QStringLiteral("         ORDER BY NUMERO_PEDIDO DESC) M) L")
+    s << QStringLiteral("       ) M) L")
       << QStringLiteral(" WHERE (:SOMENTE_AGUARDANDO_LIBERACAO = 0 OR L.QTDE_AGUARDANDO_LIBERACAO > 0)")
       << QStringLiteral("/*FILTRO*/")
       << QStringLiteral("/*FILTRO_SITUACAO*/")
@@ -403,9 +410,10 @@ QStringList funcionario()
 QString filtroPeriodo()
 {
     // Index-friendly form of "the issue (0) or invoicing (1) day between the two dates".
-    return QStringLiteral(" AND ((:TIPO_DATA = 0 AND PEDIDO.DATA_EMISSAO >= :DATA AND PEDIDO.DATA_EMISSAO < :DATA_FINAL + INTERVAL '1 day')"
-                          " OR (:TIPO_DATA <> 0 AND PEDIDO.DATA_FATURAMENTO >= :DATA"
-                          " AND PEDIDO.DATA_FATURAMENTO < :DATA_FINAL + INTERVAL '1 day'))");
+    return QStringLiteral(" AND ((:TIPO_DATA = 0 AND PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)"
+                          " AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day')"
+                          " OR (:TIPO_DATA <> 0 AND PEDIDO.DATA_FATURAMENTO >= CAST(:DATA AS TIMESTAMP)"
+                          " AND PEDIDO.DATA_FATURAMENTO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'))");
 }
 
 QString filtroConsultaData() { return QStringLiteral(" AND PEDIDO.DATA_EMISSAO = :DATA "); }

@@ -24,7 +24,7 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, 
 SELECT o.k, o.numero, 1, 'A', 1, 0, 0, 'KORVA_APP', korva.trunc(localtimestamp) + interval '8 hours',
        korva.trunc(localtimestamp) + interval '2 days', o.cliente, 20, o.ordem, 'KORVA_APP',
        korva.trunc(localtimestamp) + interval '10 hours', 'A'
-  FROM (VALUES (5020, 10020, 1001, 1), (5021, 10021, 1002, 2)) AS o(k, numero, cliente, ordem)
+  FROM (VALUES (5090, 10090, 1001, 1), (5091, 10091, 1002, 2)) AS o(k, numero, cliente, ordem)
  WHERE EXISTS (SELECT 1 FROM korva_fin.cliente c WHERE c.codigo_cliente = o.cliente)
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
@@ -32,14 +32,14 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
                                    quantidade_peso, quantidade_expedido, valor_unitario, desconto, tipo_unidade_medida,
                                    expedido, peso_medio_estoque)
 SELECT i.k, i.pedido, i.produto, i.qtd, 0, 0, i.preco, 0, i.tipo, 0, NULL
-  FROM (VALUES (9020, 5020, 3, 40, 95.0, 'U'), (9021, 5020, 6, 250, 11.5, 'P'), (9022, 5021, 5, 12, 80.0, 'U'))
+  FROM (VALUES (9090, 5090, 3, 40, 95.0, 'U'), (9091, 5090, 6, 250, 11.5, 'P'), (9092, 5091, 5, 12, 80.0, 'U'))
        AS i(k, pedido, produto, qtd, preco, tipo)
  WHERE EXISTS (SELECT 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = i.pedido)
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.estoque_reservado (id_estoque_reservado, sequencial_item_pedido, quantidade_reservada,
                                          quantidade_reservada_peso) VALUES
-  (1, 9020, 40, 212), (2, 9021, 20, 250), (3, 9022, 12, 26.4)
+  (1, 9090, 40, 212), (2, 9091, 20, 250), (3, 9092, 12, 26.4)
 ON CONFLICT (id_estoque_reservado) DO NOTHING;
 SELECT setval('korva_ven.sq_estoque_reservado', greatest((SELECT max(id_estoque_reservado) FROM korva_ven.estoque_reservado), 1)::bigint);
 SELECT setval('korva_ven.sq_romaneio', greatest((SELECT max(sequencial_romaneio) FROM korva_ven.romaneio), 1)::bigint),

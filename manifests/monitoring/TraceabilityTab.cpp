@@ -76,6 +76,14 @@ TraceabilityTab::TraceabilityTab(QWidget* parent, DetalheRomaneio detalhe) : QWi
     pr->addWidget(richPregressoSafeTrace);
     raiz->addWidget(progresso, 1);
 
+    pontos_ = new QTimer(this);
+    pontos_->setInterval(1000);
+    connect(pontos_, &QTimer::timeout, this, [this] {
+        const int n = pontos_->property("tag").toInt() + 1;
+        pontos_->setProperty("tag", n);
+        linha(QString(n, QLatin1Char('.')));
+    });
+
     ui::onClick(btnRegrarXMLSafeTrace, [this] { btnRegrarXMLSafeTraceClick(); });
     ui::onClick(btnEnviarXMLSafeTrace, [this] { btnEnviarXMLSafeTraceClick(); });
     ui::onClick(btnExportarXMLSafeTrace, [this] { btnExportarXMLSafeTraceClick(); });
@@ -148,10 +156,20 @@ void TraceabilityTab::btnEnviarXMLSafeTraceClick()
     linha(QStringLiteral("Iniciando o envio do XML de Integração SafeTrace..."));
     // The library's calls run while the window keeps painting, buttons disabled.
     auto aguarda = [this](const std::function<void()>& chamada) {
-        setEnabled(false);
+        for (QPushButton* b : {btnRegrarXMLSafeTrace, btnEnviarXMLSafeTrace, btnExportarXMLSafeTrace,
+                               btnMarcarEnviadoSafeTrace})
+            b->setEnabled(false);
+        pontos_->setProperty("tag", 0);
+        pontos_->start();
         struct Volta {
             TraceabilityTab* t;
-            ~Volta() { t->setEnabled(true); }
+            ~Volta()
+            {
+                t->pontos_->stop();
+                for (QPushButton* b : {t->btnRegrarXMLSafeTrace, t->btnEnviarXMLSafeTrace, t->btnExportarXMLSafeTrace,
+                                       t->btnMarcarEnviadoSafeTrace})
+                    b->setEnabled(true);
+            }
         } volta{this};
         aguardaSemCongelar(chamada);
     };

@@ -2,6 +2,7 @@
 // The "Safe Trace" page of the manifest detail: generates, sends, exports or marks as sent
 // the traceability documents of the manifest's orders.
 #include "manifests/monitoring/detalhe_romaneio.h"
+#include <QTimer>
 #include <QWidget>
 
 class QPushButton;
@@ -41,6 +42,7 @@ private:
     QPushButton* btnExportarXMLSafeTrace;
     QPushButton* btnMarcarEnviadoSafeTrace;
     QTextEdit* richPregressoSafeTrace;
+    QTimer* pontos_;   // a line of dots each second while the library works
 };
 
 } // namespace korva::manifests::monitoring

@@ -47,7 +47,7 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_roma
         shown = d->objectName();
         return int(ui::mrCancel);
     });
-    EXPECT_TRUE(services.consultOrder({1, 2, 0, QDate(2024, 5, 15)}));
+    EXPECT_TRUE(services.consultOrder({1, 2, 0, QDateTime(QDate(2024, 5, 15), QTime(0, 0))}));
     EXPECT_EQ(shown, "F_DigitacaoPedidoDetalhe");
     EXPECT_EQ(orders::F_DigitacaoPedido, list.get());
     orders::F_DigitacaoPedido = nullptr;

@@ -271,3 +271,25 @@ TEST_F(HeaderLookupTest, WeighingAndMasterSearchLists)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+TEST_F(HeaderLookupTest, WarehouseSearchFollowsTheDispatchPlace)
+{
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        auto* b = d->c<QToolButton>("B_Armazem");
+        EXPECT_FALSE(b->isEnabled()) << "Local";
+        d->c<QRadioButton>("cxDBRGLocalExpedicao_A")->click();
+        EXPECT_TRUE(b->isEnabled());
+        auto* e = d->c<ui::DBEdit>("DBELocalExpedicao");
+        e->setFocus();
+        type(e, "1");
+        EXPECT_EQ(value("NOME_ARMAZEM"), "ARMAZEM DO PORTO");
+        d->c<QRadioButton>("cxDBRGLocalExpedicao_L")->click();
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(value("NOME_ARMAZEM"), "");
+        L().Q_Romaneio->cancel();
+    });
+}
+
+} // namespace korva::test

@@ -252,7 +252,7 @@ TEST_F(OrderDetail, ConsultationHoldsExactlyTheOrderAndSavesNothing)
             f->B_Sair->click();
             return int(ui::mrNone);
         });
-        EXPECT_TRUE(orders::consultaPedido({1, key, 10, QDate(2024, 5, 15)}));
+        EXPECT_TRUE(orders::consultaPedido({1, key, 10, QDateTime(QDate(2024, 5, 15), QTime(0, 0))}));
         EXPECT_EQ(linhas, 1) << key;
         EXPECT_EQ(numero, QString::number(key));
         EXPECT_FALSE(gravaLigado);
@@ -262,8 +262,8 @@ TEST_F(OrderDetail, ConsultationHoldsExactlyTheOrderAndSavesNothing)
         EXPECT_EQ(orders::F_DigitacaoPedido, nullptr);
     }
     // Another company's order, or one of another day, is not found.
-    EXPECT_FALSE(orders::consultaPedido({2, 101, 10, QDate(2024, 5, 15)}));
-    EXPECT_FALSE(orders::consultaPedido({1, 101, 10, QDate(2024, 5, 16)}));
+    EXPECT_FALSE(orders::consultaPedido({2, 101, 10, QDateTime(QDate(2024, 5, 15), QTime(0, 0))}));
+    EXPECT_FALSE(orders::consultaPedido({1, 101, 10, QDateTime(QDate(2024, 5, 16), QTime(0, 0))}));
     EXPECT_TRUE(dialogs->modalForms.size() == 2);
 }
 

@@ -143,3 +143,26 @@ TEST_F(TraceabilityTabTest, ThePageAppearsAfterTheLoadAssemblyBringsAQualifyingO
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+TEST_F(TraceabilityTabTest, ASlowServiceShowsALineOfDotsEachSecond)
+{
+    service.setHandler([](const FakeHttpServer::Request&) {
+        FakeHttpServer::Response r;
+        r.contentType = "text/plain";
+        r.body = "Recebido";
+        r.delayMs = 1600;
+        return r;
+    });
+    page([&](DetalheView*, QWidget* p) {
+        dialogs->answers = {ui::Yes, ui::Yes};
+        button(p, "btnEnviarXMLSafeTrace")->click();
+        const QString texto = log(p, "richPregressoSafeTrace");
+        EXPECT_TRUE(texto.contains("\n.\n")) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith("XML de Integração SafeTrace enviado com sucesso!"));
+        EXPECT_TRUE(button(p, "btnEnviarXMLSafeTrace")->isEnabled());
+    });
+}
+
+} // namespace korva::test

@@ -1,0 +1,93 @@
+// Order entry on the volume database: a company's month searched in the order list (list
+// query, IN-list key 2 refilled, items of the listed orders), and one order opened in the order
+// detail (the manifest detail's consultation: the list narrowed to the order, the detail's
+// opening). Each is compared pair by pair with the raw replay of the statements it sends.
+#include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
+#include "orders/U_DigitacaoPedido.h"
+#include "orders/consulta_pedido.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSet>
+#include <cstdio>
+
+using namespace korva;
+
+namespace {
+
+const QStringList kLargeTables{"pedido", "item_pedido", "nota_saida", "cliente", "container", "romaneio"};
+
+void compare(db::Database& db, const char* name, const std::function<void()>& screen)
+{
+    bench::StatementRecorder rec(db);
+    rec.start();
+    screen();
+    const auto statements = rec.stop();
+    QSet<QByteArray> distinct;
+    for (const auto& st : statements)
+        distinct.insert(st.sql);
+    std::printf("%s: %zu statements, %lld distinct\n", name, statements.size(), qlonglong(distinct.size()));
+    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(db.handle(), statements); });
+    bench::checkPlans(db.handle(), QString::fromLatin1(name), statements, kLargeTables);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    try {
+        db::Database db(QStringLiteral("Data_Base"));
+        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        db.open(bench::conninfo());
+        db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
+        db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        ui::ScopedScriptedDialogs dialogs;
+
+        // 1. A company's month searched (last month).
+        const QDate today = QDate::currentDate();
+        const QDate ini = QDate(today.year(), today.month(), 1).addMonths(-1);
+        const QDate fim = QDate(today.year(), today.month(), 1).addDays(-1);
+        ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
+        orders::F_DigitacaoPedido = list.get();
+        list->origem = QStringLiteral("CA");
+        list->ComboPeriodo->setCurrentIndex(6);
+        list->Data->setDate(ini);
+        list->DataFinal->setDate(fim);
+        list->B_LocalizaClick();
+        std::printf("company 1, %s .. %s: %d rows, %d items\n", qPrintable(ini.toString(Qt::ISODate)),
+                    qPrintable(fim.toString(Qt::ISODate)), list->MainTable->recordCount(),
+                    list->Q_ItemPedido->recordCount());
+        if (list->MainTable->isEmpty()) {
+            std::fprintf(stderr, "bench_order_entry: the month lists no order\n");
+            return 1;
+        }
+        compare(db, "order list: a company's month searched", [&] { list->B_LocalizaClick(); });
+
+        // 2. One order opened in the detail (the manifest detail's consultation).
+        list->MainTable->first();
+        const orders::PedidoConsultado pedido{
+            1, list->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asLargeInt(),
+            list->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_REGIAO_VENDA")).asLargeInt(),
+            list->MainTable->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime()};
+        orders::F_DigitacaoPedido = nullptr;
+        list.reset();
+        bool found = true;
+        compare(db, "order detail: one order opened", [&] {
+            dialogs.modalHandlers.push_back([](QDialog*) { return int(ui::mrCancel); });
+            found &= orders::consultaPedido(pedido);
+        });
+        if (!found) {
+            std::fprintf(stderr, "bench_order_entry: the consultation did not find order %lld\n", pedido.sequencialPedido);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_order_entry: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

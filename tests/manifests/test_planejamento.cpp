@@ -1,0 +1,392 @@
+// Day planning by delivery sector: the tab of the manifest list on the real form and
+// database, its weight rules, and two planners linking the same orders at once.
+#include "manifests/planejamento/planejamento_rules.h"
+#include "tests/manifests/manifest_fixture.h"
+#include "tests/support/pg_session.h"
+#include <QApplication>
+#include <barrier>
+#include <thread>
+
+using namespace korva;
+using namespace korva::test;
+using namespace korva::manifests::planejamento;
+
+namespace {
+
+class planejamento : public ManifestTest {
+protected:
+    void SetUp() override
+    {
+        ManifestTest::SetUp();
+        admin(R"SQL(
+INSERT INTO korva_ven.setor_entrega (id_setor_entrega, codigo_setor_entrega, descricao, codigo_empresa, ativo) VALUES
+  (2, 'S02', 'NORTE', 1, 1), (3, 'S03', 'VAZIO', 1, 1), (4, 'S04', 'INATIVO', 1, 0);
+INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, nome_fantazia, id_setor_entrega) VALUES
+  (1, 'MERCADO CENTRO LTDA', 'MERCADO CENTRO', 1), (2, 'PADARIA NORTE LTDA', 'PADARIA NORTE', 2),
+  (3, 'BAR SEM SETOR LTDA', 'BAR SEM SETOR', NULL);
+INSERT INTO korva_ven.produto (sequencial_produto, codigo_material, peso_bruto, peso_liquido, volume, quantidade_caixa,
+                               codigo_unidade_medida) VALUES
+  (1, 1, 2, 1.5, 0.01, 1, 'UN'), (2, 1, 2, 1.5, 0.01, 4, 'CX');
+)SQL");
+    }
+    // A closed order waiting for a manifest, of the customer, with one item of 10 units.
+    int waiting(int cliente, const QString& usuario = QStringLiteral("KORVA_APP"))
+    {
+        const int p = scalar(QStringLiteral("INSERT INTO korva_ven.pedido (numero_pedido, codigo_empresa, situacao, fechado, "
+                                            "data_emissao, data_entrega, codigo_cliente, usuario_digitacao) VALUES "
+                                            "(nextval('korva_ven.sq_pedido'), 1, 'A', 1, korva.sysdate(), korva.sysdate(), "
+                                            "%1, '%2') RETURNING sequencial_pedido")
+                                 .arg(cliente)
+                                 .arg(usuario))
+                          .toInt();
+        admin(QStringLiteral("INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, quantidade, "
+                             "quantidade_faturar, valor_unitario, tipo_unidade_medida) VALUES (%1, 1, 10, 10, 3, 'U')")
+                  .arg(p));
+        return p;
+    }
+    template <typename T>
+    T* c(const char* name) const { return control<T>(F, name); }
+    db::Query* q(const char* name) const { return c<db::Query>(name); }
+    void openPlanning()
+    {
+        openWorkbench();
+        auto* pages = c<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(c<QWidget>("TabPlanejamento"));
+        QApplication::processEvents();
+    }
+    // Ticks the rows of a grid whose column `field` holds one of the values.
+    void tick(const char* gridName, const char* field, const QList<qint64>& values)
+    {
+        auto* g = c<ui::DataGrid>(gridName);
+        db::Query* qq = g->query();
+        for (int r = 0; r < qq->recordCount(); ++r) {
+            qq->setRecNo(r + 1);
+            if (values.contains(qq->fieldByName(QString::fromLatin1(field)).asLargeInt()))
+                g->model()->setData(g->model()->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+    }
+    QStringList column(db::Query* qq, const char* field) const
+    {
+        QStringList out;
+        for (int r = 1; r <= qq->recordCount(); ++r) {
+            qq->setRecNo(r);
+            out << qq->fieldByName(QString::fromLatin1(field)).asString();
+        }
+        return out;
+    }
+    void chooseSector(qint64 id)
+    {
+        ASSERT_TRUE(q("Q_SetorEntrega")->locate(QStringLiteral("ID_SETOR_ENTREGA"), {db::Value(id)}));
+    }
+    void choosePlanned(int romaneio)
+    {
+        ASSERT_TRUE(q("Q_RomaneioPlanejado")->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(romaneio)}));
+    }
+};
+
+} // namespace
+
+TEST(planejamento_regras, ButtonsSelectionPeriodAndNames)
+{
+    struct Case { SubAba aba; bool setores, pedidos, aberta, pedidosRom; bool mais, adiciona, remove; };
+    for (const Case& k : {Case{SubAba::Romaneios, false, false, true, true, true, true, false},
+                          Case{SubAba::Romaneios, true, false, true, false, false, true, false},
+                          Case{SubAba::Romaneios, false, true, true, false, true, false, false},
+                          Case{SubAba::Pedidos, false, false, true, false, false, false, true},
+                          Case{SubAba::Pedidos, false, false, true, true, false, false, false},
+                          Case{SubAba::Pedidos, false, false, false, false, false, false, false}}) {
+        // (setores/pedidos/pedidosRom hold "is empty")
+        const BotoesPlanejamento b = botoesPlanejamento(k.aba, k.setores, k.pedidos, k.aberta, k.pedidosRom);
+        EXPECT_EQ(b.adicionarRomaneio, k.mais);
+        EXPECT_EQ(b.adicionarPedidos, k.adiciona);
+        EXPECT_EQ(b.removerPedidos, k.remove);
+    }
+    const int marks[] = {1, 0, 1};
+    for (auto [modo, want] : std::initializer_list<std::pair<ModoSelecao, std::array<int, 3>>>{
+             {ModoSelecao::Todos, {1, 1, 1}}, {ModoSelecao::Nenhum, {0, 0, 0}}, {ModoSelecao::Inverte, {0, 1, 0}}})
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(marcaSelecao(marks[i], modo), want[size_t(i)]);
+    const QDate d(2026, 12, 17);
+    EXPECT_EQ(alargaPeriodo({d, d}, d.addDays(-3)).inicial, d.addDays(-3));
+    EXPECT_EQ(alargaPeriodo({d, d}, d.addDays(-3)).final_, d);
+    EXPECT_EQ(alargaPeriodo({d, d}, d.addDays(2)).final_, d.addDays(2));
+    EXPECT_EQ(observacoesSetor(QString(), QStringLiteral("Sem Setor Definido")), QStringLiteral(" - Sem Setor Definido"));
+    EXPECT_TRUE(colunasCliente(false).fantasia);
+    EXPECT_FALSE(colunasCliente(false).razaoSocial);
+    EXPECT_TRUE(colunasCliente(true).razaoSocial);
+}
+
+// Weights of a planned manifest by item kind: rule G, the net weight rules, boxes split into
+// whole boxes and the exact remaining units.
+TEST_F(planejamento, PlannedManifestWeights)
+{
+    struct Case {
+        const char* name;
+        int produto;
+        const char* tipo;
+        double quantidade, faturar;
+        QString quantidadePeso;   // "NULL" or a number
+        int expedido;
+        const char* modo;
+        double bruto, liquido;
+    };
+    // Product 1: unit, gross 2, net 1.5. Product 2: box of 4 of material 1.
+    const Case cases[] = {
+        {"unit not weighed", 1, "U", 10, 10, "0", 0, "N", 15, 15},
+        {"unit weighed", 1, "U", 10, 10, "12.5", 0, "N", 12.5, 15},
+        {"weight item", 1, "P", 7, 7, "0", 0, "N", 7, 7},
+        {"dispatched loose", 1, "U", 10, 10, "0", 1, "L", 0, 15},
+        {"empty weighed quantity", 1, "U", 10, 10, "NULL", 0, "N", 0, 15},
+        {"boxes with remainder 11 = 2 boxes + 3", 2, "U", 11, 11, "0", 0, "N", 5.5, 4.125},
+        {"boxes exact 8", 2, "U", 8, 8, "0", 0, "N", 4, 3},
+        {"nothing to invoice", 1, "U", 10, 0, "5", 0, "N", 0, 0},
+    };
+    for (const Case& k : cases) {
+        const int r = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+        const int p = addOrder(r, 0);
+        admin(QStringLiteral("INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, quantidade, "
+                             "quantidade_faturar, quantidade_peso, expedido, modo_embarque, tipo_unidade_medida) VALUES "
+                             "(%1, %2, %3, %4, %5, %6, '%7', '%8')")
+                  .arg(p).arg(k.produto).arg(k.quantidade).arg(k.faturar).arg(k.quantidadePeso).arg(k.expedido)
+                  .arg(QString::fromLatin1(k.modo), QString::fromLatin1(k.tipo)));
+        const QString row = scalar(QStringLiteral("SELECT concat(round(peso_bruto, 4)::float8, '/', round(peso_liquido, 4)::float8) "
+                                                  "FROM korva_ven.romaneio_planejado_pesos(%1)").arg(r));
+        EXPECT_EQ(row, QStringLiteral("%1/%2").arg(k.bruto).arg(k.liquido)) << k.name;
+    }
+}
+
+// Entering the tab lists the sectors with waiting orders (and the customers without sector),
+// the waiting orders of the current sector and the manifests of the day; "Todos" adds the
+// active sectors without orders; a manifest with an invoiced order drops out.
+TEST_F(planejamento, ListsSectorsOrdersAndPlannedManifests)
+{
+    waiting(1);
+    waiting(1);
+    waiting(2);
+    waiting(3);
+    const int planned = addManifest(QStringLiteral("situacao, observacoes"), QStringLiteral("'A', 'ROTA 1'"));
+    const int invoiced = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    admin(QStringLiteral("UPDATE korva_ven.pedido SET situacao = 'F' WHERE sequencial_pedido = %1").arg(addOrder(invoiced)));
+    addManifest(QStringLiteral("situacao"), QStringLiteral("'C'"));
+    openPlanning();
+
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "DESCRICAO_SETOR"),
+              (QStringList{"CENTRO", "NORTE", "Sem Setor Definido"}));
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "QTDE_PEDIDO"), (QStringList{"2", "1", "1"}));
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "PESO_BRUTO"), (QStringList{"30", "15", "15"}));
+    EXPECT_EQ(column(q("Q_RomaneioPlanejado"), "SEQUENCIAL_ROMANEIO"), QStringList{QString::number(planned)});
+    chooseSector(0);
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "FANTASIA"), QStringList{"BAR SEM SETOR"});
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "SETOR_ENTREGA"), QStringList{"NÃO DEFINDO"});
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "VALOR_TOTAL"), QStringList{"30"});
+
+    c<QRadioButton>("rbSetorTodos")->click();
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "DESCRICAO_SETOR"),
+              (QStringList{"CENTRO", "NORTE", "Sem Setor Definido", "VAZIO"}));
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "QTDE_PEDIDO").last(), QStringLiteral("0"));
+
+    // "Razão Social" swaps the customer columns of both order grids.
+    auto* g = c<ui::DataGrid>("cxGridPlanPedido");
+    EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("FANTASIA"))).visible);
+    c<QRadioButton>("rbClienteRazao")->click();
+    EXPECT_FALSE(g->column(g->columnIndex(QStringLiteral("FANTASIA"))).visible);
+    EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
+}
+
+// A user who sees only his own orders is found by his exact name ("_" matches nothing else).
+TEST_F(planejamento, OwnOrdersUserFoundByExactName)
+{
+    admin(QStringLiteral("INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, username, visualiza_pedidos_usuario) "
+                         "VALUES (10, 'OUTRO', 'KORVAXAPP', 1)"));
+    const int mine = waiting(1);
+    const int other = waiting(1, QStringLiteral("OUTRO"));
+    openPlanning();
+    chooseSector(1);
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "SEQUENCIAL_PEDIDO"),
+              (QStringList{QString::number(mine), QString::number(other)}));
+    admin(QStringLiteral("UPDATE korva_rh.funcionario SET username = 'KORVA_APP' WHERE codigo_funcionario = 10"));
+    c<QToolButton>("B_Localiza")->click();
+    chooseSector(1);
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "SEQUENCIAL_PEDIDO"), QStringList{QString::number(mine)});
+}
+
+// "+" creates one manifest per ticked sector, on the base date: remarks code " - " description,
+// the sector (none for "Sem Setor Definido"), released, freight modality 0.
+TEST_F(planejamento, NewManifestsForTickedSectors)
+{
+    waiting(1);
+    waiting(3);
+    openPlanning();
+    auto* base = c<QDateEdit>("edtplanDataBase");
+    const QDate day = today.addDays(1);
+    base->setDate(day);
+    emit base->editingFinished();
+    tick("cxGridPlanSetorEntrega", "ID_SETOR_ENTREGA", {1, 0});
+    dialogs->answers.push_back(ui::Yes);
+    c<QToolButton>("btnAdicionarRomaneio")->click();
+    EXPECT_EQ(dialogs->shown.back().message.text, confirmaGeracao);
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT string_agg(concat_ws('|', observacoes, coalesce(id_setor_entrega::text, 'null'), liberado, "
+                  "codigo_modalidade_frete, to_char(data, 'YYYY-MM-DD'), to_char(data_saida, 'YYYY-MM-DD'), usuario_visto), ';' "
+                  "ORDER BY sequencial_romaneio) FROM korva_ven.romaneio")),
+              QStringLiteral("S01 - CENTRO|1|1|0|%1|%1|KORVA_APP; - Sem Setor Definido|null|1|0|%1|%1|KORVA_APP")
+                  .arg(day.toString(Qt::ISODate)));
+    EXPECT_EQ(q("Q_RomaneioPlanejado")->recordCount(), 2);
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "SELECIONADO"), (QStringList{"0", "0"}));
+}
+
+// ">" links the ticked waiting orders after the manifest's last position, stamped with the
+// user and the server's time; "<" takes them off again and clears the four columns.
+TEST_F(planejamento, LinkAfterLastPositionAndUnlink)
+{
+    const int r = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    admin(QStringLiteral("UPDATE korva_ven.pedido SET ordem_carregamento = 5 WHERE sequencial_pedido = %1").arg(addOrder(r, 0)));
+    const QList<qint64> orders{waiting(1), waiting(1), waiting(1)};
+    openPlanning();
+    chooseSector(1);
+    choosePlanned(r);
+    tick("cxGridPlanPedido", "SEQUENCIAL_PEDIDO", orders);
+    c<QToolButton>("btnAdicionarPedidosRomaneio")->click();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(concat_ws('|', ordem_carregamento, usuario_inclusao_romaneio, "
+                                    "data_inclusao_romaneio > korva.sysdate() - interval '1 minute'), ';' ORDER BY sequencial_pedido) "
+                                    "FROM korva_ven.pedido WHERE sequencial_pedido IN (%1, %2, %3)")
+                         .arg(orders[0]).arg(orders[1]).arg(orders[2])),
+              QStringLiteral("6|KORVA_APP|t;7|KORVA_APP|t;8|KORVA_APP|t"));
+    EXPECT_EQ(q("Q_RomaneioPlanejado")->fieldByName(QStringLiteral("QUANTIDADE_TOTAL")).asInteger(), 4);
+
+    // The orders of the planned manifest, position 0 last; unlink two of them.
+    choosePlanned(r);
+    c<QTabWidget>("cxPageControl1")->setCurrentWidget(c<QWidget>("cxTabPedidos"));
+    EXPECT_EQ(column(q("Q_PedidoRomaneioPlanejado"), "ORDEM_CARREGAMENTO"), (QStringList{"5", "6", "7", "8"}));
+    EXPECT_TRUE(c<QToolButton>("btnRemoverPedidosRomaneio")->isEnabled());
+    EXPECT_FALSE(c<QToolButton>("btnAdicionarPedidosRomaneio")->isEnabled());
+    tick("cxGridPlanPedidoRomaneio", "SEQUENCIAL_PEDIDO", {orders[0], orders[2]});
+    c<QToolButton>("btnRemoverPedidosRomaneio")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(concat_ws('|', coalesce(sequencial_romaneio::text, '-'), ordem_carregamento, "
+                                    "coalesce(usuario_inclusao_romaneio, '-'), coalesce(data_inclusao_romaneio::text, '-')), ';' "
+                                    "ORDER BY sequencial_pedido) FROM korva_ven.pedido WHERE sequencial_pedido IN (%1, %2)")
+                         .arg(orders[0]).arg(orders[2])),
+              QStringLiteral("-|0|-|-;-|0|-|-"));
+}
+
+// ">" refuses without a planned manifest; an order linked elsewhere meanwhile is reported
+// and the others are linked.
+TEST_F(planejamento, LinkRefusals)
+{
+    const int a = waiting(1);
+    openPlanning();
+    chooseSector(1);
+    tick("cxGridPlanPedido", "SEQUENCIAL_PEDIDO", {a});
+    c<QToolButton>("btnAdicionarPedidosRomaneio")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].message.text, semRomaneioSelecionado);
+
+    const int b = waiting(1);
+    const int r1 = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    const int r2 = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    c<QToolButton>("B_Localiza")->click();
+    chooseSector(1);
+    choosePlanned(r1);
+    tick("cxGridPlanPedido", "SEQUENCIAL_PEDIDO", {a, b});
+    admin(QStringLiteral("UPDATE korva_ven.pedido SET sequencial_romaneio = %1 WHERE sequencial_pedido = %2").arg(r2).arg(a));
+    c<QToolButton>("btnAdicionarPedidosRomaneio")->click();
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_TRUE(dialogs->shown[1].message.text.contains(QStringLiteral("já foi vinculado ao Romaneio %1").arg(r2)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat(sequencial_romaneio, '/', ordem_carregamento) FROM korva_ven.pedido "
+                                    "WHERE sequencial_pedido = %1").arg(b)),
+              QStringLiteral("%1/1").arg(r1));
+}
+
+// Advance and delay move the current order one place and keep it current; the selection
+// buttons tick, untick and invert, keeping the current row.
+TEST_F(planejamento, AdvanceDelayAndSelectionButtons)
+{
+    const int r = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    QList<int> o;
+    for (int i = 1; i <= 3; ++i) {
+        o << addOrder(r, 0);
+        admin(QStringLiteral("UPDATE korva_ven.pedido SET ordem_carregamento = %1 WHERE sequencial_pedido = %2").arg(i).arg(o.last()));
+    }
+    openPlanning();
+    choosePlanned(r);
+    c<QTabWidget>("cxPageControl1")->setCurrentWidget(c<QWidget>("cxTabPedidos"));
+    db::Query* pedidos = q("Q_PedidoRomaneioPlanejado");
+    ASSERT_TRUE(pedidos->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(o[1])}));
+    c<QToolButton>("btnAdiantaOrdemPedido")->click();
+    EXPECT_EQ(pedidos->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asInteger(), o[1]);
+    EXPECT_EQ(pedidos->fieldByName(QStringLiteral("ORDEM_CARREGAMENTO")).asInteger(), 1);
+    c<QToolButton>("btnAtrasaOrdemPedido")->click();
+    c<QToolButton>("btnAtrasaOrdemPedido")->click();
+    EXPECT_EQ(pedidos->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asInteger(), o[1]);
+    EXPECT_EQ(pedidos->fieldByName(QStringLiteral("ORDEM_CARREGAMENTO")).asInteger(), 3);
+    EXPECT_EQ(column(pedidos, "SEQUENCIAL_PEDIDO"),
+              (QStringList{QString::number(o[0]), QString::number(o[2]), QString::number(o[1])}));
+
+    pedidos->setRecNo(2);
+    tick("cxGridPlanPedidoRomaneio", "SEQUENCIAL_PEDIDO", {o[0], o[1]});
+    pedidos->setRecNo(2);
+    c<QToolButton>("btnPedidoRomaneioInverterSelecao")->click();
+    EXPECT_EQ(column(pedidos, "SELECIONADO"), (QStringList{"0", "1", "0"}));
+    pedidos->setRecNo(2);
+    c<QToolButton>("btnPedidoRomaneioSelecionarTodos")->click();
+    EXPECT_EQ(pedidos->recNo(), 2);
+    EXPECT_EQ(column(pedidos, "SELECIONADO"), (QStringList{"1", "1", "1"}));
+    c<QToolButton>("btnPedidoRomaneioDesmarcarTodos")->click();
+    EXPECT_EQ(column(pedidos, "SELECIONADO"), (QStringList{"0", "0", "0"}));
+}
+
+// "Altera" and "Cancelar" with the planning tab showing work on the planned manifest, widening
+// the list's period; without one they refuse.
+TEST_F(planejamento, AlteraAndCancelarFindThePlannedManifest)
+{
+    openPlanning();
+    c<QToolButton>("B_Exclui")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].message.text, selecioneRomaneioOperacao);
+
+    const int r = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    admin(QStringLiteral("UPDATE korva_ven.romaneio SET data = data - interval '2 days' WHERE sequencial_romaneio = %1").arg(r));
+    L().DataInicial->setDate(today);
+    auto* base = c<QDateEdit>("edtplanDataBase");
+    base->setDate(today.addDays(-2));
+    emit base->editingFinished();
+    withDetail(L().B_Altera, [](DetalheView*) {});
+    EXPECT_EQ(L().DataInicial->date(), today.addDays(-2));
+    EXPECT_EQ(L().Q_Romaneio->fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger(), r);
+}
+
+// Two planners link overlapping orders to their manifests at once: every order ends on one
+// manifest and no manifest repeats a position.
+TEST_F(planejamento, TwoPlannersNeverShareAnOrderOrAPosition)
+{
+    const int r1 = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    const int r2 = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    QStringList orders;
+    for (int i = 0; i < 40; ++i)
+        orders << QString::number(waiting(1 + i % 2));
+    PgSession one = PgSession::app(*tdb);
+    PgSession two = PgSession::app(*tdb);
+    std::barrier sync(2);
+    auto planner = [&](PgSession& s, int romaneio, bool reversed) {
+        QStringList mine = orders;
+        if (reversed)
+            std::reverse(mine.begin(), mine.end());
+        sync.arrive_and_wait();
+        for (const QString& p : mine)
+            s.run(QStringLiteral("SELECT korva_ven.planejamento_vincula_pedido($1, $2)"), {p, QString::number(romaneio)});
+    };
+    std::thread a([&] { planner(one, r1, false); });
+    std::thread b([&] { planner(two, r2, true); });
+    a.join();
+    b.join();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_romaneio IN (%1, %2)").arg(r1).arg(r2)),
+              QStringLiteral("40"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (SELECT sequencial_romaneio, ordem_carregamento FROM korva_ven.pedido "
+                                    "WHERE sequencial_romaneio IN (%1, %2) GROUP BY 1, 2 HAVING count(*) > 1) d").arg(r1).arg(r2)),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(n::text, ',') FROM (SELECT count(*) n, max(ordem_carregamento) m "
+                                    "FROM korva_ven.pedido WHERE sequencial_romaneio IN (%1, %2) GROUP BY sequencial_romaneio) x "
+                                    "WHERE n <> m").arg(r1).arg(r2)),
+              QString());
+}
