@@ -22,6 +22,7 @@ TF_InformaMotivoCancelamento::TF_InformaMotivoCancelamento(QWidget* parent) : TF
                       QStringLiteral("  FROM KORVA_VEN.MOTIVO_CANCELAMENTO_ROMANEIO"),
                       QStringLiteral(" ORDER BY ID_MOTIVO_CANCELAMENTO")});
 
+    body()->setContentsMargins(9, 9, 9, 9);
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Motivo"), this);
     DBLKMotivo = new QComboBox(this);
@@ -43,6 +44,8 @@ TF_InformaMotivoCancelamento::TF_InformaMotivoCancelamento(QWidget* parent) : TF
     buttons->addWidget(B_Cancela);
     body()->addLayout(buttons);
 
+    // At least as wide as the title with the title bar's buttons beside it.
+    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(windowTitle()) + 140));
     B_Sair->setVisible(false);
     B_Sair->setEnabled(false);
     ui::onClick(B_OK, [this] { B_OKClick(); });

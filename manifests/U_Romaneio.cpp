@@ -7,6 +7,7 @@
 #include "manifests/planejamento/U_Romaneio_Planejamento.h"
 #include "manifests/planejamento/planejamento_rules.h"
 #include "manifests/romaneio_cancel.h"
+#include "manifests/romaneio_colunas.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_record.h"
 #include "manifests/romaneio_registry.h"
@@ -168,6 +169,7 @@ void TF_Romaneio::buildGrid(QVBoxLayout* pageLayout)
     grdRomaneio->addColumn(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).visible = false;
     grdRomaneio->addColumn(QStringLiteral("LIBERADO")).visible = false;
     grdRomaneio->columnsChanged();
+    alargaColunasCortadas(grdRomaneio);
     // Each row's text in the colour of its state; selected rows white on navy, cancelled ones red.
     grdRomaneio->rowStyle = [this](int row, ui::RowStyle& style) {
         const int nota = grdRomaneio->columnIndex(QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
@@ -271,7 +273,7 @@ void TF_Romaneio::applyCompanyColumns()
     ravex.caption = c.tituloIntegracao;
     ravex.visible = c.integracaoVisivel;
     safe.visible = c.safeTraceVisivel;
-    grdRomaneio->columnsChanged();
+    alargaColunasCortadas(grdRomaneio);
 }
 
 void TF_Romaneio::bindFilter()

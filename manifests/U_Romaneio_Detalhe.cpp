@@ -28,6 +28,12 @@ QString peso(double v)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
 
+// A dialog at least as wide as its title with the title bar's buttons beside it.
+void larguraDoTitulo(QWidget* w)
+{
+    w->setMinimumWidth(w->fontMetrics().horizontalAdvance(w->windowTitle()) + 140);
+}
+
 // Shows the motive of a cancellation.
 class TF_VisualizaMotivoCancelamentoPedido : public framework::TF_Single_Form5 {
 public:
@@ -37,10 +43,12 @@ public:
         setWindowTitle(QStringLiteral("Motivo de Cancelamento do Pedido"));
         MM_Motivo = new QPlainTextEdit(this);
         MM_Motivo->setObjectName(QStringLiteral("MM_Motivo"));
+        // Read-only but not greyed: the motive is there to be read.
         MM_Motivo->setReadOnly(true);
-        MM_Motivo->setEnabled(false);
+        body()->setContentsMargins(9, 9, 9, 9);
         body()->addWidget(MM_Motivo);
         B_Sair->setText(QStringLiteral("&OK"));
+        larguraDoTitulo(this);
     }
     void ShowMotivo(const QString& AMotivo)
     {

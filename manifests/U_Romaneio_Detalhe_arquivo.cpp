@@ -33,7 +33,7 @@ void TF_Romaneio_Detalhe::buildArquivo(QBoxLayout* expedicao)
     DBELocalExpedicao->onExit = [this](QWidget*) { atualizaBotoesArquivo(); };
 }
 
-// Set anew at every showing and when the dispatch place or the warehouse changes.
+// Set anew at every showing and when the dispatch place or the warehouse changes (their handlers call it).
 void TF_Romaneio_Detalhe::atualizaBotoesArquivo()
 {
     const db::Field& armazem = fld("ID_ARMAZEM_EXPORTACAO");

@@ -83,7 +83,7 @@ void TF_Romaneio_Detalhe::buildHeader()
     DBText3 = label(QString(), Panel1, QStringLiteral("DBText3"));
     DBText3->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
     DBText3->setMinimumWidth(70);
-    DBDateEdit1 = ui::dataEdit(Panel1, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("DATA"), 130);
+    DBDateEdit1 = ui::dataEdit(Panel1, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("DATA"), 150);
     DBDateEdit1Calendario = new QToolButton(Panel1);
     DBDateEdit1Calendario->setObjectName(QStringLiteral("DBDateEdit1Calendario"));
     DBDateEdit1Calendario->setText(QStringLiteral("▾"));
@@ -119,7 +119,8 @@ void TF_Romaneio_Detalhe::buildHeader()
 
     GBX_CancelamentoRomaneio = new QGroupBox(QStringLiteral("Situação"), Panel1);
     GBX_CancelamentoRomaneio->setObjectName(QStringLiteral("GBX_CancelamentoRomaneio"));
-    GBX_CancelamentoRomaneio->setFixedWidth(330);
+    GBX_CancelamentoRomaneio->setMinimumWidth(330);
+    GBX_CancelamentoRomaneio->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* gc = new QGridLayout(GBX_CancelamentoRomaneio);
     gc->setContentsMargins(6, 2, 6, 2);
     LBL_Situacao = label(QString(), GBX_CancelamentoRomaneio, QStringLiteral("LBL_Situacao"));
@@ -278,7 +279,7 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
     }
     auto* expedicao = new QGroupBox(QStringLiteral("Expedição"), b);
     expedicao->setObjectName(QStringLiteral("GBExpedicao"));
-    expedicao->setFixedWidth(820);
+    expedicao->setMinimumWidth(820);
     expedicao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* ge = new QHBoxLayout(expedicao);
     ge->setContentsMargins(6, 2, 6, 2);

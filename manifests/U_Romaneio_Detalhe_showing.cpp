@@ -3,6 +3,7 @@
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "core/control_enabling.h"
 #include "core/shared_routines.h"
+#include "manifests/romaneio_colunas.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/field_controls.h"
@@ -204,6 +205,7 @@ void TF_Romaneio_Detalhe::arrangeOrderColumns(const ExibicaoDetalhe& e)
     for (const ui::GridColumn& c : resto)
         grdCarga->addColumn(c.fieldName) = c;
     grdCarga->columnsChanged();
+    alargaColunasCortadas(grdCarga);
 }
 
 } // namespace korva::manifests

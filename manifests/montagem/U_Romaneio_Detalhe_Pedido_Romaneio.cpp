@@ -32,6 +32,22 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
+// Runs fn when the watched control loses the focus (a filter object of its own: the form's
+// filter also sees the application's keys).
+class SaidaValor : public QObject {
+public:
+    SaidaValor(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            fn_();
+        return false;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
 QString fmt(double v, int decimals)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', decimals);
@@ -259,7 +275,18 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, co
         const QDate hoje = QDate::currentDate();
         s.foreground = corLinha(v("FERIADO_CIDADE").toInt(), v("PREFERENCIA_FATURAMENTO").toDateTime().date(), hoje,
                                 v("FATURAMENTO_ANTECIPADO").toInt(), carga);
+        if (row == q->recNo() - 1) {
+            s.foreground = corLinhaFocadaTexto();
+            s.background = corLinhaFocadaFundo();
+        }
     };
+    // Rows picked in the multi-selection take the same colours as the focused one.
+    QPalette pal = g->palette();
+    for (QPalette::ColorGroup grp : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(grp, QPalette::Highlight, corLinhaFocadaFundo());
+        pal.setColor(grp, QPalette::HighlightedText, corLinhaFocadaTexto());
+    }
+    g->setPalette(pal);
     return g;
 }
 
@@ -314,6 +341,12 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::buildFilter(QVBoxLayout* l)
             [this] { ui::guarded(this, [this] { LookupValor1CloseUp(); }); });
     connect(LookupValor2, qOverload<int>(&QComboBox::activated), this,
             [this] { ui::guarded(this, [this] { LookupValor2CloseUp(); }); });
+    // Leaving a value drop-down counts as a choice too (its first value when none was picked).
+    for (QComboBox* v : {LookupValor1, LookupValor2})
+        v->installEventFilter(new SaidaValor(v, [this, v] {
+            if (v->isEnabled() && v->count() > 0)
+                ui::guarded(this, [&] { v == LookupValor1 ? LookupValor1CloseUp() : LookupValor2CloseUp(); });
+        }));
     ui::onClick(b_executa, [this] { b_executaClick(); });
 }
 

@@ -61,4 +61,14 @@ QColor corLinha(int feriadoCidade, const QDate& preferencia, const QDate& hoje, 
     return Qt::black;
 }
 
+QColor corLinhaFocadaTexto()
+{
+    return Qt::white;
+}
+
+QColor corLinhaFocadaFundo()
+{
+    return QColor(10, 36, 106);
+}
+
 } // namespace korva::manifests::montagem

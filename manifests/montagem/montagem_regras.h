@@ -24,5 +24,8 @@ Botoes habilitaBotoes(bool permiteAlterar, bool abaSetor, bool listaTemLinhas, b
 
 // Text colour of a row that is not the focused one.
 QColor corLinha(int feriadoCidade, const QDate& preferencia, const QDate& hoje, int faturamentoAntecipado, bool carga);
+// The focused row of the order grids: white text on navy.
+QColor corLinhaFocadaTexto();
+QColor corLinhaFocadaFundo();
 
 } // namespace korva::manifests::montagem

@@ -59,7 +59,7 @@ ui::DataGrid* grid(QWidget* parent, const char* name, db::Query* q,
     g->setObjectName(QString::fromLatin1(name));
     g->setQuery(q);
     if (selecao) {
-        auto& c = g->addColumn(QStringLiteral("SELECIONADO"), QString(), 24);
+        auto& c = g->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
         c.checkBox = true;
         c.readOnly = false;
     }

@@ -184,3 +184,31 @@ TEST_F(AssemblyFormTest, ItemsDialogShowsCutItemsInRed)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// The focused row of an order grid is white on navy whatever its own colour; the others keep theirs.
+TEST_F(AssemblyFormTest, FocusedRowIsWhiteOnNavy)
+{
+    pedido(1, 11);
+    pedido(2, 12);
+    show();
+    auto* g = c<ui::DataGrid>("cxGrid_Disponiveis");
+    auto* lista = f->Listas->Q_Pedido_Disponivel;
+    ASSERT_EQ(lista->recordCount(), 2);
+    lista->first();
+    ui::RowStyle focused, other;
+    g->rowStyle(0, focused);
+    g->rowStyle(1, other);
+    EXPECT_EQ(focused.foreground, QColor(Qt::white));
+    EXPECT_EQ(focused.background, QColor(10, 36, 106));
+    EXPECT_NE(other.foreground, QColor(Qt::white));
+    EXPECT_FALSE(other.background.isValid());
+    lista->next();
+    ui::RowStyle moved;
+    g->rowStyle(0, moved);
+    EXPECT_NE(moved.background, QColor(10, 36, 106));
+    EXPECT_EQ(g->palette().color(QPalette::Active, QPalette::Highlight), QColor(10, 36, 106));
+}
+
+} // namespace korva::test

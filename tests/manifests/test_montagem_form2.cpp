@@ -211,3 +211,31 @@ TEST_F(AssemblyScreenTest, LoadPositionColumnFollowsTheLoadingOrderSetting)
 }
 
 } // namespace korva::test
+
+namespace korva::test {
+
+// "E" mode: a customer criterion narrows the available list; "< Nenhum >" again lists all.
+TEST_F(AssemblyScreenTest, CriterionNarrowsTheAvailableList)
+{
+    pedido(1, 101);
+    pedido(3, 102);
+    show();
+    auto* criterio = c<QComboBox>("Criterio1");
+    auto* valor = c<QComboBox>("LookupValor1");
+    ASSERT_EQ(criterio->count(), 10);
+    EXPECT_EQ(criterio->itemText(9), "< Nenhum >");
+    criterio->setCurrentIndex(3);   // "Cliente"
+    emit criterio->activated(3);
+    ASSERT_EQ(valor->count(), 2);
+    EXPECT_EQ(valor->itemText(1), "MERCADO UM (01)");
+    valor->setCurrentIndex(1);
+    emit valor->activated(1);
+    c<QToolButton>("b_executa")->click();
+    EXPECT_EQ(listed(f->Listas->Q_Pedido_Disponivel), QStringList({"101"}));
+    criterio->setCurrentIndex(9);
+    emit criterio->activated(9);
+    c<QToolButton>("b_executa")->click();
+    EXPECT_EQ(listed(f->Listas->Q_Pedido_Disponivel).size(), 2);
+}
+
+} // namespace korva::test

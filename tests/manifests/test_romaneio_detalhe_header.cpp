@@ -1,8 +1,12 @@
 // The detail's header and general page as a user drives them: the dispatch place and its
 // warehouse, and the transshipment box.
 #include "tests/manifests/manifest_fixture.h"
+#include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "platform/ui/field_controls.h"
+#include <QApplication>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 
 namespace korva::test {
 
@@ -99,6 +103,76 @@ TEST_F(ManifestTest, FreightModalitiesFollowTheLayoutVersionsFirstDigitOnly)
             got << q.field(0).asString();
         EXPECT_EQ(got, c.codigos);
     }
+}
+
+namespace {
+
+// Texts their control cuts: labels, boxes and buttons narrower than their text, grid columns
+// narrower than their caption, a window narrower than its title.
+QStringList cutTexts(QWidget* root)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()
+                                                && l->width() < l->minimumSizeHint().width())
+            out << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+            out << b->text();
+        if (auto* g = qobject_cast<ui::DataGrid*>(w))
+            for (int i = 0; i < g->columnCount(); ++i)
+                if (!g->isColumnHidden(i)
+                    && g->horizontalHeader()->sectionSize(i) < g->horizontalHeader()->sectionSizeHint(i))
+                    out << g->column(i).caption;
+    }
+    if (root->width() < root->fontMetrics().horizontalAdvance(root->windowTitle()) + 100)
+        out << root->windowTitle();
+    return out;
+}
+
+} // namespace
+
+// The list, the detail's pages and the cancellation dialogs show their captions whole; the
+// dialogs keep a margin and the cancellation motive reads in black, not greyed out.
+TEST_F(ManifestTest, CaptionsOfTheListTheDetailAndTheDialogsAreWhole)
+{
+    admin("UPDATE korva.config_korva SET ordem_carregamento_romaneio = 1");
+    const int n = addManifest("data_saida, sequencial_transportadora, situacao, id_motivo_cancelamento, "
+                              "usuario_cancelamento, data_cancelamento",
+                              "korva.sysdate(), 10, 'C', 1, 'KORVA_APP', korva.sysdate()");
+    addOrder(n);
+    openWorkbench();
+    listar(today, today, n, true);
+    EXPECT_EQ(cutTexts(F), QStringList());
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        d->form->show();
+        for (QWidget* page : {d->TabSheet1, d->TabSheet2}) {
+            d->PageControl1->setCurrentWidget(page);
+            EXPECT_EQ(cutTexts(d->form), QStringList()) << page->objectName().toStdString();
+        }
+        EXPECT_EQ(d->grdCarga->column(d->grdCarga->columnIndex("ORDEM_CARREGAMENTO")).caption, "Ordem Carregamento");
+        dialogs->modalHandlers.push_back([&](QDialog* m) {
+            m->show();
+            EXPECT_EQ(cutTexts(m), QStringList());
+            auto* memo = control<QPlainTextEdit>(m, "MM_Motivo");
+            EXPECT_TRUE(memo->isEnabled() && memo->isReadOnly()) << "readable, not greyed";
+            EXPECT_EQ(memo->toPlainText(), "Motivo: DESISTENCIA DO CLIENTE");
+            EXPECT_GT(memo->mapTo(m, QPoint(0, 0)).x(), 0) << "a margin";
+            return int(ui::mrOk);
+        });
+        d->form->LBLMotivoClick();
+    });
+    ui::FormPtr<manifests::TF_InformaMotivoCancelamento> f(ui::Form::create<manifests::TF_InformaMotivoCancelamento>(F));
+    dialogs->modalHandlers.push_back([&](QDialog* m) {
+        m->show();
+        EXPECT_EQ(cutTexts(m), QStringList());
+        EXPECT_GT(control<QComboBox>(m, "DBLKMotivo")->mapTo(m, QPoint(0, 0)).x(), 40) << "a margin before the label";
+        return int(ui::mrCancel);
+    });
+    f->MotivoCancelamento();
 }
 
 } // namespace korva::test

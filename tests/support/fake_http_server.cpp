@@ -44,44 +44,14 @@ QString FakeHttpServer::Request::query(const QString& name) const
     return query.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-FakeHttpServer::FakeHttpServer(Handler handler, int port) : handler_(std::move(handler))
+FakeHttpServer::FakeHttpServer(Handler handler, int port) : handler_(std::move(handler)), listener_(port)
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        throw std::runtime_error("fake server: socket failed");
-    int one = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(uint16_t(port));
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("fake server: bind/listen failed");
-    }
-    socklen_t len = sizeof addr;
-    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    if (::pipe2(wakeFds_, O_CLOEXEC) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("fake server: pipe failed");
-    }
-    thread_ = std::thread([this] { run(); });
+    listener_.start([this](int fd) { serve(fd); });
 }
 
-FakeHttpServer::~FakeHttpServer()
-{
-    stop_ = true;
-    char b = 1;
-    (void)!::write(wakeFds_[1], &b, 1);
-    if (thread_.joinable())
-        thread_.join();
-    ::close(listenFd_);
-    ::close(wakeFds_[0]);
-    ::close(wakeFds_[1]);
-}
+FakeHttpServer::~FakeHttpServer() { listener_.stop(); }
 
-QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(listener_.port()); }
 
 void FakeHttpServer::setHandler(Handler h)
 {
@@ -101,28 +71,11 @@ int FakeHttpServer::requestCount() const
     return int(requests_.size());
 }
 
-void FakeHttpServer::run()
-{
-    while (!stop_) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        int r = ::poll(fds, 2, 200);
-        if (r <= 0 || stop_)
-            continue;
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
-                serve(fd);
-                ::close(fd);
-            }
-        }
-    }
-}
-
 // Waits up to ms for the stop signal; false when stopping.
-static bool waitOrStop(int wakeFd, int ms, const std::atomic<bool>& stop)
+static bool waitOrStop(int wakeFd, int ms, const LoopbackListener& listener)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!stop) {
+    while (!listener.stopping()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return true;
@@ -141,7 +94,7 @@ void FakeHttpServer::serve(int fd)
     for (;;) {
         if (headerEnd >= 0 && in.size() >= headerEnd + 4 + contentLength)
             break;
-        if (stop_ || std::chrono::steady_clock::now() > deadline || in.size() > kMaxRequest)
+        if (listener_.stopping() || std::chrono::steady_clock::now() > deadline || in.size() > kMaxRequest)
             return;
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0)
@@ -183,7 +136,7 @@ void FakeHttpServer::serve(int fd)
         h = handler_;
     }
     Response resp = h ? h(req) : Response{404, "not found"};
-    if (resp.delayMs > 0 && !waitOrStop(wakeFds_[0], resp.delayMs, stop_))
+    if (resp.delayMs > 0 && !waitOrStop(listener_.wakeFd(), resp.delayMs, listener_))
         return;
     if (resp.closeWithoutAnswer)
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/loopback_listener.h"
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -35,24 +36,19 @@ public:
     explicit FakeHttpServer(Handler handler = {}, int port = 0);
     ~FakeHttpServer();
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     QString baseUrl() const;
     void setHandler(Handler h);
     std::vector<Request> requests() const;
     int requestCount() const;
 
 private:
-    void run();
     void serve(int fd);
 
-    int listenFd_ = -1;
-    int port_ = 0;
-    int wakeFds_[2] = {-1, -1};
-    std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     Handler handler_;
     std::vector<Request> requests_;
-    std::thread thread_;
+    LoopbackListener listener_;   // last: stopped before the rest goes
 };
 
 } // namespace korva::test

@@ -1,11 +1,7 @@
 #include "tests/support/fake_smtp_server.h"
 #include <QList>
-#include <arpa/inet.h>
 #include <chrono>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -122,47 +118,14 @@ QByteArray FakeSmtpServer::Mail::attachment(QString* fileName) const
     return {};
 }
 
-FakeSmtpServer::FakeSmtpServer(int port)
+FakeSmtpServer::FakeSmtpServer(int port) : listener_(port)
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        throw std::runtime_error("fake smtp: socket failed");
-    int one = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(uint16_t(port));
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("fake smtp: bind/listen failed");
-    }
-    socklen_t len = sizeof addr;
-    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    if (::pipe2(wakeFds_, O_CLOEXEC) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("fake smtp: pipe failed");
-    }
-    thread_ = std::thread([this] { run(); });
+    listener_.start([this](int fd) { serve(fd); });
 }
 
-FakeSmtpServer::~FakeSmtpServer()
-{
-    stop();
-    ::close(listenFd_);
-    ::close(wakeFds_[0]);
-    ::close(wakeFds_[1]);
-}
+FakeSmtpServer::~FakeSmtpServer() { stop(); }
 
-void FakeSmtpServer::stop()
-{
-    stop_ = true;
-    char b = 1;
-    (void)!::write(wakeFds_[1], &b, 1);
-    if (thread_.joinable())
-        thread_.join();
-}
+void FakeSmtpServer::stop() { listener_.stop(); }
 
 void FakeSmtpServer::setBehaviour(const Behaviour& b)
 {
@@ -180,22 +143,6 @@ void FakeSmtpServer::onMail(std::function<void(const Mail&)> f)
 {
     std::lock_guard lock(mutex_);
     onMail_ = std::move(f);
-}
-
-void FakeSmtpServer::run()
-{
-    while (!stop_) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (::poll(fds, 2, 200) <= 0 || stop_)
-            continue;
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
-                serve(fd);
-                ::close(fd);
-            }
-        }
-    }
 }
 
 void FakeSmtpServer::serve(int fd)
@@ -216,7 +163,7 @@ void FakeSmtpServer::serve(int fd)
                 in.remove(0, nl + 2);
                 return true;
             }
-            if (stop_ || std::chrono::steady_clock::now() > deadline || in.size() > (32 << 20))
+            if (listener_.stopping() || std::chrono::steady_clock::now() > deadline || in.size() > (32 << 20))
                 return false;
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0)

@@ -1,10 +1,9 @@
 #pragma once
+#include "tests/support/loopback_listener.h"
 #include <QByteArray>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace korva::test {
@@ -32,7 +31,7 @@ public:
     explicit FakeSmtpServer(int port = 0);   // 0: any free port
     ~FakeSmtpServer();
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     void setBehaviour(const Behaviour& b);
     std::vector<Mail> mails() const;
     // Called (on the server's thread) for every accepted message.
@@ -40,18 +39,13 @@ public:
     void stop();
 
 private:
-    void run();
     void serve(int fd);
 
-    int listenFd_ = -1;
-    int port_ = 0;
-    int wakeFds_[2] = {-1, -1};
-    std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     Behaviour behaviour_;
     std::function<void(const Mail&)> onMail_;
     std::vector<Mail> mails_;
-    std::thread thread_;
+    LoopbackListener listener_;   // last: stopped before the rest goes
 };
 
 } // namespace korva::test

@@ -1,0 +1,119 @@
+// Day planning on the volume database: the first opening of the tab "Planejamento do Dia"
+// (sectors, the waiting orders of the first sector, the manifests of the day) through the
+// real tab, and the change of the base date to the company's busiest recent day, each beside
+// the raw replay of the statements it sent, on the same connection, pair by pair; then the
+// opening time of each list on its own.
+#include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
+#include "manifests/planejamento/U_Romaneio_Planejamento.h"
+#include "manifests/planejamento/planejamento_sql.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include <QApplication>
+#include <QDateEdit>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+using namespace korva;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+db::Database* g_db = nullptr;
+const qint64 kEmpresa = 1;
+const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente", "produto"};
+
+std::vector<bench::RawStatement> record(const std::function<void()>& op)
+{
+    bench::StatementRecorder rec(*g_db);
+    rec.start();
+    op();
+    return rec.stop();
+}
+
+// The rows of the first page of each grid painted, as the user sees them.
+void paint(QWidget* tab)
+{
+    for (ui::DataGrid* g : tab->findChildren<ui::DataGrid*>()) {
+        if (!g->query() || !g->query()->active())
+            continue;
+        const int n = std::min(g->query()->recordCount(), 40);
+        for (int row = 0; row < n; ++row)
+            for (int c = 0; c < g->columnCount(); ++c)
+                (void)g->queryModel()->data(g->queryModel()->index(row, c), Qt::DisplayRole);
+    }
+}
+
+void compare(const char* name, const std::function<void()>& screen)
+{
+    const auto statements = record(screen);
+    std::printf("%s: %zu statements\n", name, statements.size());
+    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3,
+                        400);
+    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::ScopedScriptedDialogs dialogs;
+    g_db = new db::Database(QStringLiteral("Data_Base"));
+    try {
+        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        g_db->open(bench::conninfo());
+        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
+        const QDate busiest =
+            g_db->scalar(QStringLiteral("SELECT korva.trunc(r.data) FROM korva_ven.romaneio r WHERE r.codigo_empresa = :E"
+                                        " AND r.data >= (SELECT max(data) FROM korva_ven.romaneio WHERE codigo_empresa = :E)"
+                                        "              - interval '30 days'"
+                                        " GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"),
+                         {{QStringLiteral("E"), db::Value(kEmpresa)}})
+                .toDateTime()
+                .date();
+        std::printf("company %lld, busiest recent day %s\n", static_cast<long long>(kEmpresa),
+                    qPrintable(busiest.toString(Qt::ISODate)));
+
+        compare("planning_first_opening", [] {
+            auto tab = std::make_unique<manifests::TF_Romaneio_Planejamento>(nullptr, [] { return kEmpresa; });
+            tab->PageControl1Change();
+            paint(tab.get());
+        });
+        manifests::TF_Romaneio_Planejamento tab(nullptr, [] { return kEmpresa; });
+        tab.PageControl1Change();
+        auto* base = tab.findChild<QDateEdit*>(QStringLiteral("edtplanDataBase"));
+        compare("planning_base_date_busiest_day", [&] {
+            base->setDate(busiest);
+            tab.edtplanDataBaseExit();
+            paint(&tab);
+        });
+
+        // Each list on its own (median of five openings).
+        for (db::Query* q : {tab.Q_SetorEntrega, tab.Q_PedidoDisponivel, tab.Q_RomaneioPlanejado}) {
+            std::vector<double> t;
+            for (int i = 0; i < 5; ++i) {
+                q->close();
+                const auto t0 = Clock::now();
+                q->open();
+                t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+            }
+            std::printf("list %-22s %6d rows  %7.1f ms\n", qPrintable(q->objectName()), q->recordCount(),
+                        median(t) * 1e3);
+        }
+        std::printf("goal: under 100 ms per list and at most 1.3x the raw time\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_planejamento: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
