@@ -97,6 +97,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
     buildGeral();
     buildCarga();
     buildIntegracoes();
+    buildTransbordo();
     wireHandlers();
     wireLookups();
     wirePesquisas();

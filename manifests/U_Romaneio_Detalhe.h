@@ -35,6 +35,8 @@ class TraceabilityTab;
 namespace korva::manifests {
 
 class TF_Romaneio_Detalhe_Pedido_Romaneio;
+class TF_Romaneio_Detalhe_Transbordos;
+class TF_Romaneio_Detalhe_Certificados;
 
 class TF_Romaneio_Detalhe : public framework::TF_DetailGrid2, public RomaneioDetalhe {
     Q_OBJECT
@@ -45,6 +47,9 @@ public:
     void FormShow() override;
     void B_NovoClick() override;
     void FormKeyPress(QChar& key) override;
+    void Grava() override;
+    // Transshipment children and certificates (U_Romaneio_Detalhe_transbordo.cpp).
+    void chk_TransbordoClick();
     void DBCheckBox1Click();
     void LBLMotivoClick();
     void cxDBRGLocalExpedicaoClick();
@@ -76,6 +81,8 @@ private:
     void buildCarga();
     // The monitoring and traceability pages (U_Romaneio_Detalhe_integracoes.cpp).
     void buildIntegracoes();
+    void buildTransbordo();
+    void exibeTransbordo(const ExibicaoDetalhe& e);
     void exibeIntegracoes();
     void exibeSafeTrace();
     void PageControl1Change();
@@ -160,6 +167,8 @@ private:
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     monitoring::MonitoringTab* tabMonitoramento;
+    TF_Romaneio_Detalhe_Transbordos* tabTransbordo = nullptr;
+    TF_Romaneio_Detalhe_Certificados* tabCertificados = nullptr;
     monitoring::TraceabilityTab* tabSafeTrace;
     ui::DBEdit* DBEdit2;
     ui::FieldRadio* radio_transporte;

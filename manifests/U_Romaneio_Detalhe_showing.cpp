@@ -119,6 +119,7 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     arrangeOrderColumns(e);
     Edt_HoraSaida->setVisible(e.horasVisiveis);
     Edt_HoraSaidaSimples->setVisible(e.horasVisiveis);
+    exibeTransbordo(e);
 }
 
 void TF_Romaneio_Detalhe::applyLiberacao(const CaixaLiberacao& c)

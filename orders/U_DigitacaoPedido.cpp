@@ -28,15 +28,6 @@ TF_DigitacaoPedido* F_DigitacaoPedido = nullptr;
 
 namespace {
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
 {
     auto* c = new QComboBox(parent);
@@ -169,8 +160,8 @@ void TF_DigitacaoPedido::buildFilters()
     pnData->setObjectName(QStringLiteral("pnData"));
     auto* ld = new QHBoxLayout(pnData);
     ld->setContentsMargins(0, 0, 0, 0);
-    Data = dateEdit(pnData, QStringLiteral("Data"));
-    DataFinal = dateEdit(pnData, QStringLiteral("DataFinal"));
+    Data = framework::addDateEdit(pnData, QStringLiteral("Data"));
+    DataFinal = framework::addDateEdit(pnData, QStringLiteral("DataFinal"));
     ld->addWidget(Data);
     ld->addWidget(new QLabel(QStringLiteral("a"), pnData));
     ld->addWidget(DataFinal);
@@ -385,6 +376,11 @@ void TF_DigitacaoPedido::wireHandlers()
     connect(view_Pedido, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex&) { ui::guarded(this, [this] { view_PedidoCellDblClick(); }); });
     connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });
+    // The "Imprime" box of a row: the post that follows only toggles the print selection.
+    connect(MainTable, &db::Query::recordChanged, this, [this](db::Field* f) {
+        if (f && f->fieldName() == QStringLiteral("SELECIONA"))
+            vSelecao = true;
+    });
     connect(Q_Empresa, &db::Query::scrolled, this, [this] {
         ProcessoSimplificadoExpedicaoManual =
             !Q_Empresa->isEmpty() && Q_Empresa->fieldByName(QStringLiteral("EXPEDICAO_MANUAL_SIMPLIFICADA")).asInteger() != 0;

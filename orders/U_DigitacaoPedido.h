@@ -159,7 +159,9 @@ private:
     void searchAgainAndLocate(const db::Value& sequencial);
     bool flag(const char* name) const;
     void applyButtonStates();
+    void marcaLinhasDoPedido();
     bool updatingBoxes_ = false;
+    bool marcandoSelecao_ = false;
     bool visualiza_ = false;
 };
 

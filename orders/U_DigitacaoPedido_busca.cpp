@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -259,20 +260,53 @@ void TF_DigitacaoPedido::DefineSelecaoTodos(int valor)
         return;
     const int atual = MainTable->recNo();
     MainTable->disableControls();
+    marcandoSelecao_ = true;
     auto restore = qScopeGuard([&] {
+        marcandoSelecao_ = false;
         vSelecao = false;
         MainTable->setRecNo(atual);
         MainTable->enableControls();
     });
-    // Every row of an order (one per invoice) gets the same mark.
+    // Every row of an order (one per invoice) gets the same mark: an inversion follows the
+    // order's first row.
+    QHash<QString, int> alvos;
     for (int r = 1; r <= MainTable->recordCount(); ++r) {
         MainTable->setRecNo(r);
         db::Field& f = MainTable->fieldByName(QStringLiteral("SELECIONA"));
-        const int alvo = valor < 0 ? (f.asInteger() == 1 ? 0 : 1) : valor;
-        if (valor >= 0 && f.asInteger() == alvo)
+        const QString chave = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asString();
+        if (!alvos.contains(chave))
+            alvos.insert(chave, valor < 0 ? (f.asInteger() == 1 ? 0 : 1) : valor);
+        const int alvo = alvos.value(chave);
+        if (f.asInteger() == alvo)
             continue;
         MainTable->edit();
         f.setAsInteger(alvo);
+        vSelecao = true;
+        MainTable->post();
+    }
+}
+
+// The "Imprime" box of one row marks the order's other rows (one per invoice) alike.
+void TF_DigitacaoPedido::marcaLinhasDoPedido()
+{
+    if (marcandoSelecao_ || !MainTable->active() || MainTable->isEmpty())
+        return;
+    const int atual = MainTable->recNo();
+    const QString chave = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asString();
+    const int alvo = MainTable->fieldByName(QStringLiteral("SELECIONA")).asInteger();
+    marcandoSelecao_ = true;
+    auto restore = qScopeGuard([&] {
+        marcandoSelecao_ = false;
+        MainTable->setRecNo(atual);
+    });
+    const int key = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    const int sel = MainTable->fieldByName(QStringLiteral("SELECIONA")).index();
+    for (int r = 0; r < MainTable->recordCount(); ++r) {
+        if (r + 1 == atual || MainTable->valueAt(r, key).toString() != chave || MainTable->valueAt(r, sel).toInt() == alvo)
+            continue;
+        MainTable->setRecNo(r + 1);
+        MainTable->edit();
+        MainTable->fieldByName(QStringLiteral("SELECIONA")).setAsInteger(alvo);
         vSelecao = true;
         MainTable->post();
     }

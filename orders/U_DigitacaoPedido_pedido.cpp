@@ -188,6 +188,7 @@ void TF_DigitacaoPedido::MarcaOrigemRefaturamento(db::Query& pedido)
 void TF_DigitacaoPedido::MainTableAfterPost(db::Query& q)
 {
     if (vSelecao) {
+        marcaLinhasDoPedido();
         vSelecao = false;
         return;
     }

@@ -60,6 +60,15 @@ ToolbarParts buildToolbar(QWidget* form, QVBoxLayout* layout, int buttonHeight, 
     return t;
 }
 
+QDateEdit* addDateEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
 void addToolBarWidget(QFrame* bar, QWidget* w)
 {
     auto* row = static_cast<QHBoxLayout*>(bar->layout());

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAction>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFrame>
 #include <QKeySequence>
@@ -25,6 +26,9 @@ ToolbarParts buildToolbar(QWidget* form, QVBoxLayout* mainLayout, int buttonHeig
 // A toolbar button (bold navy caption) named for code and tests.
 QToolButton* addToolButton(QFrame* bar, const QString& name, const QString& caption, const QString& hint,
                            int height = 26);
+
+// A date edit in the users' notation (dd/MM/yyyy) with its calendar, named for code and tests.
+QDateEdit* addDateEdit(QWidget* parent, const QString& name);
 
 // Adds a widget to the end of a toolbar row.
 void addToolBarWidget(QFrame* bar, QWidget* w);

@@ -80,6 +80,21 @@ TEST_F(OrderList, CodesAndTotalsCountAnOrderOncePerInvoice)
     EXPECT_EQ(list->ContaSelecionados(), 4);
     list->InverteSelecao();
     EXPECT_EQ(list->ContaSelecionados(), 0);
+    // The "Imprime" box of one row of an order with two invoices marks both rows.
+    const int imprime = grid->columnIndex("SELECIONA");
+    int linha = -1;
+    for (int r = 0; r < list->MainTable->recordCount() && linha < 0; ++r)
+        if (list->MainTable->valueAt(r, list->MainTable->fieldByName("NUMERO_PEDIDO").index()).toInt() == 105)
+            linha = r;
+    ASSERT_GE(linha, 0);
+    ASSERT_TRUE(grid->queryModel()->setData(grid->queryModel()->index(linha, imprime), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(list->ContaSelecionados(), 1);
+    int marcadas = 0;
+    for (int r = 0; r < list->MainTable->recordCount(); ++r)
+        marcadas += list->MainTable->valueAt(r, list->MainTable->fieldByName("SELECIONA").index()).toInt();
+    EXPECT_EQ(marcadas, 2);
+    list->InverteSelecao();
+    EXPECT_EQ(list->ContaSelecionados(), 3);
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
