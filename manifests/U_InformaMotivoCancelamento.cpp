@@ -1,5 +1,6 @@
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio.h"
+#include "manifests/motivo_lista.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
@@ -55,21 +56,12 @@ TF_InformaMotivoCancelamento::TF_InformaMotivoCancelamento(QWidget* parent) : TF
 void TF_InformaMotivoCancelamento::FormShow()
 {
     TF_Single_Form5::FormShow();
-    Q_Motivo->close();
-    Q_Motivo->open();
-    DBLKMotivo->clear();
-    for (Q_Motivo->first(); !Q_Motivo->eof(); Q_Motivo->next())
-        DBLKMotivo->addItem(Q_Motivo->fieldByName(QStringLiteral("DESCRICAO")).asString(),
-                            Q_Motivo->fieldByName(QStringLiteral("ID_MOTIVO_CANCELAMENTO")).asLargeInt());
-    DBLKMotivo->setCurrentIndex(-1);
+    listaMotivos(DBLKMotivo, *Q_Motivo, QStringLiteral("ID_MOTIVO_CANCELAMENTO"));
 }
 
 db::Value TF_InformaMotivoCancelamento::motivoSelecionado() const
 {
-    const QVariant v = DBLKMotivo->currentData();
-    if (!v.isValid() || DBLKMotivo->currentText().trimmed().isEmpty())
-        return {};
-    return db::Value(qint64(v.toLongLong()));
+    return motivoEscolhido(DBLKMotivo);
 }
 
 void TF_InformaMotivoCancelamento::B_OKClick()

@@ -1,4 +1,5 @@
 #include "manifests/U_Romaneio.h"
+#include "manifests/pedidos/pedidos_romaneio_rules.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "core/framework/NumEdit.h"
 #include "core/shared_routines.h"
@@ -443,6 +444,8 @@ void TF_Romaneio::B_AlteraClick()
     abertura_ = Abertura::Altera;
     auto f = [this](const char* name) { return Q_Romaneio->fieldByName(QString::fromLatin1(name)).asLargeInt(); };
     const AberturaDetalhe lido = leAbertura();
+    detalhe_->liberaPedidos(pedidos::pedidosLiberados(lido.ajustes.formaFaturamento, f("POSSUI_PEDIDO_SEM_FATURAR"),
+                                                      f("SEQUENCIAL_NOTA_SAIDA")));
     detalhe_->abrirExistente(lido, cabecalhoLiberado(lido.ajustes.formaFaturamento,
                                                f("POSSUI_PEDIDO_SEM_FATURAR"), f("SEQUENCIAL_NOTA_SAIDA"),
                                                f("ALTERA_TRANSBORDO")));

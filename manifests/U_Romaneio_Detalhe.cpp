@@ -107,10 +107,14 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(QWidget* parent, RomaneioLista* lista)
 // the form has a field for the sector.
 bool TF_Romaneio_Detalhe::transbordoOferecido() const
 {
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
-            return true;
-    return false;
+    // The controls are all there once the form is created: looked for once.
+    if (!campoSetor_) {
+        campoSetor_ = false;
+        for (QWidget* w : findChildren<QWidget*>())
+            if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
+                campoSetor_ = true;
+    }
+    return *campoSetor_;
 }
 
 void TF_Romaneio_Detalhe::FormCreate()
@@ -366,6 +370,7 @@ void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick()
     DBELocalExpedicao->setEnabled(l.armazemHabilitado);
     setBase(DBELocalExpedicao, fundo(l.fundo));
     atualizaBotoesArquivo();
+    mostraColunaExpedir();   // the orders' own dispatch place, for "Ambos"
 }
 
 void TF_Romaneio_Detalhe::DBDateEdit1PropertiesCloseUp(const QDate& dia)

@@ -9,6 +9,7 @@
 #include "manifests/romaneio_detalhe_rules.h"
 #include "manifests/romaneio_link.h"
 #include "manifests/romaneio_save_chain.h"
+#include <memory>
 
 class QBoxLayout;
 class QFormLayout;
@@ -59,6 +60,16 @@ public:
     void DBDateEdit1PropertiesCloseUp(const QDate& dia);
     // Load assembly of the manifest (U_Romaneio_Detalhe_montagem.cpp).
     void B_MontagemCargaClick();
+    // The orders of the load (U_Romaneio_Detalhe_pedidos.cpp).
+    void B_DetalhesCargaClick();
+    void B_RemoverPedidoClick();
+    void B_AdiantarOrdemCarregamentoClick();
+    void B_RetardarOrdemCarregamentoClick();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    // Refills the IN-list of the manifest and its children and reopens the orders.
+    void atualizarPedidos();
     // The warehouse file and its e-mail (U_Romaneio_Detalhe_arquivo.cpp).
     void B_SalvarArquivoClick();
     void B_EnviarArquivoClick();
@@ -72,6 +83,7 @@ public:
     void abrirNovo(const AberturaDetalhe& lido) override;
     void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) override;
     void fillSaveContext(RomaneioSaveContext& ctx) override;
+    void liberaPedidos(std::optional<bool> liberados) override;
 
 private:
     // Layout (U_Romaneio_Detalhe_layout.cpp).
@@ -108,6 +120,19 @@ private:
     void pesquisa5(const QString& sql, int resultado, int coluna, const char* campo, const std::function<void()>& saida);
     db::Value veiculoAoEntrar_;
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
+    // The orders' buttons, ticks and legend (U_Romaneio_Detalhe_pedidos.cpp).
+    void buildPedidos(QBoxLayout* botoes, QBoxLayout* carga);
+    void configuraPedidos();
+    void habilitaPedidos();
+    void mostraColunaExpedir();
+    void marcaPedidos(const std::function<int(int)>& valor);
+    void marcarTodosPedidos(int valor);
+    void inverterSelecaoPedidos();
+    void removerPedidosMarcados(qint64 motivo);
+    void removerTodosPedidos(qint64 motivo);
+    void moverOrdem(bool adianta);
+    bool romaneioCancelado() const;
+    qint64 romaneioDoPedido() const;
 
     // Showing steps.
     DetalheLinha linhaAtual(bool temFilhos) const;
@@ -141,6 +166,8 @@ private:
     std::optional<DetalheAjustes> ajustesLidos_;   // read by the list for the coming showing
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
+    mutable std::optional<bool> campoSetor_;
+    bool arranjoFeito_ = false;                 // the orders grid's columns were arranged once   // the form has a field for the delivery sector
 
     QFrame* Panel1;
     QLabel* DBText3;
@@ -201,6 +228,16 @@ private:
 
     ui::DataGrid* grdCarga;
     QToolButton* B_MontagemCarga;
+    QToolButton* B_DetalhesCarga;
+    QToolButton* B_RemoverPedido;
+    QToolButton* B_AdiantarOrdemCarregamento;
+    QToolButton* B_RetardarOrdemCarregamento;
+    QToolButton* b_SelecionarTodos;
+    QToolButton* b_DesmarcarTodos;
+    QToolButton* b_InverterSelecao;
+    QGroupBox* Legenda;
+    std::unique_ptr<db::UpdateSql> uptPedido_;
+    std::optional<bool> pedidosLiberados_;
     QAction* Adiciona1;
     TF_Romaneio_Detalhe_Pedido_Romaneio* montagem_ = nullptr;
     QLabel* LBL_Bruto;

@@ -308,14 +308,16 @@ void TF_Romaneio_Detalhe::buildSealBlock(QFormLayout* geral)
 void TF_Romaneio_Detalhe::buildCarga()
 {
     auto* carga = new QVBoxLayout(TabSheet2);
-    buildMontagem(carga);
+    auto* botoes = new QHBoxLayout;
+    buildMontagem(botoes);
+    carga->addLayout(botoes);
     Q_Pedido = new db::Query(this);
     Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
-    Q_Pedido->setSql(pedidosDaCargaSql());
     grdCarga = new ui::DataGrid(TabSheet2);
     grdCarga->setObjectName(QStringLiteral("grdCarga"));
     grdCarga->setQuery(Q_Pedido);
-    grdCarga->setReadOnly(true);
+    grdCarga->addColumn(QStringLiteral("MARCAR"), QStringLiteral("Remover"), 50);
+    grdCarga->addColumn(QStringLiteral("LOCAL_EXPEDICAO"), QStringLiteral("Expedir"), 70);
     grdCarga->addColumn(QStringLiteral("ORDEM_CARREGAMENTO"), QStringLiteral("Ordem"), 70);
     grdCarga->addColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 70);
     grdCarga->addColumn(QStringLiteral("NUMERO_PEDIDO"), QStringLiteral("Pedido"), 80);
@@ -323,12 +325,14 @@ void TF_Romaneio_Detalhe::buildCarga()
     grdCarga->addColumn(QStringLiteral("CGC"), QStringLiteral("CNPJ"), 120);
     grdCarga->addColumn(QStringLiteral("NOME_FANTAZIA"), QStringLiteral("Fantasia"), 160);
     grdCarga->addColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Cliente"), 220);
+    grdCarga->addColumn(QStringLiteral("VALOR_PEDIDO"), QStringLiteral("Valor Total"), 90);
     grdCarga->addColumn(QStringLiteral("CODIGO_REPRESENTANTE"), QStringLiteral("Agente"), 60);
     grdCarga->addColumn(QStringLiteral("DESCRICAO_SETOR_ENTREGA"), QStringLiteral("Setor Entrega"), 120);
     grdCarga->addColumn(QStringLiteral("HORARIO_RECEBIMENTO"), QStringLiteral("Horário Recebimento"), 110);
     grdCarga->addColumn(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 140);
-    grdCarga->columnsChanged();
+    grdCarga->addColumn(QStringLiteral("REENTREGA_PEDIDO"), QString(), 0).visible = false;
     carga->addWidget(grdCarga, 1);
+    buildPedidos(botoes, carga);
     auto* tot = new QGridLayout;
     auto total = [&](int r, int c, const QString& caption, const QString& name, const QString& unit) {
         auto* l = label(QString(), TabSheet2, name);

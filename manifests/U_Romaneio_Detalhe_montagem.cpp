@@ -3,6 +3,7 @@
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio_Detalhe.h"
 #include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+#include "manifests/ordem_carregamento/U_Romaneio_Detalhe_Ordem_Carregamento.h"
 #include "platform/abort.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
@@ -14,14 +15,11 @@ namespace korva::manifests {
 
 void TF_Romaneio_Detalhe::buildMontagem(QBoxLayout* carga)
 {
-    auto* botoes = new QHBoxLayout;
     B_MontagemCarga = new QToolButton(TabSheet2);
     B_MontagemCarga->setObjectName(QStringLiteral("B_MontagemCarga"));
     B_MontagemCarga->setText(QStringLiteral("Montagem"));
     B_MontagemCarga->setToolTip(QStringLiteral("Montagem"));
-    botoes->addWidget(B_MontagemCarga);
-    botoes->addStretch();
-    carga->addLayout(botoes);
+    carga->addWidget(B_MontagemCarga);
     ui::onClick(B_MontagemCarga, [this] { B_MontagemCargaClick(); });
 }
 
@@ -56,6 +54,23 @@ void TF_Romaneio_Detalhe::criaMontagem()
                                : c.romaneio.romaneio;
         c.obrigaHorarioRecebimento = ajustes_.obrigaHorarioRecebimento ? 1 : 0;
         c.pesoQuery = Q_Peso;
+        // "&Ordem Carregamento": the positions of the current order row's manifest.
+        c.ordemCarregamento = [this, numero = qint64(c.numeroRomaneio)] {
+            OrdemCarregamentoContexto o;
+            o.numeroRomaneio = numero;
+            o.ordemCarregamentoRomaneio = ajustes_.ordemCarregamentoRomaneio;
+            o.obrigaHorarioRecebimento = ajustes_.obrigaHorarioRecebimento;
+            o.empresa = lista_->empresaSelecionada().codigo;
+            o.roteirizado = [this] {
+                db::Query* q = montagem_->Q_VerificaRoteirizacao;
+                if (!q->active()) {
+                    q->paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setValue(db::Value(fld("SEQUENCIAL_ROMANEIO").asLargeInt()));
+                    q->open();
+                }
+                return !q->isEmpty() && q->fieldByName(QStringLiteral("POSSUI_ROTEIRIZACAO")).asInteger() == 1;
+            };
+            abreOrdemCarregamento(montagem_, o);
+        };
         c.reabrePeso = [this] { reopenPeso(); };
         return c;
     };

@@ -100,7 +100,9 @@ void TF_Romaneio_Detalhe::applyExibicao(const ExibicaoDetalhe& e)
     cmbUF->setEnabled(e.placaHabilitada);
     chk_Transbordo->setEnabled(e.transbordoHabilitado && transbordoOferecido());
 
+    grdCarga->setReadOnly(e.datasSomenteLeitura);
     Q_Pedido->open();
+    habilitaPedidos();
     reopenPeso();
     comparePesagem();
     if (e.aplicaFrete)
@@ -202,6 +204,15 @@ void TF_Romaneio_Detalhe::arrangeOrderColumns(const ExibicaoDetalhe& e)
                                                   : QStringLiteral("CODIGO_REPRESENTANTE");
     auto pos = std::find_if(resto.begin(), resto.end(), [&](const ui::GridColumn& c) { return c.fieldName == depois; });
     resto.insert(pos == resto.end() ? pos : pos + 1, blocoMovido.begin(), blocoMovido.end());
+    // The same arrangement as the last showing: the grid stays as it is.
+    bool igual = int(resto.size()) == grdCarga->columnCount();
+    for (int i = 0; igual && i < grdCarga->columnCount(); ++i)
+        igual = resto[size_t(i)].fieldName == grdCarga->column(i).fieldName;
+    if (igual && arranjoFeito_) {
+        alargaColunasCortadas(grdCarga);   // the loading-order column's caption and width
+        return;
+    }
+    arranjoFeito_ = true;
     grdCarga->clearColumns();
     for (const ui::GridColumn& c : resto)
         grdCarga->addColumn(c.fieldName) = c;

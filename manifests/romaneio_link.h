@@ -99,6 +99,9 @@ public:
     virtual void abrirNovo(const AberturaDetalhe& lido) = 0;
     // An existing manifest; the header's state when the list decides it, else as it was.
     virtual void abrirExistente(const AberturaDetalhe& lido, std::optional<bool> cabecalhoLiberado) = 0;
+    // The removal, consultation and loading-order buttons and the removal column, when
+    // the list decides them for the manifest it opens next.
+    virtual void liberaPedidos(std::optional<bool> liberados) = 0;
     // What the save checks read from the detail's controls.
     virtual void fillSaveContext(RomaneioSaveContext& ctx) = 0;
 };

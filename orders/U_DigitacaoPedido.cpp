@@ -372,7 +372,6 @@ void TF_DigitacaoPedido::wireHandlers()
     connect(Word_Search, &QLineEdit::textEdited, this, [this] { ui::guarded(this, [this] { Word_SearchChange(); }); });
     connect(Word_Search, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, [this] { Word_SearchExit(); }); });
     Word_Search->installEventFilter(new SearchKeys(this, [this] { Word_SearchKeyDown(); }));
-    // A double-click opens the order as "&Altera" does, also while that button is disabled.
     connect(view_Pedido, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex&) { ui::guarded(this, [this] { view_PedidoCellDblClick(); }); });
     connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });

@@ -221,9 +221,12 @@ void TF_DigitacaoPedido::cxButton1Click()
         core::SalvaPreferenciasUsuario(objectName(), gbSituacoes);
 }
 
+// A double-click opens the order as "&Altera" does, and only while that button is enabled
+// (a refused change or an order under contract stays shut).
 void TF_DigitacaoPedido::view_PedidoCellDblClick()
 {
-    B_AlteraClick();
+    if (B_Altera->isEnabled())
+        B_AlteraClick();
 }
 
 void TF_DigitacaoPedido::view_PedidoFocusedRecordChanged()

@@ -87,6 +87,12 @@ void TF_Romaneio_Detalhe_Certificados::posta()
         return;
     }
     Q_Certificado->post();
+    aplica();
+}
+
+// The pending change reaches the table at once; a refused one is undone in the list too.
+void TF_Romaneio_Detalhe_Certificados::aplica()
+{
     try {
         Q_Certificado->applyUpdates();
     } catch (...) {
@@ -119,13 +125,7 @@ void TF_Romaneio_Detalhe_Certificados::btn_excluirClick()
         return;
     }
     Q_Certificado->remove();
-    try {
-        Q_Certificado->applyUpdates();
-    } catch (...) {
-        Q_Certificado->cancelUpdates();
-        throw;
-    }
-    Q_Certificado->commitUpdates();
+    aplica();
 }
 
 // Every key in the grid enters a new certificate; F3 first posts the one being typed.

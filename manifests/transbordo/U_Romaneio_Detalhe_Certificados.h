@@ -36,6 +36,7 @@ protected:
 private:
     bool editando() const;
     void posta();
+    void aplica();
     void novaLinha();
 
     std::function<void()> gravaMestre_;

@@ -1,7 +1,11 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/value_format.h"
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLocale>
+#include <QStyledItemDelegate>
+#include <stdexcept>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -9,6 +13,49 @@
 #include <algorithm>
 
 namespace korva::ui {
+
+// ---------------------------------------------------------------- delegate
+
+namespace {
+// Pick-list cells are edited by a drop-down of their captions; other cells as text.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const GridColumn& c = grid_->column(index.column());
+        if (c.pickList.empty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("GridPickList"));
+        for (const auto& item : c.pickList)
+            combo->addItem(item.second);
+        // A pick is written at once.
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            emit const_cast<GridDelegate*>(this)->commitData(combo);
+            emit const_cast<GridDelegate*>(this)->closeEditor(combo);
+        });
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentIndex(index.data(Qt::EditRole).toInt());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentIndex(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DataGrid* grid_;
+};
+} // namespace
 
 // ---------------------------------------------------------------- QueryModel
 
@@ -45,9 +92,19 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& c = grid_->column(index.column());
     switch (role) {
+    case Qt::EditRole:
+        if (c.checkBox)
+            return {};
+        if (!c.pickList.empty())
+            return pickIndex(c, value(index.row(), index.column()));
+        return value(index.row(), index.column()).toString();
     case Qt::DisplayRole: {
         if (c.checkBox)
             return {};
+        if (!c.pickList.empty()) {
+            const int i = pickIndex(c, value(index.row(), index.column()));
+            return i < 0 ? QString() : c.pickList[size_t(i)].second;
+        }
         db::Field* f = grid_->columnField(index.column());
         QString mask = c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat;
         return formatValue(value(index.row(), index.column()), mask);
@@ -68,13 +125,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
     case Qt::FontRole: {
         if (!grid_->rowStyle)
-            return {};
+            return role == Qt::BackgroundRole && c.background.isValid() ? QVariant(c.background) : QVariant();
         RowStyle s;
         grid_->rowStyle(index.row(), s);
         if (role == Qt::ForegroundRole)
             return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
         if (role == Qt::BackgroundRole)
-            return s.background.isValid() ? QVariant(s.background) : QVariant();
+            return s.background.isValid() ? QVariant(s.background)
+                                          : (c.background.isValid() ? QVariant(c.background) : QVariant());
         if (!s.bold)
             return {};
         QFont font = grid_->font();
@@ -107,12 +165,16 @@ Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
         const GridColumn& c = grid_->column(index.column());
         if (c.checkBox && !c.readOnly && !grid_->readOnly())
             fl |= Qt::ItemIsUserCheckable;
+        else if (!c.checkBox && !c.readOnly && !grid_->readOnly())
+            fl |= Qt::ItemIsEditable;
     }
     return fl;
 }
 
 bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (role == Qt::EditRole)
+        return setCellText(index, value);
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() >= grid_->columnCount())
         return false;
     const GridColumn& c = grid_->column(index.column());
@@ -131,6 +193,59 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     });
     rowChanged(index.row());
     return done;
+}
+
+bool QueryModel::setCellText(const QModelIndex& index, const QVariant& value)
+{
+    if (!index.isValid() || index.column() >= grid_->columnCount())
+        return false;
+    const GridColumn& c = grid_->column(index.column());
+    db::Query* q = grid_->query();
+    db::Field* f = grid_->columnField(index.column());
+    if (c.checkBox || c.readOnly || grid_->readOnly() || !q || !f || q->readOnly || f->readOnly)
+        return false;
+    bool done = false;
+    guarded(grid_, [&] {
+        if (q->recNo() != index.row() + 1)
+            q->setRecNo(index.row() + 1);
+        if (!c.pickList.empty()) {
+            const int i = value.toInt();
+            if (i < 0 || i >= int(c.pickList.size()))
+                return;
+            if (f->value() != c.pickList[size_t(i)].first)
+                f->setValue(c.pickList[size_t(i)].first);
+        } else {
+            const QString text = value.toString().trimmed();
+            const db::DataType t = f->dataType();
+            const bool number = t == db::DataType::Integer || t == db::DataType::LargeInt || t == db::DataType::Float
+                                || t == db::DataType::Currency;
+            if (text.isEmpty()) {
+                f->clear();
+            } else if (number) {
+                // The users' notation: "1.234,5"
+                bool ok = false;
+                const double d = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(text, &ok);
+                if (!ok)
+                    throw std::invalid_argument("Valor numérico inválido!");
+                f->setAsFloat(d);
+            } else {
+                f->setAsString(text);
+            }
+        }
+        if (c.postOnEdit && q->state() != db::DataSetState::Browse)
+            q->post();
+        done = true;
+    });
+    rowChanged(index.row());
+    return done;
+}
+
+int QueryModel::pickIndex(const GridColumn& c, const db::Value& v)
+{
+    for (size_t i = 0; i < c.pickList.size(); ++i)
+        if (c.pickList[i].first == v)
+            return int(i);
+    return -1;
 }
 
 void QueryModel::reset()
@@ -239,6 +354,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridDelegate(this));
     setAlternatingRowColors(false);
     setWordWrap(false);
     verticalHeader()->setVisible(false);
@@ -394,6 +510,12 @@ db::Field* DataGrid::columnField(int i) const
 
 void DataGrid::columnsChanged()
 {
+    // Cells that can be edited open their editor on a double click, F2 or typing.
+    const bool editable = std::any_of(columns_.begin(), columns_.end(),
+                                      [](const GridColumn& c) { return !c.checkBox && !c.readOnly; });
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
     emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
     applyWidths();
     int sorted = -1;

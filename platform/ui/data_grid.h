@@ -25,7 +25,12 @@ struct GridColumn {
     bool checkBox = false;
     db::Value checkedValue = db::Value(1);
     db::Value uncheckedValue = db::Value(0);
-    bool readOnly = true;            // only check-box columns are ever edited in the grid
+    bool readOnly = true;            // false: the cell is edited (a check box by a click, other cells as text)
+    // Pick-list column: shows the caption of the stored value and is edited by a drop-down.
+    std::vector<std::pair<db::Value, QString>> pickList;
+    // An edited cell posts its row at once (else when the row is left).
+    bool postOnEdit = true;
+    QColor background;               // of the column's cells where the row has none of its own
     bool footerSum = false;          // sum of the column under it in the footer
     QString footerFormat = QStringLiteral("#,##0.00");
     QString footerField;             // sums this field of the query instead of the column's own
@@ -66,9 +71,11 @@ public:
 
     db::Value value(int row, int column) const;
     void reset();
+    static int pickIndex(const GridColumn& c, const db::Value& v);
     void rowChanged(int row);
 
 private:
+    bool setCellText(const QModelIndex& index, const QVariant& value);
     DataGrid* grid_;
 };
 

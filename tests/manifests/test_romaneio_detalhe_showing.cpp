@@ -40,7 +40,8 @@ QStringList columnOrder(DetalheView* d)
 {
     QStringList out;
     for (int i = 0; i < d->grdCarga->columnCount(); ++i)
-        out << d->grdCarga->column(i).caption;
+        if (d->grdCarga->column(i).visible)
+            out << d->grdCarga->column(i).caption;
     return out;
 }
 
@@ -111,10 +112,10 @@ TEST_F(ManifestTest, SectorTimeAndCityFollowReentregaOnlyWhereTheReceivingTimeMa
 {
     const int n = addManifest("sequencial_transportadora", "10");
     addOrder(n);
-    const QStringList semHorario{"Ordem Embarque", "Romaneio", "Pedido", "Reentrega", "CNPJ", "Fantasia", "Cliente",
-                                 "Agente", "Setor Entrega", "Horário Recebimento", "Cidade"};
-    const QStringList comHorario{"Ordem Embarque", "Romaneio", "Pedido", "Reentrega", "Setor Entrega",
-                                 "Horário Recebimento", "Cidade", "CNPJ", "Fantasia", "Cliente", "Agente"};
+    const QStringList semHorario{"Remover", "Ordem Embarque", "Romaneio", "Pedido", "Reentrega", "CNPJ", "Fantasia",
+                                 "Cliente", "Valor Total", "Agente", "Setor Entrega", "Horário Recebimento", "Cidade"};
+    const QStringList comHorario{"Remover", "Ordem Embarque", "Romaneio", "Pedido", "Reentrega", "Setor Entrega",
+                                 "Horário Recebimento", "Cidade", "CNPJ", "Fantasia", "Cliente", "Valor Total", "Agente"};
     openWorkbench();
     withDetail(L().B_Altera, [&](DetalheView* d) {
         EXPECT_EQ(columnOrder(d), semHorario);

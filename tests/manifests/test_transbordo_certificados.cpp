@@ -3,6 +3,7 @@
 // box after a delete, and certificates written as posted, empty ones dropped, repeats kept.
 #include "tests/manifests/manifest_fixture.h"
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 
 using namespace korva;
@@ -63,6 +64,8 @@ TEST_F(transbordo_detalhe, ChildrenListedAndDeletedOnlyWithoutOrders)
         EXPECT_EQ(filhos->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), b);   // newest first
         EXPECT_EQ(filhos->fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").asString(), QStringLiteral("TRANSPORTES RAPIDO LTDA"));
 
+        d->c<QTabWidget>("PageControl1")->setCurrentWidget(d->c<QWidget>("Tab_Transbordo"));
+        d->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_transbordo_filhos.png")));
         // The child with an order is refused with the reason; nothing is deleted.
         d->c<QToolButton>("b_excluitransbordo")->click();
         ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -110,6 +113,8 @@ TEST_F(transbordo_detalhe, CertificatesWrittenAsPostedEmptyDroppedRepeatsKept)
         add(QString());
         EXPECT_EQ(certificados(), QStringLiteral("CSN-1,CSN-1"));
         EXPECT_EQ(d->c<db::Query>("Q_Certificado")->recordCount(), 2);
+        d->c<QTabWidget>("PageControl1")->setCurrentWidget(d->c<QWidget>("TabSheetCSN"));
+        d->form->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_certificados.png")));
 
         // A key in the grid starts a new certificate; F3 posts the one typed.
         auto* grid = d->c<QWidget>("DBGrid2");

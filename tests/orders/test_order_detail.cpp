@@ -71,10 +71,18 @@ TEST_F(OrderDetail, ChangeGatesWarnAndTheListIsSearchedAgain)
     EXPECT_EQ(dialogs->shown.back().message.text.toStdString(),
               "ATENÇÃO! Usuário sem permissão para alterar pedido Expedido! Verifique as permissões do funcionário!");
     EXPECT_TRUE(dialogs->modalForms.empty());
-    // A double-click opens through "&Altera" also while it is off: the gate speaks again.
+    // While "&Altera" is off a double-click opens nothing; on another order it opens again.
     dialogs->shown.clear();
     list->view_PedidoCellDblClick();
-    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_TRUE(dialogs->modalForms.empty());
+    list->show();
+    ASSERT_TRUE(locate(102));
+    EXPECT_TRUE(list->B_Altera->isEnabled());
+    dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrCancel); });
+    list->view_PedidoCellDblClick();
+    EXPECT_EQ(dialogs->modalForms, (std::vector<QString>{"F_DigitacaoPedidoDetalhe"}));
+    list->hide();
 }
 
 TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
