@@ -81,13 +81,7 @@ long peakMb(const std::function<void()>& fn)
 // One output, beside the raw replay of the statements it sent (the rows read again).
 void compareOutput(const char* name, const std::function<void()>& output, int pairs)
 {
-    std::vector<bench::RawStatement> statements;
-    {
-        bench::StatementRecorder rec(*g_db);
-        rec.start();
-        output();
-        statements = rec.stop();
-    }
+    const std::vector<bench::RawStatement> statements = bench::recordStatements(*g_db, output);
     std::printf("%s: %d rows, %zu statements, peak %ld MB above the resident set\n", name, kRows, statements.size(),
                 peakMb(output));
     // An output is a batch: no time or ratio goal, the ratio shows what the layout costs.
