@@ -42,10 +42,7 @@ void compare(const char* name, const std::function<void()>& screen)
 // What the page does to show its orders again (atualizarPedidos).
 void paginaPedidos(db::Query& q)
 {
-    core::LimpaClausulaIn(1);
-    core::InsereClausulaIn(1, db::Value(g_romaneio));
-    for (qint64 filho : manifests::filhosTransbordo(g_romaneio))
-        core::InsereClausulaIn(1, db::Value(filho));
+    manifests::preencheCargaDoRomaneio(g_romaneio);
     q.close();
     q.open();
     if (q.recordCount() != 500) {
