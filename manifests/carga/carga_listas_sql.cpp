@@ -2,26 +2,34 @@
 
 namespace korva::manifests::carga {
 
+QStringList valorItemSql()
+{
+    return {
+        "             CASE",
+        "             WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U'",
+        "                  AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
+        "               THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * PR.PESO_LIQUIDO) * I.VALOR_UNITARIO",
+        "             WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U'",
+        "               THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO",
+        "             WHEN COALESCE(I.EXPEDIDO, 0) = 1",
+        "               THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO",
+        "             WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
+        "               THEN I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO",
+        "             ELSE COALESCE(I.QUANTIDADE, 0) * I.VALOR_UNITARIO END",
+    };
+}
+
 namespace {
 
 // Per-order figures over the items: count, value, gross weight and volume. An item sold by
 // weight of a product without gross weight has no volume: the order's volume is then empty.
 // A dispatched item is valued by what was weighed or dispatched.
-const QStringList kItens = {
+const QStringList kItens = QStringList{
     "  LEFT JOIN LATERAL (",
     "    SELECT COUNT(*) QUANTIA_ITENS,",
-    "           COALESCE(SUM(COALESCE(CASE",
-    "             WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U'",
-    "                  AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
-    "               THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * PR.PESO_LIQUIDO) * I.VALOR_UNITARIO",
-    "             WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U'",
-    "               THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO",
-    "             WHEN COALESCE(I.EXPEDIDO, 0) = 1",
-    "               THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO",
-    "             WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
-    "               THEN I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO",
-    "             WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * I.VALOR_UNITARIO",
-    "             ELSE COALESCE(I.QUANTIDADE, 0) * I.VALOR_UNITARIO END, 0)), 0) VALOR_TOTAL,",
+    "           COALESCE(SUM(COALESCE(",
+} + valorItemSql() + QStringList{
+    "             , 0)), 0) VALOR_TOTAL,",
     "           COALESCE(SUM(CASE",
     "             WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE_FATURAR, 0)",
     "             WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",

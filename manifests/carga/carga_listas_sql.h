@@ -18,6 +18,11 @@ enum class WorkingList {
 };
 
 QStringList workingListSql(WorkingList kind);
+
+// The value of one item (aliases I for the item, PR for its product): a dispatched item by
+// what was weighed or dispatched, an item sold by the unit of a product weighed in KG by its
+// net weight, any other by its quantity. Shared by the order lists and the items dialog.
+QStringList valorItemSql();
 QStringList workingListOrderBy(WorkingList kind);
 
 // Re-deliveries: one row per invoiced order and open return bulletin. Parameters

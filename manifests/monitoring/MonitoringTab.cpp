@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -184,10 +185,7 @@ void MonitoringTab::aguarda(const std::function<void()>& chamada)
     ocupado(true);
     Timer1->setProperty("tag", 0);
     Timer1->start();
-    struct Fim {
-        MonitoringTab* t;
-        ~Fim() { t->Timer1->stop(); t->ocupado(false); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { Timer1->stop(); ocupado(false); });
     aguardaSemCongelar(chamada);
 }
 
@@ -218,10 +216,7 @@ void MonitoringTab::btnEnviaClick()
 {
     linha(QString());
     linha(QStringLiteral("Iniciando o envio do XML da Viagem..."));
-    struct Fim {
-        MonitoringTab* t;
-        ~Fim() { t->atualizarBotoesMonitoramento(); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { atualizarBotoesMonitoramento(); });
 
     db::Query pend;
     pend.setSqlText(sql::pendencias());
@@ -260,17 +255,11 @@ void MonitoringTab::btnMarcarEnviadoClick()
 {
     if (!ui::confirm(QStringLiteral("Deseja marcar como enviado o romaneio?")))
         return;
-    struct Fim {
-        MonitoringTab* t;
-        ~Fim() { t->atualizarBotoesMonitoramento(); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { atualizarBotoesMonitoramento(); });
     d_.gravaPendentes();
     linha(QString());
     auto* dialogo = ui::Form::create<TF_RomaneioDetalheMonitoramento>(window());
-    struct Libera {
-        TF_RomaneioDetalheMonitoramento* f;
-        ~Libera() { f->free(); }
-    } libera{dialogo};
+    const auto libera = qScopeGuard([dialogo] { dialogo->free(); });
     if (dialogo->showModal() != ui::mrOk)
         return;
     GravaEnvioManualMonitoramento(dialogo->numeroProtocolo, romaneio());
@@ -282,10 +271,7 @@ void MonitoringTab::btnCancelarClick()
 {
     if (!ui::confirm(QStringLiteral("Deseja cancelar a Integração da Viagem?")))
         return;
-    struct Fim {
-        MonitoringTab* t;
-        ~Fim() { t->atualizarBotoesMonitoramento(); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { atualizarBotoesMonitoramento(); });
     d_.gravaPendentes();
     linha(QString());
     linha(QStringLiteral("Iniciando o cancelamento da Integração da Viagem..."));

@@ -9,6 +9,7 @@
 #include "platform/ui/data_source.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QScopeGuard>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -124,10 +125,7 @@ void TraceabilityTab::btnRegrarXMLSafeTraceClick()
     d_.gravaPendentes();
     if (!ui::confirm(QStringLiteral("Confirma a geração do XML Integração SafeTrace?")))
         return;
-    struct Fim {
-        TraceabilityTab* t;
-        ~Fim() { t->atualizarSafeTrace(); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { atualizarSafeTrace(); });
     const auto pedidos = PedidosSafeTrace(romaneio());
     linha(QString());
     linha(QStringLiteral("Iniciando a geração do XML de Integração SafeTrace..."));
@@ -148,10 +146,7 @@ void TraceabilityTab::btnEnviarXMLSafeTraceClick()
     d_.gravaPendentes();
     if (!ui::confirm(QStringLiteral("Deseja transmitir o xml gerado?")))
         return;
-    struct Fim {
-        TraceabilityTab* t;
-        ~Fim() { t->atualizarSafeTrace(); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { atualizarSafeTrace(); });
     linha(QString());
     linha(QStringLiteral("Iniciando o envio do XML de Integração SafeTrace..."));
     // The library's calls run while the window keeps painting, buttons disabled.
@@ -161,16 +156,12 @@ void TraceabilityTab::btnEnviarXMLSafeTraceClick()
             b->setEnabled(false);
         pontos_->setProperty("tag", 0);
         pontos_->start();
-        struct Volta {
-            TraceabilityTab* t;
-            ~Volta()
-            {
-                t->pontos_->stop();
-                for (QPushButton* b : {t->btnRegrarXMLSafeTrace, t->btnEnviarXMLSafeTrace, t->btnExportarXMLSafeTrace,
-                                       t->btnMarcarEnviadoSafeTrace})
-                    b->setEnabled(true);
-            }
-        } volta{this};
+        const auto volta = qScopeGuard([this] {
+            pontos_->stop();
+            for (QPushButton* b : {btnRegrarXMLSafeTrace, btnEnviarXMLSafeTrace, btnExportarXMLSafeTrace,
+                                   btnMarcarEnviadoSafeTrace})
+                b->setEnabled(true);
+        });
         aguardaSemCongelar(chamada);
     };
     try {
@@ -201,10 +192,7 @@ void TraceabilityTab::btnMarcarEnviadoSafeTraceClick()
 void TraceabilityTab::btnExportarXMLSafeTraceClick()
 {
     d_.gravaPendentes();
-    struct Fim {
-        TraceabilityTab* t;
-        ~Fim() { t->atualizarSafeTrace(); }
-    } fim{this};
+    const auto fim = qScopeGuard([this] { atualizarSafeTrace(); });
     const QString arquivo = SaveDialogXML(d_.empresa().caminhoExportacaoXml,
                                           QStringLiteral("XMLIntegracaoSafeTrace_ROM%1").arg(romaneio()));
     if (arquivo.isEmpty())

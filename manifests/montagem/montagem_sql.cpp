@@ -1,4 +1,5 @@
 #include "manifests/montagem/montagem_sql.h"
+#include "manifests/carga/carga_listas_sql.h"
 
 namespace korva::manifests::montagem {
 
@@ -68,24 +69,16 @@ QString removeSql()
 
 QStringList itensPedidoSql()
 {
-    return {
+    return QStringList{
         "SELECT /*PRG #4712*/ X.*, X.QUANTIDADE - X.QUANTIDADE_FATURAR QUANTIDADE_CORTE,",
         // The cut quantity at the discounted price: an item not cut is worth nothing here.
         "       ROUND((X.QUANTIDADE - X.QUANTIDADE_FATURAR) * X.PRECO_LIQUIDO, 2) VALOR_TOTAL_CORTE",
         "  FROM (SELECT PR.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO DESCRICAO,",
         "               COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
         "               COALESCE(I.QUANTIDADE, 0) QUANTIDADE, COALESCE(I.QUANTIDADE_FATURAR, 0) QUANTIDADE_FATURAR,",
-        "               COALESCE(CASE",
-        "                 WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                      AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
-        "                   THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * PR.PESO_LIQUIDO) * I.VALOR_UNITARIO",
-        "                 WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                   THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO",
-        "                 WHEN COALESCE(I.EXPEDIDO, 0) = 1",
-        "                   THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) * I.VALOR_UNITARIO",
-        "                 WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
-        "                   THEN I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO",
-        "                 ELSE I.QUANTIDADE * I.VALOR_UNITARIO END, 0) VALOR_TOTAL,",
+        "               COALESCE(",
+    } + carga::valorItemSql() + QStringList{
+        "               , 0) VALOR_TOTAL,",
         "               ROUND(COALESCE(I.QUANTIDADE_FATURAR, 0) * COALESCE(I.VALOR_UNITARIO, 0)",
         "                     * (1 - COALESCE(I.DESCONTO, 0) / 100), 2) VALOR_TOTAL_FATURAR,",
         "               COALESCE(I.VALOR_UNITARIO, 0) * (1 - COALESCE(I.DESCONTO, 0) / 100) PRECO_LIQUIDO",
