@@ -110,13 +110,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     };
     const long before = residentKb();
-    std::vector<bench::RawStatement> statements;
-    {
-        bench::StatementRecorder rec(db);
-        rec.start();
-        open();
-        statements = rec.stop();
-    }
+    const std::vector<bench::RawStatement> statements = bench::recordStatements(db, open);
     std::printf("rows: %d; the first opening grew the resident set by %ld kB; %zu statements\n", kRows,
                 residentKb() - before, statements.size());
     bench::comparePairs(QStringLiteral("list_form_first_paint_100000_rows"), open,

@@ -51,21 +51,12 @@ void fail(const QString& what)
     std::exit(1);
 }
 
-// The statements one run of op sends.
-std::vector<bench::RawStatement> record(const std::function<void()>& op)
-{
-    bench::StatementRecorder rec(*g_db);
-    rec.start();
-    op();
-    return rec.stop();
-}
-
 const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "nota_saida", "pesagem", "cliente", "container",
                                "controle_pedido_entregas"};
 
 void compare(const char* name, const std::function<void()>& screen)
 {
-    const auto statements = record(screen);
+    const auto statements = bench::recordStatements(*g_db, screen);
     QSet<QByteArray> distinct;
     for (const auto& st : statements)
         distinct.insert(st.sql);

@@ -35,13 +35,7 @@ int main(int argc, char** argv)
                 items += n.Itens.size();
         bytes = size_t(request.size());
     };
-    std::vector<bench::RawStatement> statements;
-    {
-        bench::StatementRecorder rec(database);
-        rec.start();
-        screen();
-        statements = rec.stop();
-    }
+    const std::vector<bench::RawStatement> statements = bench::recordStatements(database, screen);
     std::printf("trip of manifest %d: %zu deliveries, %zu items, request %zu bytes, %zu statements\n", romaneio,
                 deliveries, items, bytes, statements.size());
     const int pairs = argc > 1 ? std::max(5, atoi(argv[1])) : bench::pairCount();

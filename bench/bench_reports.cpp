@@ -1,5 +1,7 @@
 // A 10,000-row listing of a query's grid to PDF, and the same rows to .xlsx (from the
-// grid and from the query): time per output and the peak memory while it is made.
+// grid and from the query), each reading its rows again: time per output beside the raw
+// replay of its statements, pair by pair, and the peak memory while it is made.
+#include "bench/harness/pairs.h"
 #include "core/framework/C_Print_Form5.h"
 #include "core/framework/U_Listagem5.h"
 #include "core/grid_export.h"
@@ -12,9 +14,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace korva;
@@ -27,12 +29,6 @@ db::Database* g_db = nullptr;
 db::Query* g_query = nullptr;
 ui::DataGrid* g_grid = nullptr;
 QTemporaryDir* g_dir = nullptr;
-
-QString env(const char* name, const char* fallback)
-{
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
-}
 
 // Resident memory of the process in kB: now, and the peak since the last reset.
 long statusKb(const char* key)
@@ -51,11 +47,8 @@ void resetPeak()
 
 void connect()
 {
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
-                             .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
-                                  env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     g_db = new db::Database(QStringLiteral("Data_Base"));
-    g_db->open(info);
+    g_db->open(bench::conninfo());
     g_db->exec(QStringLiteral(
         "CREATE TEMP TABLE bench_listing AS SELECT g AS codigo, lpad(g::text, 6, '0') AS referencia, "
         " 'CLIENTE ' || g || ' COMERCIO DE ALIMENTOS LTDA' AS razao_social, 'CIDADE ' || (g % 300) AS cidade, "
@@ -76,60 +69,25 @@ void connect()
     g_grid->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 80);
 }
 
-// Runs one output per iteration; reports the peak resident memory above the
-// resident memory before it.
-template <class Fn>
-void measure(benchmark::State& state, Fn fn)
+// The peak resident memory above the resident memory before one run of fn.
+long peakMb(const std::function<void()>& fn)
 {
-    long peakDelta = 0;
-    for (auto _ : state) {
-        const long before = statusKb("VmRSS:");
-        resetPeak();
-        fn();
-        peakDelta = std::max(peakDelta, statusKb("VmHWM:") - before);
-    }
-    state.counters["rows"] = kRows;
-    state.counters["peak_MB"] = double(peakDelta) / 1024;
+    const long before = statusKb("VmRSS:");
+    resetPeak();
+    fn();
+    return (statusKb("VmHWM:") - before) / 1024;
 }
 
-void BM_ListingToPdf(benchmark::State& state)
+// One output, beside the raw replay of the statements it sent (the rows read again).
+void compareOutput(const char* name, const std::function<void()>& output, int pairs)
 {
-    const QString path = g_dir->filePath(QStringLiteral("listagem.pdf"));
-    int pages = 0;
-    measure(state, [&] {
-        framework::TF_Listagem5 listing;
-        listing.logo.source = [] { return QImage(); };
-        listing.CriaRelatorio(g_grid, framework::ListingSource::Grid);
-        listing.QRLabel1().text = QStringLiteral("Listagem Clientes");
-        listing.writePdf(path);
-        pages = listing.pageCount();
-    });
-    state.counters["pages"] = pages;
-    state.counters["file_kB"] = double(QFile(path).size()) / 1024;
+    const std::vector<bench::RawStatement> statements = bench::recordStatements(*g_db, output);
+    std::printf("%s: %d rows, %zu statements, peak %ld MB above the resident set\n", name, kRows, statements.size(),
+                peakMb(output));
+    // An output is a batch: no time or ratio goal, the ratio shows what the layout costs.
+    bench::comparePairs(QString::fromLatin1(name), output, [&] { bench::replayRaw(g_db->handle(), statements); }, 0, 0,
+                        pairs, 1);
 }
-
-void BM_GridToXlsx(benchmark::State& state)
-{
-    const QString path = g_dir->filePath(QStringLiteral("grid.xlsx"));
-    measure(state, [&] { core::exportaGrid(g_grid, path); });
-    state.counters["file_kB"] = double(QFile(path).size()) / 1024;
-}
-
-void BM_QueryToXlsx(benchmark::State& state)
-{
-    const QString path = g_dir->filePath(QStringLiteral("consulta.xlsx"));
-    ui::ScopedScriptedDialogs dialogs;   // answers "No" to opening the file
-    ui::FormPtr<framework::TF_Print_Form5> form(ui::Form::create<framework::TF_Print_Form5>());
-    measure(state, [&] {
-        dialogs.answers.push_back(ui::No);
-        form->exportar_excel2(*g_query, path);
-    });
-    state.counters["file_kB"] = double(QFile(path).size()) / 1024;
-}
-
-BENCHMARK(BM_ListingToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GridToXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QueryToXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -137,7 +95,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     try {
@@ -146,8 +103,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_reports: %s\n", e.what());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int pairs = std::min(bench::pairCount(), 5);
+    // Each output reads its rows again, as the list's print button does after a refresh.
+    const QString pdf = g_dir->filePath(QStringLiteral("listagem.pdf"));
+    int pages = 0;
+    compareOutput("listing_to_pdf_10000_rows", [&] {
+        g_query->refresh();
+        framework::TF_Listagem5 listing;
+        listing.logo.source = [] { return QImage(); };
+        listing.CriaRelatorio(g_grid, framework::ListingSource::Grid);
+        listing.QRLabel1().text = QStringLiteral("Listagem Clientes");
+        listing.writePdf(pdf);
+        pages = listing.pageCount();
+    }, pairs);
+    std::printf("listing: %d pages, %.0f kB\n", pages, double(QFile(pdf).size()) / 1024);
+    const QString grid = g_dir->filePath(QStringLiteral("grid.xlsx"));
+    compareOutput("grid_to_xlsx_10000_rows", [&] {
+        g_query->refresh();
+        core::exportaGrid(g_grid, grid);
+    }, pairs);
+    const QString consulta = g_dir->filePath(QStringLiteral("consulta.xlsx"));
+    ui::ScopedScriptedDialogs dialogs;   // answers "No" to opening the file
+    ui::FormPtr<framework::TF_Print_Form5> form(ui::Form::create<framework::TF_Print_Form5>());
+    compareOutput("query_to_xlsx_10000_rows", [&] {
+        g_query->refresh();
+        dialogs.answers.push_back(ui::No);
+        form->exportar_excel2(*g_query, consulta);
+    }, pairs);
+    form.reset();
     delete g_grid;
     delete g_query;
     delete g_db;

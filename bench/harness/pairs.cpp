@@ -141,6 +141,14 @@ std::vector<RawStatement> StatementRecorder::stop()
     return std::move(recorded_);
 }
 
+std::vector<RawStatement> recordStatements(db::Database& db, const std::function<void()>& op)
+{
+    StatementRecorder rec(db);
+    rec.start();
+    op();
+    return rec.stop();
+}
+
 void replayRaw(PGconn* conn, const std::vector<RawStatement>& statements)
 {
     std::vector<const char*> vals;

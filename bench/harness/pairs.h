@@ -54,6 +54,9 @@ private:
     std::vector<RawStatement> recorded_;
 };
 
+// The statements one run of op sends on db.
+std::vector<RawStatement> recordStatements(db::Database& db, const std::function<void()>& op);
+
 // Runs the statements through libpq alone (unnamed statements, values as text, types left to
 // the server) and reads every value of every result; a failing statement ends the program.
 void replayRaw(PGconn* conn, const std::vector<RawStatement>& statements);

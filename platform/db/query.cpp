@@ -1,4 +1,5 @@
 #include "platform/db/query.h"
+#include <QMetaMethod>
 #include "platform/db/error.h"
 #include "platform/db/pg_values.h"
 #include <libpq-fe.h>
@@ -1043,8 +1044,16 @@ void Query::notifyData()
 
 void Query::notifyScroll()
 {
-    if (!disabled_)
+    // Called for every row a loop steps through: no signal machinery when nobody listens.
+    if (!disabled_ && scrollListeners_ > 0)
         emit scrolled();
+}
+
+void Query::connectNotify(const QMetaMethod& signal)
+{
+    // Once someone has listened, the signal goes out for good (no bookkeeping of disconnections).
+    if (signal == QMetaMethod::fromSignal(&Query::scrolled))
+        scrollListeners_ = 1;
 }
 
 } // namespace korva::db

@@ -196,6 +196,9 @@ signals:
     void dataChanged();                  // rows added, removed or reloaded
     void scrolled();                     // the current record moved
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     friend class Field;
     struct Row { std::vector<Value> values; };
@@ -269,6 +272,7 @@ private:
     mutable std::vector<Value> calcWork_;
     std::vector<int> savedRows_;       // visible rows before the first pending change
     QStringList paramsSql_;            // the lines the parameter list was built from
+    int scrollListeners_ = 0;          // 1 once something connected to scrolled()
 };
 
 // Rewrites ":NAME" parameters to "$n": skips string literals, quoted identifiers,

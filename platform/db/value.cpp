@@ -1,5 +1,6 @@
 #include "platform/db/value.h"
 #include "platform/db/value_text.h"
+#include <limits>
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -440,7 +441,14 @@ bool parseSqlTimestamp(const char* s, qsizetype len, QDateTime& out)
 
 static thread_local std::unordered_map<qint64, int> offsets;   // local date * 24 + hour -> offset
 
-void clearLocalOffsetCache() { offsets.clear(); }
+static thread_local qint64 lastKey = std::numeric_limits<qint64>::min();   // the last hour looked up
+static thread_local int lastOffset = 0;
+
+void clearLocalOffsetCache()
+{
+    offsets.clear();
+    lastKey = std::numeric_limits<qint64>::min();
+}
 
 QDateTime localDateTime(const QDate& date, const QTime& time)
 {
@@ -448,6 +456,9 @@ QDateTime localDateTime(const QDate& date, const QTime& time)
     // QDateTime asks the C library for the zone on every value, far too slow for grids
     // that read many rows. The value is a fixed-offset date-time of the same instant.
     const qint64 key = date.toJulianDay() * 24 + time.hour();
+    // Rows read in order mostly share the hour of the row before.
+    if (key == lastKey)
+        return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
     auto it = offsets.find(key);
     if (it == offsets.end()) {
         if (offsets.size() > 100000)
@@ -461,6 +472,8 @@ QDateTime localDateTime(const QDate& date, const QTime& time)
             return QDateTime(date, time);
         it = offsets.emplace(key, probe.offsetFromUtc()).first;
     }
+    lastKey = key;
+    lastOffset = it->second;
     return QDateTime(date, time, Qt::OffsetFromUTC, it->second);
 }
 
