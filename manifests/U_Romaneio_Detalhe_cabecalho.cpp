@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/field_controls.h"
 #include "platform/ui/guard.h"
+#include <QScopeGuard>
 #include <QEvent>
 #include <QPointer>
 #include <QShortcut>
@@ -254,6 +255,8 @@ void TF_Romaneio_Detalhe::edt_SetorEntregaExit()
 
 void TF_Romaneio_Detalhe::DBEdit8Exit()
 {
+    // A new master manifest may change which integration pages the manifest shows.
+    const auto integracoes = qScopeGuard([this] { exibeIntegracoes(); });
     if (fld("SEQUENCIAL_ROMANEIO_MESTRE").isNull())
         return;
     const qint64 mestre = fld("SEQUENCIAL_ROMANEIO_MESTRE").asLargeInt();
