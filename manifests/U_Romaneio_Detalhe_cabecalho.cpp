@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/field_controls.h"
 #include "platform/ui/guard.h"
+#include <QScopeGuard>
 #include <QEvent>
 #include <QPointer>
 #include <QShortcut>
@@ -254,8 +255,11 @@ void TF_Romaneio_Detalhe::edt_SetorEntregaExit()
 
 void TF_Romaneio_Detalhe::DBEdit8Exit()
 {
-    if (fld("SEQUENCIAL_ROMANEIO_MESTRE").isNull())
+    // A new master manifest may change which integration pages the manifest shows.
+    if (fld("SEQUENCIAL_ROMANEIO_MESTRE").isNull()) {
+        exibeIntegracoes();
         return;
+    }
     const qint64 mestre = fld("SEQUENCIAL_ROMANEIO_MESTRE").asLargeInt();
     const QDateTime d = fld("DATA").asDateTime();
     const QDate dia = d.isValid() ? d.date() : core::RetornaDataServidor().date();
@@ -263,9 +267,11 @@ void TF_Romaneio_Detalhe::DBEdit8Exit()
     if (auto r = recusaMestre(mestre, fld("SEQUENCIAL_ROMANEIO").asLargeInt(), m)) {
         fld("SEQUENCIAL_ROMANEIO_MESTRE").clear();
         fld("DESCRICAO_ROMANEIO_MESTRE").clear();
+        exibeIntegracoes();
         recusa(*r);
     }
     fld("DESCRICAO_ROMANEIO_MESTRE").setAsString(descricaoMestre(m));
+    exibeIntegracoes();
 }
 
 void TF_Romaneio_Detalhe::DBEdit13Exit()

@@ -29,7 +29,6 @@ void TF_Romaneio_Detalhe::buildIntegracoes()
     PageControl1->addTab(tabSafeTrace, QStringLiteral("Safe Trace"));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
-    DBEdit8->onExit = [this](QWidget*) { exibeIntegracoes(); };
 }
 
 // At every showing and when the carrier or the master manifest changes.
