@@ -84,7 +84,7 @@ public:
     // Rows must carry SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, NUMERO_PEDIDO,
     // DATA_EMISSAO, SEQUENCIAL_REGIAO_VENDA, CODIGO_MODALIDADE_FRETE, SEQUENCIAL_CATEGORIA_PEDIDO,
     // COMPOSICAO, QTDE_MARCHANT, FANTASIA, RAZAO_SOCIAL_CLIENTE. Every text must keep to the
-    // orders the order list would show the user (adiciona_pedido_sql.h: visibilidadePedido).
+    // orders the order list would show the user (visibilidade_pedido_sql.h).
     virtual QStringList sqlPedidos(TextoPedidos texto, const ContextoLista& ctx) const = 0;
     // The period bound as DATA and DATA_FINAL.
     virtual std::pair<QDate, QDate> periodo(const ContextoLista& ctx) const { return {ctx.data, ctx.dataFinal}; }

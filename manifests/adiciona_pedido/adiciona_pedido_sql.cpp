@@ -2,33 +2,6 @@
 
 namespace korva::manifests::adiciona_pedido::sql {
 
-QStringList visibilidadePedido()
-{
-    return {
-        "   AND EXISTS (SELECT 1 FROM KORVA_RH.FUNCIONARIO FV",
-        "                WHERE FV.USERNAME = KORVA.USUARIO()",
-        "                  AND CASE WHEN PEDIDO.ID_EQUIPE_VENDA IS NULL THEN",
-        "                         (FV.VISUALIZAR_PEDIDOS = 1",
-        "                          OR (FV.VISUALIZAR_PEDIDOS = 0",
-        "                              AND EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RUV",
-        "                                           WHERE RUV.USUARIO = KORVA.USUARIO()",
-        "                                             AND RUV.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA)))",
-        "                         AND (FV.VISUALIZA_PEDIDOS_USUARIO = 0",
-        "                              OR (FV.VISUALIZA_PEDIDOS_USUARIO = 1",
-        "                                  AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
-        "                                       OR FV.ID_ENTIDADE = (SELECT RV.ID_ENTIDADE FROM KORVA_FIN.REPRESENTANTE RV",
-        "                                                             WHERE RV.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE))))",
-        "                       ELSE EXISTS (SELECT 1 FROM KORVA_VEN.EQUIPE_VENDA_USUARIO EVV",
-        "                                     WHERE EVV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA",
-        "                                       AND EVV.USERNAME = KORVA.USUARIO()",
-        "                                       AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
-        "                                            OR EVV.VISUALIZA_PEDIDO_EQUIPE = 1))",
-        "                  END)",
-    };
-}
-
-QString marcadorFiltroPedidos() { return QStringLiteral("/*FILTRO_PEDIDOS*/"); }
-
 QStringList marchantRomaneio()
 {
     return {

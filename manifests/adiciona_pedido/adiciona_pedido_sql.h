@@ -1,5 +1,5 @@
 #pragma once
-// Statements the add-order dialogs share: the visibility of orders, the manifest in work
+// Statements the add-order dialogs share: the manifest in work
 // (creation, Marchant count, routing state, highest position, cost objects), the link and
 // removal steps, up and down, the user's open manifests and the release.
 #include <QDate>
@@ -8,17 +8,6 @@
 #include <vector>
 
 namespace korva::manifests::adiciona_pedido::sql {
-
-// Condition lines (each starting with AND) that keep an order list to the orders the order
-// list shows the user: orders without a sales team by the user's regions (unless they see
-// every order) and, when they see only their own, the orders they typed or represent; orders
-// of a team only in the user's teams, others' orders only where the team lets them see them.
-// The order's alias is PEDIDO.
-QStringList visibilidadePedido();
-
-// The company's orders of IN-list key 2, when the order list wrote it (marker replaced by
-// the condition; the marker line itself otherwise).
-QString marcadorFiltroPedidos();   // "/*FILTRO_PEDIDOS*/"
 
 // Parameters ROMANEIO. One row: QUANTIDADE.
 QStringList marchantRomaneio();

@@ -1,5 +1,5 @@
 #include "manifests/adiciona_pedido/carregamento_sql.h"
-#include "manifests/adiciona_pedido/adiciona_pedido_sql.h"
+#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
 namespace korva::manifests::adiciona_pedido::carregamento {
 
@@ -112,7 +112,7 @@ QStringList pedidosSql(TextoPedidos texto)
     if (filtroData)
         s << QStringLiteral("   AND PEDIDO.DATA_ENTREGA >= CAST(:DATA_INICIAL_FILTRO AS TIMESTAMP)")
           << QStringLiteral("   AND PEDIDO.DATA_ENTREGA < CAST(:DATA_FINAL_FILTRO AS TIMESTAMP) + INTERVAL '1 day'");
-    s << sql::visibilidadePedido();
+    s << visibilidadePedidoSql();
     s << QStringLiteral("/* Clausula ORDER BY */")
       << QStringLiteral(" ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE,")
       << QStringLiteral("          FANTASIA, LOCAL_ENTREGA");

@@ -7,7 +7,7 @@ namespace korva::test {
 
 using namespace manifests::adiciona_pedido;
 
-void AdicionaPedidoTest::SetUp()
+void CarregamentoTest::SetUp()
 {
     DbTest::SetUp();
     hoje = QDate::fromString(adminScalar("SELECT CAST(korva.sysdate() AS date)"), Qt::ISODate);
@@ -56,13 +56,13 @@ INSERT INTO korva_rh.funcionario (codigo_funcionario, username, id_entidade, vis
     contexto.dataPesquisaFinal = hoje;
 }
 
-void AdicionaPedidoTest::TearDown()
+void CarregamentoTest::TearDown()
 {
     F.reset();
     DbTest::TearDown();
 }
 
-void AdicionaPedidoTest::pedido(int seq, const QString& extra)
+void CarregamentoTest::pedido(int seq, const QString& extra)
 {
     admin(QString("INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, situacao, fechado,"
                   " data_emissao, data_entrega, codigo_cliente, codigo_representante, sequencial_tabela_preco,"
@@ -77,7 +77,7 @@ void AdicionaPedidoTest::pedido(int seq, const QString& extra)
         admin(QString("UPDATE korva_ven.pedido SET %1 WHERE sequencial_pedido = %2").arg(extra).arg(seq));
 }
 
-int AdicionaPedidoTest::romaneio(int seq, const QString& usuario, const QString& extra)
+int CarregamentoTest::romaneio(int seq, const QString& usuario, const QString& extra)
 {
     admin(QString("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, usuario_visto,"
                   " sequencial_regiao_venda) VALUES (%1, 1, korva.sysdate(), korva.sysdate(), '%2', 10)")
@@ -88,7 +88,7 @@ int AdicionaPedidoTest::romaneio(int seq, const QString& usuario, const QString&
     return seq;
 }
 
-void AdicionaPedidoTest::abre(const QString& filtro, const QString& equipeOuRegiao)
+void CarregamentoTest::abre(const QString& filtro, const QString& equipeOuRegiao)
 {
     contexto.filtro = filtro;
     if (filtro == QLatin1String("R"))
@@ -125,21 +125,21 @@ QStringList chaves(ui::DataGrid* g)
 }
 } // namespace
 
-void AdicionaPedidoTest::seleciona(std::initializer_list<int> pedidos)
+void CarregamentoTest::seleciona(std::initializer_list<int> pedidos)
 {
     selecionaEm(control<ui::DataGrid>(F.get(), "DBGrid1"), pedidos);
 }
 
-void AdicionaPedidoTest::selecionaPainel(std::initializer_list<int> pedidos)
+void CarregamentoTest::selecionaPainel(std::initializer_list<int> pedidos)
 {
     selecionaEm(control<ui::DataGrid>(F.get(), "DBGrid2"), pedidos);
 }
 
-QStringList AdicionaPedidoTest::listados() const { return chaves(control<ui::DataGrid>(F.get(), "DBGrid1")); }
+QStringList CarregamentoTest::listados() const { return chaves(control<ui::DataGrid>(F.get(), "DBGrid1")); }
 
-QStringList AdicionaPedidoTest::noPainel() const { return chaves(control<ui::DataGrid>(F.get(), "DBGrid2")); }
+QStringList CarregamentoTest::noPainel() const { return chaves(control<ui::DataGrid>(F.get(), "DBGrid2")); }
 
-QString AdicionaPedidoTest::posicoes(int romaneio) const
+QString CarregamentoTest::posicoes(int romaneio) const
 {
     return adminScalar(QString("SELECT string_agg(sequencial_pedido || ':' || ordem_carregamento, ','"
                                " ORDER BY ordem_carregamento, sequencial_pedido) FROM korva_ven.pedido"

@@ -9,7 +9,7 @@
 
 namespace korva::test {
 
-class AdicionaPedidoTest : public DbTest {
+class CarregamentoTest : public DbTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -8,14 +8,14 @@
 #include <QToolButton>
 
 using namespace korva;
-using korva::test::AdicionaPedidoTest;
+using korva::test::CarregamentoTest;
 using korva::test::control;
 
 namespace {
 QToolButton* botao(const auto& f, const char* nome) { return control<QToolButton>(f, nome); }
 } // namespace
 
-TEST_F(AdicionaPedidoTest, OpensOnTheOrdersThatMayBeLoaded)
+TEST_F(CarregamentoTest, OpensOnTheOrdersThatMayBeLoaded)
 {
     pedido(201);
     pedido(202, "situacao = 'C'");                       // cancelled
@@ -34,7 +34,7 @@ TEST_F(AdicionaPedidoTest, OpensOnTheOrdersThatMayBeLoaded)
     EXPECT_TRUE(botao(F, "B_Sair")->isEnabled());
 }
 
-TEST_F(AdicionaPedidoTest, NewManifestNumbersTheOrdersOneAndTwoByNumber)
+TEST_F(CarregamentoTest, NewManifestNumbersTheOrdersOneAndTwoByNumber)
 {
     pedido(211, "numero_pedido = 52");
     pedido(212, "numero_pedido = 51");

@@ -1,16 +1,8 @@
--- The order list's dialogs that put its orders on manifests: commission types, cost objects
--- of categories and manifests, and the link, removal and reversal steps. Every step locks
+-- The order list's dialogs that put its orders on manifests: the link, removal and reversal
+-- steps. Every step locks
 -- the manifest first and the orders in key order after it, then looks at them again, so
 -- that two dialogs never put one order on two manifests nor two orders on one position.
 SET client_min_messages = warning;
-
-CREATE TABLE IF NOT EXISTS korva_fin.tipo_comissao (
-  id_tipo_comissao numeric PRIMARY KEY,
-  descricao varchar(100),
-  composicao varchar(1)
-);
-ALTER TABLE korva_ven.categoria_pedido ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric;
-ALTER TABLE korva_ven.romaneio ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric;
 
 -- The orders without manifest of a company's day (the lists filter on them).
 CREATE INDEX IF NOT EXISTS pedido_empresa_emissao_livre_ix
