@@ -78,6 +78,8 @@ void TF_Romaneio_Detalhe::criaTransbordo()
         c.romaneioMestre = double(numeroRomaneio());
         c.empresaCombo = double(lista_->empresaSelecionada().codigo);
         c.alteraTransbordo = fld("ALTERA_TRANSBORDO").asLargeInt();
+        c.ordemCarregamentoRomaneio = ajustes_.ordemCarregamentoRomaneio;
+        c.obrigaHorarioRecebimento = ajustes_.obrigaHorarioRecebimento;
         return c;
     };
 }

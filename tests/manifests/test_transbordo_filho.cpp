@@ -1,6 +1,7 @@
 // Transshipment children on the real forms and database: including one from the master's page
 // (its defaults, the checks before it is written in their order, the box afterwards), the
 // child's own detail (carrier and vehicle exits) and what opening a manifest enables.
+#include "manifests/transbordo/U_Romaneio_Detalhe_Pedido_Transbordo.h"
 #include "manifests/transbordo/U_Romaneio_Detalhe_Transbordo.h"
 #include "platform/abort.h"
 #include "tests/manifests/manifest_fixture.h"
@@ -305,11 +306,28 @@ TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
             EXPECT_EQ(f->Q_Pedido->fieldByName("VALOR_PEDIDO").displayFormat, QStringLiteral("#,###,###,##0.00"));
             fld(f, "OBSERVACOES").setAsString(QStringLiteral("ANTES DA SELECAO"));
             dialogs->shown.clear();
+            bool selecao = false;
+            dialogs->modalHandlers.push_back([&](QDialog* dlg) {
+                auto* s = qobject_cast<manifests::TF_Romaneio_Detalhe_Pedido_Transbordo*>(dlg);
+                EXPECT_NE(s, nullptr);
+                if (!s)
+                    return int(ui::mrCancel);
+                selecao = true;
+                // Saved before the selection opens, on the child, its master and totals.
+                EXPECT_EQ(scalar(QStringLiteral("SELECT observacoes FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(c)),
+                          QStringLiteral("ANTES DA SELECAO"));
+                EXPECT_EQ(int(s->contexto.filho.romaneio), c);
+                EXPECT_EQ(int(s->contexto.romaneioMestre), m);
+                EXPECT_EQ(s->contexto.pesoQuery, f->Q_Peso);
+                // An order moved meanwhile shows when the selection closes.
+                addOrder(c);
+                return int(ui::mrOk);
+            });
             control<QToolButton>(f, "b_montagem")->click();
-            // The child was saved before the selection and stays in edit.
-            EXPECT_EQ(scalar(QStringLiteral("SELECT observacoes FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(c)),
-                      QStringLiteral("ANTES DA SELECAO"));
+            EXPECT_TRUE(selecao);
+            EXPECT_TRUE(dialogs->shown.empty()) << texts().toStdString();
             EXPECT_EQ(f->MainTable->state(), db::DataSetState::Edit);
+            EXPECT_EQ(f->Q_Pedido->recordCount(), 3);
         });
     });
 }
