@@ -32,27 +32,6 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
-// Runs fn when the watched control loses the focus (a filter object of its own: the form's
-// filter also sees the application's keys).
-class SaidaValor : public QObject {
-public:
-    SaidaValor(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            fn_();
-        return false;
-    }
-
-private:
-    std::function<void()> fn_;
-};
-
-QString fmt(double v, int decimals)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', decimals);
-}
-
 } // namespace
 
 TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget* parent) : TF_Single_Form(parent)
@@ -89,7 +68,18 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     l->addWidget(PageControl1, 3);
 
     auto* avulso = new QVBoxLayout(TabSheet1);
-    buildFilter(avulso);
+    GroupBox1 = new carga::FiltroPainel(this, Listas);
+    avulso->addWidget(GroupBox1);
+    CheckBox1 = GroupBox1->CheckBox1;
+    Criterio1 = GroupBox1->Criterio1;
+    LookupValor1 = GroupBox1->LookupValor1;
+    Criterio2 = GroupBox1->Criterio2;
+    LookupValor2 = GroupBox1->LookupValor2;
+    b_executa = GroupBox1->b_executa;
+    CheckBox2 = GroupBox1->CheckBox2;
+    RadioButton1 = GroupBox1->RadioButton1;
+    RadioButton2 = GroupBox1->RadioButton2;
+    GroupBox1->filtrar = [this] { b_executaClick(); };
     PageControl2 = new QTabWidget(TabSheet1);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     avulso->addWidget(PageControl2, 1);
@@ -169,7 +159,15 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     cxGrid_Carga->setMinimumHeight(110);
     g3->addWidget(cxGrid_Carga);
     l->addWidget(GroupBox3, 2);
-    buildTotals(l);
+    Totais = new carga::TotaisPainel(this);
+    l->addWidget(Totais);
+    for (auto [m, x] : {std::pair{&LBL_Bruto, Totais->LBL_Bruto}, std::pair{&LBL_Capacidade, Totais->LBL_Capacidade},
+                        std::pair{&LBL_Disponivel, Totais->LBL_Disponivel}, std::pair{&LBL_ValorTotal, Totais->LBL_ValorTotal},
+                        std::pair{&LBL_Entregas, Totais->LBL_Entregas}, std::pair{&LBL_Volume, Totais->LBL_Volume},
+                        std::pair{&LBL_CapacidadeM3, Totais->LBL_CapacidadeM3},
+                        std::pair{&LBL_DisponivelM3, Totais->LBL_DisponivelM3}})
+        *m = x;
+    b_Feriados = Totais->b_Feriados;
 
     wire();
 }
@@ -290,128 +288,9 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, co
     return g;
 }
 
-void TF_Romaneio_Detalhe_Pedido_Romaneio::buildFilter(QVBoxLayout* l)
-{
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* g = new QHBoxLayout(GroupBox1);
-    CheckBox1 = new QCheckBox(QStringLiteral("F&iltro"), GroupBox1);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    g->addWidget(CheckBox1);
-    auto combo = [&](const char* name) {
-        auto* c = new QComboBox(GroupBox1);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setMinimumWidth(160);
-        return c;
-    };
-    Criterio1 = combo("Criterio1");
-    LookupValor1 = combo("LookupValor1");
-    Criterio2 = combo("Criterio2");
-    LookupValor2 = combo("LookupValor2");
-    for (auto [c, v] : {std::pair{Criterio1, LookupValor1}, std::pair{Criterio2, LookupValor2}}) {
-        g->addWidget(new QLabel(QStringLiteral("Critério"), GroupBox1));
-        g->addWidget(c);
-        g->addWidget(new QLabel(QStringLiteral("Valor"), GroupBox1));
-        g->addWidget(v);
-    }
-    b_executa = button(GroupBox1, "b_executa", QStringLiteral("&Filtrar"), QStringLiteral("Executa o filtro"));
-    g->addWidget(b_executa);
-    CheckBox2 = new QCheckBox(QStringLiteral("Preferência Faturamento"), GroupBox1);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Vencidas"), GroupBox1);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("A Vencer"), GroupBox1);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton1->setAutoExclusive(false);
-    RadioButton2->setAutoExclusive(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox2, RadioButton1, RadioButton2}) {
-        g->addWidget(w);
-        w->setVisible(false);   // the preference filter follows the configuration alone
-    }
-    g->addStretch();
-    l->addWidget(GroupBox1);
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { CheckBox1Click(); }); });
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { CheckBox2Click(); }); });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton2->setChecked(false); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton1->setChecked(false); });
-    connect(Criterio1, qOverload<int>(&QComboBox::activated), this, [this] { ui::guarded(this, [this] { Criterio1Click(); }); });
-    connect(Criterio2, qOverload<int>(&QComboBox::activated), this, [this] { ui::guarded(this, [this] { Criterio2Click(); }); });
-    connect(LookupValor1, qOverload<int>(&QComboBox::activated), this,
-            [this] { ui::guarded(this, [this] { LookupValor1CloseUp(); }); });
-    connect(LookupValor2, qOverload<int>(&QComboBox::activated), this,
-            [this] { ui::guarded(this, [this] { LookupValor2CloseUp(); }); });
-    // Leaving a value drop-down counts as a choice too (its first value when none was picked).
-    for (QComboBox* v : {LookupValor1, LookupValor2})
-        v->installEventFilter(new SaidaValor(v, [this, v] {
-            if (v->isEnabled() && v->count() > 0)
-                ui::guarded(this, [&] { v == LookupValor1 ? LookupValor1CloseUp() : LookupValor2CloseUp(); });
-        }));
-    ui::onClick(b_executa, [this] { b_executaClick(); });
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::buildTotals(QVBoxLayout* l)
-{
-    auto* Panel5 = new QGridLayout;
-    auto mk = [this](const char* name) {
-        auto* x = new QLabel(this);
-        x->setObjectName(QString::fromLatin1(name));
-        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        x->setMinimumWidth(90);
-        return x;
-    };
-    LBL_Bruto = mk("LBL_Bruto");
-    LBL_Capacidade = mk("LBL_Capacidade");
-    LBL_Disponivel = mk("LBL_Disponivel");
-    LBL_ValorTotal = mk("LBL_ValorTotal");
-    LBL_Entregas = mk("LBL_Entregas");
-    LBL_Volume = mk("LBL_Volume");
-    LBL_CapacidadeM3 = mk("LBL_CapacidadeM3");
-    LBL_DisponivelM3 = mk("LBL_DisponivelM3");
-    int c = 0;
-    for (auto [cap, lab, unit] : std::initializer_list<std::tuple<const char*, QLabel*, const char*>>{
-             {"Bruto", LBL_Bruto, "Kg"}, {"Capacidade", LBL_Capacidade, "Kg"}, {"Disponível", LBL_Disponivel, "Kg"},
-             {"Valor Total", LBL_ValorTotal, ""}, {"Entregas", LBL_Entregas, ""}}) {
-        Panel5->addWidget(new QLabel(QString::fromUtf8(cap), this), 0, c);
-        Panel5->addWidget(lab, 0, c + 1);
-        Panel5->addWidget(new QLabel(QStringLiteral(" ") + QString::fromUtf8(unit), this), 0, c + 2);
-        c += 3;
-    }
-    c = 0;
-    for (QLabel* lab : {LBL_Volume, LBL_CapacidadeM3, LBL_DisponivelM3}) {
-        Panel5->addWidget(lab, 1, c + 1);
-        Panel5->addWidget(new QLabel(QStringLiteral("M³"), this), 1, c + 2);
-        c += 3;
-    }
-    auto* Legenda = new QGroupBox(QStringLiteral("Legenda"), this);
-    auto* lg = new QHBoxLayout(Legenda);
-    for (auto [t, col] : {std::pair{"Feriado no local de entrega", "red"}, std::pair{"Pref. Fat. maior que data atual", "green"},
-                          std::pair{"Faturamento Antecipado", "blue"}}) {
-        auto* x = new QLabel(QString::fromUtf8(t), Legenda);
-        x->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(col)));
-        lg->addWidget(x);
-    }
-    b_Feriados = button(Legenda, "b_Feriados", QStringLiteral("Feriados"), QStringLiteral("Exibir Feriados"));
-    lg->addWidget(b_Feriados);
-    l->addLayout(Panel5);
-    l->addWidget(Legenda);
-}
-
 void TF_Romaneio_Detalhe_Pedido_Romaneio::showTotals()
 {
-    db::Query* q = ctx_.pesoQuery;
-    auto v = [q](const char* f) {
-        db::Field* x = q && q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(f)) : nullptr;
-        return x ? x->asFloat() : 0.0;
-    };
-    LBL_Bruto->setText(fmt(v("PESO_BRUTO"), 2));
-    LBL_Capacidade->setText(fmt(v("CAPACIDADE_CARGA"), 2));
-    LBL_Disponivel->setText(fmt(v("CAPACIDADE_DISPONIVEL"), 2));
-    LBL_ValorTotal->setText(fmt(v("VALOR_TOTAL"), 2));
-    LBL_Entregas->setText(fmt(v("QUANTIDADE_TOTAL"), 0));
-    LBL_Volume->setText(fmt(v("VOLUME_M3"), 2));
-    LBL_CapacidadeM3->setText(fmt(v("CAPACIDADE_M3"), 2));
-    LBL_DisponivelM3->setText(fmt(v("CAPACIDADE_DISPONIVEL_M3"), 2));
+    Totais->mostra(ctx_.pesoQuery);
 }
 
 } // namespace korva::manifests

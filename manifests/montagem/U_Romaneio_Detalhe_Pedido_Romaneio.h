@@ -3,7 +3,9 @@
 // manifests, re-deliveries, a whole delivery sector and city), the load with its totals,
 // adding and removing orders.
 #include "core/framework/C_Form.h"
+#include "manifests/carga/carga_filtro_painel.h"
 #include "manifests/carga/carga_listas.h"
+#include "manifests/carga/carga_totais.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +70,7 @@ public:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
-    QGroupBox* GroupBox1;
+    carga::FiltroPainel* GroupBox1;
     QCheckBox* CheckBox1;
     QComboBox* Criterio1;
     QComboBox* LookupValor1;
@@ -96,6 +98,7 @@ public:
     QAction* SelecionaTodos2;
     QAction* MenuItem1;
     QAction* MenuItem2;
+    carga::TotaisPainel* Totais;
     QLabel* LBL_Bruto;
     QLabel* LBL_Capacidade;
     QLabel* LBL_Disponivel;
@@ -109,14 +112,9 @@ private:
     bool PermiteAlterarCarga();
     void ValidaAlteracaoCarga();
     void wire();
-    void buildFilter(QVBoxLayout* l);
-    void buildTotals(QVBoxLayout* l);
     ui::DataGrid* orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga);
     void placeHorario();
     void showTotals();
-    void criterioClick(int n);
-    void valorCloseUp(int n);
-    void rebuildCriteria();
     void dropRows(ui::DataGrid* g, const std::vector<int>& rows);
     bool abaReentregas() const;
     bool abaMontados() const;
