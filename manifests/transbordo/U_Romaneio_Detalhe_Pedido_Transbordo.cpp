@@ -261,7 +261,7 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Transbordo::gradeNotas(QWidget* parent,
     auto* g = new ui::DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setQuery(q);
-    ui::GridColumn& tick = g->addColumn(QStringLiteral("SELECIONA"), QString(), 30);
+    ui::GridColumn& tick = g->addColumn(QStringLiteral("SELECIONA"), QStringLiteral(" "), 30);
     tick.checkBox = true;
     tick.checkedValue = db::Value(QStringLiteral("1"));
     tick.uncheckedValue = db::Value(QStringLiteral("0"));
