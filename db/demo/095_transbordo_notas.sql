@@ -1,5 +1,5 @@
 -- Demo data of the transshipment selection: master manifest 60 of company 1 with its child 61,
--- invoiced orders whose invoices are authorised (order 5060 with two invoices), and one
+-- invoiced orders whose invoices are authorised (order 8060 with two invoices), and one
 -- order already moved to the child with its invoice. The master's children then open the
 -- selection in invoice mode. Re-running the file leaves existing rows as they are.
 SET client_min_messages = warning;
@@ -24,8 +24,8 @@ SELECT o.k, o.numero, 1, 'F', 1, 1, 0, 0, 'KORVA_APP', korva.trunc(localtimestam
        korva.trunc(localtimestamp) + interval '1 day', korva.trunc(localtimestamp) - interval '1 day' + interval '9 hours',
        o.cliente, c.codigo_representante, 1, c.sequencial_regiao_venda, 0, 'C', o.romaneio, o.ordem, 'KORVA_APP',
        korva.trunc(localtimestamp) - interval '1 day' + interval '10 hours'
-  FROM (VALUES (5060, 10060, 1001, 60, 1), (5061, 10061, 1002, 60, 2), (5062, 10062, 1003, 60, 3),
-               (5063, 10063, 1004, 60, 4), (5064, 10064, 1001, 61, 1)) AS o(k, numero, cliente, romaneio, ordem)
+  FROM (VALUES (8060, 10060, 1001, 60, 1), (8061, 10061, 1002, 60, 2), (8062, 10062, 1003, 60, 3),
+               (8063, 10063, 1004, 60, 4), (8064, 10064, 1001, 61, 1)) AS o(k, numero, cliente, romaneio, ordem)
   JOIN korva_fin.cliente c ON c.codigo_cliente = o.cliente
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
@@ -34,19 +34,19 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
                                    tipo_unidade_medida, expedido, peso_bruto)
 SELECT i.k, i.pedido, i.produto, i.qtd, i.qtd, i.qtd, i.qtd, i.preco, 0,
        CASE WHEN pr.codigo_unidade_medida = 'KG' THEN 'P' ELSE 'U' END, 1, pr.peso_bruto
-  FROM (VALUES (6060, 5060, 1, 40.0, 69.90), (6061, 5060, 4, 48, 2.10), (6062, 5061, 2, 30.0, 49.90),
-               (6063, 5062, 6, 90.0, 12.50), (6064, 5063, 3, 12, 89.00), (6065, 5064, 1, 25.0, 69.90))
+  FROM (VALUES (6060, 8060, 1, 40.0, 69.90), (6061, 8060, 4, 48, 2.10), (6062, 8061, 2, 30.0, 49.90),
+               (6063, 8062, 6, 90.0, 12.50), (6064, 8063, 3, 12, 89.00), (6065, 8064, 1, 25.0, 69.90))
        AS i(k, pedido, produto, qtd, preco)
   JOIN korva_ven.produto pr ON pr.sequencial_produto = i.produto
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 
--- Authorised invoices; order 5060 was invoiced in two documents.
+-- Authorised invoices; order 8060 was invoiced in two documents.
 INSERT INTO korva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, numero_nota, serie, especie, data_emissao, situacao,
                                   sequencial_pedido, sequencial_romaneio, codigo_cliente, valor_total)
 SELECT n.k, 1, n.numero, '1', 'NFE', korva.trunc(localtimestamp) + interval '5 hours', 'I', n.pedido, p.sequencial_romaneio,
        p.codigo_cliente, n.valor
-  FROM (VALUES (960601, 46060, 5060, 2796.00), (960602, 46061, 5060, 100.80), (960611, 46062, 5061, 1497.00),
-               (960621, 46063, 5062, 1125.00), (960631, 46064, 5063, 1068.00), (960641, 46065, 5064, 1747.50))
+  FROM (VALUES (960601, 46060, 8060, 2796.00), (960602, 46061, 8060, 100.80), (960611, 46062, 8061, 1497.00),
+               (960621, 46063, 8062, 1125.00), (960631, 46064, 8063, 1068.00), (960641, 46065, 8064, 1747.50))
        AS n(k, numero, pedido, valor)
   JOIN korva_ven.pedido p ON p.sequencial_pedido = n.pedido
 ON CONFLICT (sequencial_nota_saida) DO NOTHING;
