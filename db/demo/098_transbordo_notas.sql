@@ -1,18 +1,19 @@
--- Demo data of the transshipment selection: master manifest 60 of company 1 with its child 61,
--- invoiced orders whose invoices are authorised (order 8060 with two invoices), and one
--- order already moved to the child with its invoice. The master's children then open the
--- selection in invoice mode. Re-running the file leaves existing rows as they are.
+-- Demo data of the transshipment selection: on master manifest 60 of company 1 with its child 61
+-- (the same rows as the transshipment demo, which may or may not be loaded before), invoiced
+-- orders whose invoices are authorised (order 8060 with two invoices) and one order already
+-- moved to the child with its invoice. The master's children then open the selection in
+-- invoice mode. Re-running the file leaves existing rows as they are.
 SET client_min_messages = warning;
 
 INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, sequencial_transportadora,
                                 tipo_transporte, codigo_veiculo, placa_veiculo, uf_placa, codigo_motorista,
-                                sequencial_regiao_venda, observacoes, frete, valor_frete, codigo_modalidade_frete,
-                                liberado, expedido, possui_romaneio_transbordo, transbordo_carga,
-                                sequencial_romaneio_mestre, situacao) VALUES
-  (60, 1, korva.trunc(localtimestamp) + interval '6 hours', korva.trunc(localtimestamp), 1, 'TE', 101, 'NRX 4521', 'MS',
-   10, 1, 'CARGA COM TRANSBORDO EM DOURADOS', 'D', 0, 0, 1, 0, 1, 0, NULL, 'A'),
+                                codigo_entregador, sequencial_regiao_venda, id_setor_entrega, observacoes, frete,
+                                valor_frete, codigo_modalidade_frete, liberado, expedido, local_expedicao,
+                                possui_romaneio_transbordo, transbordo_carga, sequencial_romaneio_mestre, situacao) VALUES
+  (60, 1, korva.trunc(localtimestamp) + interval '6 hours 30 minutes', korva.trunc(localtimestamp), 1, 'TE', 101,
+   'NRX 4521', 'MS', 10, 12, 1, 1, 'CARGA COM TRANSBORDO EM DOURADOS', 'C', 0, 0, 0, 0, 'L', 1, 0, NULL, 'A'),
   (61, 1, korva.trunc(localtimestamp) + interval '6 hours 30 minutes', korva.trunc(localtimestamp), 2, 'PR', 102,
-   'OOK 3310', 'MS', 11, 1, 'TRANSBORDO DOURADOS', 'D', 0, 0, 1, 0, 0, 1, 60, 'A')
+   'OOK 3310', 'MS', 11, NULL, 1, NULL, 'TRANSBORDO DOURADOS', 'C', 0, 0, 0, 0, 'L', 0, 1, 60, 'A')
 ON CONFLICT (sequencial_romaneio) DO NOTHING;
 
 INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, situacao, fechado, expedido, reentrega,
@@ -24,8 +25,8 @@ SELECT o.k, o.numero, 1, 'F', 1, 1, 0, 0, 'KORVA_APP', korva.trunc(localtimestam
        korva.trunc(localtimestamp) + interval '1 day', korva.trunc(localtimestamp) - interval '1 day' + interval '9 hours',
        o.cliente, c.codigo_representante, 1, c.sequencial_regiao_venda, 0, 'C', o.romaneio, o.ordem, 'KORVA_APP',
        korva.trunc(localtimestamp) - interval '1 day' + interval '10 hours'
-  FROM (VALUES (8060, 10060, 1001, 60, 1), (8061, 10061, 1002, 60, 2), (8062, 10062, 1003, 60, 3),
-               (8063, 10063, 1004, 60, 4), (8064, 10064, 1001, 61, 1)) AS o(k, numero, cliente, romaneio, ordem)
+  FROM (VALUES (8060, 10060, 1001, 60, 3), (8061, 10061, 1002, 60, 4), (8062, 10062, 1003, 60, 5),
+               (8063, 10063, 1004, 60, 6), (8064, 10064, 1001, 61, 2)) AS o(k, numero, cliente, romaneio, ordem)
   JOIN korva_fin.cliente c ON c.codigo_cliente = o.cliente
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
@@ -40,7 +41,8 @@ SELECT i.k, i.pedido, i.produto, i.qtd, i.qtd, i.qtd, i.qtd, i.preco, 0,
   JOIN korva_ven.produto pr ON pr.sequencial_produto = i.produto
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 
--- Authorised invoices; order 8060 was invoiced in two documents.
+-- Authorised invoices; order 8060 was invoiced in two documents. Positions follow those of the
+-- transshipment demo's approved orders.
 INSERT INTO korva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, numero_nota, serie, especie, data_emissao, situacao,
                                   sequencial_pedido, sequencial_romaneio, codigo_cliente, valor_total)
 SELECT n.k, 1, n.numero, '1', 'NFE', korva.trunc(localtimestamp) + interval '5 hours', 'I', n.pedido, p.sequencial_romaneio,
