@@ -80,8 +80,7 @@ void TF_DigitacaoPedido::CarregaItensPedidos()
     core::LimpaClausulaIn(2);
     // One insert of every listed key (an order listed once per invoice counts once).
     db::Query ins;
-    ins.setSql({QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO)"),
-                QStringLiteral("SELECT DISTINCT 2, CAST(UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) AS NUMERIC)")});
+    ins.setSql({QStringLiteral("SELECT KORVA.INSERE_CLAUSULA_IN_NUMEROS(2, CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))")});
     QStringList chaves;
     const int col = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
     for (int r = 0; r < MainTable->recordCount(); ++r)

@@ -50,7 +50,9 @@ QStringList colunasComuns()
         QStringLiteral("       CASE WHEN BPR.SEQUENCIAL_PEDIDO IS NULL THEN 0 ELSE 1 END PEDIDO_REFATURADO,"),
         QStringLiteral("       EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, RV.NOME REGIAO_VENDA, CLI.ID_ENTIDADE CODIGO_ENTIDADE_CLIENTE,"),
         QStringLiteral("       CLI.CGC CGC_CLIENTE,"),
-        QStringLiteral("       SUBSTR(KORVA_FIN.PKG_CLIENTE_RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,"),
+        // the client's name as the host's name routine gives it (trade name, else legal name),
+        // read from the client row already joined
+        QStringLiteral("       SUBSTR(COALESCE(CLI.NOME_FANTAZIA, CLI.RAZAO_SOCIAL), 1, 60) NOME_CLIENTE,"),
         QStringLiteral("       CLI.NOME_FANTAZIA NOME_FANTASIA_CLIENTE, CLI.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,"),
         QStringLiteral("       CLI.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE, TP.NUMERO_TABELA,"),
         QStringLiteral("       CASE WHEN CFG.CODIGO_PAIS_EMPRESA = '5860' THEN CONCAT(TP.DESCRICAO, ' - ', IND.DESCRICAO)"),
