@@ -171,6 +171,27 @@ TEST_F(OrderList, ItemsOfTheListedOrdersInOneStatement)
     EXPECT_EQ(scalar("SELECT count(*) FROM korva.clausula_in WHERE chave = 2"), "4");
 }
 
+// Each item's price-release log rows and lots are counted: none, one, several, and rows of
+// other items or without item (a null key) that count for nobody.
+TEST_F(OrderList, ItemReleaseLogAndLotCounts)
+{
+    admin("INSERT INTO korva_ven.log_liberacao_preco (sequencial_item_pedido) VALUES (2), (2), (3), (NULL), (77);"
+          "INSERT INTO korva_ven.item_pedido_lote (sequencial_item_pedido, lote) VALUES (1, 'A'), (3, 'B'), (3, 'C'), (3, 'D'),"
+          " (NULL, 'E'), (78, 'F')");
+    openList();
+    search();
+    db::Query* itens = list->Q_ItemPedido;
+    QStringList contagens;
+    for (int r = 1; r <= itens->recordCount(); ++r) {
+        itens->setRecNo(r);
+        contagens << QString("%1:%2/%3").arg(itens->fieldByName("SEQUENCIAL_ITEM_PEDIDO").asString(),
+                                              itens->fieldByName("LIBERADO").asString(),
+                                              itens->fieldByName("TEM_ITEM_LOTE").asString());
+    }
+    contagens.sort();
+    EXPECT_EQ(contagens, (QStringList{"1:0/1", "2:2/0", "3:1/3"}));
+}
+
 // The client's name is read from the joined client row: it equals the host's name routine
 // (cut to 60 characters) for a trade name, a missing trade name, long and blank names and a
 // client that is not registered.
