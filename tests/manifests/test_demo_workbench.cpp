@@ -6,6 +6,7 @@
 #include "tests/manifests/manifest_views.h"
 #include "manifests/romaneio_record.h"
 #include "platform/ui/form.h"
+#include "tests/support/demo_data.h"
 #include "tests/support/find_control.h"
 #include "platform/ui/data_grid.h"
 #include "tests/support/test_db.h"
@@ -26,12 +27,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        const QDir dir(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../db/demo")));
-        for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.absoluteFilePath(name));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            admin(QString::fromUtf8(f.readAll()));
-        }
+        for (const QString& script : test::demoScripts())
+            admin(script);
         database->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         F = ui::Form::create<manifests::TF_Romaneio>();
         manifests::F_Romaneio = F;
