@@ -5,6 +5,7 @@
 #include "core/framework/C_Form.h"
 #include "manifests/carga/carga_filtro_painel.h"
 #include "manifests/carga/carga_listas.h"
+#include "manifests/carga/carga_menus.h"
 #include "manifests/carga/carga_totais.h"
 #include "manifests/transbordo/selecao_transbordo.h"
 #include "manifests/transbordo/selecao_transbordo_rules.h"
@@ -79,12 +80,7 @@ public:
     QToolButton* b_remove;
     QGroupBox* GroupBox3;
     carga::TotaisPainel* Totais;
-    QAction* Adiciona1;
-    QAction* SelecionaTodos1;
-    QAction* Remove1;
-    QAction* SelecionaTodos2;
-    QAction* MenuItem1;
-    QAction* MenuItem2;
+    carga::MenusCarga Menus{};
 
     QToolButton* B_AdicionaNovoRomaneio;
     QToolButton* B_RemoveNovoRomaneio;
