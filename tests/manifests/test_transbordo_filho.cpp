@@ -304,6 +304,8 @@ TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
         onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
             EXPECT_EQ(f->Q_Pedido->recordCount(), 2);
             EXPECT_EQ(f->Q_Pedido->fieldByName("VALOR_PEDIDO").displayFormat, QStringLiteral("#,###,###,##0.00"));
+            EXPECT_EQ(control<QLabel>(f, "DBTextCapacidade")->text(), QStringLiteral("12.000,00"));
+            EXPECT_EQ(control<QLabel>(f, "DBTextCapacidadeM3")->text(), QStringLiteral("60,00"));
             fld(f, "OBSERVACOES").setAsString(QStringLiteral("ANTES DA SELECAO"));
             dialogs->shown.clear();
             bool selecao = false;
