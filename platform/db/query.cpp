@@ -13,7 +13,12 @@ Value Field::value() const
 {
     if (!q_ || index_ < 0)
         return {};
-    return q_->currentValue(index_);
+    // A column of a fetched row being browsed: straight from the server's result.
+    const Query& q = *q_;
+    if (q.state_ == DataSetState::Browse && index_ < q.resultColumns_ && q.cur_ >= 0
+        && q.cur_ < int(q.rows_.size()) && q.rows_[q.cur_] >= 0)
+        return pg::cellValue(q.res_, q.rows_[q.cur_], index_, q.colTypes_[index_]);
+    return q.currentValue(index_);
 }
 
 Value Field::oldValue() const
