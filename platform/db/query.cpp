@@ -139,11 +139,14 @@ void Query::open()
         beforeOpen(*this);
     Database& db = database();
     syncParams();
-    QStringList names;
-    const QString text = rewriteParameters(sqlText(), &names);
-    if (!sameNames(params_, names))
-        params_.rebuild(names);
-    PGresult* r = db.run(text, params_);
+    // Screens open the same text again and again: it is rewritten once until it changes.
+    if (sql_ != rewrittenFor_) {
+        rewritten_ = rewriteParameters(sqlText(), &rewrittenNames_);
+        rewrittenFor_ = sql_;
+    }
+    if (!sameNames(params_, rewrittenNames_))
+        params_.rebuild(rewrittenNames_);
+    PGresult* r = db.run(rewritten_, params_);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         PQclear(r);
         throw DbError(QStringLiteral("The statement returns no result set"));

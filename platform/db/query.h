@@ -272,6 +272,9 @@ private:
     mutable std::vector<Value> calcWork_;
     std::vector<int> savedRows_;       // visible rows before the first pending change
     QStringList paramsSql_;            // the lines the parameter list was built from
+    QStringList rewrittenFor_;         // the lines rewritten_ was made from
+    QString rewritten_;                // their text with "$n" for the parameters
+    QStringList rewrittenNames_;       // the parameter of each "$n"
     int scrollListeners_ = 0;          // 1 once something connected to scrolled()
 };
 
