@@ -42,16 +42,17 @@ void exportaGrid(ui::DataGrid* grid, const QString& arquivo)
         sheet.writeText(0, int(i), model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         sheet.setColumnWidth(int(i), std::max(4.0, double(grid->columnWidth(c)) / charWidth));
     }
-    const int rows = model->rowCount();
-    for (int r = 0; r < rows; ++r)
+    // The records the grid shows (those its filter lets through), in its order.
+    const std::vector<int> records = grid->shownRecords();
+    for (int line = 0; line < int(records.size()); ++line)
         for (size_t i = 0; i < columns.size(); ++i) {
             const int c = columns[i];
             db::Field* f = grid->columnField(c);
-            const db::Value v = model->value(r, c);
+            const db::Value v = model->value(records[size_t(line)], c);
             if (f)
-                sheet.write(r + 1, int(i), framework::sheetCell(f->dataType(), v));
+                sheet.write(line + 1, int(i), framework::sheetCell(f->dataType(), v));
             else
-                sheet.writeText(r + 1, int(i), v.toString());
+                sheet.writeText(line + 1, int(i), v.toString());
         }
     sheet.close();
 }

@@ -9,6 +9,7 @@
 #include "core/framework/U_Listagem.h"
 #include "core/data_module.h"
 #include "core/shared_routines.h"
+#include "library/loading_dialogs_wiring.h"
 #include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
 #include "orders/U_DigitacaoPedido.h"
@@ -65,6 +66,7 @@ void startLibrary()
     framework::registerFilterDialogs();
     framework::registerListings();
     wireOrderEntryServices();
+    wireLoadingDialogs();
 }
 
 void dbSync(void* hostConnection)
@@ -177,6 +179,7 @@ void libExit()
     freeForm(framework::F_PesquisaGlobal5Report);
     manifests::F_Romaneio = nullptr;
     unwireOrderEntryServices();
+    unwireLoadingDialogs();
     delete libraryApp;
     libraryApp = nullptr;
 }

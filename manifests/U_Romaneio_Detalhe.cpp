@@ -121,6 +121,7 @@ void TF_Romaneio_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
     criaMontagem();
+    criaTransbordo();
     OnCommit = [this](int kind) {
         if (commitHook_)
             commitHook_(kind == 1 ? CommitKind::Exclui : CommitKind::Grava);
@@ -223,6 +224,7 @@ void TF_Romaneio_Detalhe::abrirExistente(const AberturaDetalhe& lido, std::optio
         chk_Transbordo->setEnabled(*cabecalhoLiberado && transbordoOferecido());
     }
     habilitaMontagem(cabecalhoLiberado);
+    habilitaTransbordo(cabecalhoLiberado);
     AlteraRegistro(row());
 }
 

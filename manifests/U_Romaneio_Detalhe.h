@@ -37,6 +37,7 @@ namespace korva::manifests {
 
 class TF_Romaneio_Detalhe_Pedido_Romaneio;
 class TF_Romaneio_Detalhe_Transbordos;
+class TF_Romaneio_Detalhe_Transbordo;
 class TF_Romaneio_Detalhe_Certificados;
 
 class TF_Romaneio_Detalhe : public framework::TF_DetailGrid2, public RomaneioDetalhe {
@@ -51,6 +52,8 @@ public:
     void Grava() override;
     // Transshipment children and certificates (U_Romaneio_Detalhe_transbordo.cpp).
     void chk_TransbordoClick();
+    void b_incluitransbordoClick();
+    void b_alteratransbordoClick();
     void DBCheckBox1Click();
     void LBLMotivoClick();
     void cxDBRGLocalExpedicaoClick();
@@ -95,6 +98,10 @@ private:
     void buildIntegracoes();
     void buildTransbordo();
     void exibeTransbordo(const ExibicaoDetalhe& e);
+    void criaTransbordo();
+    void checaFilho();
+    void aposGravarFilho();
+    void habilitaTransbordo(std::optional<bool> cabecalhoLiberado);
     void exibeIntegracoes();
     void exibeSafeTrace();
     void PageControl1Change();
@@ -196,6 +203,8 @@ private:
     monitoring::MonitoringTab* tabMonitoramento;
     TF_Romaneio_Detalhe_Transbordos* tabTransbordo = nullptr;
     TF_Romaneio_Detalhe_Certificados* tabCertificados = nullptr;
+    // The children's record form; a window of its own, so this form's controls are only its own.
+    TF_Romaneio_Detalhe_Transbordo* F_Romaneio_Detalhe_Transbordo = nullptr;
     monitoring::TraceabilityTab* tabSafeTrace;
     ui::DBEdit* DBEdit2;
     ui::FieldRadio* radio_transporte;

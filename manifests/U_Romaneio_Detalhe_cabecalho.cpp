@@ -1,9 +1,8 @@
 // The manifest detail's header lookups: the search button and F3 of each code field, and
 // the exit checks that fill the names and refuse unknown or inactive records.
-#include "core/framework/C_PesquisaGlobal.h"
-#include "core/framework/C_PesquisaGlobal5.h"
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio_Detalhe.h"
+#include "manifests/pesquisa_campo.h"
 #include "manifests/romaneio_cabecalho_rules.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "platform/abort.h"
@@ -14,7 +13,6 @@
 #include <QScopeGuard>
 #include <QEvent>
 #include <QPointer>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace korva::manifests {
@@ -66,17 +64,7 @@ void TF_Romaneio_Detalhe::recusa(const RomaneioRefusal& r)
 void TF_Romaneio_Detalhe::pesquisaPalavra(const QString& sql, int resultado, const char* campo,
                                           const std::function<void()>& saida)
 {
-    framework::TF_PesquisaGlobal* d = framework::F_PesquisaGlobal;
-    ui::FormPtr<framework::TF_PesquisaGlobal> propria;
-    if (!d) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal>(this));
-        d = propria.get();
-    }
-    d->Query->close();
-    d->Query->setSqlText(sql);
-    d->ResultField = resultado;
-    d->WordSearch = true;
-    const db::Value v = d->Open();
+    const db::Value v = manifests::pesquisaPalavra(this, sql, resultado);
     if (v.isNull())
         return;
     fld(campo).setValue(v);
@@ -86,13 +74,7 @@ void TF_Romaneio_Detalhe::pesquisaPalavra(const QString& sql, int resultado, con
 void TF_Romaneio_Detalhe::pesquisa5(const QString& sql, int resultado, int coluna, const char* campo,
                                     const std::function<void()>& saida)
 {
-    framework::TF_PesquisaGlobal5* d = framework::F_PesquisaGlobal5;
-    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-    if (!d) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
-        d = propria.get();
-    }
-    const db::Value v = d->Open(sql, resultado, coluna, 1, framework::pgWordSearch);
+    const db::Value v = manifests::pesquisa5(this, sql, resultado, coluna);
     if (v.isNull())
         return;
     fld(campo).setValue(v);
@@ -102,19 +84,8 @@ void TF_Romaneio_Detalhe::pesquisa5(const QString& sql, int resultado, int colun
 
 void TF_Romaneio_Detalhe::pesquisa(const char* botao, const char* edit, const std::function<void()>& fn)
 {
-    auto* b = findChild<QToolButton*>(QString::fromLatin1(botao));
-    auto* e = findChild<ui::DBEdit*>(QString::fromLatin1(edit));
-    ui::onClick(b, [this, e, fn] {
-        e->setFocus(Qt::OtherFocusReason);   // every search button first puts the focus into its edit
-        fn();
-    });
-    // F3 clicks the field's button while it is enabled (the second deliverer's too).
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e, nullptr, nullptr, Qt::WidgetShortcut);
-    f3->setObjectName(QString::fromLatin1(edit) + QStringLiteral("_F3"));
-    connect(f3, &QShortcut::activated, this, [b] {
-        if (b->isEnabled())
-            b->click();
-    });
+    ligaPesquisa(this, findChild<QToolButton*>(QString::fromLatin1(botao)), findChild<ui::DBEdit*>(QString::fromLatin1(edit)),
+                 fn);
 }
 
 void TF_Romaneio_Detalhe::wirePesquisas()
@@ -182,15 +153,9 @@ void TF_Romaneio_Detalhe::wirePesquisas()
         const TransportadoraDetalhe t = fld("SEQUENCIAL_TRANSPORTADORA").isNull()
                                             ? TransportadoraDetalhe{}
                                             : leTransportadora(fld("SEQUENCIAL_TRANSPORTADORA").asLargeInt());
-        framework::TF_PesquisaGlobal5* d = framework::F_PesquisaGlobal5;
-        ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-        if (!d) {
-            propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
-            d = propria.get();
-        }
         // A cancelled search clears the order; the exit runs when the focus leaves the edit.
-        fld("ID_CTE_PEDIDO").setValue(d->Open(pesquisaPedidoCteSql(fld("CODIGO_EMPRESA").asLargeInt(), t.entidade.toInt64()),
-                                              1, 2, 1, framework::pgWordSearch));
+        fld("ID_CTE_PEDIDO").setValue(
+            manifests::pesquisa5(this, pesquisaPedidoCteSql(fld("CODIGO_EMPRESA").asLargeInt(), t.entidade.toInt64()), 1, 2));
     });
     pesquisa("B_Armazem", "DBELocalExpedicao",
              [this] { pesquisa5(pesquisaArmazemSql(), 2, 1, "ID_ARMAZEM_EXPORTACAO", [this] { DBELocalExpedicaoExit(); }); });

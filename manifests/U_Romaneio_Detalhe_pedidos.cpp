@@ -208,7 +208,8 @@ void TF_Romaneio_Detalhe::B_DetalhesCargaClick()
     const db::Field& regiao = Q_Pedido->fieldByName(QStringLiteral("SQ_REGIAO_VENDA_PEDIDO"));
     c.salesRegion = regiao.isNull() ? 0 : regiao.asLargeInt();
     c.issueDate = Q_Pedido->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime();
-    oe.consultOrder(c);
+    if (!oe.consultOrder(c))
+        recusa(pedidos::recusaPedidoNaoEncontrado());
 }
 
 // --------------------------------------------------------------- removal

@@ -2,16 +2,20 @@
 
 namespace korva::manifests {
 
-QStringList romaneioPesoSql()
+namespace {
+
+// The totals of the orders `pedidos` selects (its WHERE line), with the single-unit
+// products' weights and volume as `unidades` computes them from ITENS.
+QStringList pesoSql(const QString& pedidos, const QStringList& unidades)
 {
-    return {
+    QStringList sql{
         "WITH /*PRG # 4233*/ PED AS (",
         "  SELECT P.SEQUENCIAL_PEDIDO FROM KORVA_VEN.PEDIDO P",
-        "   WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 1)",
+        pedidos,
         "     AND P.SITUACAO <> 'C'),",
         "ITENS AS (",
         "  SELECT I.SEQUENCIAL_PEDIDO, I.TIPO_UNIDADE_MEDIDA TIPO, COALESCE(I.EXPEDIDO, 0) EXPEDIDO,",
-        "         I.QUANTIDADE, I.QUANTIDADE_PESO, I.QUANTIDADE_EXPEDIDO, COALESCE(I.QUANTIDADE_FATURAR, 0) FATURAR,",
+        "         I.QUANTIDADE, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_EXPEDIDO, COALESCE(I.QUANTIDADE_FATURAR, 0) FATURAR,",
         "         I.VALOR_UNITARIO, I.MODO_EMBARQUE, I.PESO_MEDIO_ESTOQUE, PR.CODIGO_MATERIAL,",
         "         COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) UNIDADE_PESO,",
         "         PR.PESO_BRUTO, PR.PESO_LIQUIDO, PR.VOLUME, COALESCE(PR.QUANTIDADE_CAIXA, 1) QUANTIDADE_CAIXA,",
@@ -32,33 +36,9 @@ QStringList romaneioPesoSql()
         "           ELSE QUANTIDADE END), 0) VALOR_TOTAL",
         "    FROM ITENS),",
         // Products sold one by one.
-        "UNIDADES AS (",
-        "  SELECT COALESCE(SUM(BRUTO), 0) PESO_BRUTO, COALESCE(SUM(LIQUIDO), 0) PESO_LIQUIDO,",
-        "         COALESCE(SUM(VOL), 0) VOLUME_M3",
-        "    FROM (SELECT CASE",
-        "                   WHEN QUANTIDADE_PESO IS NULL THEN 0",
-        "                   WHEN QUANTIDADE_PESO <> 0 THEN QUANTIDADE_PESO",
-        "                   WHEN EXPEDIDO = 1 AND MODO_EMBARQUE = 'L' THEN 0",
-        "                   WHEN TIPO = 'P' THEN QUANTIDADE",
-        "                   ELSE QUANTIDADE * PESO_LIQUIDO END BRUTO,",
-        "                 CASE",
-        "                   WHEN EXPEDIDO = 1 AND QUANTIDADE_PESO > 0 THEN QUANTIDADE_PESO",
-        "                   WHEN EXPEDIDO = 1 AND TIPO = 'U' THEN QUANTIDADE * COALESCE(PESO_MEDIO_ESTOQUE, PESO_LIQUIDO, 0)",
-        "                   WHEN EXPEDIDO = 1 THEN COALESCE(QUANTIDADE, 0)",
-        "                   WHEN TIPO = 'P' THEN QUANTIDADE",
-        "                   WHEN UNIDADE_PESO = 'KG' THEN QUANTIDADE * PESO_LIQUIDO",
-        "                   ELSE QUANTIDADE * PESO_LIQUIDO / QUANTIDADE_EMBALAGEM END LIQUIDO,",
-        "                 COALESCE(VOLUME, 0) * CASE",
-        "                   WHEN EXPEDIDO = 1 THEN",
-        "                        CASE WHEN QUANTIDADE_PESO IS NULL THEN 0",
-        "                             WHEN QUANTIDADE_PESO <> 0 THEN QUANTIDADE_PESO",
-        "                             WHEN MODO_EMBARQUE = 'L' THEN 0",
-        "                             WHEN TIPO = 'P' THEN QUANTIDADE",
-        "                             ELSE QUANTIDADE * PESO_LIQUIDO END",
-        "                   WHEN TIPO = 'P' THEN QUANTIDADE",
-        "                   WHEN UNIDADE_PESO = 'KG' THEN QUANTIDADE * PESO_BRUTO",
-        "                   ELSE QUANTIDADE * PESO_BRUTO / QUANTIDADE_EMBALAGEM END VOL",
-        "            FROM ITENS",
+        "UNIDADES AS ("};
+    sql << unidades;
+    sql << QStringList{
         "           WHERE QUANTIDADE_CAIXA = 1 AND FATURAR > 0) U),",
         // Products sold in boxes: whole boxes and the rest, by the box product's weights.
         "CAIXAS AS (",
@@ -90,6 +70,63 @@ QStringList romaneioPesoSql()
         "       COALESCE(K.CAPACIDADE_M3, 0) - (U.VOLUME_M3 + C.VOLUME_M3) CAPACIDADE_DISPONIVEL_M3",
         "  FROM VALOR V, UNIDADES U, CAIXAS C, CAPACIDADE K",
     };
+    return sql;
+}
+
+} // namespace
+
+QStringList romaneioPesoSql()
+{
+    return pesoSql(
+        QStringLiteral("   WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 1)"),
+        {
+            "  SELECT COALESCE(SUM(BRUTO), 0) PESO_BRUTO, COALESCE(SUM(LIQUIDO), 0) PESO_LIQUIDO,",
+            "         COALESCE(SUM(VOL), 0) VOLUME_M3",
+            "    FROM (SELECT CASE",
+            "                   WHEN QUANTIDADE_PESO IS NULL THEN 0",
+            "                   WHEN QUANTIDADE_PESO <> 0 THEN QUANTIDADE_PESO",
+            "                   WHEN EXPEDIDO = 1 AND MODO_EMBARQUE = 'L' THEN 0",
+            "                   WHEN TIPO = 'P' THEN QUANTIDADE",
+            "                   ELSE QUANTIDADE * PESO_LIQUIDO END BRUTO,",
+            "                 CASE",
+            "                   WHEN EXPEDIDO = 1 AND QUANTIDADE_PESO > 0 THEN QUANTIDADE_PESO",
+            "                   WHEN EXPEDIDO = 1 AND TIPO = 'U' THEN QUANTIDADE * COALESCE(PESO_MEDIO_ESTOQUE, PESO_LIQUIDO, 0)",
+            "                   WHEN EXPEDIDO = 1 THEN COALESCE(QUANTIDADE, 0)",
+            "                   WHEN TIPO = 'P' THEN QUANTIDADE",
+            "                   WHEN UNIDADE_PESO = 'KG' THEN QUANTIDADE * PESO_LIQUIDO",
+            "                   ELSE QUANTIDADE * PESO_LIQUIDO / QUANTIDADE_EMBALAGEM END LIQUIDO,",
+            "                 COALESCE(VOLUME, 0) * CASE",
+            "                   WHEN EXPEDIDO = 1 THEN",
+            "                        CASE WHEN QUANTIDADE_PESO IS NULL THEN 0",
+            "                             WHEN QUANTIDADE_PESO <> 0 THEN QUANTIDADE_PESO",
+            "                             WHEN MODO_EMBARQUE = 'L' THEN 0",
+            "                             WHEN TIPO = 'P' THEN QUANTIDADE",
+            "                             ELSE QUANTIDADE * PESO_LIQUIDO END",
+            "                   WHEN TIPO = 'P' THEN QUANTIDADE",
+            "                   WHEN UNIDADE_PESO = 'KG' THEN QUANTIDADE * PESO_BRUTO",
+            "                   ELSE QUANTIDADE * PESO_BRUTO / QUANTIDADE_EMBALAGEM END VOL",
+            "            FROM ITENS",
+        });
+}
+
+QStringList romaneioTransbordoPesoSql()
+{
+    // Dispatched items weigh what was weighed; the others by their quantity and the product.
+    return pesoSql(QStringLiteral("   WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO"),
+                   {
+                       "  SELECT COALESCE(SUM(BRUTO), 0) PESO_BRUTO, COALESCE(SUM(LIQUIDO), 0) PESO_LIQUIDO,",
+                       "         COALESCE(SUM(BRUTO * COALESCE(VOLUME, 0)), 0) VOLUME_M3",
+                       "    FROM (SELECT VOLUME,",
+                       "                 CASE WHEN EXPEDIDO = 1 THEN COALESCE(QUANTIDADE_PESO_BRUTO, 0)",
+                       "                      WHEN TIPO = 'P' THEN QUANTIDADE",
+                       "                      WHEN UNIDADE_PESO = 'KG' THEN QUANTIDADE * PESO_BRUTO",
+                       "                      ELSE QUANTIDADE * PESO_BRUTO / QUANTIDADE_EMBALAGEM END BRUTO,",
+                       "                 CASE WHEN EXPEDIDO = 1 THEN COALESCE(QUANTIDADE_PESO, 0)",
+                       "                      WHEN TIPO = 'P' THEN QUANTIDADE",
+                       "                      WHEN UNIDADE_PESO = 'KG' THEN QUANTIDADE * PESO_LIQUIDO",
+                       "                      ELSE QUANTIDADE * PESO_LIQUIDO / QUANTIDADE_EMBALAGEM END LIQUIDO",
+                       "            FROM ITENS",
+                   });
 }
 
 QStringList romaneioPesagemSql()

@@ -10,6 +10,10 @@ namespace korva::manifests {
 // CAPACIDADE_M3, CAPACIDADE_DISPONIVEL, CAPACIDADE_DISPONIVEL_M3.
 QStringList romaneioPesoSql();
 
+// The same totals for the orders of one transshipment manifest (parameter ROMANEIO besides
+// those three): dispatched single-unit items by their weighed gross and net weight.
+QStringList romaneioTransbordoPesoSql();
+
 // Parameters PLACA, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL: PESO_LIQUIDO of the
 // plate's latest weighing with a gross weight in those days.
 QStringList romaneioPesagemSql();

@@ -10,8 +10,8 @@ namespace {
 // The registry check dialog, created for one save and released on every path.
 class DialogRegistryCheck : public RomaneioRegistryCheck {
 public:
-    DialogRegistryCheck()
-        : form_(ui::Form::create<core::TF_ExpedicaoNovoConsultaClienteSefaz>(F_Romaneio))
+    explicit DialogRegistryCheck(QWidget* owner)
+        : form_(ui::Form::create<core::TF_ExpedicaoNovoConsultaClienteSefaz>(owner))
     {
         core::F_ExpedicaoNovoConsultaClienteSefaz = form_.get();
     }
@@ -38,7 +38,12 @@ private:
 
 std::unique_ptr<RomaneioRegistryCheck> makeRomaneioRegistryCheck()
 {
-    return std::make_unique<DialogRegistryCheck>();
+    return std::make_unique<DialogRegistryCheck>(F_Romaneio);
+}
+
+std::unique_ptr<RomaneioRegistryCheck> makeRomaneioRegistryCheckFor(QWidget* owner)
+{
+    return std::make_unique<DialogRegistryCheck>(owner);
 }
 
 } // namespace korva::manifests

@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSplitter>
 #include <QToolButton>
 
 namespace korva::orders {
@@ -182,17 +181,37 @@ void TF_DigitacaoPedido::buildFilters()
     Word_Search = new QLineEdit(this);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     top->addWidget(Word_Search, 2, 2);
-    lbCliente = new QLabel(this);
-    lbCliente->setObjectName(QStringLiteral("lbCliente"));
-    lbEquipeVenda = new QLabel(this);
-    lbEquipeVenda->setObjectName(QStringLiteral("lbEquipeVenda"));
-    lbRegiaoVenda = new QLabel(this);
-    lbRegiaoVenda->setObjectName(QStringLiteral("lbRegiaoVenda"));
+    // One panel per searchable code: its search button and the name of the typed code.
+    auto painel = [this](const char* nome, const char* botao, const char* dica, const char* rotulo, QToolButton*& b,
+                         QLabel*& l) {
+        auto* p = new QWidget(this);
+        p->setObjectName(QString::fromLatin1(nome));
+        auto* lp = new QHBoxLayout(p);
+        lp->setContentsMargins(0, 0, 0, 0);
+        b = new QToolButton(p);
+        b->setObjectName(QString::fromLatin1(botao));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QString::fromUtf8(dica));
+        l = new QLabel(p);
+        l->setObjectName(QString::fromLatin1(rotulo));
+        l->setMinimumWidth(200);
+        lp->addWidget(b);
+        lp->addWidget(l, 1);
+        p->hide();
+        return p;
+    };
+    pnPesquisaCliente = painel("pnPesquisaCliente", "btnPesquisaCliente", "Pesquisa cliente", "lbCliente",
+                               btnPesquisaCliente, lbCliente);
+    pnPesquisaEquipeVenda = painel("pnPesquisaEquipeVenda", "btnPesqEquipeVendas", "Pesquisa equipe de venda",
+                                   "lbEquipeVenda", btnPesqEquipeVendas, lbEquipeVenda);
+    pnPesquisaRegiaoVenda = painel("pnPesquisaRegiaoVenda", "btnPesqRegiaoVenda", "Pesquisa região de venda",
+                                   "lbRegiaoVenda", btnPesqRegiaoVenda, lbRegiaoVenda);
     auto* names = new QHBoxLayout;
-    names->addWidget(lbCliente);
-    names->addWidget(lbEquipeVenda);
-    names->addWidget(lbRegiaoVenda);
-    top->addLayout(names, 2, 3);
+    names->addWidget(pnPesquisaCliente);
+    names->addWidget(pnPesquisaEquipeVenda);
+    names->addWidget(pnPesquisaRegiaoVenda);
+    names->addStretch();
+    top->addLayout(names, 2, 3, 1, 3);
 
     gbSituacoes = new QGroupBox(QStringLiteral("Situações"), this);
     gbSituacoes->setObjectName(QStringLiteral("gbSituacoes"));
@@ -242,6 +261,10 @@ void TF_DigitacaoPedido::buildFilters()
     b_SelecionarTodos = button("b_SelecionarTodos", "Selecionar Todos");
     b_DesmarcarTodos = button("b_DesmarcarTodos", "Desmarcar Todos");
     b_InverterSelecao = button("b_InverterSelecao", "Inverter Seleção");
+    b_Expandir = button("b_Expandir", "Expandir");
+    b_Expandir->setToolTip(QStringLiteral("Mostra os itens de todos os pedidos"));
+    b_Retrair = button("b_Retrair", "Retrair");
+    b_Retrair->setToolTip(QStringLiteral("Esconde os itens de todos os pedidos"));
     sel->addStretch();
     top->addLayout(sel, 4, 3, 1, 3);
     body()->addLayout(top);
@@ -249,8 +272,7 @@ void TF_DigitacaoPedido::buildFilters()
 
 void TF_DigitacaoPedido::buildGrid()
 {
-    auto* split = new QSplitter(Qt::Vertical, this);
-    view_Pedido = new ui::DataGrid(split);
+    view_Pedido = new ui::DataGrid(this);
     view_Pedido->setObjectName(QStringLiteral("view_Pedido"));
     view_Pedido->setDataSource(DS_MainTable);
     struct Col { const char* field; const char* caption; int width; const char* format; bool sum; };
@@ -304,47 +326,48 @@ void TF_DigitacaoPedido::buildGrid()
                            {QStringLiteral("Criação"), 28, 2}, {QStringLiteral("Alteração"), 30, 2},
                            {QStringLiteral("Cancelamento"), 32, 2}, {QString(), 34, 1}});
     view_Pedido->setFooterVisible(true);
+    view_Pedido->setFilterRowVisible(true);
     view_Pedido->setMultiSelect(true);
     cxGridBandTV = view_Pedido;
-    // Each order in the colour of its status word; odd rows on light grey; selected rows white on navy.
+    // Each order in the colour of its status word; odd rows (as shown) on light grey; selected
+    // rows white on navy. Items are drawn plainly.
     view_Pedido->rowStyle = [this](int row, ui::RowStyle& style) {
         db::Field* f = MainTable->findField(QStringLiteral("SITUACAO_PED"));
         const QString palavra = f ? MainTable->valueAt(row, f->index()).toString() : QString();
         for (size_t i = 0; i < rules::palavrasSituacao.size(); ++i)
             if (rules::palavrasSituacao[i] == palavra)
                 style.foreground = i == 3 ? QColor(0, 255, 128) : cbSituacao[i]->palette().color(QPalette::WindowText);
-        if (row % 2 == 1)
+        if (view_Pedido->shownPosition(row) % 2 == 1)
             style.background = QColor(244, 244, 244);
-        if (view_Pedido->selectionModel() && view_Pedido->selectionModel()->isRowSelected(row, {})) {
+        if (view_Pedido->isRecordSelected(row)) {
             style.foreground = Qt::white;
             style.background = QColor(10, 36, 106);
         }
     };
 
-    view_ItemPedido = new ui::DataGrid(split);
-    view_ItemPedido->setObjectName(QStringLiteral("view_ItemPedido"));
-    view_ItemPedido->setQuery(Q_ItemPedido);
-    view_ItemPedido->setReadOnly(true);
-    view_ItemPedido->addColumn(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"), 70);
-    view_ItemPedido->addColumn(QStringLiteral("NOME"), QStringLiteral("Descrição"), 220);
-    auto num = [this](const char* f, const char* c, const char* fmt) {
-        auto& col = view_ItemPedido->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), 80);
-        col.displayFormat = QString::fromLatin1(fmt);
-        col.footerSum = true;
-        col.footerFormat = col.displayFormat;
+    ui::GridDetailLevel itens;
+    itens.query = Q_ItemPedido;
+    itens.masterField = QStringLiteral("SEQUENCIAL_PEDIDO");
+    itens.detailField = QStringLiteral("SEQUENCIAL_PEDIDO");
+    struct ColItem { const char* field; const char* caption; int width; const char* format; bool sum; };
+    static const ColItem colsItem[] = {
+        {"CODIGO_PRODUTO", "Produto", 70, "", false}, {"NOME", "Descrição", 220, "", false},
+        {"QUANTIDADE", "Quantidade", 80, "#,##0.000", true}, {"PESO_LIQUIDO", "Peso", 80, "#,##0.000", true},
+        {"TIPO_UNIDADE", "Und.", 45, "", false}, {"VALOR_UNITARIO", "Unitário", 80, "#,##0.0000", false},
+        {"VALOR_TOTAL", "Total", 90, "#,##0.00", true}, {"QUANTIDADE_ORIGINAL", "Qtde Original", 90, "#,##0.000", true},
     };
-    num("QUANTIDADE", "Quantidade", "#,##0.000");
-    num("PESO_LIQUIDO", "Peso", "#,##0.000");
-    view_ItemPedido->addColumn(QStringLiteral("TIPO_UNIDADE"), QStringLiteral("Und."), 45);
-    view_ItemPedido->addColumn(QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Unitário"), 80).displayFormat =
-        QStringLiteral("#,##0.0000");
-    num("VALOR_TOTAL", "Total", "#,##0.00");
-    num("QUANTIDADE_ORIGINAL", "Qtde Original", "#,##0.000");
-    view_ItemPedido->columnsChanged();
-    view_ItemPedido->setFooterVisible(true);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    body()->addWidget(split, 1);
+    for (const ColItem& c : colsItem) {
+        ui::GridColumn col;
+        col.fieldName = QString::fromLatin1(c.field);
+        col.caption = QString::fromUtf8(c.caption);
+        col.width = c.width;
+        col.displayFormat = QString::fromLatin1(c.format);
+        col.footerSum = c.sum;
+        col.footerFormat = col.displayFormat;
+        itens.columns.push_back(col);
+    }
+    view_Pedido->setDetailLevel(std::move(itens));
+    body()->addWidget(view_Pedido, 1);
 }
 
 void TF_DigitacaoPedido::wireHandlers()
@@ -359,6 +382,11 @@ void TF_DigitacaoPedido::wireHandlers()
     ui::onClick(b_DesmarcarTodos, [this] { DefineSelecaoTodos(0); });
     ui::onClick(b_InverterSelecao, [this] { InverteSelecao(); });
     ui::onClick(cxButton1, [this] { cxButton1Click(); });
+    ui::onClick(b_Expandir, [this] { b_ExpandirClick(); });
+    ui::onClick(b_Retrair, [this] { b_RetrairClick(); });
+    ui::onClick(btnPesquisaCliente, [this] { btnPesquisaClienteClick(); });
+    ui::onClick(btnPesqEquipeVendas, [this] { btnPesqEquipeVendasClick(); });
+    ui::onClick(btnPesqRegiaoVenda, [this] { btnPesqRegiaoVendaClick(); });
     ui::onClick(cb_somente_aguardando_liberacao, [this] { B_LocalizaClick(); });
     ui::onClick(cbSituacoes, [this] { cbSituacoesClick(); });
     for (int i = 0; i < 8; ++i)

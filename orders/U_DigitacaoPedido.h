@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include <QDateTime>
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,13 @@ public:
     void InverteSelecao();
     int ContaSelecionados() const;
     void btnExportaExcelClick();
+    void b_ExpandirClick();
+    void b_RetrairClick();
+    // The search buttons of the client, sales-team and region panels: a code picked in the
+    // search dialog goes into the search text and names itself in the panel's label.
+    void btnPesquisaClienteClick();
+    void btnPesqEquipeVendasClick();
+    void btnPesqRegiaoVendaClick();
 
     // --- services to the manifest dialogs ---------------------------------------------
     // The search text for "Equipe de Venda" (item 5), else "0" (every team).
@@ -133,8 +141,17 @@ public:
     QToolButton* b_InverterSelecao;
     QToolButton* btnExportaExcel;
     QToolButton* cxButton1;
+    QToolButton* b_Expandir;
+    QToolButton* b_Retrair;
+    QWidget* pnPesquisaCliente;
+    QWidget* pnPesquisaEquipeVenda;
+    QWidget* pnPesquisaRegiaoVenda;
+    QToolButton* btnPesquisaCliente;
+    QToolButton* btnPesqEquipeVendas;
+    QToolButton* btnPesqRegiaoVenda;
+    // The orders, each with its items as an expandable level (Q_ItemPedido, read once for
+    // every listed order).
     ui::DataGrid* view_Pedido;
-    ui::DataGrid* view_ItemPedido;
 
     db::Query* Q_ItemPedido;
     db::Query* Q_Empresa;
@@ -155,6 +172,12 @@ private:
     void habilitaFiltrosPeriodo(bool on);
     std::array<bool, 8> situacoesMarcadas() const;
     void CarregaItensPedidos();
+    // Puts the keys of these rows of the list under IN-list key 2 in one statement (an order
+    // listed once per invoice once); returns how many orders went in.
+    int pedidosNaChave2(const std::vector<int>& linhas);
+    void mostraPaineisPesquisa();
+    void pesquisaCodigo(const QString& sql, const QString& ordem);
+    QString nomeCliente(qint64 codigo) const;
     void openDetail(bool novoPedido);
     void searchAgainAndLocate(const db::Value& sequencial);
     bool flag(const char* name) const;

@@ -77,23 +77,40 @@ void TF_DigitacaoPedido::CarregaItensPedidos()
         Q_ItemPedido->close();
         return;
     }
-    core::LimpaClausulaIn(2);
-    // One insert of every listed key (an order listed once per invoice counts once).
-    db::Query ins;
-    ins.setSql({QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO)"),
-                QStringLiteral("SELECT DISTINCT 2, CAST(UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) AS NUMERIC)")});
-    QStringList chaves;
-    const int col = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
-    for (int r = 0; r < MainTable->recordCount(); ++r)
-        chaves << MainTable->valueAt(r, col).toString();
-    ins.paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
-    ins.execSql();
+    std::vector<int> todas(size_t(MainTable->recordCount()));
+    for (int r = 0; r < int(todas.size()); ++r)
+        todas[size_t(r)] = r;
+    pedidosNaChave2(todas);
     Q_ItemPedido->close();
     Q_ItemPedido->setSql(SqlItemPedido);
     core::SubstituiNoSQL(*Q_ItemPedido, QStringLiteral("/*FILTRO*/"), sql::filtroItensChave2());
     Q_ItemPedido->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
     Q_ItemPedido->paramByName(QStringLiteral("CODIGO_INDICE")).setValue(db::Value(0));
     Q_ItemPedido->open();
+}
+
+int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas)
+{
+    core::LimpaClausulaIn(2);
+    QStringList chaves;
+    QSet<QString> vistas;
+    const int col = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    for (int r : linhas) {
+        const db::Value v = MainTable->valueAt(r, col);
+        if (v.isNull() || v.toString().trimmed().isEmpty() || vistas.contains(v.toString()))
+            continue;
+        vistas.insert(v.toString());
+        chaves << v.toString();
+    }
+    if (chaves.isEmpty())
+        return 0;
+    // One statement for every key, bound as one text.
+    db::Query ins;
+    ins.setSql({QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO)"),
+                QStringLiteral("SELECT DISTINCT 2, CAST(UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) AS NUMERIC)")});
+    ins.paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
+    ins.execSql();
+    return int(chaves.size());
 }
 
 std::array<bool, 8> TF_DigitacaoPedido::situacoesMarcadas() const
@@ -136,6 +153,7 @@ void TF_DigitacaoPedido::ComboCampoCloseUp()
     lbCliente->clear();
     lbEquipeVenda->clear();
     lbRegiaoVenda->clear();
+    mostraPaineisPesquisa();
     habilitaFiltrosPeriodo(true);
     ComboOperador->setCurrentText(QStringLiteral("="));
     Word_Search->setFocus();
@@ -151,24 +169,25 @@ void TF_DigitacaoPedido::Word_SearchExit()
     const QString texto = Word_Search->text().trimmed();
     bool ok = false;
     const qint64 codigo = texto.toLongLong(&ok);
-    auto nome = [&](const QStringList& sqlText) {
+    auto nome = [&](const QStringList& sqlText, const db::Value& valor) {
         db::Query q;
         q.setSql(sqlText);
-        q.paramByName(QStringLiteral("CODIGO")).setValue(db::Value(codigo));
+        q.paramByName(QStringLiteral("CODIGO")).setValue(valor);
         q.open();
         return q.isEmpty() ? QString() : q.field(0).asString();
     };
     switch (ComboCampo->currentIndex()) {
     case rules::Cliente:
-        lbCliente->setText(!ok ? QString()
-                               : nome({QStringLiteral("SELECT COALESCE(NOME_FANTAZIA, RAZAO_SOCIAL) FROM KORVA_FIN.CLIENTE"),
-                                       QStringLiteral(" WHERE CODIGO_CLIENTE = :CODIGO")}));
+        lbCliente->setText(!ok ? QString() : nomeCliente(codigo));
         break;
     case rules::EquipeVenda:
-        lbEquipeVenda->setText(!ok ? QString()
+        // The team's code is a text column: the typed code is compared as text.
+        lbEquipeVenda->setText(texto.isEmpty()
+                                   ? QString()
                                    : nome({QStringLiteral("SELECT EV.DESCRICAO FROM KORVA_VEN.EQUIPE_VENDA EV"),
                                            QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA"),
-                                           QStringLiteral(" WHERE EV.CODIGO_EQUIPE_VENDA = :CODIGO AND EVU.USERNAME = KORVA.USUARIO()")}));
+                                           QStringLiteral(" WHERE EV.CODIGO_EQUIPE_VENDA = :CODIGO AND EVU.USERNAME = KORVA.USUARIO()")},
+                                          db::Value(texto)));
         break;
     case rules::RegiaoVenda:
         lbRegiaoVenda->setText(
@@ -178,7 +197,8 @@ void TF_DigitacaoPedido::Word_SearchExit()
                         QStringLiteral("   AND (COALESCE((SELECT F.VISUALIZAR_PEDIDOS FROM KORVA_RH.FUNCIONARIO F"),
                         QStringLiteral("                   WHERE F.USERNAME = KORVA.USUARIO()), 0) <> 0"),
                         QStringLiteral("        OR EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = KORVA.USUARIO()"),
-                        QStringLiteral("                      AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA))")}));
+                        QStringLiteral("                      AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA))")},
+                       db::Value(codigo)));
         break;
     default: break;
     }
@@ -270,18 +290,23 @@ void TF_DigitacaoPedido::DefineSelecaoTodos(int valor)
         MainTable->setRecNo(atual);
         MainTable->enableControls();
     });
-    // Every row of an order (one per invoice) gets the same mark: an inversion follows the
-    // order's first row.
+    // The rows the grid's filter lets through; every row of such an order (one per invoice)
+    // gets the same mark: an inversion follows the order's first shown row.
+    const int key = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    const int sel = MainTable->fieldByName(QStringLiteral("SELECIONA")).index();
     QHash<QString, int> alvos;
+    for (int r : view_Pedido->shownRecords()) {
+        const QString chave = MainTable->valueAt(r, key).toString();
+        if (!alvos.contains(chave))
+            alvos.insert(chave, valor < 0 ? (MainTable->valueAt(r, sel).toInt() == 1 ? 0 : 1) : valor);
+    }
     for (int r = 1; r <= MainTable->recordCount(); ++r) {
+        const QString chave = MainTable->valueAt(r - 1, key).toString();
+        if (!alvos.contains(chave) || MainTable->valueAt(r - 1, sel).toInt() == alvos.value(chave))
+            continue;
+        const int alvo = alvos.value(chave);
         MainTable->setRecNo(r);
         db::Field& f = MainTable->fieldByName(QStringLiteral("SELECIONA"));
-        const QString chave = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asString();
-        if (!alvos.contains(chave))
-            alvos.insert(chave, valor < 0 ? (f.asInteger() == 1 ? 0 : 1) : valor);
-        const int alvo = alvos.value(chave);
-        if (f.asInteger() == alvo)
-            continue;
         MainTable->edit();
         f.setAsInteger(alvo);
         vSelecao = true;
@@ -327,10 +352,20 @@ int TF_DigitacaoPedido::ContaSelecionados() const
     const int col = MainTable->fieldByName(QStringLiteral("SELECIONA")).index();
     const int key = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
     QSet<QString> pedidos;
-    for (int r = 0; r < MainTable->recordCount(); ++r)
+    for (int r : view_Pedido->shownRecords())
         if (MainTable->valueAt(r, col).toString() == QStringLiteral("1"))
             pedidos.insert(MainTable->valueAt(r, key).toString());
     return int(pedidos.size());
+}
+
+void TF_DigitacaoPedido::b_ExpandirClick()
+{
+    view_Pedido->setAllExpanded(true);
+}
+
+void TF_DigitacaoPedido::b_RetrairClick()
+{
+    view_Pedido->setAllExpanded(false);
 }
 
 void TF_DigitacaoPedido::btnExportaExcelClick()

@@ -4,6 +4,21 @@
 
 namespace korva::orders::rules {
 
+PainelPesquisa painelPesquisa(int campo)
+{
+    switch (campo) {
+    case Cliente: return PainelPesquisa::Cliente;
+    case EquipeVenda: return PainelPesquisa::EquipeVenda;
+    case RegiaoVenda: return PainelPesquisa::RegiaoVenda;
+    default: return PainelPesquisa::Nenhum;
+    }
+}
+
+bool clientePorRazaoSocial(const QString& tipoNomeCliente)
+{
+    return tipoNomeCliente.trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
+}
+
 namespace {
 QDate inicioSemana(const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }   // weeks start on Monday
 QDate inicioMes(const QDate& d) { return QDate(d.year(), d.month(), 1); }

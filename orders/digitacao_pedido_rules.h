@@ -45,6 +45,12 @@ QString regVenda(int campo, const QString& texto);
 // The region a new order takes: RegVenda as an integer, 0 when it is not a number.
 qint64 regiaoNovoPedido(const QString& regVenda);
 
+// The panel with a search button that a search field offers.
+enum class PainelPesquisa { Nenhum, Cliente, EquipeVenda, RegiaoVenda };
+PainelPesquisa painelPesquisa(int campo);
+// Clients are named by the company's kind of name: "R" legal name, else trade name.
+bool clientePorRazaoSocial(const QString& tipoNomeCliente);
+
 // Button states for the focused order.
 struct PedidoFocado {
     bool vazio = true;

@@ -6,6 +6,7 @@
 #include "orders/digitacao_pedido_rules.h"
 #include "orders/loading_dialogs.h"
 #include "platform/abort.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -85,20 +86,13 @@ void TF_DigitacaoPedido::B_CarregamentoClick()
             abortAction();
         }
     }
-    core::LimpaClausulaIn(2);
+    // The orders the grid's filter lets through go under key 2 (nothing for an empty list).
     bool inseriu = false;
     if (MainTable->active() && !MainTable->isEmpty()) {
-        QSet<QString> vistos;
-        const int col = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
-        for (int r = 0; r < MainTable->recordCount(); ++r) {
-            const db::Value v = MainTable->valueAt(r, col);
-            if (v.isNull() || vistos.contains(v.toString()))
-                continue;
-            vistos.insert(v.toString());
-            core::InsereClausulaIn(2, v);
-            inseriu = true;
-        }
+        inseriu = pedidosNaChave2(view_Pedido->shownRecords()) > 0;
         MainTable->first();
+    } else {
+        core::LimpaClausulaIn(2);
     }
     AddOrdersRequest req;
     req.comOrdemCarregamento =

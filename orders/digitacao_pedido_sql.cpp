@@ -423,4 +423,38 @@ QString filtroItensChave2()
     return QStringLiteral(" AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2) ");
 }
 
+QString pesquisaClientes(bool razaoSocial)
+{
+    return razaoSocial ? QStringLiteral("SELECT C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Razão Social\" "
+                                        "FROM KORVA_FIN.CLIENTE C")
+                       : QStringLiteral("SELECT C.CODIGO_CLIENTE \"Código\", C.NOME_FANTAZIA \"Nome Fantasia\" "
+                                        "FROM KORVA_FIN.CLIENTE C");
+}
+
+QString pesquisaEquipes()
+{
+    return QStringLiteral("SELECT EV.CODIGO_EQUIPE_VENDA \"Código\", EV.DESCRICAO \"Descrição\" "
+                          "FROM KORVA_VEN.EQUIPE_VENDA EV "
+                          "JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA "
+                          "WHERE EVU.USERNAME = KORVA.USUARIO()");
+}
+
+QString pesquisaRegioes()
+{
+    return QStringLiteral("SELECT 0 \"Código\", '< Todas >' \"Nome\" "
+                          "UNION ALL "
+                          "SELECT RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME FROM KORVA_FIN.REGIAO_VENDA RV "
+                          "WHERE COALESCE((SELECT F.VISUALIZAR_PEDIDOS FROM KORVA_RH.FUNCIONARIO F "
+                          "WHERE F.USERNAME = KORVA.USUARIO()), 0) <> 0 "
+                          "OR EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = KORVA.USUARIO() "
+                          "AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA)");
+}
+
+QStringList nomeCliente(bool razaoSocial)
+{
+    return {razaoSocial ? QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIN.CLIENTE")
+                        : QStringLiteral("SELECT NOME_FANTAZIA FROM KORVA_FIN.CLIENTE"),
+            QStringLiteral(" WHERE CODIGO_CLIENTE = :CODIGO")};
+}
+
 } // namespace korva::orders::sql

@@ -24,6 +24,14 @@ QStringList parametros();
 QStringList verificaPermissao();
 QStringList funcionario();
 
+// Pick lists of the search buttons. The user is the session's own (read by the server), so
+// no outside value enters their text.
+QString pesquisaClientes(bool razaoSocial);   // "Código" and the client's name by the company's kind
+QString pesquisaEquipes();                    // the user's teams: "Código", "Descrição"
+QString pesquisaRegioes();                    // "< Todas >" and the regions the user sees: "Código", "Nome"
+// One client's name by the company's kind (:CODIGO).
+QStringList nomeCliente(bool razaoSocial);
+
 // Condition texts that replace the marker lines.
 QString filtroPeriodo();        // TIPO_DATA, DATA, DATA_FINAL
 QString filtroConsultaData();   // DATA

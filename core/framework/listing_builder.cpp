@@ -108,14 +108,13 @@ std::vector<ListingColumn> buildListing(report::Report& r, ui::DataGrid* grid, c
     for (const ListingColumn& c : placed)
         table.push_back({c.caption, c.width, c.headerAlignment, c.dataAlignment});
     ui::QueryModel* model = grid->queryModel();
-    const int rows = model->rowCount();
+    const std::vector<int> records = grid->shownRecords();
     std::vector<QString> cells;
-    cells.reserve(size_t(rows) * placed.size());
-    for (int row = 0; row < rows; ++row)
+    cells.reserve(records.size() * placed.size());
+    for (int record : records)
         for (const ListingColumn& c : placed)
-            cells.push_back(grid->column(c.gridColumn).checkBox
-                                ? model->value(row, c.gridColumn).toString()
-                                : model->data(model->index(row, c.gridColumn), Qt::DisplayRole).toString());
+            cells.push_back(grid->column(c.gridColumn).checkBox ? model->value(record, c.gridColumn).toString()
+                                                                : grid->displayText(record, c.gridColumn));
     r.setBodyTable(std::move(table), std::move(cells));
     return placed;
 }

@@ -121,7 +121,7 @@ void CargaListas::abreSetores()
 
 void CargaListas::abreCarga()
 {
-    bind(*Q_Carga, cargaSql());
+    bind(*Q_Carga, cargaSql(cargaPorPedido));
     Q_Carga->open();
 }
 
@@ -140,9 +140,7 @@ void CargaListas::abreFeriados(db::Query& q, bool reentregas)
 
 void CargaListas::abreFeriadosCarga(db::Query& q)
 {
-    QStringList lista = cargaSql();
-    lista = lista.mid(0, lista.size() - 3);   // its sort
-    bind(q, feriadosSql(lista));
+    bind(q, feriadosSql(cargaSemOrdemSql()));
     q.open();
 }
 

@@ -42,6 +42,8 @@ public:
     // No criterion, no preference.
     void limpaFiltros();
     Preferencia preferencia = Preferencia::Nenhuma;
+    // The load listed by order number (else by loading position).
+    bool cargaPorPedido = false;
 
     // Opens the working list with the criteria and the preference condition.
     void abreLista();

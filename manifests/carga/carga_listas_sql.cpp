@@ -257,7 +257,18 @@ QStringList pedidoSetorSql()
     };
 }
 
-QStringList cargaSql()
+QStringList cargaSql(bool porPedido)
+{
+    QStringList s = cargaSemOrdemSql();
+    if (porPedido)
+        return s << QStringLiteral("ORDER BY NUMERO_PEDIDO");
+    s << QStringLiteral("ORDER BY CASE WHEN COALESCE(:ORDEM_CARREGAMENTO_ROMANEIO, 0) = 0 THEN ORDEM_CARREGAMENTO END,")
+      << QStringLiteral("         CASE WHEN COALESCE(:ORDEM_CARREGAMENTO_ROMANEIO, 0) <> 0 THEN ORDEM_CARREGAMENTO END DESC,")
+      << QStringLiteral("         NUMERO_PEDIDO");
+    return s;
+}
+
+QStringList cargaSemOrdemSql()
 {
     QStringList inner = colunas(true);
     inner.last() += QStringLiteral(",");
@@ -288,11 +299,7 @@ QStringList cargaSql()
                  "        OR (IT.QUANTIA_ITENS = 0 AND P.SITUACAO = 'F' AND CFG.CALCULO_FATURAMENTO = 'METODO_D')",
                  "        OR RE.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL)",
              };
-    QStringList s = wrap(inner, {});
-    s << QStringLiteral("ORDER BY CASE WHEN COALESCE(:ORDEM_CARREGAMENTO_ROMANEIO, 0) = 0 THEN ORDEM_CARREGAMENTO END,")
-      << QStringLiteral("         CASE WHEN COALESCE(:ORDEM_CARREGAMENTO_ROMANEIO, 0) <> 0 THEN ORDEM_CARREGAMENTO END DESC,")
-      << QStringLiteral("         NUMERO_PEDIDO");
-    return s;
+    return wrap(inner, {});
 }
 
 QStringList feriadosSql(const QStringList& listText)

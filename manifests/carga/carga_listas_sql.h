@@ -33,8 +33,11 @@ QStringList reentregasSql();
 QStringList pedidoSetorSql();
 
 // The load of the manifest. Parameters CODIGO_EMPRESA, DATA_SAIDA, SEQUENCIAL_ROMANEIO,
-// ORDEM_CARREGAMENTO_ROMANEIO (0 or empty: ascending positions, else descending).
-QStringList cargaSql();
+// ORDEM_CARREGAMENTO_ROMANEIO (0 or empty: ascending positions, else descending);
+// `porPedido`: by order number alone (that parameter then unused).
+QStringList cargaSql(bool porPedido = false);
+// The same without its sort.
+QStringList cargaSemOrdemSql();
 
 // Holidays of the delivery cities of the rows of a list text (without its sort) that have
 // one in the delivery window: DATA, CIDADE, FERIADO. Takes the list's parameters.

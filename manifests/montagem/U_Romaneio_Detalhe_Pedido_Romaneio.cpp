@@ -3,6 +3,7 @@
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "manifests/montagem/U_Romaneio_Detalhe_Itens_Pedido.h"
+#include "manifests/carga/carga_menus.h"
 #include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
 #include "manifests/montagem/montagem_carga.h"
 #include "manifests/montagem/montagem_regras.h"
@@ -21,37 +22,6 @@ TF_Romaneio_Detalhe_Pedido_Romaneio* F_Romaneio_Detalhe_Pedido_Romaneio = nullpt
 using namespace montagem;
 
 namespace {
-
-QToolButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-// Runs fn when the watched control loses the focus (a filter object of its own: the form's
-// filter also sees the application's keys).
-class SaidaValor : public QObject {
-public:
-    SaidaValor(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            fn_();
-        return false;
-    }
-
-private:
-    std::function<void()> fn_;
-};
-
-QString fmt(double v, int decimals)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', decimals);
-}
 
 } // namespace
 
@@ -89,7 +59,9 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     l->addWidget(PageControl1, 3);
 
     auto* avulso = new QVBoxLayout(TabSheet1);
-    buildFilter(avulso);
+    GroupBox1 = new carga::FiltroPainel(this, Listas);
+    avulso->addWidget(GroupBox1);
+    GroupBox1->filtrar = [this] { b_executaClick(); };
     PageControl2 = new QTabWidget(TabSheet1);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     avulso->addWidget(PageControl2, 1);
@@ -155,8 +127,8 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     gbl->addWidget(cxGrid_PedidosDisponiveis);
 
     auto* Panel4 = new QHBoxLayout;
-    b_adiciona = button(this, "b_adiciona", QStringLiteral("&Adiciona"));
-    b_remove = button(this, "b_remove", QStringLiteral("&Remove"));
+    b_adiciona = carga::botaoTexto(this, "b_adiciona", QStringLiteral("&Adiciona"));
+    b_remove = carga::botaoTexto(this, "b_remove", QStringLiteral("&Remove"));
     Panel4->addWidget(b_adiciona);
     Panel4->addWidget(b_remove);
     Panel4->addStretch();
@@ -169,7 +141,8 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     cxGrid_Carga->setMinimumHeight(110);
     g3->addWidget(cxGrid_Carga);
     l->addWidget(GroupBox3, 2);
-    buildTotals(l);
+    Totais = new carga::TotaisPainel(this);
+    l->addWidget(Totais);
 
     wire();
 }
@@ -177,42 +150,18 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
 // Pop-up menus of the grids, buttons, tabs and the lists' display formats.
 void TF_Romaneio_Detalhe_Pedido_Romaneio::wire()
 {
-    // Pop-up menus of the grids; their shortcuts work anywhere in the form.
-    auto* PopupMenu1 = new QMenu(this);
-    Adiciona1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                                       QKeySequence(Qt::Key_Insert));
-    SelecionaTodos1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("SelecionaTodos1"),
-                                             QStringLiteral("Seleciona Todos"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    auto* PopupMenu2 = new QMenu(this);
-    Remove1 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("Remove1"), QStringLiteral("&Remove"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    SelecionaTodos2 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("SelecionaTodos2"),
-                                             QStringLiteral("Seleciona Todos"));
-    auto* PopupMenu4 = new QMenu(this);
-    MenuItem1 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"));
-    MenuItem2 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem2"), QStringLiteral("Seleciona Todos"));
-    for (auto [g, m] : {std::pair{cxGrid_Disponiveis, PopupMenu1}, std::pair{cxGrid_Reentregas, PopupMenu1},
-                        std::pair{cxGrid_Carga, PopupMenu2}, std::pair{cxGrid_PedidosDisponiveis, PopupMenu4}}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
-    }
-
+    Menus = carga::criaMenusCarga(
+        this, {cxGrid_Disponiveis, cxGrid_Reentregas}, cxGrid_Carga, cxGrid_PedidosDisponiveis, b_adiciona, b_remove,
+        [this]() -> ui::DataGrid* {
+            if (PageControl2->currentWidget() == TabSheet3)
+                return cxGrid_Disponiveis;
+            return PageControl2->currentWidget() == TabSheet4 ? cxGrid_PedidosMontados : nullptr;
+        });
     ui::onClick(b_adiciona, [this] { b_adicionaClick(); });
-    ui::onTrigger(Adiciona1, [this] { if (b_adiciona->isEnabled()) b_adicionaClick(); });
-    ui::onTrigger(MenuItem1, [this] { if (b_adiciona->isEnabled()) b_adicionaClick(); });
     ui::onClick(b_remove, [this] { b_removeClick(); });
-    ui::onTrigger(Remove1, [this] { if (b_remove->isEnabled()) b_removeClick(); });
-    ui::onTrigger(SelecionaTodos1, [this] {
-        if (PageControl2->currentWidget() == TabSheet3)
-            cxGrid_Disponiveis->selectAll();
-        else if (PageControl2->currentWidget() == TabSheet4)
-            cxGrid_PedidosMontados->selectAll();
-    });
-    ui::onTrigger(SelecionaTodos2, [this] { cxGrid_Carga->selectAll(); });
-    ui::onTrigger(MenuItem2, [this] { cxGrid_PedidosDisponiveis->selectAll(); });
     ui::onClick(B_Itens, [this] { B_ItensClick(); });
     ui::onClick(b_ordem, [this] { b_ordemClick(); });
-    ui::onClick(b_Feriados, [this] { b_FeriadosClick(); });
+    ui::onClick(Totais->b_Feriados, [this] { b_FeriadosClick(); });
     for (ui::DataGrid* g : {cxGrid_Disponiveis, cxGrid_Reentregas, cxGrid_Carga})
         connect(g, &QAbstractItemView::doubleClicked, this, [this, g] {
             ui::guarded(this, [&] {
@@ -223,19 +172,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::wire()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl1Change(); }); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl2Change(); }); });
     // Display formats of the lists, then the buttons.
-    auto formatos = [this](std::initializer_list<std::pair<const char*, const char*>> f) {
-        return [this, f = std::vector<std::pair<const char*, const char*>>(f)](db::Query& q) {
-            for (auto [campo, formato] : f)
-                if (db::Field* x = q.findField(QString::fromLatin1(campo)))
-                    x->displayFormat = QString::fromLatin1(formato);
-            HabilitaBotoes();
-        };
-    };
-    Listas->Q_Pedido_Disponivel->afterOpen = Listas->Q_Reentregas->afterOpen =
-        formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"TOTAL_VOLUME", ",0.000"}});
-    Listas->Q_Carga->afterOpen = formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"VALOR_TOTAL_FATURAR", ",0.00"}});
-    Listas->Q_Pedido_Setor->afterOpen = formatos(
-        {{"TOTAL_ENTREGAS", "###,###,###"}, {"QUANTIDADE", "###,###,###"}, {"PESO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}});
+    carga::formataListas(Listas, [this] { HabilitaBotoes(); });
 }
 
 ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga)
@@ -290,128 +227,9 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, co
     return g;
 }
 
-void TF_Romaneio_Detalhe_Pedido_Romaneio::buildFilter(QVBoxLayout* l)
-{
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* g = new QHBoxLayout(GroupBox1);
-    CheckBox1 = new QCheckBox(QStringLiteral("F&iltro"), GroupBox1);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    g->addWidget(CheckBox1);
-    auto combo = [&](const char* name) {
-        auto* c = new QComboBox(GroupBox1);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setMinimumWidth(160);
-        return c;
-    };
-    Criterio1 = combo("Criterio1");
-    LookupValor1 = combo("LookupValor1");
-    Criterio2 = combo("Criterio2");
-    LookupValor2 = combo("LookupValor2");
-    for (auto [c, v] : {std::pair{Criterio1, LookupValor1}, std::pair{Criterio2, LookupValor2}}) {
-        g->addWidget(new QLabel(QStringLiteral("Critério"), GroupBox1));
-        g->addWidget(c);
-        g->addWidget(new QLabel(QStringLiteral("Valor"), GroupBox1));
-        g->addWidget(v);
-    }
-    b_executa = button(GroupBox1, "b_executa", QStringLiteral("&Filtrar"), QStringLiteral("Executa o filtro"));
-    g->addWidget(b_executa);
-    CheckBox2 = new QCheckBox(QStringLiteral("Preferência Faturamento"), GroupBox1);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Vencidas"), GroupBox1);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("A Vencer"), GroupBox1);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton1->setAutoExclusive(false);
-    RadioButton2->setAutoExclusive(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox2, RadioButton1, RadioButton2}) {
-        g->addWidget(w);
-        w->setVisible(false);   // the preference filter follows the configuration alone
-    }
-    g->addStretch();
-    l->addWidget(GroupBox1);
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { CheckBox1Click(); }); });
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { CheckBox2Click(); }); });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton2->setChecked(false); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton1->setChecked(false); });
-    connect(Criterio1, qOverload<int>(&QComboBox::activated), this, [this] { ui::guarded(this, [this] { Criterio1Click(); }); });
-    connect(Criterio2, qOverload<int>(&QComboBox::activated), this, [this] { ui::guarded(this, [this] { Criterio2Click(); }); });
-    connect(LookupValor1, qOverload<int>(&QComboBox::activated), this,
-            [this] { ui::guarded(this, [this] { LookupValor1CloseUp(); }); });
-    connect(LookupValor2, qOverload<int>(&QComboBox::activated), this,
-            [this] { ui::guarded(this, [this] { LookupValor2CloseUp(); }); });
-    // Leaving a value drop-down counts as a choice too (its first value when none was picked).
-    for (QComboBox* v : {LookupValor1, LookupValor2})
-        v->installEventFilter(new SaidaValor(v, [this, v] {
-            if (v->isEnabled() && v->count() > 0)
-                ui::guarded(this, [&] { v == LookupValor1 ? LookupValor1CloseUp() : LookupValor2CloseUp(); });
-        }));
-    ui::onClick(b_executa, [this] { b_executaClick(); });
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::buildTotals(QVBoxLayout* l)
-{
-    auto* Panel5 = new QGridLayout;
-    auto mk = [this](const char* name) {
-        auto* x = new QLabel(this);
-        x->setObjectName(QString::fromLatin1(name));
-        x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        x->setMinimumWidth(90);
-        return x;
-    };
-    LBL_Bruto = mk("LBL_Bruto");
-    LBL_Capacidade = mk("LBL_Capacidade");
-    LBL_Disponivel = mk("LBL_Disponivel");
-    LBL_ValorTotal = mk("LBL_ValorTotal");
-    LBL_Entregas = mk("LBL_Entregas");
-    LBL_Volume = mk("LBL_Volume");
-    LBL_CapacidadeM3 = mk("LBL_CapacidadeM3");
-    LBL_DisponivelM3 = mk("LBL_DisponivelM3");
-    int c = 0;
-    for (auto [cap, lab, unit] : std::initializer_list<std::tuple<const char*, QLabel*, const char*>>{
-             {"Bruto", LBL_Bruto, "Kg"}, {"Capacidade", LBL_Capacidade, "Kg"}, {"Disponível", LBL_Disponivel, "Kg"},
-             {"Valor Total", LBL_ValorTotal, ""}, {"Entregas", LBL_Entregas, ""}}) {
-        Panel5->addWidget(new QLabel(QString::fromUtf8(cap), this), 0, c);
-        Panel5->addWidget(lab, 0, c + 1);
-        Panel5->addWidget(new QLabel(QStringLiteral(" ") + QString::fromUtf8(unit), this), 0, c + 2);
-        c += 3;
-    }
-    c = 0;
-    for (QLabel* lab : {LBL_Volume, LBL_CapacidadeM3, LBL_DisponivelM3}) {
-        Panel5->addWidget(lab, 1, c + 1);
-        Panel5->addWidget(new QLabel(QStringLiteral("M³"), this), 1, c + 2);
-        c += 3;
-    }
-    auto* Legenda = new QGroupBox(QStringLiteral("Legenda"), this);
-    auto* lg = new QHBoxLayout(Legenda);
-    for (auto [t, col] : {std::pair{"Feriado no local de entrega", "red"}, std::pair{"Pref. Fat. maior que data atual", "green"},
-                          std::pair{"Faturamento Antecipado", "blue"}}) {
-        auto* x = new QLabel(QString::fromUtf8(t), Legenda);
-        x->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(col)));
-        lg->addWidget(x);
-    }
-    b_Feriados = button(Legenda, "b_Feriados", QStringLiteral("Feriados"), QStringLiteral("Exibir Feriados"));
-    lg->addWidget(b_Feriados);
-    l->addLayout(Panel5);
-    l->addWidget(Legenda);
-}
-
 void TF_Romaneio_Detalhe_Pedido_Romaneio::showTotals()
 {
-    db::Query* q = ctx_.pesoQuery;
-    auto v = [q](const char* f) {
-        db::Field* x = q && q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(f)) : nullptr;
-        return x ? x->asFloat() : 0.0;
-    };
-    LBL_Bruto->setText(fmt(v("PESO_BRUTO"), 2));
-    LBL_Capacidade->setText(fmt(v("CAPACIDADE_CARGA"), 2));
-    LBL_Disponivel->setText(fmt(v("CAPACIDADE_DISPONIVEL"), 2));
-    LBL_ValorTotal->setText(fmt(v("VALOR_TOTAL"), 2));
-    LBL_Entregas->setText(fmt(v("QUANTIDADE_TOTAL"), 0));
-    LBL_Volume->setText(fmt(v("VOLUME_M3"), 2));
-    LBL_CapacidadeM3->setText(fmt(v("CAPACIDADE_M3"), 2));
-    LBL_DisponivelM3->setText(fmt(v("CAPACIDADE_DISPONIVEL_M3"), 2));
+    Totais->mostra(ctx_.pesoQuery);
 }
 
 } // namespace korva::manifests

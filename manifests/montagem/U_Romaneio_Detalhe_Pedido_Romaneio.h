@@ -3,7 +3,10 @@
 // manifests, re-deliveries, a whole delivery sector and city), the load with its totals,
 // adding and removing orders.
 #include "core/framework/C_Form.h"
+#include "manifests/carga/carga_filtro_painel.h"
 #include "manifests/carga/carga_listas.h"
+#include "manifests/carga/carga_menus.h"
+#include "manifests/carga/carga_totais.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,16 +71,7 @@ public:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
-    QGroupBox* GroupBox1;
-    QCheckBox* CheckBox1;
-    QComboBox* Criterio1;
-    QComboBox* LookupValor1;
-    QComboBox* Criterio2;
-    QComboBox* LookupValor2;
-    QToolButton* b_executa;
-    QCheckBox* CheckBox2;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
+    carga::FiltroPainel* GroupBox1;
     QTabWidget* PageControl2;
     QWidget* TabSheet3;
     QWidget* TbS_Reentregas;
@@ -89,35 +83,16 @@ public:
     ui::DataGrid* cxGrid_Carga;
     QToolButton* b_adiciona;
     QToolButton* b_remove;
-    QToolButton* b_Feriados;
-    QAction* Adiciona1;
-    QAction* SelecionaTodos1;
-    QAction* Remove1;
-    QAction* SelecionaTodos2;
-    QAction* MenuItem1;
-    QAction* MenuItem2;
-    QLabel* LBL_Bruto;
-    QLabel* LBL_Capacidade;
-    QLabel* LBL_Disponivel;
-    QLabel* LBL_ValorTotal;
-    QLabel* LBL_Entregas;
-    QLabel* LBL_Volume;
-    QLabel* LBL_CapacidadeM3;
-    QLabel* LBL_DisponivelM3;
+    carga::MenusCarga Menus{};
+    carga::TotaisPainel* Totais;
 
 private:
     bool PermiteAlterarCarga();
     void ValidaAlteracaoCarga();
     void wire();
-    void buildFilter(QVBoxLayout* l);
-    void buildTotals(QVBoxLayout* l);
     ui::DataGrid* orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga);
     void placeHorario();
     void showTotals();
-    void criterioClick(int n);
-    void valorCloseUp(int n);
-    void rebuildCriteria();
-    void dropRows(ui::DataGrid* g, const std::vector<int>& rows);
     bool abaReentregas() const;
     bool abaMontados() const;
 

@@ -16,49 +16,10 @@ using namespace montagem;
 
 namespace {
 
-const QColor kAtivo(238, 243, 253), kInativo(216, 216, 216);
-
-void colour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-}
-
 db::Value fieldAt(db::Query* q, int row, const char* f)
 {
     db::Field* x = q->findField(QString::fromLatin1(f));
     return x ? q->valueAt(row, x->index()) : db::Value();
-}
-
-LinhaPedido linhaDe(db::Query* q, int row, bool montados)
-{
-    LinhaPedido l;
-    l.pedido = fieldAt(q, row, "SEQUENCIAL_PEDIDO").toDouble();
-    l.numeroPedido = fieldAt(q, row, "NUMERO_PEDIDO").toDouble();
-    l.cliente = fieldAt(q, row, "CODIGO_CLIENTE").toDouble();
-    if (montados)
-        l.romaneioListado = fieldAt(q, row, "ROMANEIO");
-    l.boletim = fieldAt(q, row, "ID_BOLETIM_OCORRENCIA_DEV");
-    return l;
-}
-
-// Keys of the criterion values as the combo boxes keep them.
-QVariant chave(const db::Field& f)
-{
-    if (f.isNull())
-        return {};
-    if (f.dataType() == db::DataType::Date || f.dataType() == db::DataType::DateTime)
-        return f.asDateTime();
-    return f.asFloat();
-}
-
-db::Value chave(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return db::Value(v.toDateTime());
-    return v.isValid() ? db::Value(v.toDouble()) : db::Value();
 }
 
 } // namespace
@@ -103,15 +64,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow()
     const QSignalBlocker b1(PageControl1), b2(PageControl2);
     PageControl1->setCurrentWidget(TabSheet1);
     PageControl2->setCurrentWidget(TabSheet3);
-    Listas->filtroDigitacao = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("FILTRO_DIGITACAO_PEDIDO"),
-                                               QStringLiteral("CODIGO_EMPRESA"), {}, core::RetornaEmpresa())
-                                  .toString();
-    rebuildCriteria();
-    CheckBox1->setChecked(true);
-    CheckBox1Click();
-    const bool vencidas = core::LeConfiguracao(QStringLiteral("FILTRO_PREFERENCIA_FAT_CARGA")).toString() == QLatin1String("1");
-    CheckBox2->setChecked(vencidas);
-    CheckBox2Click();
+    GroupBox1->prepara();
     b_executaClick();
     Listas->abreCarga();
     placeHorario();
@@ -134,15 +87,6 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::placeHorario()
             continue;
         QHeaderView* hv = g->horizontalHeader();
         hv->moveSection(hv->visualIndex(h), hv->visualIndex(alvo) + (hv->visualIndex(alvo) < hv->visualIndex(h) ? 1 : 0));
-    }
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::rebuildCriteria()
-{
-    for (QComboBox* c : {Criterio1, Criterio2}) {
-        c->clear();
-        c->addItems(carga::criterioItens(Listas->filtroDigitacao));
-        c->setCurrentIndex(c->count() - 1);
     }
 }
 
@@ -174,71 +118,18 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::HabilitaBotoes()
                                     Listas->Q_Pedido_Setor->active() && !Listas->Q_Pedido_Setor->isEmpty(),
                                     permitiAdicionarPedido, Listas->Q_Carga->active() && !Listas->Q_Carga->isEmpty());
     b_adiciona->setEnabled(b.adiciona);
-    Adiciona1->setEnabled(b.adiciona);
+    Menus.Adiciona1->setEnabled(b.adiciona);
     b_remove->setEnabled(b.remove);
-    Remove1->setEnabled(b.remove);
+    Menus.Remove1->setEnabled(b.remove);
     B_Itens->setEnabled(b.itens);
 }
 
-void TF_Romaneio_Detalhe_Pedido_Romaneio::CheckBox1Click()
-{
-    Listas->limpaFiltros();
-    LookupValor1->clear();
-    LookupValor2->clear();
-    const bool on = CheckBox1->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox2, Criterio1, Criterio2, LookupValor1, LookupValor2, b_executa}) {
-        w->setEnabled(on);
-        if (w != CheckBox2 && w != b_executa)
-            colour(w, on ? kAtivo : kInativo);
-    }
-    // "< Nenhum >" is the last item; with ten items, item 10 does not exist and no item shows.
-    Criterio1->setCurrentIndex(on && Criterio1->count() > 10 ? 10 : (on ? -1 : Criterio1->count() - 1));
-    Criterio2->setCurrentIndex(on && Criterio2->count() > 10 ? 10 : (on ? -1 : Criterio2->count() - 1));
-    if (!on) {
-        Listas->preferencia = carga::Preferencia::Nenhuma;
-        Listas->abreListaSemFiltro();
-    }
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::CheckBox2Click()
-{
-    RadioButton1->setEnabled(CheckBox2->isChecked());
-    RadioButton2->setEnabled(CheckBox2->isChecked());
-    RadioButton1->setChecked(CheckBox2->isChecked());
-    RadioButton2->setChecked(false);
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::criterioClick(int n)
-{
-    QComboBox* c = n == 1 ? Criterio1 : Criterio2;
-    QComboBox* v = n == 1 ? LookupValor1 : LookupValor2;
-    Listas->escolheCriterio(n, c->currentIndex());
-    v->clear();
-    db::Query* q = n == 1 ? Listas->Q_Valor1 : Listas->Q_Valor2;
-    const bool lista = q->active();
-    v->setEnabled(lista);
-    colour(v, lista ? kAtivo : kInativo);
-    if (!lista)
-        return;
-    for (q->first(); !q->eof(); q->next())
-        v->addItem(q->fieldByName(QStringLiteral("DESCRICAO")).asString(),
-                   chave(q->fieldByName(QStringLiteral("CHAVE"))));
-    v->setCurrentIndex(-1);
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::Criterio1Click() { criterioClick(1); }
-void TF_Romaneio_Detalhe_Pedido_Romaneio::Criterio2Click() { criterioClick(2); }
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::valorCloseUp(int n)
-{
-    QComboBox* v = n == 1 ? LookupValor1 : LookupValor2;
-    // Left without a pick: the lookup's first row.
-    const int i = v->currentIndex() >= 0 ? v->currentIndex() : 0;
-    Listas->escolheValor(n, i < v->count() ? chave(v->itemData(i)) : db::Value());
-}
-
-void TF_Romaneio_Detalhe_Pedido_Romaneio::LookupValor1CloseUp() { valorCloseUp(1); }
-void TF_Romaneio_Detalhe_Pedido_Romaneio::LookupValor2CloseUp() { valorCloseUp(2); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::CheckBox1Click() { GroupBox1->CheckBox1Click(); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::CheckBox2Click() { GroupBox1->CheckBox2Click(); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::Criterio1Click() { GroupBox1->Criterio1Click(); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::Criterio2Click() { GroupBox1->Criterio2Click(); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::LookupValor1CloseUp() { GroupBox1->LookupValor1CloseUp(); }
+void TF_Romaneio_Detalhe_Pedido_Romaneio::LookupValor2CloseUp() { GroupBox1->LookupValor2CloseUp(); }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_executaClick()
 {
@@ -248,10 +139,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_executaClick()
         return;
     }
     (abaMontados() ? cxGrid_PedidosMontados : cxGrid_Disponiveis)->setFocus();
-    Listas->preferencia = !CheckBox2->isChecked()    ? carga::Preferencia::Nenhuma
-                          : RadioButton1->isChecked() ? carga::Preferencia::Vencidas
-                          : RadioButton2->isChecked() ? carga::Preferencia::AVencer
-                                                      : carga::Preferencia::Nenhuma;
+    Listas->preferencia = GroupBox1->preferencia();
     Listas->abreLista();
 }
 
@@ -271,18 +159,6 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::PageControl2Change()
     b_executaClick();
 }
 
-void TF_Romaneio_Detalhe_Pedido_Romaneio::dropRows(ui::DataGrid* g, const std::vector<int>& rows)
-{
-    db::Query* q = g->query();
-    std::vector<int> sorted = rows;
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (int r : sorted) {
-        q->setRecNo(r + 1);
-        q->remove();
-    }
-    g->clearSelection();
-}
-
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick()
 {
     ValidaAlteracaoCarga();
@@ -300,43 +176,21 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick()
         abortAction();
     }
     MontagemCarga m(g->query()->database(), ctx_.romaneio.romaneio, ctx_.romaneio.empresa, core::overdueCheckDialogs(this));
-    std::vector<ResultadoLinha> res;
-    QStringList rotulos;
-    if (setor) {
-        std::vector<LinhaSetor> linhas;
-        for (int r : sel) {
-            linhas.push_back({fieldAt(g->query(), r, "ID_SETOR_ENTREGA"), fieldAt(g->query(), r, "ID_CIDADE")});
-            rotulos << fieldAt(g->query(), r, "NOME_SETOR").toString() + QStringLiteral(" / ")
-                           + fieldAt(g->query(), r, "NOME_CIDADE").toString();
-        }
-        res = m.adicionaSetores(linhas);
-    } else {
-        std::vector<LinhaPedido> linhas;
-        for (int r : sel) {
-            linhas.push_back(linhaDe(g->query(), r, abaMontados()));
-            rotulos << QString::number(qint64(linhas.back().numeroPedido));
-        }
-        res = modo == ModoAdicao::Reentregas ? m.adicionaReentregas(linhas) : m.adicionaPedidos(linhas);
-    }
-    std::vector<int> ligados;
-    double ultimo = 0;
-    for (size_t i = 0; i < res.size(); ++i)
-        if (res[i].resultado == Resultado::Vinculado) {
-            ligados.push_back(sel[int(i)]);
-            if (!res[i].pedidos.empty())
-                ultimo = res[i].pedidos.back();
-        }
-    dropRows(g, ligados);
+    const ListaOrigem origem = setor                             ? ListaOrigem::Setores
+                               : modo == ModoAdicao::Reentregas ? ListaOrigem::Reentregas
+                               : abaMontados()                   ? ListaOrigem::Montados
+                                                                 : ListaOrigem::Disponiveis;
+    const AdicaoLista a = adicionaDaLista(m, *g->query(), sel, origem);
+    g->clearSelection();
     Listas->abreCarga();
-    if (ultimo)
-        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(ultimo))});
+    if (a.ultimo)
+        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(a.ultimo))});
     if (ctx_.reabrePeso)
         ctx_.reabrePeso();
     showTotals();
     HabilitaBotoes();
-    const QString aviso = mensagemNaoVinculados(res, rotulos);
-    if (!aviso.isEmpty())
-        ui::message(aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
+    if (!a.aviso.isEmpty())
+        ui::message(a.aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
@@ -350,7 +204,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
     }
     std::vector<LinhaPedido> linhas;
     for (int r : sel) {
-        LinhaPedido l = linhaDe(q, r, false);
+        LinhaPedido l = linhaDaLista(*q, r, false);
         if (fieldAt(q, r, "DESCRICAO_REENTREGA").toString() == QStringLiteral("Não"))
             l.boletim = db::Value();
         linhas.push_back(l);

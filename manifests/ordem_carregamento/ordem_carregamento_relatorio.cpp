@@ -25,6 +25,8 @@ report::BandItem texto(const QString& name, const QRectF& rect, const QString& t
     return i;
 }
 
+const QColor kFundoCabecalho(0xC0, 0xC0, 0xC0);   // silver
+
 QString peso(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 
 } // namespace
@@ -72,6 +74,8 @@ std::unique_ptr<report::Report> TF_Romaneio_Detalhe_Ordem_Carregamento::montaRel
     const double largura = r->printableSize().width();
 
     r->pageHeader.height = 72;
+    // The silver background behind logo, manifest number and title, down to above the line.
+    r->pageHeader.add(report::shapeItem(QStringLiteral("HeaderBackground"), QRectF(0, 0, largura, 58), kFundoCabecalho));
     report::BandItem logo;
     logo.name = QStringLiteral("ppImage2");
     logo.kind = report::BandItem::Kind::Image;
@@ -115,6 +119,7 @@ std::unique_ptr<report::Report> TF_Romaneio_Detalhe_Ordem_Carregamento::montaRel
         img->image = logo_;
     };
 
+    // The nine columns and their gaps fit the landscape page's printable width (1074 px).
     const Qt::Alignment dir = Qt::AlignRight;
     std::vector<report::TableColumn> cols{
         {ordem::rotuloOrdemRelatorio(contexto.ordemCarregamentoRomaneio), 140, Qt::AlignLeft, dir},
@@ -122,7 +127,7 @@ std::unique_ptr<report::Report> TF_Romaneio_Detalhe_Ordem_Carregamento::montaRel
         {QStringLiteral("Cliente"), 55, dir, dir},
         {QStringLiteral("Razão Social"), 165, Qt::AlignLeft, Qt::AlignLeft},
         {QStringLiteral("Setor Entrega"), 100, Qt::AlignLeft, Qt::AlignLeft},
-        {QStringLiteral("Endereço"), 160, Qt::AlignLeft, Qt::AlignLeft},
+        {QStringLiteral("Endereço"), 150, Qt::AlignLeft, Qt::AlignLeft},
         {QStringLiteral("Bairro"), 100, Qt::AlignLeft, Qt::AlignLeft},
         {QStringLiteral("Cidade"), 140, Qt::AlignLeft, Qt::AlignLeft},
         {QStringLiteral("Peso Bruto"), 80, dir, dir},

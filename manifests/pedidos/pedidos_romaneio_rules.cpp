@@ -43,6 +43,11 @@ Recusa recusaItensExpedidos()
     return erro("Não é possível concluir a operação, pois existem Pedidos com Itens Expedidos para esse Romaneio!");
 }
 
+Recusa recusaPedidoNaoEncontrado()
+{
+    return Recusa{QStringLiteral("Atenção! Pedido não encontrado."), QStringLiteral("Atenção"), ui::MsgKind::Warning};
+}
+
 std::optional<bool> pedidosLiberados(const QString& formaFaturamento, qint64 possuiPedidoSemFaturar,
                                      qint64 sequencialNotaSaida)
 {

@@ -27,6 +27,9 @@ std::optional<Recusa> recusaAcao(Acao acao, const EstadoCarga& estado);
 // The refusal of an order whose items are already in dispatch.
 Recusa recusaItensExpedidos();
 
+// The consulted order is no longer where the page listed it (deleted or changed meanwhile).
+Recusa recusaPedidoNaoEncontrado();
+
 // Removal, consultation, the two loading-order buttons and the removal column of an
 // existing manifest, for the invoicing form "R": open while orders remain to invoice or
 // the manifest is not invoiced, closed otherwise; other forms keep them as they are.

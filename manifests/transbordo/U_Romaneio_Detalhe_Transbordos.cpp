@@ -27,11 +27,17 @@ TF_Romaneio_Detalhe_Transbordos::TF_Romaneio_Detalhe_Transbordos(QWidget* parent
 
     auto* l = new QVBoxLayout(this);
     auto* botoes = new QHBoxLayout;
-    b_excluitransbordo = new QToolButton(this);
-    b_excluitransbordo->setObjectName(QStringLiteral("b_excluitransbordo"));
-    b_excluitransbordo->setText(QStringLiteral("Excluir"));
-    b_excluitransbordo->setToolTip(QStringLiteral("Exclui Romaneio Transbordo"));
-    botoes->addWidget(b_excluitransbordo);
+    auto botao = [this, botoes](const char* name, const char* caption, const char* hint) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setToolTip(QString::fromUtf8(hint));
+        botoes->addWidget(b);
+        return b;
+    };
+    b_incluitransbordo = botao("b_incluitransbordo", "Incluir", "Inclui Romaneio Transbordo");
+    b_excluitransbordo = botao("b_excluitransbordo", "Excluir", "Exclui Romaneio Transbordo");
+    b_alteratransbordo = botao("b_alteratransbordo", "Alterar", "Altera Romaneio Transbordo");
     botoes->addStretch();
     l->addLayout(botoes);
     Grd_Transbordo = new ui::DataGrid(this);

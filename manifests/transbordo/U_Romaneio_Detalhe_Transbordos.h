@@ -1,6 +1,6 @@
 #pragma once
 // Page "&Transbordo Carga" of the manifest detail: the transshipment children of the manifest
-// shown, and their deletion.
+// shown, their deletion, and the buttons that include and alter them.
 #include "platform/db/query.h"
 #include <QWidget>
 #include <functional>
@@ -28,7 +28,9 @@ public:
 
     db::Query* Q_RomaneioTransbordo;
     ui::DataSource* DS_RomaneioTransbordo;
+    QToolButton* b_incluitransbordo;
     QToolButton* b_excluitransbordo;
+    QToolButton* b_alteratransbordo;
 
 private:
     std::function<qint64()> mestre_;

@@ -4,6 +4,7 @@
 // invoices with their orders moved between master and child.
 #include "manifests/carga/carga_listas.h"
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ struct SelecaoTransbordoContexto {
     qint64 alteraTransbordo = 0;          // ALTERA_TRANSBORDO of the list row: 0 orders, 1 invoices
     db::Query* pesoQuery = nullptr;       // the child detail's weights, for the totals panel
     std::function<void()> reabrePeso;     // reopens them
+    // For the loading-order editor opened on the child.
+    std::optional<qint64> ordemCarregamentoRomaneio;   // the installation switch
+    bool obrigaHorarioRecebimento = false;             // the company asks for the receiving time
 };
 
 // Shows the selection modally over `parent` on the session's database.

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -28,6 +29,17 @@ BandItem* Band::item(const QString& name)
 const BandItem* Band::item(const QString& name) const
 {
     return const_cast<Band*>(this)->item(name);
+}
+
+BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, const QPen& pen)
+{
+    BandItem i;
+    i.name = name;
+    i.kind = BandItem::Kind::Shape;
+    i.rect = rect;
+    i.brush = QBrush(fill);
+    i.pen = pen;
+    return i;
 }
 
 QFont reportFont(int pixelSize, bool bold)
@@ -396,6 +408,35 @@ void Report::renderPage(QPainter& p, int page)
         drawBand(p, pageFooter, printable.height() - pageFooter.height, pageIndex + 1);
 }
 
+namespace {
+
+// A filled rectangle and its outline. A solid outline is filled as a frame centred on the
+// edge, so that it has its width on every device (the PDF engine draws a stroke one unit
+// wide as the device's thinnest line).
+void drawShape(QPainter& p, const QRectF& r, const QBrush& brush, const QPen& pen)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawRect(r);
+    if (pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 0) {
+        const double h = pen.widthF() / 2;
+        QPainterPath frame;
+        frame.setFillRule(Qt::OddEvenFill);
+        frame.addRect(r.adjusted(-h, -h, h, h));
+        if (r.width() > 2 * h && r.height() > 2 * h)
+            frame.addRect(r.adjusted(h, h, -h, -h));
+        p.fillPath(frame, pen.brush());
+    } else if (pen.style() != Qt::NoPen) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+    }
+    p.restore();
+}
+
+} // namespace
+
 void Report::drawBand(QPainter& p, const Band& band, double top, int page) const
 {
     for (const BandItem& item : band.items) {
@@ -413,6 +454,9 @@ void Report::drawBand(QPainter& p, const Band& band, double top, int page) const
                     at.rx() += r.width() - s.width();
                 p.drawImage(QRectF(at, s), item.image);
             }
+            break;
+        case BandItem::Kind::Shape:
+            drawShape(p, r, item.brush, item.pen);
             break;
         case BandItem::Kind::Line: {
             p.setPen(QPen(Qt::black, 1));

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDateTime>
 #include <QFont>
+#include <QBrush>
 #include <QImage>
+#include <QPen>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -30,9 +32,10 @@ private:
 // Reports are laid out in design pixels, 96 to the inch, whatever the device.
 constexpr double kDesignDpi = 96.0;
 
-// One printable of a page band.
+// One printable of a page band. Items are drawn in their order: a shape added first
+// lies behind the others.
 struct BandItem {
-    enum class Kind { Text, Image, Line, PrintDate, PageNumber };
+    enum class Kind { Text, Image, Line, PrintDate, PageNumber, Shape };
     QString name;
     Kind kind = Kind::Text;
     QRectF rect;                  // inside the band, design pixels
@@ -41,7 +44,12 @@ struct BandItem {
     QFont font{};                 // pixel-sized
     QImage image{};               // Image: drawn inside rect, aspect kept
     bool enabled = true;
+    QBrush brush{};               // Shape: the fill of the rectangle (none by default)
+    QPen pen{};                   // Shape: its outline (black, 1 design pixel, by default)
 };
+
+// A rectangle filled with a colour and outlined with a pen (Qt::NoPen for none).
+BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, const QPen& pen = QPen());
 
 // The page header or footer, drawn on every page.
 struct Band {

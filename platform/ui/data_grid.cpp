@@ -44,6 +44,15 @@ public:
         else
             QStyledItemDelegate::setEditorData(editor, index);
     }
+    // Child rows span the whole row and draw their own columns.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (grid_->rowKind(index.row()) == GridRowKind::Record) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        grid_->paintChildRow(painter, option, index.row());
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
@@ -65,6 +74,8 @@ int QueryModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
+    if (grid_->mapped_)
+        return int(grid_->rows_.size());
     db::Query* q = grid_->query();
     return q && q->active() ? q->recordCount() : 0;
 }
@@ -90,29 +101,24 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= grid_->columnCount())
         return {};
+    // Child rows are drawn whole by the delegate.
+    if (grid_->rowKind(index.row()) != GridRowKind::Record)
+        return {};
+    const int record = grid_->recordOfRow(index.row());
     const GridColumn& c = grid_->column(index.column());
     switch (role) {
     case Qt::EditRole:
         if (c.checkBox)
             return {};
         if (!c.pickList.empty())
-            return pickIndex(c, value(index.row(), index.column()));
-        return value(index.row(), index.column()).toString();
-    case Qt::DisplayRole: {
-        if (c.checkBox)
-            return {};
-        if (!c.pickList.empty()) {
-            const int i = pickIndex(c, value(index.row(), index.column()));
-            return i < 0 ? QString() : c.pickList[size_t(i)].second;
-        }
-        db::Field* f = grid_->columnField(index.column());
-        QString mask = c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat;
-        return formatValue(value(index.row(), index.column()), mask);
-    }
+            return pickIndex(c, value(record, index.column()));
+        return value(record, index.column()).toString();
+    case Qt::DisplayRole:
+        return c.checkBox ? QVariant() : QVariant(grid_->displayText(record, index.column()));
     case Qt::CheckStateRole:
         if (!c.checkBox)
             return {};
-        return value(index.row(), index.column()) == c.checkedValue ? Qt::Checked : Qt::Unchecked;
+        return value(record, index.column()) == c.checkedValue ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole: {
         if (c.alignment)
             return int(c.alignment | Qt::AlignVCenter);
@@ -127,7 +133,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         if (!grid_->rowStyle)
             return role == Qt::BackgroundRole && c.background.isValid() ? QVariant(c.background) : QVariant();
         RowStyle s;
-        grid_->rowStyle(index.row(), s);
+        grid_->rowStyle(record, s);
         if (role == Qt::ForegroundRole)
             return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
         if (role == Qt::BackgroundRole)
@@ -161,7 +167,8 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.isValid() && index.column() < grid_->columnCount()) {
+    if (index.isValid() && index.column() < grid_->columnCount() &&
+        grid_->rowKind(index.row()) == GridRowKind::Record) {
         const GridColumn& c = grid_->column(index.column());
         if (c.checkBox && !c.readOnly && !grid_->readOnly())
             fl |= Qt::ItemIsUserCheckable;
@@ -183,15 +190,18 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!c.checkBox || c.readOnly || grid_->readOnly() || !q || !f || q->readOnly || f->readOnly)
         return false;
     bool done = false;
+    const int record = grid_->recordOfRow(index.row());
+    if (grid_->rowKind(index.row()) != GridRowKind::Record || record < 0)
+        return false;
     guarded(grid_, [&] {
-        if (q->recNo() != index.row() + 1)
-            q->setRecNo(index.row() + 1);
+        if (q->recNo() != record + 1)
+            q->setRecNo(record + 1);
         bool checked = value.toInt() == Qt::Checked;
         f->setValue(checked ? c.checkedValue : c.uncheckedValue);
         q->post();
         done = true;
     });
-    rowChanged(index.row());
+    rowChanged(record);
     return done;
 }
 
@@ -202,12 +212,14 @@ bool QueryModel::setCellText(const QModelIndex& index, const QVariant& value)
     const GridColumn& c = grid_->column(index.column());
     db::Query* q = grid_->query();
     db::Field* f = grid_->columnField(index.column());
-    if (c.checkBox || c.readOnly || grid_->readOnly() || !q || !f || q->readOnly || f->readOnly)
+    const int record = grid_->recordOfRow(index.row());
+    if (c.checkBox || c.readOnly || grid_->readOnly() || !q || !f || q->readOnly || f->readOnly ||
+        grid_->rowKind(index.row()) != GridRowKind::Record || record < 0)
         return false;
     bool done = false;
     guarded(grid_, [&] {
-        if (q->recNo() != index.row() + 1)
-            q->setRecNo(index.row() + 1);
+        if (q->recNo() != record + 1)
+            q->setRecNo(record + 1);
         if (!c.pickList.empty()) {
             const int i = value.toInt();
             if (i < 0 || i >= int(c.pickList.size()))
@@ -236,7 +248,7 @@ bool QueryModel::setCellText(const QModelIndex& index, const QVariant& value)
             q->post();
         done = true;
     });
-    rowChanged(index.row());
+    rowChanged(record);
     return done;
 }
 
@@ -254,8 +266,9 @@ void QueryModel::reset()
     endResetModel();
 }
 
-void QueryModel::rowChanged(int row)
+void QueryModel::rowChanged(int record)
 {
+    const int row = grid_->rowOfRecord(record);
     if (row >= 0 && row < rowCount() && columnCount() > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -273,16 +286,24 @@ int BandedHeader::bandHeight() const
     return grid_->bands().empty() ? 0 : fontMetrics().height() + 6;
 }
 
+int BandedHeader::filterHeight() const
+{
+    return grid_->filterRowVisible() ? fontMetrics().height() + 10 : 0;
+}
+
 QSize BandedHeader::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
-    s.setHeight(s.height() + bandHeight());
+    s.setHeight(s.height() + bandHeight() + filterHeight());
     return s;
 }
 
 void BandedHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(p, rect.adjusted(0, bandHeight(), 0, 0), logicalIndex);
+    QHeaderView::paintSection(p, rect.adjusted(0, bandHeight(), 0, -filterHeight()), logicalIndex);
+    if (filterHeight())
+        p->fillRect(QRect(rect.left(), rect.bottom() - filterHeight() + 1, rect.width(), filterHeight()),
+                    palette().base());
 }
 
 void BandedHeader::paintEvent(QPaintEvent* e)
@@ -350,6 +371,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     model_ = new QueryModel(this);
     header_ = new BandedHeader(this);
     setHorizontalHeader(header_);
+    setVerticalHeader(makeExpanderHeader());
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -366,15 +388,25 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (footer_)
             footer_->update();
+        layoutFilterEditors();
     });
     connect(header_, &QHeaderView::sectionResized, this, [this] {
         if (footer_)
             footer_->update();
         header_->viewport()->update();
+        layoutFilterEditors();
+        if (detail_)
+            viewport()->update();
     });
 }
 
 DataGrid::~DataGrid() = default;
+
+void DataGrid::updateFooter()
+{
+    if (footer_)
+        footer_->update();
+}
 
 void DataGrid::setQuery(db::Query* q)
 {
@@ -462,7 +494,9 @@ void DataGrid::onDataChanged()
     ensureColumns();
     sumsValid_ = false;
     lastRowCount_ = q && q->active() ? q->recordCount() : 0;
+    rebuildRows();
     model_->reset();
+    applySpans();
     columnsChanged();
     syncFromQuery();
     if (footer_)
@@ -526,6 +560,7 @@ void DataGrid::columnsChanged()
     if (sorted >= 0)
         header_->setSortIndicator(sorted, columns_[size_t(sorted)].sortOrder);
     header_->viewport()->update();
+    ensureFilterEditors();
 }
 
 void DataGrid::applyWidths()
@@ -576,14 +611,15 @@ double DataGrid::columnSum(int column) const
     if (!sumsValid_) {
         sums_.assign(size_t(columnCount()), 0.0);
         db::Query* q = query();
-        int rows = q && q->active() ? q->recordCount() : 0;
+        // The footer sums what the grid shows (the filter's records).
+        const std::vector<int> records = shownRecords();
         for (int c = 0; c < columnCount(); ++c) {
             if (!columns_[size_t(c)].footerSum)
                 continue;
             double s = 0;
             const QString& other = columns_[size_t(c)].footerField;
             db::Field* f = other.isEmpty() ? nullptr : q->findField(other);
-            for (int r = 0; r < rows; ++r)
+            for (int r : records)
                 s += (f ? q->valueAt(r, f->index()) : model_->value(r, c)).toDouble();
             sums_[size_t(c)] = s;
         }
@@ -607,6 +643,7 @@ void DataGrid::updateGeometries()
         return;
     inGeometry_ = true;
     QTableView::updateGeometries();
+    layoutFilterEditors();
     if (footer_) {
         int fh = footer_->sizeHint().height();
         QMargins m = viewportMargins();
@@ -631,15 +668,17 @@ QList<int> DataGrid::selectedRows() const
 {
     QList<int> rows;
     for (const QModelIndex& i : selectionModel()->selectedRows())
-        rows << i.row();
+        if (rowKind(i.row()) == GridRowKind::Record)
+            rows << recordOfRow(i.row());
     std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty() && currentIndex().isValid())
-        rows << currentIndex().row();
+    if (rows.isEmpty() && currentIndex().isValid() && recordOfRow(currentIndex().row()) >= 0)
+        rows << recordOfRow(currentIndex().row());
     return rows;
 }
 
-void DataGrid::selectRow(int row, bool add)
+void DataGrid::selectRow(int record, bool add)
 {
+    const int row = rowOfRecord(record);
     if (row < 0 || row >= model_->rowCount())
         return;
     QModelIndex idx = model_->index(row, std::max(0, currentColumn()));
@@ -660,7 +699,7 @@ int DataGrid::currentColumn() const
 
 void DataGrid::setCurrentColumn(int c)
 {
-    int row = currentIndex().isValid() ? currentIndex().row() : (query() ? query()->recNo() - 1 : -1);
+    int row = currentIndex().isValid() ? currentIndex().row() : (query() ? rowOfRecord(query()->recNo() - 1) : -1);
     if (row < 0 || c < 0 || c >= columnCount())
         return;
     selectionModel()->setCurrentIndex(model_->index(row, c), QItemSelectionModel::NoUpdate);
@@ -694,9 +733,10 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (syncing_ || !current.isValid())
         return;
     db::Query* q = query();
-    if (!q || !q->active() || q->recNo() == current.row() + 1)
+    const int record = recordOfRow(current.row());
+    if (!q || !q->active() || record < 0 || q->recNo() == record + 1)
         return;
-    guarded(this, [&] { q->setRecNo(current.row() + 1); });
+    guarded(this, [&] { q->setRecNo(record + 1); });
 }
 
 void DataGrid::syncFromQuery()
@@ -704,9 +744,10 @@ void DataGrid::syncFromQuery()
     db::Query* q = query();
     if (!q || !q->active() || q->isEmpty() || syncing_)
         return;
-    int row = q->recNo() - 1;
+    const int record = q->recNo() - 1;
+    const int row = rowOfRecord(record);
     QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() == row)
+    if (row < 0 || (cur.isValid() && recordOfRow(cur.row()) == record))
         return;
     syncing_ = true;
     QModelIndex idx = model_->index(row, std::max(0, cur.isValid() ? cur.column() : currentColumn()));

@@ -5,11 +5,19 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QLineEdit;
+class QPainter;
+class QStyleOptionViewItem;
+class QTimer;
 
 namespace korva::ui {
 
@@ -54,6 +62,19 @@ struct RowStyle {
     bool bold = false;
 };
 
+// A level of child rows under the rows of a grid (an order's items under the order). The
+// children of every row come from one query read once for all rows; while a row is expanded its
+// children show under it with their own column titles, cells and sums.
+struct GridDetailLevel {
+    db::Query* query = nullptr;      // the children of every row of the grid
+    QString masterField;             // a row's key in the grid's query
+    QString detailField;             // the same key in the children's query
+    std::vector<GridColumn> columns; // field, caption, width, alignment, displayFormat, footerSum, footerFormat
+};
+
+// What a row of the view shows: a record of the grid's query, or a part of its children.
+enum class GridRowKind { Record, DetailTitle, Detail, DetailFooter };
+
 class DataGrid;
 
 // Model over a query: rows are read straight from the query's result when painted,
@@ -69,10 +90,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    db::Value value(int row, int column) const;
+    // The value of a column in a record (a row of the query, not of the view).
+    db::Value value(int record, int column) const;
     void reset();
     static int pickIndex(const GridColumn& c, const db::Value& v);
-    void rowChanged(int row);
+    void rowChanged(int record);
 
 private:
     bool setCellText(const QModelIndex& index, const QVariant& value);
@@ -86,6 +108,7 @@ public:
     explicit BandedHeader(DataGrid* grid);
     QSize sizeHint() const override;
     int bandHeight() const;
+    int filterHeight() const;
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
@@ -149,18 +172,76 @@ public:
 
     QueryModel* queryModel() const { return model_; }
 
+    // --- filter row ----------------------------------------------------------
+    // A row of boxes under the column titles; a record shows while the shown text of each
+    // filtered column contains what its box holds (letter case aside).
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const { return filterRow_; }
+    void setFilterText(int column, const QString& text);   // applied at once
+    QString filterText(int column) const;
+    void clearFilter();
+    bool filtered() const;
+    QLineEdit* filterEditor(int column) const;              // null without the filter row
+    // Records (0-based rows of the query) the grid shows, in order: those that pass the filter.
+    std::vector<int> shownRecords() const;
+    bool recordShown(int record) const { return rowOfRecord(record) >= 0; }
+    // Position of a shown record among the shown records (-1 when hidden).
+    int shownPosition(int record) const;
+    // The text the grid shows for a column of a record.
+    QString displayText(int record, int column) const;
+
+    // --- child level ---------------------------------------------------------
+    void setDetailLevel(GridDetailLevel level);
+    const GridDetailLevel* detailLevel() const { return detail_.get(); }
+    const std::vector<int>& childRows(int record) const;   // rows of the children's query
+    bool expanded(int record) const;
+    // Expands or collapses a record with children (by click on its button, "+" and "-").
+    void setExpanded(int record, bool on);
+    void setAllExpanded(bool on);
+    QString detailText(int childRow, int detailColumn) const;
+    double detailSum(int record, int detailColumn) const;
+
+    // --- rows of the view ----------------------------------------------------
+    int rowOfRecord(int record) const;      // -1 when the filter hides it
+    int recordOfRow(int row) const;         // the record of the row, or of the row's parent
+    GridRowKind rowKind(int row) const;
+    int childRowOfRow(int row) const;       // the children's query row of a child row, else -1
+    bool isRecordSelected(int record) const;
+    // Draws a child row (titles, a child, sums) across the row; used by the grid's delegate.
+    void paintChildRow(QPainter* p, const QStyleOptionViewItem& option, int row) const;
+
 signals:
     // A column title was clicked (column position).
     void titleClicked(int column);
+    // The filter row changed what the grid shows.
+    void filterChanged();
 
 protected:
     void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     friend class QueryModel;
     friend class BandedHeader;
     class Footer;
+    // A view row: a record (child -1), its children's titles or sums, or one child.
+    struct ViewRow {
+        int record;
+        int child;
+    };
+    static constexpr int kTitleRow = -2, kFooterRow = -3;
+    QHeaderView* makeExpanderHeader();
+    void rebuildRows();
+    void updateFooter();
+    void refreshRows();
+    void applySpans();
+    void ensureChildren() const;
+    QString recordKey(int record) const;
+    bool passesFilter(int record, const std::vector<std::pair<int, QString>>& needles) const;
+    void ensureFilterEditors();
+    void layoutFilterEditors();
+    void applyFilterEditors();
     void bind();
     void syncFromQuery();
     void ensureColumns();
@@ -184,6 +265,19 @@ private:
     mutable std::vector<double> sums_;
     mutable bool sumsValid_ = false;
     QList<QMetaObject::Connection> links_;
+    // Rows of the view: identical to the records while nothing is filtered or expanded.
+    bool mapped_ = false;
+    std::vector<ViewRow> rows_;
+    std::vector<int> rowOfRecord_;
+    bool filterRow_ = false;
+    std::vector<QString> filters_;
+    std::vector<QLineEdit*> filterEditors_;
+    QTimer* filterTimer_ = nullptr;
+    std::unique_ptr<GridDetailLevel> detail_;
+    mutable QHash<QString, std::vector<int>> children_;
+    mutable bool childrenValid_ = false;
+    QSet<QString> expandedKeys_;
+    QList<QMetaObject::Connection> detailLinks_;
 };
 
 } // namespace korva::ui

@@ -1,7 +1,9 @@
 #include "platform/ui/data_grid.h"
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
+#include "tests/support/statement_counter.h"
 #include <QApplication>
+#include <QLineEdit>
 
 using namespace korva;
 using namespace korva::test;
@@ -136,4 +138,154 @@ TEST_F(FormsTest, GridAndDataSourceLetGoOfAQueryThatIsDestroyed)
     EXPECT_EQ(ds.query(), nullptr);
     EXPECT_EQ(resets, 1);                  // the view was told, not left with three stale rows
     EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+namespace {
+
+// Children of the three records (by CODIGO): two under BETA, none under ALFA, one under GAMA.
+struct DetailFixture : GridFixture {
+    db::Query children{nullptr, QStringLiteral("Data_Base")};
+    DetailFixture()
+    {
+        children.setSqlText(QStringLiteral(
+            "SELECT * FROM (VALUES (1, 'PARAFUSO', 2.5), (3, 'PORCA', 4.0), (1, 'ARRUELA', 1.25)) AS t (codigo, item, qtd)"
+            " ORDER BY codigo, item"));
+        children.open();
+        grid.addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 120);
+        ui::GridColumn& valor = grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90);
+        valor.displayFormat = QStringLiteral("#,##0.00");
+        valor.footerSum = true;
+        ui::GridDetailLevel level;
+        level.query = &children;
+        level.masterField = QStringLiteral("CODIGO");
+        level.detailField = QStringLiteral("CODIGO");
+        ui::GridColumn item;
+        item.fieldName = QStringLiteral("ITEM");
+        item.caption = QStringLiteral("Item");
+        ui::GridColumn qtd;
+        qtd.fieldName = QStringLiteral("QTD");
+        qtd.caption = QStringLiteral("Qtde");
+        qtd.displayFormat = QStringLiteral("#,##0.000");
+        qtd.footerSum = true;
+        qtd.footerFormat = qtd.displayFormat;
+        level.columns = {item, qtd};
+        grid.setDetailLevel(std::move(level));
+    }
+    // What each view row shows: a record's name, or its children's titles, one child, sums.
+    QStringList rows()
+    {
+        QStringList out;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            switch (grid.rowKind(r)) {
+            case ui::GridRowKind::Record: out << text(r, 0); break;
+            case ui::GridRowKind::DetailTitle: out << QStringLiteral("[titles]"); break;
+            case ui::GridRowKind::Detail:
+                out << QStringLiteral("  ") + grid.detailText(grid.childRowOfRow(r), 0) + QLatin1Char(' ') +
+                           grid.detailText(grid.childRowOfRow(r), 1);
+                break;
+            case ui::GridRowKind::DetailFooter:
+                out << QStringLiteral("[sum ") + QString::number(grid.detailSum(grid.recordOfRow(r), 1)) +
+                           QLatin1Char(']');
+                break;
+            }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(FormsTest, GridChildLevelExpandsByClickAndKeysWithoutReadingAgain)
+{
+    DetailFixture g;
+    g.grid.show();
+    QApplication::processEvents();
+    StatementCounter sent(*database);
+    EXPECT_EQ(g.rows(), (QStringList{"BETA", "ALFA", "GAMA"}));
+    EXPECT_EQ(g.grid.childRows(1).size(), 0u);
+    EXPECT_TRUE(g.grid.verticalHeader()->isVisible());
+
+    // A click on the record's button expands it; its children follow it with titles and sums.
+    emit g.grid.verticalHeader()->sectionClicked(0);
+    EXPECT_TRUE(g.grid.expanded(0));
+    EXPECT_EQ(g.rows(), (QStringList{"BETA", "[titles]", "  ARRUELA 1,250", "  PARAFUSO 2,500", "[sum 3.75]", "ALFA",
+                                     "GAMA"}));
+    EXPECT_EQ(g.grid.rowOfRecord(2), 6);
+    EXPECT_EQ(g.grid.columnSpan(2, 0), 2);          // a child row spans the record's columns
+    EXPECT_FALSE(g.grid.model()->flags(g.grid.model()->index(2, 1)) & Qt::ItemIsEditable);
+    // A record without children has nothing to expand.
+    emit g.grid.verticalHeader()->sectionClicked(5);
+    EXPECT_FALSE(g.grid.expanded(1));
+
+    // Keys: "+" on the current record expands it, "-" collapses; a child row belongs to its record.
+    g.grid.setFocus();
+    g.grid.selectRow(2);
+    EXPECT_EQ(g.q.recNo(), 3);
+    keyClick(&g.grid, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    EXPECT_TRUE(g.grid.expanded(2));
+    EXPECT_EQ(g.rows().mid(6), (QStringList{"GAMA", "[titles]", "  PORCA 4,000", "[sum 4]"}));
+    g.grid.setCurrentIndex(g.grid.model()->index(3, 0));    // BETA's second child
+    EXPECT_EQ(g.q.recNo(), 1);
+    EXPECT_EQ(g.grid.selectedRows(), QList<int>{0});
+    keyClick(&g.grid, Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-"));
+    EXPECT_FALSE(g.grid.expanded(0));
+    EXPECT_EQ(g.grid.currentIndex().row(), 0);
+    g.grid.setAllExpanded(false);
+    EXPECT_EQ(g.rows(), (QStringList{"BETA", "ALFA", "GAMA"}));
+    g.grid.setAllExpanded(true);
+    EXPECT_EQ(g.rows().size(), 10);
+    // The children were read once, before: expanding and collapsing sent nothing.
+    EXPECT_EQ(sent.total(), 0) << sent.statements().join("\n").toStdString();
+    QApplication::processEvents();
+    EXPECT_FALSE(g.grid.grab().toImage().isNull());
+
+    // The children's query read again: the grid follows it.
+    g.children.close();
+    EXPECT_EQ(g.rows(), (QStringList{"BETA", "ALFA", "GAMA"}));
+}
+
+TEST_F(FormsTest, GridFilterRowShowsOnlyMatchingRecords)
+{
+    DetailFixture g;
+    g.grid.setFilterRowVisible(true);
+    g.grid.show();
+    QApplication::processEvents();
+    QLineEdit* nome = g.grid.filterEditor(0);
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(nome->objectName(), QStringLiteral("Filtro_NOME"));
+    EXPECT_TRUE(nome->isVisible());
+    g.grid.setExpanded(0, true);
+    g.q.setRecNo(1);
+
+    // Typed text filters on Enter, letter case aside: "a" keeps the names with an "a".
+    nome->setText(QStringLiteral("A"));
+    emit nome->returnPressed();
+    EXPECT_EQ(g.rows(), (QStringList{"BETA", "[titles]", "  ARRUELA 1,250", "  PARAFUSO 2,500", "[sum 3.75]", "ALFA",
+                                     "GAMA"}));
+    nome->setText(QStringLiteral("lf"));
+    emit nome->returnPressed();
+    EXPECT_EQ(g.rows(), QStringList{"ALFA"});
+    EXPECT_EQ(g.grid.shownRecords(), std::vector<int>{1});
+    // The current record was filtered out: the first shown one is current.
+    EXPECT_EQ(g.q.recNo(), 2);
+    EXPECT_EQ(g.grid.footerText(1), QStringLiteral("30,00"));    // the footer sums what shows
+    EXPECT_EQ(g.grid.shownPosition(1), 0);
+    EXPECT_EQ(g.grid.rowOfRecord(0), -1);
+
+    // Two columns: both must match; formatted numbers match as shown.
+    g.grid.setFilterText(0, QString());
+    g.grid.setFilterText(1, QStringLiteral("0,00"));
+    EXPECT_EQ(g.grid.shownRecords(), (std::vector<int>{0, 1, 2}));
+    g.grid.setFilterText(1, QStringLiteral("20,"));
+    EXPECT_EQ(g.rows(), QStringList{"GAMA"});
+    g.grid.setFilterText(0, QStringLiteral("beta"));
+    EXPECT_TRUE(g.grid.shownRecords().empty());
+    EXPECT_EQ(g.grid.footerText(1), QStringLiteral("0,00"));
+    g.grid.clearFilter();
+    EXPECT_EQ(g.grid.shownRecords(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(nome->text().isEmpty());
+    // The filter row makes the header taller; without it the boxes go.
+    const int tall = g.grid.horizontalHeader()->sizeHint().height();
+    g.grid.setFilterRowVisible(false);
+    EXPECT_LT(g.grid.horizontalHeader()->sizeHint().height(), tall);
+    EXPECT_EQ(g.grid.filterEditor(0), nullptr);
 }

@@ -254,6 +254,22 @@ TEST_F(OrdemCarregamentoTest, ReportSortsByPositionAndTheLabelFollowsTheSwitch)
     EXPECT_TRUE(text.contains("TOTAL"));
     EXPECT_LT(text.indexOf(numero(b)), text.indexOf(numero(a)));   // by position, ascending
     EXPECT_LT(text.indexOf("BETA LTDA"), text.indexOf("ALFA LTDA"));
+
+    // The header's silver background runs across the page above the line, behind the title;
+    // the body below it stays white.
+    const QImage page = pdfPageImage(dir.filePath("ordem.pdf"), 1, 96);
+    ASSERT_FALSE(page.isNull());
+    const double margin = 6.35 / 25.4 * 96;
+    const int right = page.width() - int(margin);
+    for (QPoint at : {QPoint(int(margin) + 300, int(margin) + 8), QPoint(right - 40, int(margin) + 30),
+                      QPoint(page.width() / 2, int(margin) + 54)})
+        EXPECT_EQ(page.pixelColor(at), QColor(0xC0, 0xC0, 0xC0)) << at.x() << "," << at.y();
+    EXPECT_EQ(page.pixelColor(page.width() / 2, int(margin) + 66), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(right + 6, int(margin) + 30), QColor(Qt::white));
+    // The table ends inside the page: no text runs into its right edge ("Peso Bruto" whole).
+    for (int y = int(margin) + 72; y < int(margin) + 140; ++y)
+        for (int x = right - 3; x < right; ++x)
+            EXPECT_GT(page.pixelColor(x, y).red(), 150) << x << "," << y;
 }
 
 TEST_F(OrdemCarregamentoTest, ReportSortsByTheClickedColumnOnlyWhenNoOrderHasAPosition)

@@ -125,3 +125,75 @@ TEST_F(LoadTotals, WeighingLookupTakesWholeDaysThroughTheDateIndex)
     EXPECT_TRUE(text.contains("pesagem_empresa_data_ix")) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Index Cond: .*data_peso_bruto >="))) << text.toStdString();
 }
+
+// A transshipment manifest's totals, one item per manifest: dispatched single units by their
+// weighed weights, the others by quantity and product, boxes by the single unit of their
+// material; capacity from the vehicle only when it exists and the transport is own ("PR").
+TEST_F(LoadTotals, TransshipmentTotalsPerContributionAndCapacity)
+{
+    admin(R"SQL(
+INSERT INTO korva_ven.produto (sequencial_produto, codigo_material, codigo_unidade_medida, codigo_unidade_peso,
+                               peso_bruto, peso_liquido, volume, quantidade_caixa, quantidade_embalagem) VALUES
+  (5, 50, 'CX', 'UN', 4, 3.2, 0.04, 4, 1),
+  (6, 50, 'UN', 'UN', 1, 0.8, 0.01, 1, 1),
+  (7, 70, 'UN', 'UN', 10, 8, 0.001, 1, 5);
+)SQL");
+    struct Case {
+        const char* nome;
+        const char* item;   // sequencial_produto, tipo_unidade_medida, expedido, quantidade, quantidade_peso_bruto,
+                            // quantidade_peso, quantidade_faturar
+        double bruto, liquido, volume;
+    };
+    const Case cases[] = {
+        {"dispatched: the weighed weights", "2, 'U', 1, 10, 26, 21, 10", 26, 21, 26 * 0.004},
+        {"by weight", "1, 'P', 0, 7, NULL, NULL, 7", 7, 7, 7 * 0.002},
+        {"by unit, weight measure KG", "1, 'U', 0, 3, NULL, NULL, 3", 3, 3, 3 * 0.002},
+        {"by unit, other measure: per package", "7, 'U', 0, 10, NULL, NULL, 10", 20, 16, 20 * 0.001},
+        {"by unit, package of one", "2, 'U', 0, 4, NULL, NULL, 4", 10, 8, 10 * 0.004},
+        {"15 units in boxes of 4: 3 boxes and 3 units", "5, 'U', 0, 15, NULL, NULL, 15", 3.75, 3.0, 0.0375},
+        {"nothing to invoice", "2, 'U', 0, 4, NULL, NULL, 0", 0, 0, 0},
+    };
+    int romaneio = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        ++romaneio;
+        admin(QStringLiteral("INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, situacao, sequencial_romaneio) "
+                             "VALUES (%1, 1, 'A', %1);"
+                             "INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, tipo_unidade_medida, "
+                             "expedido, quantidade, quantidade_peso_bruto, quantidade_peso, quantidade_faturar, valor_unitario) "
+                             "VALUES (%1, %2, 1)")
+                  .arg(romaneio)
+                  .arg(QString::fromLatin1(c.item)));
+        db::Query q;
+        q.setSql(manifests::romaneioTransbordoPesoSql());
+        q.paramByName("ROMANEIO").setAsInteger(romaneio);
+        q.paramByName("TIPO_TRANSPORTE").setAsString("PR");
+        q.paramByName("CODIGO_VEICULO").setValue(db::Value());
+        q.paramByName("SEQUENCIAL_TRANSPORTADORA").setValue(db::Value(10.0));
+        q.open();
+        EXPECT_NEAR(q.fieldByName("PESO_BRUTO").asFloat(), c.bruto, 1e-9);
+        EXPECT_NEAR(q.fieldByName("PESO_LIQUIDO").asFloat(), c.liquido, 1e-9);
+        EXPECT_NEAR(q.fieldByName("VOLUME_M3").asFloat(), c.volume, 1e-9);
+        EXPECT_NEAR(q.fieldByName("CAPACIDADE_DISPONIVEL").asFloat(), 9000 - c.bruto, 1e-9);
+    }
+
+    struct Capacidade {
+        const char* tipo;
+        db::Value veiculo;
+        double carga, m3;
+    };
+    for (const Capacidade& c : {Capacidade{"PR", db::Value(1.0), 14000, 70}, Capacidade{"PR", db::Value(77.0), 9000, 40},
+                                Capacidade{"TE", db::Value(1.0), 9000, 40}}) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.veiculo.toString().toStdString());
+        db::Query q;
+        q.setSql(manifests::romaneioTransbordoPesoSql());
+        q.paramByName("ROMANEIO").setAsInteger(101);
+        q.paramByName("TIPO_TRANSPORTE").setAsString(c.tipo);
+        q.paramByName("CODIGO_VEICULO").setValue(c.veiculo);
+        q.paramByName("SEQUENCIAL_TRANSPORTADORA").setValue(db::Value(10.0));
+        q.open();
+        EXPECT_DOUBLE_EQ(q.fieldByName("CAPACIDADE_CARGA").asFloat(), c.carga);
+        EXPECT_DOUBLE_EQ(q.fieldByName("CAPACIDADE_M3").asFloat(), c.m3);
+        EXPECT_NEAR(q.fieldByName("CAPACIDADE_DISPONIVEL_M3").asFloat(), c.m3 - 26 * 0.004, 1e-9);
+    }
+}

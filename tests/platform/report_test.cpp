@@ -5,6 +5,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -298,4 +300,75 @@ TEST(Report, TableBodyPaginatesAsTheHtmlTable)
     EXPECT_EQ(img.pixelColor(38 + 506, y).red(), 0xFF);
     EXPECT_EQ(pdfPageImage(a, 2).pixelColor(38 + 495, y).red(), 0xC0);   // as the HTML table
     EXPECT_EQ(pdfPageImage(a, 2).pixelColor(38 + 506, y).red(), 0xFF);
+}
+
+// A filled and outlined rectangle behind a band's text, the same on the screen, on a
+// printer and in a PDF file.
+TEST(Report, ShapeFillsAndOutlinesItsRectangleBehindTheTextOnEveryDevice)
+{
+    Report r;
+    r.pageHeader.height = 60;
+    r.pageHeader.add(shapeItem(QStringLiteral("Fundo"), QRectF(100, 5, 300, 40), QColor(0xC0, 0xC0, 0xC0)));
+    r.pageHeader.add({QStringLiteral("Texto"), BandItem::Kind::Text, QRectF(110, 10, 120, 20), QStringLiteral("SOBRE O FUNDO"),
+                      Qt::AlignLeft | Qt::AlignVCenter, reportFont(12)});
+    r.setBodyHtml(QStringLiteral("<p>corpo</p>"));
+
+    // Checks one page image whose printable area starts at offset (design pixels) and
+    // that has scale image pixels per design pixel.
+    auto check = [](const QImage& img, double offset, double scale, const char* device) {
+        SCOPED_TRACE(device);
+        ASSERT_FALSE(img.isNull());
+        auto at = [&](double x, double y) { return img.pixelColor(int((offset + x) * scale), int((offset + y) * scale)); };
+        for (QPointF inside : {QPointF(350, 35), QPointF(300, 12), QPointF(105, 40)}) {
+            const QColor c = at(inside.x(), inside.y());
+            EXPECT_NEAR(c.red(), 0xC0, 3) << inside.x() << "," << inside.y();
+            EXPECT_NEAR(c.green(), 0xC0, 3);
+            EXPECT_NEAR(c.blue(), 0xC0, 3);
+        }
+        for (QPointF outside : {QPointF(450, 25), QPointF(90, 25), QPointF(250, 52)})
+            EXPECT_EQ(at(outside.x(), outside.y()), QColor(Qt::white)) << outside.x() << "," << outside.y();
+        // The outline: a dark run across the left edge and across the bottom edge.
+        int darkest = 255, darkestBottom = 255;
+        for (double d = -2; d <= 2; d += 0.25) {
+            darkest = std::min(darkest, at(100 + d, 25).red());
+            darkestBottom = std::min(darkestBottom, at(250, 45 + d).red());
+        }
+        EXPECT_LT(darkest, 110);
+        EXPECT_LT(darkestBottom, 110);
+        // The text is drawn over the fill: dark pixels inside the text's box.
+        int dark = 0;
+        for (int x = 112; x < 200; ++x)
+            for (int y = 14; y < 26; ++y)
+                dark += at(x, y).red() < 100;
+        EXPECT_GT(dark, 10);
+    };
+
+    // Screen: the preview draws the pages with renderPage.
+    r.begin();
+    QImage screen(r.printableSize().toSize(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        p.setRenderHint(QPainter::Antialiasing);
+        r.renderPage(p, 1);
+    }
+    check(screen, 0, 1, "screen");
+
+    // PDF file, and a printer printing to a file.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("shape.pdf"));
+    r.writePdf(pdf);
+    const double margin = 10 / 25.4 * kDesignDpi;
+    check(pdfPageImage(pdf, 1, 192), margin, 2, "pdf");
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("SOBRE O FUNDO")));
+
+    const QString printed = dir.filePath(QStringLiteral("printer.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        r.print(printer);
+    }
+    check(pdfPageImage(printed, 1, 192), margin, 2, "printer");
+    EXPECT_TRUE(pdfText(printed, 1).contains(QStringLiteral("SOBRE O FUNDO")));
 }

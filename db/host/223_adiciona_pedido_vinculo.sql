@@ -1,0 +1,134 @@
+-- The order list's dialogs that put its orders on manifests: the link, removal and reversal
+-- steps. Every step locks
+-- the manifest first and the orders in key order after it, then looks at them again, so
+-- that two dialogs never put one order on two manifests nor two orders on one position.
+SET client_min_messages = warning;
+
+-- The orders without manifest of a company's day (the lists filter on them).
+CREATE INDEX IF NOT EXISTS pedido_empresa_emissao_livre_ix
+  ON korva_ven.pedido (codigo_empresa, data_emissao) WHERE sequencial_romaneio IS NULL;
+CREATE INDEX IF NOT EXISTS item_pedido_lote_item_ix ON korva_ven.item_pedido_lote (sequencial_item_pedido);
+CREATE INDEX IF NOT EXISTS romaneio_usuario_visto_ix ON korva_ven.romaneio (usuario_visto) WHERE expedido = 0;
+
+-- Numbers the manifest's orders 1..n by their positions (0 after every other position when
+-- p_zero_por_ultimo), then by order number. Call with the manifest locked.
+CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_renumera(p_sequencial_romaneio numeric,
+                                                              p_zero_por_ultimo boolean)
+RETURNS void LANGUAGE sql AS $$
+  UPDATE korva_ven.pedido p SET ordem_carregamento = n.pos
+    FROM (SELECT x.sequencial_pedido,
+                 row_number() OVER (ORDER BY CASE WHEN p_zero_por_ultimo AND coalesce(x.ordem_carregamento, 0) = 0
+                                                  THEN 9999 ELSE coalesce(x.ordem_carregamento, 0) END,
+                                             x.numero_pedido, x.sequencial_pedido) pos
+            FROM korva_ven.pedido x
+           WHERE x.sequencial_romaneio = p_sequencial_romaneio) n
+   WHERE p.sequencial_pedido = n.sequencial_pedido
+     AND p.ordem_carregamento IS DISTINCT FROM n.pos
+$$;
+
+-- Links the gathered orders of an add to the manifest, in the order given, each only while it
+-- has no manifest and is not cancelled (read after the locks); the others are left out.
+-- p_indices gives each order's place k among the orders the add gathered (an order that the
+-- overdue check kept out is not passed, and leaves its place). Positions by p_numeracao:
+--   0  H + k (H: the manifest's highest position, read under the lock), gaps kept;
+--   1  H + 1, H + 2 ... over the orders linked;
+--   2  linked at H + the number passed, then every order of the manifest renumbered 1..n.
+-- p_usuarios and p_datas stamp each inclusion (empty: the session's user, the server's time).
+-- The manifest must exist, not be cancelled and not be released for dispatch. Returns the
+-- orders linked.
+CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_vincula(p_sequencial_romaneio numeric, p_pedidos numeric[],
+                                                             p_indices integer[], p_usuarios text[],
+                                                             p_datas timestamp[], p_numeracao integer,
+                                                             p_zero_por_ultimo boolean)
+RETURNS SETOF numeric LANGUAGE plpgsql AS $$
+DECLARE
+  v_h numeric;
+  v_n integer := 0;
+  v_total integer := coalesce(array_length(p_pedidos, 1), 0);
+  v_expedido numeric;
+  v_romaneio numeric;
+  v_situacao text;
+  v_pos numeric;
+BEGIN
+  PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
+  SELECT coalesce(r.expedido, 0) INTO v_expedido FROM korva_ven.romaneio r
+   WHERE r.sequencial_romaneio = p_sequencial_romaneio;
+  IF v_expedido = 1 THEN
+    RAISE EXCEPTION 'O Romaneio % já foi liberado para expedição e não pode receber pedidos!', p_sequencial_romaneio
+      USING ERRCODE = 'P0001';
+  END IF;
+  SELECT coalesce(max(p.ordem_carregamento), 0) INTO v_h
+    FROM korva_ven.pedido p WHERE p.sequencial_romaneio = p_sequencial_romaneio;
+  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos)
+   ORDER BY p.sequencial_pedido FOR UPDATE;
+  FOR i IN 1 .. v_total LOOP
+    SELECT p.sequencial_romaneio, p.situacao INTO v_romaneio, v_situacao
+      FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_pedidos[i];
+    CONTINUE WHEN NOT FOUND OR v_romaneio IS NOT NULL OR coalesce(v_situacao, 'A') = 'C';
+    v_n := v_n + 1;
+    v_pos := CASE p_numeracao WHEN 0 THEN v_h + coalesce(p_indices[i], i)
+                              WHEN 1 THEN v_h + v_n
+                              ELSE v_h + v_total END;
+    UPDATE korva_ven.pedido
+       SET sequencial_romaneio = p_sequencial_romaneio,
+           ordem_carregamento = v_pos,
+           usuario_inclusao_romaneio = coalesce(nullif(p_usuarios[i], ''), korva.usuario()),
+           data_inclusao_romaneio = coalesce(p_datas[i], korva.sysdate())
+     WHERE sequencial_pedido = p_pedidos[i];
+    RETURN NEXT p_pedidos[i];
+  END LOOP;
+  IF p_numeracao = 2 THEN
+    PERFORM korva_ven.adiciona_pedido_renumera(p_sequencial_romaneio, p_zero_por_ultimo);
+  END IF;
+END $$;
+
+-- Takes the orders off the manifest (those still on it), all or none: an invoiced one refuses
+-- the whole removal. The orders left are renumbered 1..n; a manifest left without orders is
+-- deleted when no item row refers to it and the session's user made it. One transaction.
+CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_remove(p_sequencial_romaneio numeric, p_pedidos numeric[],
+                                                            p_zero_por_ultimo boolean)
+RETURNS TABLE (removidos integer, restantes integer, excluido boolean) LANGUAGE plpgsql AS $$
+DECLARE
+  v_faturado numeric;
+BEGIN
+  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos)
+   ORDER BY p.sequencial_pedido FOR UPDATE;
+  SELECT min(p.sequencial_pedido) INTO v_faturado
+    FROM korva_ven.pedido p
+   WHERE p.sequencial_pedido = ANY (p_pedidos) AND p.sequencial_romaneio = p_sequencial_romaneio
+     AND p.situacao = 'F';
+  IF v_faturado IS NOT NULL THEN
+    RAISE EXCEPTION 'Operação não Permitida! O Pedido (%), está Faturado!', v_faturado USING ERRCODE = 'P0001';
+  END IF;
+  UPDATE korva_ven.pedido p SET sequencial_romaneio = NULL, ordem_carregamento = 0
+   WHERE p.sequencial_pedido = ANY (p_pedidos) AND p.sequencial_romaneio = p_sequencial_romaneio;
+  GET DIAGNOSTICS removidos = ROW_COUNT;
+  SELECT count(*) INTO restantes FROM korva_ven.pedido p WHERE p.sequencial_romaneio = p_sequencial_romaneio;
+  excluido := false;
+  IF restantes > 0 THEN
+    PERFORM korva_ven.adiciona_pedido_renumera(p_sequencial_romaneio, p_zero_por_ultimo);
+  ELSE
+    DELETE FROM korva_ven.romaneio r
+     WHERE r.sequencial_romaneio = p_sequencial_romaneio
+       AND r.usuario_visto = korva.usuario()
+       AND NOT EXISTS (SELECT 1 FROM korva_ven.pedido p WHERE p.sequencial_romaneio = r.sequencial_romaneio)
+       AND NOT EXISTS (SELECT 1 FROM korva_ven.item_romaneio i WHERE i.sequencial_romaneio = r.sequencial_romaneio);
+    excluido := FOUND;
+  END IF;
+  RETURN NEXT;
+END $$;
+
+-- The manifest's orders from the highest position down get 1, 2, 3 ... Call inside the
+-- release's transaction.
+CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_inverte_ordem(p_sequencial_romaneio numeric)
+RETURNS void LANGUAGE sql AS $$
+  SELECT korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  UPDATE korva_ven.pedido p SET ordem_carregamento = n.pos
+    FROM (SELECT x.sequencial_pedido,
+                 row_number() OVER (ORDER BY coalesce(x.ordem_carregamento, 0) DESC, x.sequencial_pedido) pos
+            FROM korva_ven.pedido x
+           WHERE x.sequencial_romaneio = p_sequencial_romaneio) n
+   WHERE p.sequencial_pedido = n.sequencial_pedido
+     AND p.ordem_carregamento IS DISTINCT FROM n.pos;
+$$;

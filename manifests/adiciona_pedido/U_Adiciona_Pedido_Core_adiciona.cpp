@@ -1,0 +1,290 @@
+// ">" and ">>": the orders being added pass the Marchant rule, a manifest is chosen or
+// decided on, the cost objects and the customers' overdue titles are checked, and only then
+// is anything written: the manifest (when one is created) and the link of the orders that
+// passed, together.
+#include "core/overdue_customer.h"
+#include "manifests/adiciona_pedido/U_Adiciona_Pedido_Core.h"
+#include "manifests/adiciona_pedido/U_DigitacaoPedidoSelecionaRomaneio.h"
+#include "manifests/adiciona_pedido/adiciona_pedido_sql.h"
+#include "platform/abort.h"
+#include "platform/db/database.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/form.h"
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QToolButton>
+#include <algorithm>
+#include <map>
+
+namespace korva::manifests::adiciona_pedido {
+
+namespace {
+
+// An order row of the list, as an add reads it.
+struct Linha {
+    qint64 pedido = 0;
+    qint64 numero = 0;
+    qint64 empresa = 0;
+    double cliente = 0;
+    db::Value emissao;
+    db::Value regiao;
+    db::Value modalidade;
+    QString composicao;
+    int qtdeMarchant = 0;
+};
+
+Linha leLinha(const db::Query& q, int row)
+{
+    auto v = [&](const char* nome) { return q.valueAt(row, q.fieldByName(QString::fromLatin1(nome)).index()); };
+    Linha l;
+    l.pedido = v("SEQUENCIAL_PEDIDO").toInt64();
+    l.numero = v("NUMERO_PEDIDO").toInt64();
+    l.empresa = v("CODIGO_EMPRESA").toInt64();
+    l.cliente = v("CODIGO_CLIENTE").toDouble();
+    l.emissao = v("DATA_EMISSAO");
+    l.regiao = v("SEQUENCIAL_REGIAO_VENDA");
+    l.modalidade = v("CODIGO_MODALIDADE_FRETE");
+    l.composicao = v("COMPOSICAO").toString();
+    l.qtdeMarchant = v("QTDE_MARCHANT").toInt();
+    return l;
+}
+
+// Runs fn inside a transaction of its own, or inside the open one.
+template <class F>
+auto emTransacao(db::Database& db, F fn)
+{
+    if (db.inTransaction())
+        return fn();
+    db.startTransaction();
+    try {
+        auto r = fn();
+        db.commit();
+        return r;
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+std::vector<int> TF_AdicionaPedidoCore::linhasSelecionadas(ui::DataGrid* grid) const
+{
+    std::vector<int> linhas;
+    if (!grid->query() || !grid->query()->active())
+        return linhas;
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+        linhas.push_back(i.row());
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+void TF_AdicionaPedidoCore::b_AdicionaClick()
+{
+    run([this] {
+        const std::vector<int> linhas = linhasSelecionadas(DBGrid1);
+        if (linhas.empty())
+            recusa(semSelecao);
+        adiciona(Acao::Adiciona, linhas, std::max(Q_Pedidos->recNo() - 1, 0));
+    });
+}
+
+void TF_AdicionaPedidoCore::b_Adiciona_TodosClick()
+{
+    run([this] {
+        AtribuiParametrosPedidos();
+        if (Q_Pedidos->isEmpty())
+            return;
+        DBGrid1->selectAll();
+        Q_Pedidos->first();
+        std::vector<int> linhas(size_t(Q_Pedidos->recordCount()));
+        for (size_t i = 0; i < linhas.size(); ++i)
+            linhas[i] = int(i);
+        adiciona(Acao::AdicionaTodos, linhas, 0);
+    });
+}
+
+void TF_AdicionaPedidoCore::ValidaRomaneioIntegrado(qint64 romaneio)
+{
+    db::Query q(this);
+    q.setSql(sql::verificaRoteirizacao());
+    q.paramByName(QStringLiteral("ROMANEIO")).setValue(db::Value(romaneio));
+    q.open();
+    if (q.isEmpty() || q.fieldByName(QStringLiteral("POSSUI_ROTEIRIZACAO")).asInteger() != 1)
+        return;
+    if (q.database().scalar(sql::permiteAlterarRomIntegrado()).toInt() == 1)
+        return;
+    recusa(mensagemRoteirizado(q.fieldByName(QStringLiteral("ROTEIRIZADOR")).asString()), ui::MsgKind::Warning);
+}
+
+// Asks whether to create a manifest or to choose one (users who may alter orders); the
+// choice is made, checked and kept, nothing is written. True when one is to be created.
+bool TF_AdicionaPedidoCore::CriaOuSelecionaRomaneio()
+{
+    sequencial_romaneio.clear();
+    codigo_empresa = 0;
+    if (contexto_.alterarPedidos != 1)
+        return true;
+    if (ui::message(perguntaNovoRomaneio, QStringLiteral("Confirmação"), ui::MsgKind::Confirmation, {ui::Yes, ui::No})
+        == ui::Yes)
+        return true;
+    ui::FormPtr<TF_DigitacaoPedidoSelecionaRomaneio> picker(
+        ui::Form::create<TF_DigitacaoPedidoSelecionaRomaneio>(this, vFiltro_digitacao_pedido, contexto_.empresa));
+    picker->showModal();
+    if (picker->cancela)
+        abortAction();
+    sequencial_romaneio = QString::number(picker->romaneio);
+    existe_romaneio = true;
+    ValidaRomaneioIntegrado(picker->romaneio);
+    const db::Value marchant = Q_Pedidos->database().scalar(sql::marchantRomaneio().join(QLatin1Char('\n')),
+                                                             {{QStringLiteral("ROMANEIO"), db::Value(picker->romaneio)}});
+    if (marchant.toInt() > 0)
+        recusa(marchantPorRomaneio);
+    return false;
+}
+
+void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, int linhaAtual)
+{
+    db::Database& db = Q_Pedidos->database();
+    std::vector<Linha> pedidos;
+    for (int r : linhas)
+        pedidos.push_back(leLinha(*Q_Pedidos, r));
+    const Linha atual = leLinha(*Q_Pedidos, std::clamp(linhaAtual, 0, Q_Pedidos->recordCount() - 1));
+
+    // 1. Marchant orders.
+    const bool emTrabalho = painelAberto();
+    EntradaMarchant e;
+    e.acao = acao;
+    e.romaneioEmTrabalho = emTrabalho;
+    if (emTrabalho && !Q_Pedido_Romaneio->isEmpty())
+        e.marchantNoRomaneio = Q_Pedido_Romaneio->fieldByName(QStringLiteral("MARCHANT")).asInteger();
+    for (const Linha& l : pedidos)
+        e.pedidos.push_back({l.pedido, l.composicao, l.qtdeMarchant});
+    const DecisaoMarchant d = politica_->regraMarchant(e);
+    if (d.aviso)
+        ui::message(d.aviso->texto, QStringLiteral("Informação"), d.aviso->tipo, {ui::Ok});
+    std::vector<Linha> reunidos;
+    for (const Linha& l : pedidos)
+        if (std::find(d.incluir.begin(), d.incluir.end(), l.pedido) != d.incluir.end())
+            reunidos.push_back(l);
+    if (reunidos.empty())
+        abortAction();
+
+    // 2. The manifest: the one in work, one chosen now, or one to create from the current order.
+    const bool criar = emTrabalho ? false : CriaOuSelecionaRomaneio();
+    const qint64 romaneio = criar ? 0 : sequencial_romaneio.toLongLong();
+
+    // 3. Cost objects, before anything is written.
+    std::map<qint64, ObjetoCustoPedido> objetos;
+    if (politica_->verificaObjetoCusto()) {
+        std::vector<qint64> chaves{atual.pedido};
+        for (const Linha& l : reunidos)
+            chaves.push_back(l.pedido);
+        db::Query q(db, this);
+        q.setSqlText(sql::objetosCustoPedidos());
+        q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(chaves));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            objetos[q.field(0).asLargeInt()] = {q.field(0).asLargeInt(), q.field(1).asInteger() == 1,
+                                                q.field(2).asLargeInt()};
+        const qint64 objetoRomaneio =
+            criar ? objetos[atual.pedido].objetoCusto
+                  : db.scalar(sql::objetoCustoRomaneio(), {{QStringLiteral("ROMANEIO"), db::Value(romaneio)}}).toInt64();
+        std::vector<ObjetoCustoPedido> lista;
+        for (const Linha& l : reunidos)
+            lista.push_back(objetos[l.pedido]);
+        if (const auto p = objetoCustoDiferente(objetoRomaneio, lista))
+            recusa(mensagemObjetoCusto(*p));
+    } else if (criar) {
+        objetos[atual.pedido] = {};
+    }
+
+    // 4. Customers with overdue titles (one round trip, then a question per such order).
+    std::vector<double> clientes;
+    for (const Linha& l : reunidos)
+        clientes.push_back(l.cliente);
+    const auto titulos = core::overdueTitles(db, clientes, double(contexto_.empresa));
+    const core::OverdueCheckUi dialogos = core::overdueCheckDialogs(this);
+    std::vector<qint64> passaram, indices;
+    QStringList usuarios;
+    for (size_t k = 0; k < reunidos.size(); ++k) {
+        const auto it = titulos.find(reunidos[k].cliente);
+        const core::OverdueOutcome o =
+            core::decideOverdue(it == titulos.end() ? std::nullopt : std::optional(it->second), dialogos);
+        if (!o.passes)
+            continue;
+        passaram.push_back(reunidos[k].pedido);
+        indices.push_back(qint64(k + 1));
+        usuarios << o.confirmedBy;
+    }
+
+    // 5. The manifest (when created) and the link, together.
+    std::vector<qint64> ligados;
+    if (!passaram.empty()) {
+        const Numeracao n = politica_->numeracao(acao, existe_romaneio, criar);
+        auto vincula = [&](qint64 alvo) {
+            db::Query v(db, this);
+            v.setSqlText(sql::vinculaPedidos());
+            v.paramByName(QStringLiteral("ROMANEIO")).setValue(db::Value(alvo));
+            v.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(passaram));
+            v.paramByName(QStringLiteral("INDICES")).setAsString(arrayNumeros(indices));
+            v.paramByName(QStringLiteral("USUARIOS")).setAsString(arrayTextos(usuarios));
+            v.paramByName(QStringLiteral("DATAS")).setValue(db::Value());
+            v.paramByName(QStringLiteral("NUMERACAO")).setValue(db::Value(int(n)));
+            v.paramByName(QStringLiteral("ZERO_POR_ULTIMO")).setValue(db::Value(politica_->zeroPorUltimo()));
+            v.open();
+            std::vector<qint64> out;
+            for (v.first(); !v.eof(); v.next())
+                out.push_back(v.field(0).asLargeInt());
+            return out;
+        };
+        if (criar) {
+            const qint64 novo = emTransacao(db, [&] {
+                db::Value modalidade = atual.modalidade;
+                if (modalidade.isNull()) {
+                    modalidade = db.scalar(sql::fretePadrao(), {{QStringLiteral("CODIGO_EMPRESA"), db::Value(atual.empresa)}});
+                    if (modalidade.isNull())
+                        modalidade = db::Value(qint64(0));
+                }
+                const ObjetoCustoPedido& oc = objetos[atual.pedido];
+                const qint64 numero =
+                    db.scalar(sql::criaRomaneio(),
+                              {{QStringLiteral("CODIGO_EMPRESA"), db::Value(atual.empresa)},
+                               {QStringLiteral("DATA_SAIDA"), atual.emissao},
+                               {QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), atual.regiao},
+                               {QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                                oc.temCategoria && oc.objetoCusto != 0 ? db::Value(oc.objetoCusto) : db::Value()},
+                               {QStringLiteral("CODIGO_MODALIDADE_FRETE"), modalidade}})
+                        .toInt64();
+                ligados = vincula(numero);
+                if (ligados.empty())
+                    throw Abort();   // nothing could be linked: no empty manifest is left behind
+                return numero;
+            });
+            sequencial_romaneio = QString::number(novo);
+            codigo_empresa = atual.empresa;
+        } else {
+            ligados = vincula(romaneio);
+        }
+    }
+
+    // 6. Orders another user took meanwhile are named.
+    QStringList fora;
+    for (size_t k = 0; k < reunidos.size(); ++k)
+        if (std::find(passaram.begin(), passaram.end(), reunidos[k].pedido) != passaram.end()
+            && std::find(ligados.begin(), ligados.end(), reunidos[k].pedido) == ligados.end())
+            fora << QString::number(reunidos[k].numero);
+
+    // 7. Lists, panel, totals and buttons.
+    AtribuiParametrosPedidos();
+    if (!sequencial_romaneio.isEmpty()) {
+        abrePainel();
+        atualizaPeso();
+        B_Sair->setEnabled(false);
+        b_Enviar->setEnabled(true);
+    }
+    if (!fora.isEmpty())
+        ui::message(mensagemNaoIncluidos(fora), QStringLiteral("Informação"), ui::MsgKind::Information, {ui::Ok});
+}
+
+} // namespace korva::manifests::adiciona_pedido

@@ -1,0 +1,219 @@
+#include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
+#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
+
+namespace korva::manifests::adiciona_pedido {
+
+namespace {
+
+// The value of an item, rounded to cents: an item sold by the unit of a product weighed in
+// KG (its weight unit, else its unit) by its gross weight, any other unit item by what was
+// dispatched (by its quantity while nothing was), an item sold by weight by its quantity.
+const QStringList kValorItem = {
+    "ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN",
+    "             CASE WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
+    "                  THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
+    "                  ELSE I.VALOR_UNITARIO * CASE WHEN COALESCE(I.QUANTIDADE_EXPEDIDO, 0) = 0",
+    "                                               THEN I.QUANTIDADE ELSE I.QUANTIDADE_EXPEDIDO END END",
+    "           ELSE I.QUANTIDADE * I.VALOR_UNITARIO END, 2)",
+};
+
+// Per order: the number of items and their value.
+QStringList itensPedido(const char* alias)
+{
+    return QStringList{
+               "  CROSS JOIN LATERAL (",
+               "    SELECT COUNT(*) QUANTIA_ITENS, SUM(",
+           }
+           + kValorItem
+           + QStringList{
+               "           ) VALOR_TOTAL",
+               "      FROM KORVA_VEN.ITEM_PEDIDO I",
+               "      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+               QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) %1").arg(QLatin1String(alias)),
+           };
+}
+
+// Columns that describe the order, its customer and its place of delivery.
+const QStringList kDescricoes = {
+    "       COALESCE(ENT.CPF_CNPJ, ENT.CGC) CGC_CLIENTE, ENT.NOME RAZAO_SOCIAL_CLIENTE, ENT.FANTASIA, ENT.BAIRRO,",
+    "       SC.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
+    "       TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
+    "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
+    "       REP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
+    "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CID.DESCRICAO CIDADE, CID.UF,",
+    "       CASE PEDIDO.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' END FRETE,",
+    "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
+    "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', COALESCE(LE.CIDADE, CLE.DESCRICAO))",
+    "            ELSE CONCAT(CLI.ENDERECO, ' - ', CLI.NUMERO, ' ,', CCL.DESCRICAO) END LOCAL_ENTREGA,",
+    "       COALESCE(KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO), 0) PESO_TOTAL_PEDIDO,",
+};
+
+// The order's registries; "JOIN" or "LEFT JOIN" for those the order list requires and the
+// panel does not, and for the customer's situation.
+QStringList juncoes(const QString& obrigatorio, const QString& situacao)
+{
+    const QString j = obrigatorio;
+    return {
+        "  FROM KORVA_VEN.PEDIDO PEDIDO",
+        j + " KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
+        j + " KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
+        j + " KORVA_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO",
+        j + " KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO",
+        "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
+        j + " KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
+        j + " KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = CLI.ID_ENTIDADE",
+        situacao + " KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE",
+        "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
+        "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
+        "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",
+        "  LEFT JOIN KORVA_FIN.CIDADE CLE ON CLE.CODIGO = LE.CODIGO_CIDADE",
+        "  LEFT JOIN KORVA_FIN.CIDADE CCL ON CCL.CODIGO = CLI.CODIGO_CIDADE",
+        "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
+    };
+}
+
+// Marchant orders of the same company and issue day that wait for a manifest, of the same
+// team or region and, where asked, of the same delivery day.
+QStringList qtdeMarchant(ModoLista modo, bool mesmaEntrega)
+{
+    QStringList s = {
+        "       CASE WHEN TC.COMPOSICAO = 'R' THEN",
+        "         (SELECT COUNT(*) FROM KORVA_VEN.PEDIDO PM",
+        "            JOIN KORVA_FIN.REPRESENTANTE RM ON RM.CODIGO_REPRESENTANTE = PM.CODIGO_REPRESENTANTE",
+        "            JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO AND TM.COMPOSICAO = 'R'",
+        "            JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
+        "           WHERE PM.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA",
+        "             AND PM.DATA_EMISSAO >= KORVA.TRUNC(PEDIDO.DATA_EMISSAO)",
+        "             AND PM.DATA_EMISSAO < KORVA.TRUNC(PEDIDO.DATA_EMISSAO) + INTERVAL '1 day'",
+        "             AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",
+        modo == ModoLista::Equipe ? "             AND PM.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA"
+                                  : "             AND PM.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA",
+    };
+    if (mesmaEntrega)
+        s << "             AND PM.DATA_ENTREGA = PEDIDO.DATA_ENTREGA";
+    s << "         ) ELSE 0 END QTDE_MARCHANT,";
+    return s;
+}
+
+const QStringList kComposicao = {
+    "       TC.COMPOSICAO,",
+    "       CASE TC.COMPOSICAO WHEN 'S' THEN 'Padrão' WHEN 'O' THEN 'Sobre Preço'",
+    "                          WHEN 'R' THEN 'Repasse' WHEN 'M' THEN 'Margem' END DESCRICAO_COMPOSICAO,",
+};
+
+} // namespace
+
+QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
+{
+    const bool equipe = modo == ModoLista::Equipe;
+    QStringList s = {"SELECT /*PRG# 0231*/ PEDIDO.*,"};
+    s << kDescricoes << kComposicao;
+    s << qtdeMarchant(modo, !equipe || filtroData);
+    s << "       ENT.CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
+    s << juncoes("  JOIN", equipe ? "  JOIN" : "  LEFT JOIN");
+    s << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
+      << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
+    if (equipe)
+        s << "  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
+    s << itensPedido("IT");
+    s << " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0"
+      << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";
+    if (filtroData)
+        s << "   AND PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)"
+          << "   AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'"
+          << "   AND PEDIDO.DATA_ENTREGA >= CAST(:DATA_INICIAL_FILTRO AS TIMESTAMP)"
+          << "   AND PEDIDO.DATA_ENTREGA < CAST(:DATA_FINAL_FILTRO AS TIMESTAMP) + INTERVAL '1 day'";
+    else
+        s << "   AND (CAST(:FILTRAR_DATA AS INTEGER) = 0"
+          << "        OR (PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)"
+          << "            AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'))";
+    s << "   AND PEDIDO.SEQUENCIAL_ROMANEIO IS NULL"
+      << "   AND PEDIDO.SITUACAO NOT IN ('C', 'R', 'E')"
+      << "   AND PEDIDO.FECHADO = 1"
+      << "   AND COALESCE(PEDIDO.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B')"
+      << "   AND IT.QUANTIA_ITENS > 0"
+      << "   AND (CAST(:VISUALIZA_PEDIDOS_USUARIO AS INTEGER) = 0 OR PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO())";
+    if (equipe)
+        s << "   AND (CAST(:CODIGO_EQUIPE_VENDA AS VARCHAR) = '0' OR EQV.CODIGO_EQUIPE_VENDA = CAST(:CODIGO_EQUIPE_VENDA AS VARCHAR))";
+    else
+        s << "   AND (CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC) = 0"
+          << "        OR PEDIDO.SEQUENCIAL_REGIAO_VENDA = CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC))";
+    s << "   AND (COALESCE(IT.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)"
+      << "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC"
+      << "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)";
+    s << visibilidadePedidoSql();
+    if (!filtroData)
+        s << "/*FILTRO_PEDIDOS*/";
+    s << "/* Clausula ORDER BY */"
+      << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, IT.VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE, ENT.FANTASIA,"
+      << "          LOCAL_ENTREGA";
+    return s;
+}
+
+QStringList pedidoRomaneioSemOrdemSql()
+{
+    QStringList s = {
+        "SELECT /*PRG# 0231*/ R.*,",
+        "       SUM(R.ITEM_EXPEDIDO) OVER () QDTE_EXPEDIDO,",
+        "       COUNT(*) OVER () QUANTIDADE_REGISTROS,",
+        "       SUM(R.E_MARCHANT) OVER () MARCHANT,",
+        "       ROW_NUMBER() OVER (ORDER BY COALESCE(NULLIF(R.ORDEM_CARREGAMENTO, 0), 9999), R.NUMERO_PEDIDO,",
+        "                          R.DATA_EMISSAO, R.VALOR_TOTAL, R.CODIGO_CLIENTE, R.LOCAL_ENTREGA) POSICAO",
+        "  FROM (SELECT PEDIDO.*,",
+    };
+    s << kDescricoes;
+    s << "       CASE WHEN TC.COMPOSICAO = 'R' AND CLI.ID_ENTIDADE = REP.ID_ENTIDADE THEN 1 ELSE 0 END E_MARCHANT,"
+      << "       (SELECT COUNT(*) FROM KORVA_VEN.ITEM_PEDIDO IL"
+      << "          JOIN KORVA_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_ITEM_PEDIDO = IL.SEQUENCIAL_ITEM_PEDIDO"
+      << "         WHERE IL.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) ITEM_EXPEDIDO,"
+      << "       COALESCE(IT.VALOR_TOTAL, 0) VALOR_TOTAL";
+    s << juncoes("  LEFT JOIN", "  LEFT JOIN");
+    s << itensPedido("IT");
+    s << "         WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA"
+      << "           AND PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO) R"
+      << " ORDER BY POSICAO";
+    return s;
+}
+
+QStringList inverteOrdemSql()
+{
+    return {
+        "UPDATE /*PRG# 0231*/ KORVA_VEN.PEDIDO P",
+        "   SET ORDEM_CARREGAMENTO = N.POSICAO",
+        "  FROM (SELECT X.SEQUENCIAL_PEDIDO,",
+        "               ROW_NUMBER() OVER (ORDER BY X.ORDEM_CARREGAMENTO DESC NULLS LAST, X.SEQUENCIAL_PEDIDO) POSICAO",
+        "          FROM KORVA_VEN.PEDIDO X",
+        "         WHERE X.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) N",
+        " WHERE P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+        "   AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+    };
+}
+
+QStringList utilizaOrdemEntregaSql()
+{
+    return {"SELECT /*PRG# 0231*/ COALESCE(UTILIZA_ORDEM_ENTREGA, 0) UTILIZA_ORDEM_ENTREGA",
+            "  FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+}
+
+QStringList permissoesUsuarioSql()
+{
+    return {"SELECT /*PRG# 0231*/ COALESCE(VISUALIZA_PEDIDOS_USUARIO, 0) VISUALIZA_PEDIDOS_USUARIO,",
+            "       COALESCE(ALTERAR_PEDIDOS, 0) ALTERAR_PEDIDOS",
+            "  FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO"};
+}
+
+QStringList pesoRomaneioSql()
+{
+    return {"SELECT /*PRG# 0231*/ SUM(KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(P.SEQUENCIAL_PEDIDO)) PESO",
+            "  FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO"};
+}
+
+QStringList removePedidosChave0Sql()
+{
+    return {"UPDATE /*PRG# 0231*/ KORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0",
+            " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 0)",
+            "   AND SEQUENCIAL_ROMANEIO = :ROMANEIO",
+            "   AND SITUACAO <> 'F'"};
+}
+
+} // namespace korva::manifests::adiciona_pedido

@@ -1,0 +1,164 @@
+#include "manifests/adiciona_pedido/carregamento_sql.h"
+#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
+
+namespace korva::manifests::adiciona_pedido::carregamento {
+
+namespace {
+
+// The order's descriptive columns, value, freight, delivery place and weight (aliases as
+// joined by juncoes()).
+QStringList colunas(bool valorNulo)
+{
+    return {
+        "       ENT.CPF_CNPJ CGC_CLIENTE, ENT.NOME RAZAO_SOCIAL_CLIENTE, ENT.FANTASIA, ENT.BAIRRO,",
+        "       SC.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
+        "       TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
+        "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
+        "       REP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
+        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CID.DESCRICAO CIDADE, CID.UF,",
+        valorNulo ? "       V.VALOR_TOTAL," : "       COALESCE(V.VALOR_TOTAL, 0) VALOR_TOTAL,",
+        "       COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, TC.COMPOSICAO,",
+        "       CASE PEDIDO.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' ELSE '' END FRETE,",
+        "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
+        "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', LE.CIDADE)",
+        "            ELSE CONCAT(ENT.ENDERECO, ' - ', ENT.NUMERO, ' ,', CID.DESCRICAO) END LOCAL_ENTREGA,",
+        "       KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO",
+    };
+}
+
+// Representative, price table, payment condition, category, charge kind, customer, entity and
+// customer situation joined inner (order list) or outer (panel).
+QStringList juncoes(bool interna)
+{
+    const QString j = interna ? QStringLiteral("  JOIN") : QStringLiteral("  LEFT JOIN");
+    return {
+        "  FROM KORVA_VEN.PEDIDO PEDIDO",
+        j + " KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
+        j + " KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
+        j + " KORVA_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO",
+        j + " KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO",
+        (interna ? "  JOIN" : "  LEFT JOIN") + QStringLiteral(" KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA"),
+        j + " KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
+        j + " KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = CLI.ID_ENTIDADE",
+        j + " KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE",
+        "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
+        "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
+        "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",
+        "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
+        "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
+        "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
+        // Each item at 2 decimals: units of a product sold by the kilo by gross weight, other units
+        // by the quantity dispatched (the quantity while none is), anything else by its quantity.
+        "  LEFT JOIN LATERAL (SELECT SUM(ROUND(CAST(CASE",
+        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND PR.CODIGO_UNIDADE_MEDIDA = 'KG'",
+        "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
+        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
+        "                         THEN I.VALOR_UNITARIO * CASE WHEN I.QUANTIDADE_EXPEDIDO = 0 THEN I.QUANTIDADE",
+        "                                                      ELSE I.QUANTIDADE_EXPEDIDO END",
+        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL",
+        "                      FROM KORVA_VEN.ITEM_PEDIDO I",
+        "                      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) V ON TRUE",
+    };
+}
+
+// Marchant orders (representative and customer the same entity, composition 'R').
+QString marchant(const QString& p)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM KORVA_FIN.REPRESENTANTE RM"
+                          " JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = %1.CODIGO_CLIENTE"
+                          " JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO"
+                          " WHERE RM.CODIGO_REPRESENTANTE = %1.CODIGO_REPRESENTANTE"
+                          " AND RM.ID_ENTIDADE = CM.ID_ENTIDADE AND TM.COMPOSICAO = 'R')")
+        .arg(p);
+}
+
+} // namespace
+
+QStringList pedidosSql(TextoPedidos texto)
+{
+    const bool regiao = texto == TextoPedidos::Regiao || texto == TextoPedidos::RegiaoFiltroData;
+    const bool filtroData = texto == TextoPedidos::EquipeFiltroData || texto == TextoPedidos::RegiaoFiltroData;
+    QStringList s{"SELECT /*PRG# 6544*/ PEDIDO.*,"};
+    s << colunas(true);
+    s << QStringLiteral(",       (SELECT COUNT(*) FROM KORVA_VEN.PEDIDO PM")
+      << QStringLiteral("         WHERE PM.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA")
+      << QStringLiteral("           AND PM.DATA_EMISSAO >= DATE_TRUNC('day', PEDIDO.DATA_EMISSAO)")
+      << QStringLiteral("           AND PM.DATA_EMISSAO < DATE_TRUNC('day', PEDIDO.DATA_EMISSAO) + INTERVAL '1 day'")
+      << QStringLiteral("           AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL")
+      << (regiao ? QStringLiteral("           AND PM.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA")
+                 : QStringLiteral("           AND PM.ID_EQUIPE_VENDA IS NOT DISTINCT FROM PEDIDO.ID_EQUIPE_VENDA"))
+      << QStringLiteral("           AND ") + marchant(QStringLiteral("PM")) + QStringLiteral(") QTDE_MARCHANT");
+    s << juncoes(true);
+    if (!regiao)
+        s << QStringLiteral("  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA");
+    s << QStringList{
+        " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0",
+        "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)",
+        "   AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'",
+        "   AND PEDIDO.SEQUENCIAL_ROMANEIO IS NULL",
+        "   AND PEDIDO.SITUACAO <> 'C'",
+        "   AND COALESCE(PEDIDO.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B')",
+        "   AND EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_PEDIDO IE WHERE IE.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO)",
+        "   AND (COALESCE(V.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)",
+        "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
+        "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)",
+    };
+    s << (regiao ? QStringLiteral("   AND (CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC) = 0"
+                                  " OR PEDIDO.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA)")
+                 : QStringLiteral("   AND (CAST(:CODIGO_EQUIPE_VENDA AS VARCHAR) = '0'"
+                                  " OR EQ.CODIGO_EQUIPE_VENDA = :CODIGO_EQUIPE_VENDA)"));
+    if (filtroData)
+        s << QStringLiteral("   AND PEDIDO.DATA_ENTREGA >= CAST(:DATA_INICIAL_FILTRO AS TIMESTAMP)")
+          << QStringLiteral("   AND PEDIDO.DATA_ENTREGA < CAST(:DATA_FINAL_FILTRO AS TIMESTAMP) + INTERVAL '1 day'");
+    s << visibilidadePedidoSql();
+    s << QStringLiteral("/* Clausula ORDER BY */")
+      << QStringLiteral(" ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE,")
+      << QStringLiteral("          FANTASIA, LOCAL_ENTREGA");
+    return s;
+}
+
+QStringList pedidoRomaneioSql()
+{
+    QStringList s{
+        "SELECT /*PRG# 6544*/ X.*,",
+        "       ROW_NUMBER() OVER (ORDER BY X.ORDEM_CARREGAMENTO, X.NUMERO_PEDIDO, X.DATA_EMISSAO, X.VALOR_TOTAL,",
+        "                                   X.CODIGO_CLIENTE, X.FANTASIA, X.LOCAL_ENTREGA) POSICAO",
+        "  FROM (SELECT PEDIDO.*,",
+    };
+    s << colunas(false);
+    s << QStringList{
+        "             , COALESCE(L.ITEM_EXPEDIDO, 0) ITEM_EXPEDIDO,",
+        "             SUM(COALESCE(L.ITEM_EXPEDIDO, 0)) OVER (PARTITION BY PEDIDO.SEQUENCIAL_PEDIDO) QDTE_EXPEDIDO,",
+        "             COUNT(*) OVER () QUANTIDADE_REGISTROS,",
+    };
+    s << QStringLiteral("             SUM(CASE WHEN ") + marchant(QStringLiteral("PEDIDO"))
+             + QStringLiteral(" THEN 1 ELSE 0 END) OVER () MARCHANT");
+    s << juncoes(false);
+    s << QStringList{
+        "  LEFT JOIN LATERAL (SELECT COUNT(*) ITEM_EXPEDIDO FROM KORVA_VEN.ITEM_PEDIDO_LOTE IL",
+        "                       JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = IL.SEQUENCIAL_ITEM_PEDIDO",
+        "                      WHERE IP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) L ON TRUE",
+        "        WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "          AND PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO) X",
+        "/* Clausula ORDER BY */",
+        " ORDER BY X.ORDEM_CARREGAMENTO, X.NUMERO_PEDIDO, X.DATA_EMISSAO, X.VALOR_TOTAL, X.CODIGO_CLIENTE,",
+        "          X.FANTASIA, X.LOCAL_ENTREGA",
+    };
+    return s;
+}
+
+QStringList pesoSql()
+{
+    return {
+        "SELECT /*PRG# 6544*/ COALESCE(SUM(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE",
+        "                                       ELSE I.QUANTIDADE * PR.PESO_BRUTO END), 0) PESO",
+        "  FROM KORVA_VEN.PEDIDO P",
+        "  JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "  LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        " WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO",
+    };
+}
+
+} // namespace korva::manifests::adiciona_pedido::carregamento

@@ -1,0 +1,29 @@
+#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
+
+namespace korva::manifests::adiciona_pedido {
+
+QStringList visibilidadePedidoSql()
+{
+    return {
+        "   AND EXISTS (SELECT 1 FROM KORVA_RH.FUNCIONARIO FUNC",
+        "                WHERE FUNC.USERNAME = KORVA.USUARIO()",
+        "                  AND CASE WHEN PEDIDO.ID_EQUIPE_VENDA IS NULL THEN",
+        "                        (FUNC.VISUALIZAR_PEDIDOS = 1",
+        "                         OR (FUNC.VISUALIZAR_PEDIDOS = 0",
+        "                             AND EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU",
+        "                                          WHERE RU.USUARIO = KORVA.USUARIO()",
+        "                                            AND RU.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA)))",
+        "                        AND (FUNC.VISUALIZA_PEDIDOS_USUARIO = 0",
+        "                             OR (FUNC.VISUALIZA_PEDIDOS_USUARIO = 1",
+        "                                 AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
+        "                                      OR FUNC.ID_ENTIDADE = REP.ID_ENTIDADE)))",
+        "                      ELSE EXISTS (SELECT 1 FROM KORVA_VEN.EQUIPE_VENDA_USUARIO EVU",
+        "                                    WHERE EVU.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA",
+        "                                      AND EVU.USERNAME = KORVA.USUARIO()",
+        "                                      AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
+        "                                           OR EVU.VISUALIZA_PEDIDO_EQUIPE = 1))",
+        "                      END)",
+    };
+}
+
+} // namespace korva::manifests::adiciona_pedido

@@ -1,0 +1,51 @@
+#include "manifests/pesquisa_campo.h"
+#include "core/framework/C_PesquisaGlobal.h"
+#include "core/framework/C_PesquisaGlobal5.h"
+#include "platform/ui/guard.h"
+#include <QShortcut>
+#include <QToolButton>
+
+namespace korva::manifests {
+
+db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado)
+{
+    framework::TF_PesquisaGlobal* d = framework::F_PesquisaGlobal;
+    ui::FormPtr<framework::TF_PesquisaGlobal> propria;
+    if (!d) {
+        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal>(owner));
+        d = propria.get();
+    }
+    d->Query->close();
+    d->Query->setSqlText(sql);
+    d->ResultField = resultado;
+    d->WordSearch = true;
+    return d->Open();
+}
+
+db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna)
+{
+    framework::TF_PesquisaGlobal5* d = framework::F_PesquisaGlobal5;
+    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
+    if (!d) {
+        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(owner));
+        d = propria.get();
+    }
+    return d->Open(sql, resultado, coluna, 1, framework::pgWordSearch);
+}
+
+void ligaPesquisa(QWidget* context, QToolButton* b, QWidget* edit, const std::function<void()>& fn)
+{
+    ui::onClick(b, [edit, fn] {
+        edit->setFocus(Qt::OtherFocusReason);   // every search button first puts the focus into its edit
+        fn();
+    });
+    // F3 clicks the field's button while it is enabled.
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), edit, nullptr, nullptr, Qt::WidgetShortcut);
+    f3->setObjectName(edit->objectName() + QStringLiteral("_F3"));
+    QObject::connect(f3, &QShortcut::activated, context, [b] {
+        if (b->isEnabled())
+            b->click();
+    });
+}
+
+} // namespace korva::manifests

@@ -1,0 +1,22 @@
+#pragma once
+// The search button beside a code field of a manifest form: the search dialogs it opens and
+// its wiring (the click focuses the field first; F3 in the field clicks the button).
+#include "platform/db/value.h"
+#include <QString>
+#include <functional>
+
+class QToolButton;
+class QWidget;
+
+namespace korva::manifests {
+
+// The older word-search dialog over `sql` (binding :WordSearch): column `resultado` of the
+// row picked, null when none was.
+db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado);
+// The newer search dialog over the finished statement `sql`, searching column `coluna`.
+db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna);
+
+// Wires the search button `b` of the code edit `edit` (guarded by `context`).
+void ligaPesquisa(QWidget* context, QToolButton* b, QWidget* edit, const std::function<void()>& fn);
+
+} // namespace korva::manifests
