@@ -322,6 +322,7 @@ void TF_AdicionaPedidoCore::AtribuiParametrosPedidos()
 
 void TF_AdicionaPedidoCore::abrePedidos()
 {
+    Q_Pedidos->close();
     Q_Pedidos->open();
     habilitaAdicionar();
 }
