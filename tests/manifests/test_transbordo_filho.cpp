@@ -377,7 +377,7 @@ TEST_F(TransbordoFilho, OpeningAManifestUnderInvoicingFormREnablesItsTransshipme
                 EXPECT_EQ(d->c<QToolButton>(name)->isEnabled(), k.habilitado) << name;
             EXPECT_EQ(d->Panel1->isEnabled(), k.habilitado);
             EXPECT_EQ(d->TabSheet1->isEnabled(), k.habilitado);
-            EXPECT_EQ(d->chk_Transbordo->isEnabled(), k.habilitado && sectorFieldShown(d->form));
+            EXPECT_EQ(d->chk_Transbordo->isEnabled(), k.habilitado);
         });
         auto* f = qobject_cast<TF_Romaneio_Detalhe_Transbordo*>(
             [] {
