@@ -7,6 +7,7 @@
 #include "manifests/adiciona_pedido/U_DigitacaoPedidoSelecionaRomaneio.h"
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QToolButton>
 
@@ -302,4 +303,56 @@ TEST_F(CarregamentoTest, VisibilityFollowsTheOrderListsRulesForEveryTeamRegionAn
     chk->click();
     EXPECT_FALSE(botao(F, "B_Filtrar")->isEnabled());
     EXPECT_EQ(listados(), (QStringList{"601", "604"}));
+}
+
+TEST_F(CarregamentoTest, ARoutedManifestIsRefusedToAUserWithoutTheRight)
+{
+    contexto.alterarPedidos = 1;
+    admin("UPDATE korva_ven.parametros SET layout_exportacao_dados = 3 WHERE codigo_empresa = 1");
+    romaneio(900);
+    pedido(301, "sequencial_romaneio = 900, ordem_carregamento = 1");
+    admin("INSERT INTO korva_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido, situacao_integracao)"
+          " VALUES (1, 301, 'E')");
+    pedido(311);
+    abre();
+    seleciona({311});
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[1].message.text,
+              "Atenção! Usuário sem permissão para alterar a carga de um romaneio que já foi integrado no Pathfind! Verifique!");
+    EXPECT_EQ(dialogs->shown[1].message.kind, ui::MsgKind::Warning);
+    EXPECT_EQ(posicoes(900), "301:1");
+    // With the right it goes on.
+    admin("UPDATE korva_rh.funcionario SET permite_alterar_rom_integrado = 1");
+    dialogs->reset();
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(posicoes(900), "301:1,311:2");
+}
+
+TEST_F(CarregamentoTest, TitleSortAndTheCustomerNameSwitch)
+{
+    pedido(211, "codigo_cliente = 7");
+    pedido(212, "codigo_cliente = 8");
+    pedido(213, "codigo_cliente = 7");
+    abre();
+    EXPECT_EQ(listados(), (QStringList{"211", "212", "213"}));
+    auto* grid = control<ui::DataGrid>(F.get(), "DBGrid1");
+    emit grid->titleClicked(5);   // "Nome Fantasia Cliente": OITO before SETE
+    EXPECT_TRUE(F->Q_Pedidos->sqlText().contains("ORDER BY \"fantasia\"")) << F->Q_Pedidos->sqlText().toStdString();
+    EXPECT_EQ(listados().first(), "212");
+    control<QRadioButton>(F.get(), "rbRazaoSocial")->click();
+    EXPECT_EQ(grid->column(5).fieldName, "RAZAO_SOCIAL_CLIENTE");
+    EXPECT_EQ(grid->column(5).caption, "Razão Social");
+    EXPECT_EQ(control<ui::DataGrid>(F.get(), "DBGrid2")->column(5).caption, "Razão Social");
+    control<QRadioButton>(F.get(), "rbNomeFantasia")->click();
+    EXPECT_EQ(grid->column(5).caption, "Nome Fantasia");
+    // The sort stays when the list is read again after an add.
+    seleciona({211});
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(listados(), (QStringList{"212", "213"}));
+    EXPECT_TRUE(F->Q_Pedidos->sqlText().contains("ORDER BY \"fantasia\""));
 }
