@@ -207,7 +207,8 @@ public:
     GridRowKind rowKind(int row) const;
     int childRowOfRow(int row) const;       // the children's query row of a child row, else -1
     bool isRecordSelected(int record) const;
-    // Draws a child row (titles, a child, sums) across the row; used by the grid's delegate.
+    // Draws the part of a child row (titles, a child, sums) inside one of its cells; used by the
+    // grid's delegate.
     void paintChildRow(QPainter* p, const QStyleOptionViewItem& option, int row) const;
 
 signals:
@@ -235,7 +236,6 @@ private:
     void rebuildRows();
     void updateFooter();
     void refreshRows();
-    void applySpans();
     void ensureChildren() const;
     QString recordKey(int record) const;
     bool passesFilter(int record, const std::vector<std::pair<int, QString>>& needles) const;

@@ -210,7 +210,6 @@ TEST_F(FormsTest, GridChildLevelExpandsByClickAndKeysWithoutReadingAgain)
     EXPECT_EQ(g.rows(), (QStringList{"BETA", "[titles]", "  ARRUELA 1,250", "  PARAFUSO 2,500", "[sum 3.75]", "ALFA",
                                      "GAMA"}));
     EXPECT_EQ(g.grid.rowOfRecord(2), 6);
-    EXPECT_EQ(g.grid.columnSpan(2, 0), 2);          // a child row spans the record's columns
     EXPECT_FALSE(g.grid.model()->flags(g.grid.model()->index(2, 1)) & Qt::ItemIsEditable);
     // A record without children has nothing to expand.
     emit g.grid.verticalHeader()->sectionClicked(5);
