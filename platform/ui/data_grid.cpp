@@ -647,9 +647,24 @@ QString DataGrid::footerText(int column) const
 
 void DataGrid::updateGeometries()
 {
-    if (inGeometry_)
+    if (inGeometry_) {
+        // Asked again while placing (a scroll bar came or went and resized the rows' area):
+        // placed once more below, so the titles keep the rows' width.
+        geometryAgain_ = true;
         return;
+    }
     inGeometry_ = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        geometryAgain_ = false;
+        placeParts();
+        if (!geometryAgain_)
+            break;
+    }
+    inGeometry_ = false;
+}
+
+void DataGrid::placeParts()
+{
     QTableView::updateGeometries();
     layoutFilterEditors();
     if (footer_) {
@@ -663,7 +678,6 @@ void DataGrid::updateGeometries()
                                           vg.height());
         footer_->raise();
     }
-    inGeometry_ = false;
 }
 
 void DataGrid::setMultiSelect(bool on)

@@ -235,6 +235,7 @@ private:
     QHeaderView* makeExpanderHeader();
     void rebuildRows();
     void updateFooter();
+    void placeParts();
     void refreshRows();
     void ensureChildren() const;
     QString recordKey(int record) const;
@@ -261,6 +262,7 @@ private:
     bool readOnly_ = false;
     bool syncing_ = false;
     bool inGeometry_ = false;
+    bool geometryAgain_ = false;
     int lastRowCount_ = -1;
     mutable std::vector<double> sums_;
     mutable bool sumsValid_ = false;
