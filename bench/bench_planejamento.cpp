@@ -1,8 +1,8 @@
 // Day planning on the volume database: the first opening of the tab "Planejamento do Dia"
 // (sectors, the waiting orders of the first sector, the manifests of the day) through the
-// real tab, and the change of the base date to the company's busiest recent day, each beside
-// the raw replay of the statements it sent, on the same connection, pair by pair; then the
-// opening time of each list on its own.
+// real tab, the change of the base date to the company's busiest recent day, and each list
+// opened on its own, each beside the raw replay of the statements it sent, on the same
+// connection, pair by pair (bench/harness).
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "manifests/planejamento/U_Romaneio_Planejamento.h"
@@ -13,12 +13,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
 using namespace korva;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -47,19 +45,13 @@ void paint(QWidget* tab)
     }
 }
 
-void compare(const char* name, const std::function<void()>& screen)
+// goalMs: the time goal of the operation (100 ms per list it opens).
+void compare(const QString& name, const std::function<void()>& screen, double goalMs)
 {
     const auto statements = record(screen);
-    std::printf("%s: %zu statements\n", name, statements.size());
-    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3,
-                        400);
-    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    std::printf("%s: %zu statements\n", qPrintable(name), statements.size());
+    bench::comparePairs(name, screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, goalMs);
+    bench::checkPlans(g_db->handle(), name, statements, kLargeTables);
 }
 
 } // namespace
@@ -84,33 +76,33 @@ int main(int argc, char** argv)
         std::printf("company %lld, busiest recent day %s\n", static_cast<long long>(kEmpresa),
                     qPrintable(busiest.toString(Qt::ISODate)));
 
-        compare("planning_first_opening", [] {
+        compare(QStringLiteral("planning_first_opening"), [] {
             auto tab = std::make_unique<manifests::TF_Romaneio_Planejamento>(nullptr, [] { return kEmpresa; });
             tab->PageControl1Change();
             paint(tab.get());
-        });
+        }, 400);
         manifests::TF_Romaneio_Planejamento tab(nullptr, [] { return kEmpresa; });
         tab.PageControl1Change();
         auto* base = tab.findChild<QDateEdit*>(QStringLiteral("edtplanDataBase"));
-        compare("planning_base_date_busiest_day", [&] {
+        compare(QStringLiteral("planning_base_date_busiest_day"), [&] {
             base->setDate(busiest);
             tab.edtplanDataBaseExit();
             paint(&tab);
-        });
+        }, 400);
 
-        // Each list on its own (median of five openings).
+        // Each list on its own: its statement with the parameters the tab gave it, opened
+        // through the data layer (without the events that open the next list).
         for (db::Query* q : {tab.Q_SetorEntrega, tab.Q_PedidoDisponivel, tab.Q_RomaneioPlanejado}) {
-            std::vector<double> t;
-            for (int i = 0; i < 5; ++i) {
-                q->close();
-                const auto t0 = Clock::now();
-                q->open();
-                t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            }
-            std::printf("list %-22s %6d rows  %7.1f ms\n", qPrintable(q->objectName()), q->recordCount(),
-                        median(t) * 1e3);
+            auto lista = std::make_shared<db::Query>();
+            lista->setSql(q->sql());
+            lista->params() = q->params();
+            lista->open();
+            std::printf("list %s: %d rows\n", qPrintable(q->objectName()), lista->recordCount());
+            compare(QStringLiteral("planning_list_") + q->objectName(), [lista] {
+                lista->close();
+                lista->open();
+            }, 100);
         }
-        std::printf("goal: under 100 ms per list and at most 1.3x the raw time\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_planejamento: %s\n", e.what());
         return 1;

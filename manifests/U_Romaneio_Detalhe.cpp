@@ -111,7 +111,9 @@ bool TF_Romaneio_Detalhe::transbordoOferecido() const
     if (!campoSetor_) {
         campoSetor_ = false;
         for (QWidget* w : findChildren<QWidget*>())
-            if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
+            // The sector is typed by its code; its exit stores the id.
+            if (auto* c = dynamic_cast<ui::DataControl*>(w);
+                c && (c->fieldName() == QLatin1String("ID_SETOR_ENTREGA") || c->fieldName() == QLatin1String("CODIGO_SETOR_ENTREGA")))
                 campoSetor_ = true;
     }
     return *campoSetor_;

@@ -104,10 +104,9 @@ int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas)
     }
     if (chaves.isEmpty())
         return 0;
-    // One statement for every key, bound as one text.
+    // One call for every key, bound as one text.
     db::Query ins;
-    ins.setSql({QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO)"),
-                QStringLiteral("SELECT DISTINCT 2, CAST(UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) AS NUMERIC)")});
+    ins.setSql({QStringLiteral("SELECT KORVA.INSERE_CLAUSULA_IN_NUMEROS(2, CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))")});
     ins.paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
     ins.execSql();
     return int(chaves.size());

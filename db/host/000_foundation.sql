@@ -188,6 +188,16 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON korva.clausula_in TO korva_user;
 -- Reached only through the view.
 REVOKE ALL ON korva.clausula_in_sessao FROM korva_user;
 
+-- Inserts many numbers under one list key of the session's IN-list in one call (each number
+-- once), the session found once for all rather than once per row.
+CREATE OR REPLACE FUNCTION korva.insere_clausula_in_numeros(p_chave integer, p_numeros numeric[]) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE v_sessao text := korva.sessao_id();
+BEGIN
+  INSERT INTO korva.clausula_in_sessao (sessao, chave, numero)
+  SELECT DISTINCT v_sessao, p_chave, n FROM unnest(p_numeros) n;
+END $$;
+
 -- Removes the rows that ended sessions left in the per-session tables.
 CREATE OR REPLACE FUNCTION korva.limpa_sessoes_encerradas() RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$

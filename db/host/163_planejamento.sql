@@ -10,6 +10,13 @@ CREATE TABLE IF NOT EXISTS korva_fin.especie_cobranca_cliente (
   PRIMARY KEY (codigo_cliente, id_especie_cobranca)
 );
 
+-- The planning lists: a company's closed orders waiting for a manifest, by customer (the
+-- sectors and the waiting orders of one sector), and the customers of a sector ("Sem Setor
+-- Definido" is the sector 0).
+CREATE INDEX IF NOT EXISTS pedido_aguardando_romaneio_ix ON korva_ven.pedido (codigo_empresa, codigo_cliente)
+  WHERE sequencial_romaneio IS NULL AND fechado = 1 AND situacao NOT IN ('C', 'R', 'E');
+CREATE INDEX IF NOT EXISTS cliente_setor_entrega_ix ON korva_fin.cliente ((coalesce(id_setor_entrega, 0)));
+
 -- Delivery place of an order as one line: address, number, district and city of the
 -- order's delivery place, else of the customer.
 CREATE OR REPLACE FUNCTION korva_fin.pkg_cliente_retorna_local_entrega(p_codigo_cliente numeric,

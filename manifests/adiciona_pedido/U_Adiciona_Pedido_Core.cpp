@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -285,9 +286,12 @@ void TF_AdicionaPedidoCore::FormShow()
     AjustaLayout();
 }
 
+// The dialog fills the screen (also where no window manager maximizes it); the layouts keep
+// the two group boxes at half the width each with the button panels between and after them.
 void TF_AdicionaPedidoCore::AjustaLayout()
 {
-    // The layouts keep the group boxes at half the width each and the panels between them.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
 }
 
 bool TF_AdicionaPedidoCore::painelAberto() const { return Q_Pedido_Romaneio->active(); }
@@ -322,6 +326,7 @@ void TF_AdicionaPedidoCore::AtribuiParametrosPedidos()
 
 void TF_AdicionaPedidoCore::abrePedidos()
 {
+    Q_Pedidos->close();
     Q_Pedidos->open();
     habilitaAdicionar();
 }

@@ -9,6 +9,7 @@
 #include "manifests/adiciona_pedido/adiciona_pedido_politica.h"
 #include "manifests/romaneio_save_chain.h"
 #include "platform/db/query.h"
+#include <map>
 #include <memory>
 
 class QCheckBox;
@@ -79,6 +80,9 @@ public:
     db::Query* Q_Pedidos;
     db::Query* Q_Pedido_Romaneio;
 
+    // An order row of the list as an add reads it.
+    struct Linha;
+
 private:
     void buildForm();
     QWidget* buildTopo();
@@ -100,6 +104,10 @@ private:
 
     // Adding.
     bool CriaOuSelecionaRomaneio();
+    std::map<qint64, ObjetoCustoPedido> verificaObjetosCusto(const std::vector<Linha>& reunidos, qint64 atual, bool criar,
+                                                             qint64 romaneio);
+    void checaInadimplentes(const std::vector<Linha>& reunidos, std::vector<qint64>& passaram,
+                            std::vector<qint64>& indices, QStringList& usuarios);
     void ValidaRomaneioIntegrado(qint64 romaneio);
     void adiciona(Acao acao, const std::vector<int>& linhas, int linhaAtual);
     std::vector<int> linhasSelecionadas(ui::DataGrid* grid) const;

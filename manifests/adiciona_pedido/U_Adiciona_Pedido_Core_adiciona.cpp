@@ -20,8 +20,10 @@ namespace korva::manifests::adiciona_pedido {
 
 namespace {
 
+} // namespace
+
 // An order row of the list, as an add reads it.
-struct Linha {
+struct TF_AdicionaPedidoCore::Linha {
     qint64 pedido = 0;
     qint64 numero = 0;
     qint64 empresa = 0;
@@ -32,6 +34,10 @@ struct Linha {
     QString composicao;
     int qtdeMarchant = 0;
 };
+
+namespace {
+
+using Linha = TF_AdicionaPedidoCore::Linha;
 
 Linha leLinha(const db::Query& q, int row)
 {
@@ -143,6 +149,57 @@ bool TF_AdicionaPedidoCore::CriaOuSelecionaRomaneio()
     return false;
 }
 
+// The categories' cost objects of the orders (and of the current order, which gives a new
+// manifest its own); refuses the first order whose cost object differs from the manifest's.
+std::map<qint64, ObjetoCustoPedido> TF_AdicionaPedidoCore::verificaObjetosCusto(const std::vector<Linha>& reunidos,
+                                                                                qint64 atual, bool criar, qint64 romaneio)
+{
+    db::Database& db = Q_Pedidos->database();
+    std::map<qint64, ObjetoCustoPedido> objetos;
+    std::vector<qint64> chaves{atual};
+    for (const Linha& l : reunidos)
+        chaves.push_back(l.pedido);
+    db::Query q(db, this);
+    q.setSqlText(sql::objetosCustoPedidos());
+    q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(chaves));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        objetos[q.field(0).asLargeInt()] = {q.field(0).asLargeInt(), q.field(1).asInteger() == 1, q.field(2).asLargeInt()};
+    if (!politica_->verificaObjetoCusto())
+        return objetos;
+    const qint64 objetoRomaneio =
+        criar ? objetos[atual].objetoCusto
+              : db.scalar(sql::objetoCustoRomaneio(), {{QStringLiteral("ROMANEIO"), db::Value(romaneio)}}).toInt64();
+    std::vector<ObjetoCustoPedido> lista;
+    for (const Linha& l : reunidos)
+        lista.push_back(objetos[l.pedido]);
+    if (const auto p = objetoCustoDiferente(objetoRomaneio, lista))
+        recusa(mensagemObjetoCusto(*p));
+    return objetos;
+}
+
+// The overdue-customer check of each gathered order; those that pass with their place k
+// among the gathered orders and who confirmed them (empty: nobody had to).
+void TF_AdicionaPedidoCore::checaInadimplentes(const std::vector<Linha>& reunidos, std::vector<qint64>& passaram,
+                                               std::vector<qint64>& indices, QStringList& usuarios)
+{
+    std::vector<double> clientes;
+    for (const Linha& l : reunidos)
+        clientes.push_back(l.cliente);
+    const auto titulos = core::overdueTitles(Q_Pedidos->database(), clientes, double(contexto_.empresa));
+    const core::OverdueCheckUi dialogos = core::overdueCheckDialogs(this);
+    for (size_t k = 0; k < reunidos.size(); ++k) {
+        const auto it = titulos.find(reunidos[k].cliente);
+        const core::OverdueOutcome o =
+            core::decideOverdue(it == titulos.end() ? std::nullopt : std::optional(it->second), dialogos);
+        if (!o.passes)
+            continue;
+        passaram.push_back(reunidos[k].pedido);
+        indices.push_back(qint64(k + 1));
+        usuarios << o.confirmedBy;
+    }
+}
+
 void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, int linhaAtual)
 {
     db::Database& db = Q_Pedidos->database();
@@ -175,48 +232,12 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
     const qint64 romaneio = criar ? 0 : sequencial_romaneio.toLongLong();
 
     // 3. Cost objects, before anything is written.
-    std::map<qint64, ObjetoCustoPedido> objetos;
-    if (politica_->verificaObjetoCusto()) {
-        std::vector<qint64> chaves{atual.pedido};
-        for (const Linha& l : reunidos)
-            chaves.push_back(l.pedido);
-        db::Query q(db, this);
-        q.setSqlText(sql::objetosCustoPedidos());
-        q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(chaves));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            objetos[q.field(0).asLargeInt()] = {q.field(0).asLargeInt(), q.field(1).asInteger() == 1,
-                                                q.field(2).asLargeInt()};
-        const qint64 objetoRomaneio =
-            criar ? objetos[atual.pedido].objetoCusto
-                  : db.scalar(sql::objetoCustoRomaneio(), {{QStringLiteral("ROMANEIO"), db::Value(romaneio)}}).toInt64();
-        std::vector<ObjetoCustoPedido> lista;
-        for (const Linha& l : reunidos)
-            lista.push_back(objetos[l.pedido]);
-        if (const auto p = objetoCustoDiferente(objetoRomaneio, lista))
-            recusa(mensagemObjetoCusto(*p));
-    } else if (criar) {
-        objetos[atual.pedido] = {};
-    }
+    const std::map<qint64, ObjetoCustoPedido> objetos = verificaObjetosCusto(reunidos, atual.pedido, criar, romaneio);
 
     // 4. Customers with overdue titles (one round trip, then a question per such order).
-    std::vector<double> clientes;
-    for (const Linha& l : reunidos)
-        clientes.push_back(l.cliente);
-    const auto titulos = core::overdueTitles(db, clientes, double(contexto_.empresa));
-    const core::OverdueCheckUi dialogos = core::overdueCheckDialogs(this);
     std::vector<qint64> passaram, indices;
     QStringList usuarios;
-    for (size_t k = 0; k < reunidos.size(); ++k) {
-        const auto it = titulos.find(reunidos[k].cliente);
-        const core::OverdueOutcome o =
-            core::decideOverdue(it == titulos.end() ? std::nullopt : std::optional(it->second), dialogos);
-        if (!o.passes)
-            continue;
-        passaram.push_back(reunidos[k].pedido);
-        indices.push_back(qint64(k + 1));
-        usuarios << o.confirmedBy;
-    }
+    checaInadimplentes(reunidos, passaram, indices, usuarios);
 
     // 5. The manifest (when created) and the link, together.
     std::vector<qint64> ligados;
@@ -246,7 +267,8 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
                     if (modalidade.isNull())
                         modalidade = db::Value(qint64(0));
                 }
-                const ObjetoCustoPedido& oc = objetos[atual.pedido];
+                const auto oc_ = objetos.find(atual.pedido);
+                const ObjetoCustoPedido oc = oc_ == objetos.end() ? ObjetoCustoPedido{} : oc_->second;
                 const qint64 numero =
                     db.scalar(sql::criaRomaneio(),
                               {{QStringLiteral("CODIGO_EMPRESA"), db::Value(atual.empresa)},

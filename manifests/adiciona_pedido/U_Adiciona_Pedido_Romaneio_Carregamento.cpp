@@ -15,8 +15,8 @@ std::vector<Coluna> PoliticaCarregamento::colunasPedidos() const
 {
     return {
         {"NUMERO_PEDIDO", "Pedido", 60, {}},
-        {"DATA_ENTREGA", "Entrega", 75, {}},
-        {"DATA_EMISSAO", "Emissão", 75, {}},
+        {"DATA_ENTREGA", "Entrega", 88, {}},
+        {"DATA_EMISSAO", "Emissão", 88, {}},
         {"VALOR_TOTAL", "Valor", 80, valor},
         {"CODIGO_CLIENTE", "Código", 55, {}},
         {"FANTASIA", "Nome Fantasia Cliente", 180, {}},
@@ -36,7 +36,7 @@ std::vector<Coluna> PoliticaCarregamento::colunasRomaneio() const
     return {
         {"ORDEM_CARREGAMENTO", "Ord.", 35, {}},
         {"NUMERO_PEDIDO", "Pedido", 60, {}},
-        {"DATA_EMISSAO", "Emissão", 75, {}},
+        {"DATA_EMISSAO", "Emissão", 88, {}},
         {"VALOR_TOTAL", "Valor", 80, valor},
         {"CODIGO_CLIENTE", "Código", 55, {}},
         {"FANTASIA", "Nome Fantasia Cliente", 180, {}},

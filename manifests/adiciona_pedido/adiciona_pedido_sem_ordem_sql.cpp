@@ -175,45 +175,10 @@ QStringList pedidoRomaneioSemOrdemSql()
     return s;
 }
 
-QStringList inverteOrdemSql()
-{
-    return {
-        "UPDATE /*PRG# 0231*/ KORVA_VEN.PEDIDO P",
-        "   SET ORDEM_CARREGAMENTO = N.POSICAO",
-        "  FROM (SELECT X.SEQUENCIAL_PEDIDO,",
-        "               ROW_NUMBER() OVER (ORDER BY X.ORDEM_CARREGAMENTO DESC NULLS LAST, X.SEQUENCIAL_PEDIDO) POSICAO",
-        "          FROM KORVA_VEN.PEDIDO X",
-        "         WHERE X.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) N",
-        " WHERE P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
-        "   AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-    };
-}
-
-QStringList utilizaOrdemEntregaSql()
-{
-    return {"SELECT /*PRG# 0231*/ COALESCE(UTILIZA_ORDEM_ENTREGA, 0) UTILIZA_ORDEM_ENTREGA",
-            "  FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
-}
-
-QStringList permissoesUsuarioSql()
-{
-    return {"SELECT /*PRG# 0231*/ COALESCE(VISUALIZA_PEDIDOS_USUARIO, 0) VISUALIZA_PEDIDOS_USUARIO,",
-            "       COALESCE(ALTERAR_PEDIDOS, 0) ALTERAR_PEDIDOS",
-            "  FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO"};
-}
-
 QStringList pesoRomaneioSql()
 {
     return {"SELECT /*PRG# 0231*/ SUM(KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(P.SEQUENCIAL_PEDIDO)) PESO",
             "  FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO"};
-}
-
-QStringList removePedidosChave0Sql()
-{
-    return {"UPDATE /*PRG# 0231*/ KORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0",
-            " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 0)",
-            "   AND SEQUENCIAL_ROMANEIO = :ROMANEIO",
-            "   AND SITUACAO <> 'F'"};
 }
 
 } // namespace korva::manifests::adiciona_pedido

@@ -1,5 +1,6 @@
 #include "manifests/carga/carga_filtro_painel.h"
 #include "core/shared_routines.h"
+#include "manifests/carga/carga_menus.h"
 #include "platform/ui/guard.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,11 +83,7 @@ FiltroPainel::FiltroPainel(QWidget* parent, CargaListas* listas) : QGroupBox(par
         g->addWidget(new QLabel(QStringLiteral("Valor"), this));
         g->addWidget(v);
     }
-    b_executa = new QToolButton(this);
-    b_executa->setObjectName(QStringLiteral("b_executa"));
-    b_executa->setText(QStringLiteral("&Filtrar"));
-    b_executa->setToolTip(QStringLiteral("Executa o filtro"));
-    b_executa->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b_executa = botaoTexto(this, "b_executa", QStringLiteral("&Filtrar"), QStringLiteral("Executa o filtro"));
     g->addWidget(b_executa);
     CheckBox2 = new QCheckBox(QStringLiteral("Preferência Faturamento"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));

@@ -1,4 +1,5 @@
 #include "manifests/carga/carga_totais.h"
+#include "manifests/carga/carga_menus.h"
 #include "platform/db/query.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,11 +68,7 @@ TotaisPainel::TotaisPainel(QWidget* parent) : QWidget(parent)
         x->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(col)));
         lg->addWidget(x);
     }
-    b_Feriados = new QToolButton(legenda);
-    b_Feriados->setObjectName(QStringLiteral("b_Feriados"));
-    b_Feriados->setText(QStringLiteral("Feriados"));
-    b_Feriados->setToolTip(QStringLiteral("Exibir Feriados"));
-    b_Feriados->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b_Feriados = botaoTexto(legenda, "b_Feriados", QStringLiteral("Feriados"), QStringLiteral("Exibir Feriados"));
     lg->addWidget(b_Feriados);
     l->addWidget(Panel5);
     l->addWidget(legenda);

@@ -3,6 +3,7 @@
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "manifests/montagem/U_Romaneio_Detalhe_Itens_Pedido.h"
+#include "manifests/carga/carga_menus.h"
 #include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
 #include "manifests/montagem/montagem_carga.h"
 #include "manifests/montagem/montagem_regras.h"
@@ -21,16 +22,6 @@ TF_Romaneio_Detalhe_Pedido_Romaneio* F_Romaneio_Detalhe_Pedido_Romaneio = nullpt
 using namespace montagem;
 
 namespace {
-
-QToolButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
 
 } // namespace
 
@@ -70,15 +61,6 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     auto* avulso = new QVBoxLayout(TabSheet1);
     GroupBox1 = new carga::FiltroPainel(this, Listas);
     avulso->addWidget(GroupBox1);
-    CheckBox1 = GroupBox1->CheckBox1;
-    Criterio1 = GroupBox1->Criterio1;
-    LookupValor1 = GroupBox1->LookupValor1;
-    Criterio2 = GroupBox1->Criterio2;
-    LookupValor2 = GroupBox1->LookupValor2;
-    b_executa = GroupBox1->b_executa;
-    CheckBox2 = GroupBox1->CheckBox2;
-    RadioButton1 = GroupBox1->RadioButton1;
-    RadioButton2 = GroupBox1->RadioButton2;
     GroupBox1->filtrar = [this] { b_executaClick(); };
     PageControl2 = new QTabWidget(TabSheet1);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -145,8 +127,8 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     gbl->addWidget(cxGrid_PedidosDisponiveis);
 
     auto* Panel4 = new QHBoxLayout;
-    b_adiciona = button(this, "b_adiciona", QStringLiteral("&Adiciona"));
-    b_remove = button(this, "b_remove", QStringLiteral("&Remove"));
+    b_adiciona = carga::botaoTexto(this, "b_adiciona", QStringLiteral("&Adiciona"));
+    b_remove = carga::botaoTexto(this, "b_remove", QStringLiteral("&Remove"));
     Panel4->addWidget(b_adiciona);
     Panel4->addWidget(b_remove);
     Panel4->addStretch();
@@ -161,13 +143,6 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
     l->addWidget(GroupBox3, 2);
     Totais = new carga::TotaisPainel(this);
     l->addWidget(Totais);
-    for (auto [m, x] : {std::pair{&LBL_Bruto, Totais->LBL_Bruto}, std::pair{&LBL_Capacidade, Totais->LBL_Capacidade},
-                        std::pair{&LBL_Disponivel, Totais->LBL_Disponivel}, std::pair{&LBL_ValorTotal, Totais->LBL_ValorTotal},
-                        std::pair{&LBL_Entregas, Totais->LBL_Entregas}, std::pair{&LBL_Volume, Totais->LBL_Volume},
-                        std::pair{&LBL_CapacidadeM3, Totais->LBL_CapacidadeM3},
-                        std::pair{&LBL_DisponivelM3, Totais->LBL_DisponivelM3}})
-        *m = x;
-    b_Feriados = Totais->b_Feriados;
 
     wire();
 }
@@ -175,42 +150,18 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
 // Pop-up menus of the grids, buttons, tabs and the lists' display formats.
 void TF_Romaneio_Detalhe_Pedido_Romaneio::wire()
 {
-    // Pop-up menus of the grids; their shortcuts work anywhere in the form.
-    auto* PopupMenu1 = new QMenu(this);
-    Adiciona1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                                       QKeySequence(Qt::Key_Insert));
-    SelecionaTodos1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("SelecionaTodos1"),
-                                             QStringLiteral("Seleciona Todos"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    auto* PopupMenu2 = new QMenu(this);
-    Remove1 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("Remove1"), QStringLiteral("&Remove"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    SelecionaTodos2 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("SelecionaTodos2"),
-                                             QStringLiteral("Seleciona Todos"));
-    auto* PopupMenu4 = new QMenu(this);
-    MenuItem1 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"));
-    MenuItem2 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem2"), QStringLiteral("Seleciona Todos"));
-    for (auto [g, m] : {std::pair{cxGrid_Disponiveis, PopupMenu1}, std::pair{cxGrid_Reentregas, PopupMenu1},
-                        std::pair{cxGrid_Carga, PopupMenu2}, std::pair{cxGrid_PedidosDisponiveis, PopupMenu4}}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
-    }
-
+    Menus = carga::criaMenusCarga(
+        this, {cxGrid_Disponiveis, cxGrid_Reentregas}, cxGrid_Carga, cxGrid_PedidosDisponiveis, b_adiciona, b_remove,
+        [this]() -> ui::DataGrid* {
+            if (PageControl2->currentWidget() == TabSheet3)
+                return cxGrid_Disponiveis;
+            return PageControl2->currentWidget() == TabSheet4 ? cxGrid_PedidosMontados : nullptr;
+        });
     ui::onClick(b_adiciona, [this] { b_adicionaClick(); });
-    ui::onTrigger(Adiciona1, [this] { if (b_adiciona->isEnabled()) b_adicionaClick(); });
-    ui::onTrigger(MenuItem1, [this] { if (b_adiciona->isEnabled()) b_adicionaClick(); });
     ui::onClick(b_remove, [this] { b_removeClick(); });
-    ui::onTrigger(Remove1, [this] { if (b_remove->isEnabled()) b_removeClick(); });
-    ui::onTrigger(SelecionaTodos1, [this] {
-        if (PageControl2->currentWidget() == TabSheet3)
-            cxGrid_Disponiveis->selectAll();
-        else if (PageControl2->currentWidget() == TabSheet4)
-            cxGrid_PedidosMontados->selectAll();
-    });
-    ui::onTrigger(SelecionaTodos2, [this] { cxGrid_Carga->selectAll(); });
-    ui::onTrigger(MenuItem2, [this] { cxGrid_PedidosDisponiveis->selectAll(); });
     ui::onClick(B_Itens, [this] { B_ItensClick(); });
     ui::onClick(b_ordem, [this] { b_ordemClick(); });
-    ui::onClick(b_Feriados, [this] { b_FeriadosClick(); });
+    ui::onClick(Totais->b_Feriados, [this] { b_FeriadosClick(); });
     for (ui::DataGrid* g : {cxGrid_Disponiveis, cxGrid_Reentregas, cxGrid_Carga})
         connect(g, &QAbstractItemView::doubleClicked, this, [this, g] {
             ui::guarded(this, [&] {
@@ -221,19 +172,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::wire()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl1Change(); }); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { PageControl2Change(); }); });
     // Display formats of the lists, then the buttons.
-    auto formatos = [this](std::initializer_list<std::pair<const char*, const char*>> f) {
-        return [this, f = std::vector<std::pair<const char*, const char*>>(f)](db::Query& q) {
-            for (auto [campo, formato] : f)
-                if (db::Field* x = q.findField(QString::fromLatin1(campo)))
-                    x->displayFormat = QString::fromLatin1(formato);
-            HabilitaBotoes();
-        };
-    };
-    Listas->Q_Pedido_Disponivel->afterOpen = Listas->Q_Reentregas->afterOpen =
-        formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"TOTAL_VOLUME", ",0.000"}});
-    Listas->Q_Carga->afterOpen = formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"VALOR_TOTAL_FATURAR", ",0.00"}});
-    Listas->Q_Pedido_Setor->afterOpen = formatos(
-        {{"TOTAL_ENTREGAS", "###,###,###"}, {"QUANTIDADE", "###,###,###"}, {"PESO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}});
+    carga::formataListas(Listas, [this] { HabilitaBotoes(); });
 }
 
 ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Romaneio::orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga)

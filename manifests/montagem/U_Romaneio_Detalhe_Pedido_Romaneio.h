@@ -5,6 +5,7 @@
 #include "core/framework/C_Form.h"
 #include "manifests/carga/carga_filtro_painel.h"
 #include "manifests/carga/carga_listas.h"
+#include "manifests/carga/carga_menus.h"
 #include "manifests/carga/carga_totais.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
@@ -71,15 +72,6 @@ public:
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     carga::FiltroPainel* GroupBox1;
-    QCheckBox* CheckBox1;
-    QComboBox* Criterio1;
-    QComboBox* LookupValor1;
-    QComboBox* Criterio2;
-    QComboBox* LookupValor2;
-    QToolButton* b_executa;
-    QCheckBox* CheckBox2;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
     QTabWidget* PageControl2;
     QWidget* TabSheet3;
     QWidget* TbS_Reentregas;
@@ -91,22 +83,8 @@ public:
     ui::DataGrid* cxGrid_Carga;
     QToolButton* b_adiciona;
     QToolButton* b_remove;
-    QToolButton* b_Feriados;
-    QAction* Adiciona1;
-    QAction* SelecionaTodos1;
-    QAction* Remove1;
-    QAction* SelecionaTodos2;
-    QAction* MenuItem1;
-    QAction* MenuItem2;
+    carga::MenusCarga Menus{};
     carga::TotaisPainel* Totais;
-    QLabel* LBL_Bruto;
-    QLabel* LBL_Capacidade;
-    QLabel* LBL_Disponivel;
-    QLabel* LBL_ValorTotal;
-    QLabel* LBL_Entregas;
-    QLabel* LBL_Volume;
-    QLabel* LBL_CapacidadeM3;
-    QLabel* LBL_DisponivelM3;
 
 private:
     bool PermiteAlterarCarga();
@@ -115,7 +93,6 @@ private:
     ui::DataGrid* orderGrid(QWidget* parent, const char* name, db::Query* q, bool carga);
     void placeHorario();
     void showTotals();
-    void dropRows(ui::DataGrid* g, const std::vector<int>& rows);
     bool abaReentregas() const;
     bool abaMontados() const;
 

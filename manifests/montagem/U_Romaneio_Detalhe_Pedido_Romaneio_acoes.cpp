@@ -22,18 +22,6 @@ db::Value fieldAt(db::Query* q, int row, const char* f)
     return x ? q->valueAt(row, x->index()) : db::Value();
 }
 
-LinhaPedido linhaDe(db::Query* q, int row, bool montados)
-{
-    LinhaPedido l;
-    l.pedido = fieldAt(q, row, "SEQUENCIAL_PEDIDO").toDouble();
-    l.numeroPedido = fieldAt(q, row, "NUMERO_PEDIDO").toDouble();
-    l.cliente = fieldAt(q, row, "CODIGO_CLIENTE").toDouble();
-    if (montados)
-        l.romaneioListado = fieldAt(q, row, "ROMANEIO");
-    l.boletim = fieldAt(q, row, "ID_BOLETIM_OCORRENCIA_DEV");
-    return l;
-}
-
 } // namespace
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::FormCreate()
@@ -130,9 +118,9 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::HabilitaBotoes()
                                     Listas->Q_Pedido_Setor->active() && !Listas->Q_Pedido_Setor->isEmpty(),
                                     permitiAdicionarPedido, Listas->Q_Carga->active() && !Listas->Q_Carga->isEmpty());
     b_adiciona->setEnabled(b.adiciona);
-    Adiciona1->setEnabled(b.adiciona);
+    Menus.Adiciona1->setEnabled(b.adiciona);
     b_remove->setEnabled(b.remove);
-    Remove1->setEnabled(b.remove);
+    Menus.Remove1->setEnabled(b.remove);
     B_Itens->setEnabled(b.itens);
 }
 
@@ -171,18 +159,6 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::PageControl2Change()
     b_executaClick();
 }
 
-void TF_Romaneio_Detalhe_Pedido_Romaneio::dropRows(ui::DataGrid* g, const std::vector<int>& rows)
-{
-    db::Query* q = g->query();
-    std::vector<int> sorted = rows;
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (int r : sorted) {
-        q->setRecNo(r + 1);
-        q->remove();
-    }
-    g->clearSelection();
-}
-
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick()
 {
     ValidaAlteracaoCarga();
@@ -200,43 +176,21 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick()
         abortAction();
     }
     MontagemCarga m(g->query()->database(), ctx_.romaneio.romaneio, ctx_.romaneio.empresa, core::overdueCheckDialogs(this));
-    std::vector<ResultadoLinha> res;
-    QStringList rotulos;
-    if (setor) {
-        std::vector<LinhaSetor> linhas;
-        for (int r : sel) {
-            linhas.push_back({fieldAt(g->query(), r, "ID_SETOR_ENTREGA"), fieldAt(g->query(), r, "ID_CIDADE")});
-            rotulos << fieldAt(g->query(), r, "NOME_SETOR").toString() + QStringLiteral(" / ")
-                           + fieldAt(g->query(), r, "NOME_CIDADE").toString();
-        }
-        res = m.adicionaSetores(linhas);
-    } else {
-        std::vector<LinhaPedido> linhas;
-        for (int r : sel) {
-            linhas.push_back(linhaDe(g->query(), r, abaMontados()));
-            rotulos << QString::number(qint64(linhas.back().numeroPedido));
-        }
-        res = modo == ModoAdicao::Reentregas ? m.adicionaReentregas(linhas) : m.adicionaPedidos(linhas);
-    }
-    std::vector<int> ligados;
-    double ultimo = 0;
-    for (size_t i = 0; i < res.size(); ++i)
-        if (res[i].resultado == Resultado::Vinculado) {
-            ligados.push_back(sel[int(i)]);
-            if (!res[i].pedidos.empty())
-                ultimo = res[i].pedidos.back();
-        }
-    dropRows(g, ligados);
+    const ListaOrigem origem = setor                             ? ListaOrigem::Setores
+                               : modo == ModoAdicao::Reentregas ? ListaOrigem::Reentregas
+                               : abaMontados()                   ? ListaOrigem::Montados
+                                                                 : ListaOrigem::Disponiveis;
+    const AdicaoLista a = adicionaDaLista(m, *g->query(), sel, origem);
+    g->clearSelection();
     Listas->abreCarga();
-    if (ultimo)
-        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(ultimo))});
+    if (a.ultimo)
+        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(a.ultimo))});
     if (ctx_.reabrePeso)
         ctx_.reabrePeso();
     showTotals();
     HabilitaBotoes();
-    const QString aviso = mensagemNaoVinculados(res, rotulos);
-    if (!aviso.isEmpty())
-        ui::message(aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
+    if (!a.aviso.isEmpty())
+        ui::message(a.aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
@@ -250,7 +204,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
     }
     std::vector<LinhaPedido> linhas;
     for (int r : sel) {
-        LinhaPedido l = linhaDe(q, r, false);
+        LinhaPedido l = linhaDaLista(*q, r, false);
         if (fieldAt(q, r, "DESCRICAO_REENTREGA").toString() == QStringLiteral("Não"))
             l.boletim = db::Value();
         linhas.push_back(l);

@@ -57,6 +57,64 @@ QString avisoExpedidos(const std::vector<double>& numeros)
                          "no estoque.");
 }
 
+namespace {
+
+db::Value fieldAt(const db::Query& q, int row, const char* f)
+{
+    db::Field* x = q.findField(QString::fromLatin1(f));
+    return x ? q.valueAt(row, x->index()) : db::Value();
+}
+
+} // namespace
+
+LinhaPedido linhaDaLista(const db::Query& q, int row, bool listado)
+{
+    LinhaPedido l;
+    l.pedido = fieldAt(q, row, "SEQUENCIAL_PEDIDO").toDouble();
+    l.numeroPedido = fieldAt(q, row, "NUMERO_PEDIDO").toDouble();
+    l.cliente = fieldAt(q, row, "CODIGO_CLIENTE").toDouble();
+    if (listado)
+        l.romaneioListado = fieldAt(q, row, "ROMANEIO");
+    l.boletim = fieldAt(q, row, "ID_BOLETIM_OCORRENCIA_DEV");
+    return l;
+}
+
+AdicaoLista adicionaDaLista(MontagemCarga& m, db::Query& q, const QList<int>& linhas, ListaOrigem origem)
+{
+    std::vector<ResultadoLinha> res;
+    QStringList rotulos;
+    if (origem == ListaOrigem::Setores) {
+        std::vector<LinhaSetor> setores;
+        for (int r : linhas) {
+            setores.push_back({fieldAt(q, r, "ID_SETOR_ENTREGA"), fieldAt(q, r, "ID_CIDADE")});
+            rotulos << fieldAt(q, r, "NOME_SETOR").toString() + QStringLiteral(" / ") + fieldAt(q, r, "NOME_CIDADE").toString();
+        }
+        res = m.adicionaSetores(setores);
+    } else {
+        std::vector<LinhaPedido> pedidos;
+        for (int r : linhas) {
+            pedidos.push_back(linhaDaLista(q, r, origem == ListaOrigem::Montados));
+            rotulos << QString::number(qint64(pedidos.back().numeroPedido));
+        }
+        res = origem == ListaOrigem::Reentregas ? m.adicionaReentregas(pedidos) : m.adicionaPedidos(pedidos);
+    }
+    AdicaoLista a;
+    std::vector<int> ligados;
+    for (size_t i = 0; i < res.size(); ++i)
+        if (res[i].resultado == Resultado::Vinculado) {
+            ligados.push_back(linhas[int(i)]);
+            if (!res[i].pedidos.empty())
+                a.ultimo = res[i].pedidos.back();
+        }
+    std::sort(ligados.rbegin(), ligados.rend());
+    for (int r : ligados) {
+        q.setRecNo(r + 1);
+        q.remove();
+    }
+    a.aviso = mensagemNaoVinculados(res, rotulos);
+    return a;
+}
+
 MontagemCarga::MontagemCarga(db::Database& db, double romaneio, double empresa, core::OverdueCheckUi ui)
     : db_(db), romaneio_(romaneio), empresa_(empresa), ui_(std::move(ui))
 {

@@ -6,11 +6,12 @@
 // renumbering commits whole. No widgets: the user's side comes in as callables.
 #include "core/overdue_customer.h"
 #include "platform/db/value.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-namespace korva::db { class Database; }
+namespace korva::db { class Database; class Query; }
 
 namespace korva::manifests::montagem {
 
@@ -72,6 +73,22 @@ private:
     double empresa_;
     core::OverdueCheckUi ui_;
 };
+
+// The order row `row` (0-based) of a list query; `listado`: with the manifest the list shows
+// it on (column ROMANEIO).
+LinhaPedido linhaDaLista(const db::Query& q, int row, bool listado);
+
+// Which list rows are added from.
+enum class ListaOrigem { Disponiveis, Montados, Reentregas, Setores };
+// After adding rows of a list: the last order linked (0: none) and what the user is told of
+// the rows left out (empty: nothing to tell).
+struct AdicaoLista {
+    double ultimo = 0;
+    QString aviso;
+};
+// Adds the rows (0-based, ascending) of the list query and drops the linked ones from it
+// (client side only).
+AdicaoLista adicionaDaLista(MontagemCarga& m, db::Query& q, const QList<int>& linhas, ListaOrigem origem);
 
 // "Dispatch warning" text of a removal.
 QString avisoExpedidos(const std::vector<double>& numeros);

@@ -37,27 +37,32 @@ QStringList setoresEntregaSql()
         "               S.CODIGO_SETOR_ENTREGA,",
         "               COUNT(DISTINCT A.SEQUENCIAL_PEDIDO) QTDE_PEDIDO, COUNT(DISTINCT A.CODIGO_CLIENTE) TOTAL_ENTREGAS,",
         "               COALESCE(SUM(A.PESO), 0) PESO_BRUTO",
+        // Each waiting order once, its weight summed over its items read in the same join
+        // (an order without items weighs nothing).
         "          FROM (SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR,",
-        "                       (SELECT SUM(CASE",
+        "                       SUM(CASE WHEN I.SEQUENCIAL_PEDIDO IS NULL THEN NULL",
         // Customers without sector: a dispatched item weighs what was weighed, else its own gross weight.
-        "                                 WHEN I.EXPEDIDO = 1 AND COALESCE(C.ID_SETOR_ENTREGA, 0) = 0",
-        "                                   THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.PESO_BRUTO)",
-        "                                 WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO",
-        "                                 WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                                   THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
-        "                                 ELSE COALESCE(I.QUANTIDADE, 0) END)",
-        "                          FROM KORVA_VEN.ITEM_PEDIDO I",
-        "                          LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-        "                         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) PESO",
+        "                                WHEN I.EXPEDIDO = 1 AND COALESCE(C.ID_SETOR_ENTREGA, 0) = 0",
+        "                                  THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.PESO_BRUTO)",
+        "                                WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO",
+        "                                WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
+        "                                  THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
+        "                                ELSE COALESCE(I.QUANTIDADE, 0) END) PESO",
         "                  FROM KORVA_VEN.PEDIDO P",
-        "                  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        // customer and product by their keys (LIMIT keeps each a key lookup, not a scan)
+        "                  JOIN LATERAL (SELECT X.ID_SETOR_ENTREGA FROM KORVA_FIN.CLIENTE X",
+        "                                 WHERE X.CODIGO_CLIENTE = P.CODIGO_CLIENTE LIMIT 1) C ON TRUE",
         "                  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "                  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "                  LEFT JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                  LEFT JOIN LATERAL (SELECT X.PESO_LIQUIDO FROM KORVA_VEN.PRODUTO X",
+        "                                      WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO LIMIT 1) PR ON TRUE",
     };
     s << pedidosAbertos();
     s << QStringList{
         "                   AND COALESCE(P.PEDIDO_PLATAFORMA, 0) <> 1",
-        "                   AND (COALESCE(PA.PEDIDO_TROCA_ROMANEIO, 0) = 1 OR COALESCE(CP.OPERACAO, ' ') <> 'T')) A",
+        "                   AND (COALESCE(PA.PEDIDO_TROCA_ROMANEIO, 0) = 1 OR COALESCE(CP.OPERACAO, ' ') <> 'T')",
+        "                 GROUP BY P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, C.ID_SETOR_ENTREGA) A",
         "          LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = A.ID_SETOR",
         "         GROUP BY A.ID_SETOR, S.DESCRICAO, S.CODIGO_SETOR_ENTREGA",
         "        UNION ALL",
@@ -77,7 +82,14 @@ QStringList pedidosDisponiveisSql()
         "SELECT /*PRG # 4232*/ 0 SELECIONADO, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.DATA_EMISSAO, P.DATA_ENTREGA,",
         "       COALESCE(V.VALOR_TOTAL, 0) VALOR_TOTAL, P.CODIGO_CLIENTE, C.NOME_FANTAZIA FANTASIA,",
         "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
-        "       SUBSTR(KORVA_FIN.PKG_CLIENTE_RETORNA_LOCAL_ENTREGA(P.CODIGO_CLIENTE, P.SEQUENCIAL_LOCAL_ENTREGA), 1, 200) LOCAL_ENTREGA,",
+        // The delivery place as one line (address, number, district, city): the order's place
+        // when it is the customer's, else the customer's own address with city and state.
+        "       SUBSTR(COALESCE(CASE WHEN LE.CODIGO_CLIENTE = P.CODIGO_CLIENTE THEN CONCAT_WS(' - ',",
+        "                NULLIF(CONCAT_WS(', ', NULLIF(TRIM(LE.ENDERECO), ''), NULLIF(TRIM(LE.NUMERO), '')), ''),",
+        "                NULLIF(TRIM(LE.BAIRRO), ''), NULLIF(TRIM(LE.CIDADE), '')) END,",
+        "              CONCAT_WS(' - ', NULLIF(CONCAT_WS(', ', NULLIF(TRIM(C.ENDERECO), ''), NULLIF(TRIM(C.NUMERO), '')), ''),",
+        "                NULLIF(TRIM(C.BAIRRO), ''), NULLIF(TRIM(CONCAT_WS('/', CC.DESCRICAO, COALESCE(C.UF, CC.UF))), ''))),",
+        "              1, 200) LOCAL_ENTREGA,",
         "       COALESCE(S.DESCRICAO, 'NÃO DEFINDO') SETOR_ENTREGA,",
         "       P.CODIGO_MODALIDADE_FRETE,",
         "       (SELECT SUBSTR(M.DESCRICAO, 1, 120) FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
@@ -88,7 +100,7 @@ QStringList pedidosDisponiveisSql()
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.BAIRRO ELSE COALESCE(E.BAIRRO, C.BAIRRO) END BAIRRO,",
         "       CASE RP.COMPOSICAO WHEN 'S' THEN 'Padrão' WHEN 'O' THEN 'Sobre Preço' WHEN 'R' THEN 'Repasse'",
         "                          WHEN 'M' THEN 'Margem' END DESCRICAO_COMPOSICAO,",
-        "       COALESCE(KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(P.SEQUENCIAL_PEDIDO), 0) PESO_TOTAL_PEDIDO,",
+        "       COALESCE(V.PESO_TOTAL, 0) PESO_TOTAL_PEDIDO,",
         "       P.DATA_EMBARQUE, C.HORARIO_ENTREGA,",
         "       CASE WHEN EC.ID_ESPECIE_COBRANCA IS NOT NULL THEN CONCAT(EC.ID_ESPECIE_COBRANCA, ' - ', EC.DESCRICAO) END",
         "         DESCRICAO_ESPECIE_COBRANCA",
@@ -96,15 +108,26 @@ QStringList pedidosDisponiveisSql()
         "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "  LEFT JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE",
         "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO = COALESCE(E.CODIGO_CIDADE, C.CODIGO_CIDADE)",
+        "  LEFT JOIN KORVA_FIN.CIDADE CC ON CC.CODIGO = C.CODIGO_CIDADE",
         "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA",
         "  LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA",
         "  LEFT JOIN KORVA_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
         "                                               AND ECR.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
-        "  CROSS JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(" + QString::fromLatin1(valorItem).arg("I.QUANTIDADE") + ") VALOR_TOTAL",
+        // The order's items read once: count, value and the gross weight of those not cancelled
+        // (the weighed quantity, else the quantity of a weight item or the units times the
+        // product's gross weight).
+        "  CROSS JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(" + QString::fromLatin1(valorItem).arg("I.QUANTIDADE") + ") VALOR_TOTAL,",
+        "                             SUM(CASE WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
+        "                                      WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
+        "                                      ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END)",
+        "                               FILTER (WHERE COALESCE(I.ROTULO, ' ') <> 'CANCELADO') PESO_TOTAL",
         "                        FROM KORVA_VEN.ITEM_PEDIDO I",
-        "                        LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
+        "                        LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
+        "                                             FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "                                            LIMIT 1) PR ON TRUE",
         "                       WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) V",
     };
     s << pedidosAbertos();

@@ -1,12 +1,12 @@
 #include "manifests/transbordo/U_Romaneio_Detalhe_Pedido_Transbordo.h"
 #include "core/framework/C_EntryGrid2.h"
 #include "core/framework/form_parts.h"
+#include "manifests/carga/carga_menus.h"
 #include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
 #include "manifests/montagem/montagem_sql.h"
 #include "manifests/transbordo/selecao_transbordo_sql.h"
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace korva::manifests {
@@ -16,16 +16,6 @@ TF_Romaneio_Detalhe_Pedido_Transbordo* F_Romaneio_Detalhe_Pedido_Transbordo = nu
 using transbordo::Grade;
 
 namespace {
-
-QToolButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
 
 db::Query* query(QObject* parent, const char* name)
 {
@@ -175,8 +165,8 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::constroiPedidos(QVBoxLayout* l)
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* p4 = new QHBoxLayout(Panel4);
-    b_adiciona = button(Panel4, "b_adiciona", QStringLiteral("&Adiciona"));
-    b_remove = button(Panel4, "b_remove", QStringLiteral("&Remove"));
+    b_adiciona = carga::botaoTexto(Panel4, "b_adiciona", QStringLiteral("&Adiciona"));
+    b_remove = carga::botaoTexto(Panel4, "b_remove", QStringLiteral("&Remove"));
     p4->addWidget(b_adiciona);
     p4->addWidget(b_remove);
     p4->addStretch();
@@ -224,8 +214,8 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::constroiNotas()
     PageControl1->addTab(ts_NotasFiscaisAutorizadas, QStringLiteral("Notas Fiscais Autorizadas"));
     auto* v = new QVBoxLayout(ts_NotasFiscaisAutorizadas);
     auto* topo = new QHBoxLayout;
-    B_AdicionaNovoRomaneio = button(ts_NotasFiscaisAutorizadas, "B_AdicionaNovoRomaneio", QStringLiteral("&Adiciona"));
-    B_RemoveNovoRomaneio = button(ts_NotasFiscaisAutorizadas, "B_RemoveNovoRomaneio", QStringLiteral("&Remove"));
+    B_AdicionaNovoRomaneio = carga::botaoTexto(ts_NotasFiscaisAutorizadas, "B_AdicionaNovoRomaneio", QStringLiteral("&Adiciona"));
+    B_RemoveNovoRomaneio = carga::botaoTexto(ts_NotasFiscaisAutorizadas, "B_RemoveNovoRomaneio", QStringLiteral("&Remove"));
     topo->addWidget(B_AdicionaNovoRomaneio);
     topo->addWidget(B_RemoveNovoRomaneio);
     topo->addStretch();
@@ -244,7 +234,7 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::constroiNotas()
         for (auto [prefixo, dica] : {std::pair{"b_SelecionarTodos", "Selecionar Todos"},
                                      std::pair{"b_DesmarcarTodos", "Desmarcar Todos"},
                                      std::pair{"b_InverterSelecao", "Inverter Seleção"}}) {
-            auto* b = button(gb, (QByteArray(prefixo) + sufixo).constData(), QString::fromUtf8(dica), QString::fromUtf8(dica));
+            auto* b = carga::botaoTexto(gb, (QByteArray(prefixo) + sufixo).constData(), QString::fromUtf8(dica), QString::fromUtf8(dica));
             ticks->addWidget(b);
         }
         ticks->addStretch();
@@ -261,7 +251,7 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Transbordo::gradeNotas(QWidget* parent,
     auto* g = new ui::DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setQuery(q);
-    ui::GridColumn& tick = g->addColumn(QStringLiteral("SELECIONA"), QString(), 30);
+    ui::GridColumn& tick = g->addColumn(QStringLiteral("SELECIONA"), QStringLiteral(" "), 30);
     tick.checkBox = true;
     tick.checkedValue = db::Value(QStringLiteral("1"));
     tick.uncheckedValue = db::Value(QStringLiteral("0"));
@@ -275,40 +265,13 @@ ui::DataGrid* TF_Romaneio_Detalhe_Pedido_Transbordo::gradeNotas(QWidget* parent,
     return g;
 }
 
-// Pop-up menus, buttons and tabs.
+// Pop-up menus, buttons, tabs and display formats.
 void TF_Romaneio_Detalhe_Pedido_Transbordo::liga()
 {
-    auto* PopupMenu1 = new QMenu(this);
-    Adiciona1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                                       QKeySequence(Qt::Key_Insert));
-    SelecionaTodos1 = framework::addMenuItem(this, PopupMenu1, QStringLiteral("SelecionaTodos1"),
-                                             QStringLiteral("Seleciona Todos"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    auto* PopupMenu2 = new QMenu(this);
-    Remove1 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("Remove1"), QStringLiteral("&Remove"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    SelecionaTodos2 = framework::addMenuItem(this, PopupMenu2, QStringLiteral("SelecionaTodos2"),
-                                             QStringLiteral("Seleciona Todos"));
-    auto* PopupMenu4 = new QMenu(this);
-    MenuItem1 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"));
-    MenuItem2 = framework::addMenuItem(this, PopupMenu4, QStringLiteral("MenuItem2"), QStringLiteral("Seleciona Todos"));
-    for (auto [g, m] : {std::pair{DBGrid1, PopupMenu1}, std::pair{DBGrid4, PopupMenu1}, std::pair{DBGrid2, PopupMenu2},
-                        std::pair{DBGrid3, PopupMenu4}}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
-    }
+    Menus = carga::criaMenusCarga(this, {DBGrid1, DBGrid4}, DBGrid2, DBGrid3, b_adiciona, b_remove,
+                                                      [this] { return abaMontados() ? DBGrid4 : DBGrid1; });
     ui::onClick(b_adiciona, [this] { b_adicionaClick(); });
-    ui::onTrigger(Adiciona1, [this] { if (b_adiciona->isEnabled() && b_adiciona->isVisible()) b_adicionaClick(); });
-    ui::onTrigger(MenuItem1, [this] { if (b_adiciona->isEnabled() && b_adiciona->isVisible()) b_adicionaClick(); });
     ui::onClick(b_remove, [this] { b_removeClick(); });
-    ui::onTrigger(Remove1, [this] { if (b_remove->isEnabled() && b_remove->isVisible()) b_removeClick(); });
-    // Every row of the working list, from the last to the first.
-    ui::onTrigger(SelecionaTodos1, [this] {
-        ui::DataGrid* g = abaMontados() ? DBGrid4 : DBGrid1;
-        for (int r = g->query()->recordCount() - 1; r >= 0; --r)
-            g->selectRow(r, true);
-    });
-    ui::onTrigger(SelecionaTodos2, [this] { DBGrid2->selectAll(); });
-    ui::onTrigger(MenuItem2, [this] { DBGrid3->selectAll(); });
     ui::onClick(B_Itens, [this] { B_ItensClick(); });
     ui::onClick(b_ordem, [this] { b_ordemClick(); });
     ui::onClick(Totais->b_Feriados, [this] { b_FeriadosClick(); });
@@ -332,19 +295,7 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::liga()
         ui::onClick(b("b_InverterSelecao"), [this, q] { inverte(q); });
     }
     // Display formats of the lists, then the buttons.
-    auto formatos = [this](std::initializer_list<std::pair<const char*, const char*>> f) {
-        return [this, f = std::vector<std::pair<const char*, const char*>>(f)](db::Query& q) {
-            for (auto [campo, formato] : f)
-                if (db::Field* x = q.findField(QString::fromLatin1(campo)))
-                    x->displayFormat = QString::fromLatin1(formato);
-            HabilitaBotoes();
-        };
-    };
-    Listas->Q_Pedido_Disponivel->afterOpen =
-        formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"TOTAL_VOLUME", ",0.000"}});
-    Listas->Q_Carga->afterOpen = formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"VALOR_TOTAL_FATURAR", ",0.00"}});
-    Listas->Q_Pedido_Setor->afterOpen = formatos(
-        {{"TOTAL_ENTREGAS", "###,###,###"}, {"QUANTIDADE", "###,###,###"}, {"PESO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}});
+    carga::formataListas(Listas, [this] { HabilitaBotoes(); });
     for (db::Query* q : {Q_NotasFiscaisAutorizadas, Q_NovoRomaneio})
         q->afterOpen = [](db::Query& n) {
             if (db::Field* x = n.findField(QStringLiteral("VALOR_TOTAL")))

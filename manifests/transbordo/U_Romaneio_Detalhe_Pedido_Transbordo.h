@@ -5,6 +5,7 @@
 #include "core/framework/C_Form.h"
 #include "manifests/carga/carga_filtro_painel.h"
 #include "manifests/carga/carga_listas.h"
+#include "manifests/carga/carga_menus.h"
 #include "manifests/carga/carga_totais.h"
 #include "manifests/transbordo/selecao_transbordo.h"
 #include "manifests/transbordo/selecao_transbordo_rules.h"
@@ -28,8 +29,11 @@ public:
     void FormShow() override;
     void FormDestroy() override;
 
-    // Set by the opener before every showing.
+    // Set by the opener before every showing, followed by preparaJanela().
     transbordo::SelecaoTransbordoContexto contexto;
+    // The border icons of the mode the context asks for (system menu and minimise; maximise
+    // too for the invoices).
+    void preparaJanela();
 
     // Order mode.
     void b_adicionaClick();
@@ -79,12 +83,7 @@ public:
     QToolButton* b_remove;
     QGroupBox* GroupBox3;
     carga::TotaisPainel* Totais;
-    QAction* Adiciona1;
-    QAction* SelecionaTodos1;
-    QAction* Remove1;
-    QAction* SelecionaTodos2;
-    QAction* MenuItem1;
-    QAction* MenuItem2;
+    carga::MenusCarga Menus{};
 
     QToolButton* B_AdicionaNovoRomaneio;
     QToolButton* B_RemoveNovoRomaneio;

@@ -15,25 +15,6 @@ namespace korva::manifests {
 
 using namespace montagem;
 
-namespace {
-
-db::Value fieldAt(db::Query* q, int row, const char* f)
-{
-    db::Field* x = q->findField(QString::fromLatin1(f));
-    return x ? q->valueAt(row, x->index()) : db::Value();
-}
-
-LinhaPedido linhaDe(db::Query* q, int row)
-{
-    LinhaPedido l;
-    l.pedido = fieldAt(q, row, "SEQUENCIAL_PEDIDO").toDouble();
-    l.numeroPedido = fieldAt(q, row, "NUMERO_PEDIDO").toDouble();
-    l.cliente = fieldAt(q, row, "CODIGO_CLIENTE").toDouble();
-    l.romaneioListado = fieldAt(q, row, "ROMANEIO");   // the manifest the list showed it on
-    return l;
-}
-
-} // namespace
 
 void TF_Romaneio_Detalhe_Pedido_Transbordo::FormCreate()
 {
@@ -61,12 +42,20 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::FormShow()
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), apresentacao_.avulso);
     PageControl1->setTabVisible(PageControl1->indexOf(ts_NotasFiscaisAutorizadas), apresentacao_.notas);
     setWindowTitle(apresentacao_.titulo);
-    Qt::WindowFlags flags = windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
-    setWindowFlags(apresentacao_.maximizar ? flags | Qt::WindowMaximizeButtonHint : flags & ~Qt::WindowMaximizeButtonHint);
     if (apresentacao_.notas)
         mostraNotas();
     else
         mostraPedidos();
+}
+
+// Changing a window's flags hides it: they are set before it is shown.
+void TF_Romaneio_Detalhe_Pedido_Transbordo::preparaJanela()
+{
+    const bool maximizar = transbordo::apresentacao(transbordo::modoSelecao(contexto.alteraTransbordo)).maximizar;
+    const Qt::WindowFlags base = windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    const Qt::WindowFlags flags = maximizar ? base | Qt::WindowMaximizeButtonHint : base & ~Qt::WindowMaximizeButtonHint;
+    if (flags != windowFlags() && !isVisible())
+        setWindowFlags(flags);
 }
 
 void TF_Romaneio_Detalhe_Pedido_Transbordo::mostraPedidos()
@@ -103,9 +92,9 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::HabilitaBotoes()
     const auto b = transbordo::habilitaBotoes(PageControl1->currentWidget() == TabSheet2, temLinhas(Listas->Q_Pedido_Disponivel),
                                               temLinhas(Listas->Q_Pedido_Setor), temLinhas(Listas->Q_Carga));
     b_adiciona->setEnabled(b.adiciona);
-    Adiciona1->setEnabled(b.adiciona);
+    Menus.Adiciona1->setEnabled(b.adiciona);
     b_remove->setEnabled(b.remove);
-    Remove1->setEnabled(b.remove);
+    Menus.Remove1->setEnabled(b.remove);
     B_Itens->setEnabled(b.itens);
 }
 
@@ -137,49 +126,21 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::b_adicionaClick()
     db::Query* q = g->query();
     if (!q->active() || q->isEmpty())
         return;
-    const QList<int> sel = g->selectedRows();
     MontagemCarga m(q->database(), contexto.filho.romaneio, contexto.filho.empresa, core::overdueCheckDialogs(this));
-    std::vector<ResultadoLinha> res;
-    QStringList rotulos;
-    if (setor) {
-        std::vector<LinhaSetor> linhas;
-        for (int r : sel) {
-            linhas.push_back({fieldAt(q, r, "ID_SETOR_ENTREGA"), fieldAt(q, r, "ID_CIDADE")});
-            rotulos << fieldAt(q, r, "NOME_SETOR").toString() + QStringLiteral(" / ") + fieldAt(q, r, "NOME_CIDADE").toString();
-        }
-        res = m.adicionaSetores(linhas);
-    } else {
-        std::vector<LinhaPedido> linhas;
-        for (int r : sel) {
-            linhas.push_back(linhaDe(q, r));
-            rotulos << QString::number(qint64(linhas.back().numeroPedido));
-        }
-        res = m.adicionaPedidos(linhas);
-    }
-    std::vector<int> ligados;
-    double ultimo = 0;
-    for (size_t i = 0; i < res.size(); ++i)
-        if (res[i].resultado == Resultado::Vinculado) {
-            ligados.push_back(sel[int(i)]);
-            if (!res[i].pedidos.empty())
-                ultimo = res[i].pedidos.back();
-        }
-    std::sort(ligados.rbegin(), ligados.rend());
-    for (int r : ligados) {
-        q->setRecNo(r + 1);
-        q->remove();
-    }
+    const AdicaoLista a = adicionaDaLista(m, *q, g->selectedRows(),
+                                          setor         ? ListaOrigem::Setores
+                                          : abaMontados() ? ListaOrigem::Montados
+                                                          : ListaOrigem::Disponiveis);
     g->clearSelection();
     Listas->abreCarga();
-    if (ultimo)
-        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(ultimo))});
+    if (a.ultimo)
+        Listas->Q_Carga->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(a.ultimo))});
     if (contexto.reabrePeso)
         contexto.reabrePeso();
     mostraTotais();
     HabilitaBotoes();
-    const QString aviso = mensagemNaoVinculados(res, rotulos);
-    if (!aviso.isEmpty())
-        ui::message(aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
+    if (!a.aviso.isEmpty())
+        ui::message(a.aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
 }
 
 // The selected rows of the load leave the child; a focused row alone does not count.
@@ -200,7 +161,7 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::b_removeClick()
     std::vector<LinhaPedido> linhas;
     std::vector<double> pedidos;
     for (int r : sel) {
-        linhas.push_back(linhaDe(q, r));
+        linhas.push_back(linhaDaLista(*q, r, false));
         pedidos.push_back(linhas.back().pedido);
     }
     MontagemCarga m(q->database(), contexto.filho.romaneio, contexto.filho.empresa, core::overdueCheckDialogs(this));

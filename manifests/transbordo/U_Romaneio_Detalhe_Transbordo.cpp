@@ -72,11 +72,13 @@ TF_Romaneio_Detalhe_Transbordo::TF_Romaneio_Detalhe_Transbordo(QWidget* parent, 
         q.paramByName(QStringLiteral("TIPO_TRANSPORTE")).setAsString(fld("TIPO_TRANSPORTE").asString());
         q.paramByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).setValue(chave(fld("SEQUENCIAL_TRANSPORTADORA")));
     };
-    Q_Peso->afterOpen = [](db::Query& q) {
+    Q_Peso->afterOpen = [this](db::Query& q) {
         for (const char* f : {"PESO_BRUTO", "PESO_LIQUIDO", "CAPACIDADE_CARGA", "CAPACIDADE_DISPONIVEL", "VALOR_TOTAL"})
             q.fieldByName(QString::fromLatin1(f)).displayFormat = QStringLiteral("###,##0.00");
         for (const char* f : {"CAPACIDADE_M3", "VOLUME_M3", "CAPACIDADE_DISPONIVEL_M3"})
             q.fieldByName(QString::fromLatin1(f)).displayFormat = QStringLiteral(",0.00");
+        for (auto [l, f] : totais_)
+            l->setText(q.fieldByName(f).displayText());
     };
     DS_Peso = new ui::DataSource(this, Q_Peso);
     DS_Peso->setObjectName(QStringLiteral("DS_Peso"));
@@ -152,9 +154,11 @@ void TF_Romaneio_Detalhe_Transbordo::buildCarga(QWidget* t)
     auto* l = new QVBoxLayout(t);
     auto* tot = new QGridLayout;
     auto total = [&](int r, int c, const QString& caption, const char* name, const char* field, const QString& unit) {
-        ui::DBEdit* e = ui::dataEdit(t, QString::fromLatin1(name), DS_Peso, QString::fromLatin1(field), 110, true);
-        e->setAlignment(Qt::AlignRight);
-        nomes_ << e;
+        auto* e = new QLabel(t);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setMinimumWidth(90);
+        totais_.append({e, QString::fromLatin1(field)});
         tot->addWidget(new QLabel(caption, t), r, c);
         tot->addWidget(e, r, c + 1);
         tot->addWidget(new QLabel(unit, t), r, c + 2);
@@ -172,8 +176,8 @@ void TF_Romaneio_Detalhe_Transbordo::buildCarga(QWidget* t)
     DBGrid1->setDataSource(DS_Pedido);
     DBGrid1->setReadOnly(true);
     for (auto [f, c, w] : std::initializer_list<std::tuple<const char*, const char*, int>>{
-             {"NUMERO_PEDIDO", "Pedido", 61}, {"CGC", "CNPJ", 110}, {"NOME_FANTAZIA", "Fantasia", 202},
-             {"RAZAO_SOCIAL", "Cliente", 246}, {"VALOR_PEDIDO", "Valor Total", 66}, {"CODIGO_REPRESENTANTE", "Agente", 50}})
+             {"NUMERO_PEDIDO", "Pedido", 61}, {"CGC", "CNPJ", 130}, {"NOME_FANTAZIA", "Fantasia", 202},
+             {"RAZAO_SOCIAL", "Cliente", 246}, {"VALOR_PEDIDO", "Valor Total", 90}, {"CODIGO_REPRESENTANTE", "Agente", 50}})
         DBGrid1->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), w);
     DBGrid1->columnsChanged();
     connect(DBGrid1, &ui::DataGrid::titleClicked, this,

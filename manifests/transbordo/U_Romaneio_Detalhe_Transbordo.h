@@ -6,6 +6,7 @@
 #include "manifests/transbordo/selecao_transbordo.h"
 #include <functional>
 
+class QLabel;
 class QTabWidget;
 
 namespace korva::ui {
@@ -67,6 +68,7 @@ private:
     ui::DBEdit* DBEditEntregador;
     ui::DBEdit* DBE_Entregador2;
     QList<ui::DBEdit*> nomes_;   // the looked-up names and the number: always read-only
+    QList<QPair<QLabel*, QString>> totais_;   // the weights shown, by their column of Q_Peso
     ui::DataGrid* DBGrid1;
     QToolButton* b_montagem;
     bool montagemLiberada_ = true;

@@ -40,6 +40,11 @@ db::UpdateSql updRomaneioTransbordo()
                    "       :PLACA_VEICULO, :UF_PLACA, :CODIGO_VEICULO, :CODIGO_MOTORISTA, :SEQUENCIAL_REGIAO_VENDA,",
                    "       :CODIGO_ENTREGADOR, :CODIGO_ENTREGADOR2, :SEQUENCIAL_ROMANEIO_MESTRE, :TRANSBORDO_CARGA, :FRETE,",
                    "       :TIPO_TRANSPORTE, :EXPEDIDO, :LIBERADO, :OBSERVACOES, :OBSERVACAO_NOTA_GERAL)"};
+    // A change is written only over the child as it was read (another user may have saved it).
+    u.lockSql = {"SELECT /*PRG # 4232*/ SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, UF_PLACA, CODIGO_VEICULO,",
+                 "       CODIGO_MOTORISTA, CODIGO_ENTREGADOR, CODIGO_ENTREGADOR2, OBSERVACOES, OBSERVACAO_NOTA_GERAL",
+                 "  FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO",
+                 "   FOR UPDATE"};
     return u;
 }
 

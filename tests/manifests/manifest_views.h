@@ -117,7 +117,8 @@ struct DetalheView {
 inline bool sectorFieldShown(QWidget* form)
 {
     for (QWidget* w : form->findChildren<QWidget*>())
-        if (auto* c = dynamic_cast<ui::DataControl*>(w); c && c->fieldName() == QLatin1String("ID_SETOR_ENTREGA"))
+        if (auto* c = dynamic_cast<ui::DataControl*>(w);
+            c && (c->fieldName() == QLatin1String("ID_SETOR_ENTREGA") || c->fieldName() == QLatin1String("CODIGO_SETOR_ENTREGA")))
             return true;
     return false;
 }

@@ -1,7 +1,7 @@
 // Statements of "Adiciona Pedido ao Romaneio" on the real database: which orders the list
 // offers (closed, visible to the user as the order list shows them, the list's own orders
 // under IN-list key 2, the issue period, own orders), its computed columns, the manifest
-// panel and the reversal of positions on release.
+// panel.
 #include "core/shared_routines.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
 #include "tests/manifests/adiciona_pedido_fixture.h"
@@ -157,7 +157,7 @@ TEST_F(AdicionaPedidoSemOrdemSql, colunasCalculadas)
               (QStringList{"S", "Padrão", "0", "59.00", "CIF", "RUA A - 10 ,CAMPO GRANDE", "CAMPO GRANDE", "36.000"}));
 }
 
-TEST_F(AdicionaPedidoSemOrdemSql, painelEInversaoDasPosicoes)
+TEST_F(AdicionaPedidoSemOrdemSql, painelDoRomaneio)
 {
     admin("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, usuario_visto) "
           "VALUES (900, 2, korva.sysdate(), 'KORVA_APP')");
@@ -187,13 +187,6 @@ TEST_F(AdicionaPedidoSemOrdemSql, painelEInversaoDasPosicoes)
     EXPECT_EQ(painel(), (QList<QList<int>>{{c, 1, 1, 0, 1, 4, 1}, {a, 2, 2, 0, 1, 4, 1}, {d, 3, 3, 1, 1, 4, 1},
                                            {b, 0, 4, 0, 1, 4, 1}}));
 
-    db::Query inv;
-    inv.setSql(inverteOrdemSql());
-    inv.paramByName("SEQUENCIAL_ROMANEIO").setValue(db::Value(900));
-    inv.execSql();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(sequencial_pedido || ':' || ordem_carregamento, ',' ORDER BY "
-                                    "ordem_carregamento) FROM korva_ven.pedido WHERE sequencial_romaneio = 900")),
-              QStringLiteral("%1:1,%2:2,%3:3,%4:4").arg(d).arg(a).arg(c).arg(b));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/U_Romaneio.h"
 #include "manifests/U_Romaneio_Detalhe.h"
+#include "manifests/transbordo/U_Romaneio_Detalhe_Pedido_Transbordo.h"
 #include "tests/manifests/manifest_views.h"
 #include "manifests/romaneio_record.h"
 #include "platform/ui/form.h"
@@ -214,6 +215,47 @@ TEST_F(DemoWorkbench, PlanTodaysLoads)
     shot("4_dia_sem_romaneios");
     control<QTabWidget>(F, "PageControl1")->setCurrentIndex(0);
     EXPECT_TRUE(control<QToolButton>(F, "B_Altera")->isEnabled());
+}
+
+// The master with a transshipment child and authorised invoices: its row asks for the invoice
+// mode, the selection lists the master's and the child's invoices and moves an order's two.
+TEST_F(DemoWorkbench, TransshipmentMasterMovesAuthorisedInvoices)
+{
+    db::Query& q = *L().Q_Romaneio;
+    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(60)}));
+    const qint64 altera = q.fieldByName(QStringLiteral("ALTERA_TRANSBORDO")).asLargeInt();
+    EXPECT_EQ(altera, 1);
+    ui::FormPtr<manifests::TF_Romaneio_Detalhe_Pedido_Transbordo> s(
+        ui::Form::create<manifests::TF_Romaneio_Detalhe_Pedido_Transbordo>());
+    s->contexto.filho.romaneio = 61;
+    s->contexto.filho.empresa = 1;
+    s->contexto.filho.dataSaida = q.fieldByName(QStringLiteral("DATA_SAIDA")).asDateTime();
+    s->contexto.filho.data = q.fieldByName(QStringLiteral("DATA")).asDateTime();
+    s->contexto.romaneioMestre = 60;
+    s->contexto.empresaCombo = 1;
+    s->contexto.alteraTransbordo = altera;
+    s->preparaJanela();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->Q_NotasFiscaisAutorizadas->recordCount(), 5);
+    EXPECT_EQ(s->Q_NovoRomaneio->recordCount(), 1);
+    s->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_transbordo_notas.png")));
+    s->Q_NotasFiscaisAutorizadas->first();
+    s->Q_NotasFiscaisAutorizadas->edit();
+    s->Q_NotasFiscaisAutorizadas->fieldByName(QStringLiteral("SELECIONA")).setAsString(QStringLiteral("1"));
+    s->Q_NotasFiscaisAutorizadas->post();
+    test::control<QToolButton>(s.get(), "B_AdicionaNovoRomaneio")->click();
+    EXPECT_EQ(s->Q_NotasFiscaisAutorizadas->recordCount(), 3);
+    EXPECT_EQ(s->Q_NovoRomaneio->recordCount(), 3);
+    s->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_transbordo_movidas.png")));
+    // The same child in order mode shows its load and the orders waiting.
+    s->hide();
+    s->contexto.alteraTransbordo = 0;
+    s->preparaJanela();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_GE(s->Listas->Q_Pedido_Disponivel->recordCount(), 1);
+    s->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_demo_transbordo_pedidos.png")));
 }
 
 } // namespace

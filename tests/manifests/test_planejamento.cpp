@@ -390,3 +390,108 @@ TEST_F(planejamento, TwoPlannersNeverShareAnOrderOrAPosition)
                                     "WHERE n <> m").arg(r1).arg(r2)),
               QString());
 }
+
+// The waiting-order and sector lists read each order's items and delivery place once, in the
+// statement itself: their figures equal the host's routines and the per-order weight they
+// replace, over customers and delivery places with missing parts, weighed, weight, unit,
+// cancelled and product-less items, and an order without items.
+TEST_F(planejamento, ListFiguresEqualTheHostRoutines)
+{
+    admin(R"SQL(
+INSERT INTO korva_fin.cidade (codigo, descricao, uf) VALUES (1, 'CAMPO GRANDE', 'MS'), (2, ' ', NULL);
+INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, nome_fantazia, id_setor_entrega, endereco, numero, bairro,
+                               codigo_cidade, uf) VALUES
+  (4, 'CASA A', 'CASA A', 2, 'RUA A', '10', 'CENTRO', 1, NULL),
+  (5, 'CASA B', 'CASA B', 2, '  ', NULL, '', 2, 'SP'),
+  (6, 'CASA C', 'CASA C', NULL, NULL, '7', NULL, NULL, NULL);
+INSERT INTO korva_fin.local_entrega (sequencial_local_entrega, codigo_cliente, endereco, numero, bairro, cidade) VALUES
+  (901, 4, 'AV B', ' ', 'JARDIM', 'DOURADOS'), (902, 5, NULL, NULL, NULL, NULL), (903, 6, 'RUA X', '1', 'B', 'C');
+INSERT INTO korva_ven.produto (sequencial_produto, codigo_material, peso_bruto, peso_liquido, quantidade_caixa,
+                               codigo_unidade_medida, codigo_unidade_peso) VALUES
+  (3, 2, NULL, 0.5, 1, 'KG', 'KG');
+)SQL");
+    struct Item { int produto; const char* tipo; const char* quantidade; const char* peso; int expedido; const char* rotulo; };
+    struct Pedido { int cliente; const char* local; std::vector<Item> itens; };
+    const std::vector<Pedido> pedidos = {
+        {4, "NULL", {{1, "U", "10", "NULL", 0, "NULL"}, {3, "P", "2.5", "0", 0, "NULL"}}},
+        {4, "901", {{1, "U", "3", "4.2", 1, "NULL"}, {1, "U", "5", "NULL", 0, "'CANCELADO'"}}},
+        {4, "903", {{99, "U", "4", "NULL", 0, "NULL"}, {3, "U", "NULL", "NULL", 1, "'LIBERADO'"}}},
+        {5, "902", {{3, "U", "6", "0", 0, "NULL"}}},
+        {5, "NULL", {{1, "P", "NULL", "NULL", 0, "NULL"}}},
+        {6, "NULL", {{1, "U", "2", "1.5", 1, "NULL"}, {3, "P", "8", "NULL", 1, "NULL"}}},
+        {6, "903", {}},
+    };
+    for (const Pedido& p : pedidos) {
+        const int id = waiting(p.cliente);
+        admin(QStringLiteral("DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = %1;"
+                             "UPDATE korva_ven.pedido SET sequencial_local_entrega = %2 WHERE sequencial_pedido = %1")
+                  .arg(id)
+                  .arg(QString::fromLatin1(p.local)));
+        for (const Item& i : p.itens)
+            admin(QStringLiteral("INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, tipo_unidade_medida, "
+                                 "quantidade, quantidade_peso, expedido, rotulo, peso_bruto, valor_unitario) "
+                                 "VALUES (%1, %2, '%3', %4, %5, %6, %7, 1.25, 2)")
+                      .arg(id)
+                      .arg(i.produto)
+                      .arg(QString::fromLatin1(i.tipo), QString::fromLatin1(i.quantidade), QString::fromLatin1(i.peso))
+                      .arg(i.expedido)
+                      .arg(QString::fromLatin1(i.rotulo)));
+    }
+    waiting(1);
+    openPlanning();
+
+    // Sectors: the per-order weight as a subquery of each order, summed per sector.
+    const QString referencia = R"SQL(
+SELECT string_agg(concat_ws('|', id_setor, qtde, entregas, trim_scale(peso)), ';' ORDER BY id_setor) FROM (
+  SELECT a.id_setor, count(DISTINCT a.sequencial_pedido) qtde, count(DISTINCT a.codigo_cliente) entregas,
+         coalesce(sum(a.peso), 0) peso
+    FROM (SELECT p.sequencial_pedido, p.codigo_cliente, coalesce(c.id_setor_entrega, 0) id_setor,
+                 (SELECT sum(CASE WHEN i.expedido = 1 AND coalesce(c.id_setor_entrega, 0) = 0
+                                    THEN coalesce(nullif(i.quantidade_peso, 0), i.peso_bruto)
+                                  WHEN i.expedido = 1 AND i.quantidade_peso > 0 THEN i.quantidade_peso
+                                  WHEN i.tipo_unidade_medida = 'U'
+                                    THEN i.quantidade * coalesce(i.peso_medio_estoque, pr.peso_liquido, 0)
+                                  ELSE coalesce(i.quantidade, 0) END)
+                    FROM korva_ven.item_pedido i
+                    LEFT JOIN korva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto
+                   WHERE i.sequencial_pedido = p.sequencial_pedido) peso
+            FROM korva_ven.pedido p JOIN korva_fin.cliente c ON c.codigo_cliente = p.codigo_cliente
+           WHERE p.codigo_empresa = 1 AND p.sequencial_romaneio IS NULL AND p.fechado = 1
+             AND p.situacao NOT IN ('C', 'R', 'E')) a
+   GROUP BY a.id_setor) x)SQL";
+    db::Query* setores = q("Q_SetorEntrega");
+    QStringList lista;
+    for (int r = 1; r <= setores->recordCount(); ++r) {
+        setores->setRecNo(r);
+        lista << QStringList{setores->fieldByName(QStringLiteral("ID_SETOR_ENTREGA")).asString(),
+                             setores->fieldByName(QStringLiteral("QTDE_PEDIDO")).asString(),
+                             setores->fieldByName(QStringLiteral("TOTAL_ENTREGAS")).asString(),
+                             QString::number(setores->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat(), 'g', 15)}
+                     .join(QLatin1Char('|'));
+    }
+    std::sort(lista.begin(), lista.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char('|'), 0, 0).toInt() < b.section(QLatin1Char('|'), 0, 0).toInt();
+    });
+    EXPECT_EQ(lista.join(QLatin1Char(';')), scalar(referencia));
+
+    // Waiting orders: delivery place and weight as the host routines give them.
+    int comparados = 0;
+    for (qint64 setor : {qint64(0), qint64(2)}) {
+        chooseSector(setor);
+        db::Query* disp = q("Q_PedidoDisponivel");
+        for (int r = 1; r <= disp->recordCount(); ++r) {
+            disp->setRecNo(r);
+            const QString pedido = disp->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).asString();
+            const QString local = scalar(QStringLiteral(
+                "SELECT substr(korva_fin.pkg_cliente_retorna_local_entrega(codigo_cliente, sequencial_local_entrega), 1, 200)"
+                "  FROM korva_ven.pedido WHERE sequencial_pedido = %1").arg(pedido));
+            const QString peso =
+                scalar(QStringLiteral("SELECT trim_scale(coalesce(korva_ven.calcula_peso_itens_pedido(%1), 0))").arg(pedido));
+            EXPECT_EQ(disp->fieldByName(QStringLiteral("LOCAL_ENTREGA")).asString(), local) << "order " << pedido.toStdString();
+            EXPECT_EQ(QString::number(disp->fieldByName(QStringLiteral("PESO_TOTAL_PEDIDO")).asFloat(), 'g', 15), peso)
+                << "order " << pedido.toStdString();
+            ++comparados;
+        }
+    }
+    EXPECT_EQ(comparados, 6); // the order without items is not offered
+}

@@ -40,6 +40,7 @@ protected:
         f->contexto.empresaCombo = 1;
         f->contexto.alteraTransbordo = altera;
         f->hide();
+        f->preparaJanela();
         f->show();
         QApplication::processEvents();
     }

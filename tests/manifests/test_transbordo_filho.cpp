@@ -294,6 +294,29 @@ TEST_F(TransbordoFilho, VehicleCrewAndCapacity)
     });
 }
 
+// Another user saved the child while it was open here: this save is refused with the
+// message and writes nothing; the form stays open.
+TEST_F(TransbordoFilho, AChildChangedMeanwhileIsNotOverwritten)
+{
+    const int m = mestre();
+    const int c = filho(m, QStringLiteral(", sequencial_transportadora, observacoes"), QStringLiteral(", 10, 'NOTA'"));
+    onDetail(m, [&](DetalheView* d) {
+        onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
+            admin(QStringLiteral("UPDATE korva_ven.romaneio SET observacoes = 'NOTA DO OUTRO' WHERE sequencial_romaneio = %1").arg(c));
+            fld(f, "PLACA_VEICULO").setAsString(QStringLiteral("XYZ9K88"));
+            control<QWidget>(f, "DBMemo1")->setFocus();
+            dialogs->shown.clear();
+            control<QToolButton>(f, "B_Grava")->click();
+            EXPECT_EQ(texts(), QStringLiteral("Este registro foi alterado por outro usuário depois de aberto. Nada foi gravado: "
+                                              "feche a tela, abra o registro novamente e refaça a alteração."));
+            EXPECT_TRUE(f->isVisible());
+        });
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', observacoes, placa_veiculo) FROM korva_ven.romaneio "
+                                    "WHERE sequencial_romaneio = %1").arg(c)),
+              QStringLiteral("NOTA DO OUTRO"));
+}
+
 TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
 {
     const int m = mestre();
@@ -304,6 +327,8 @@ TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
         onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
             EXPECT_EQ(f->Q_Pedido->recordCount(), 2);
             EXPECT_EQ(f->Q_Pedido->fieldByName("VALOR_PEDIDO").displayFormat, QStringLiteral("#,###,###,##0.00"));
+            EXPECT_EQ(control<QLabel>(f, "DBTextCapacidade")->text(), QStringLiteral("12.000,00"));
+            EXPECT_EQ(control<QLabel>(f, "DBTextCapacidadeM3")->text(), QStringLiteral("60,00"));
             fld(f, "OBSERVACOES").setAsString(QStringLiteral("ANTES DA SELECAO"));
             dialogs->shown.clear();
             bool selecao = false;
@@ -352,7 +377,7 @@ TEST_F(TransbordoFilho, OpeningAManifestUnderInvoicingFormREnablesItsTransshipme
                 EXPECT_EQ(d->c<QToolButton>(name)->isEnabled(), k.habilitado) << name;
             EXPECT_EQ(d->Panel1->isEnabled(), k.habilitado);
             EXPECT_EQ(d->TabSheet1->isEnabled(), k.habilitado);
-            EXPECT_EQ(d->chk_Transbordo->isEnabled(), k.habilitado && sectorFieldShown(d->form));
+            EXPECT_EQ(d->chk_Transbordo->isEnabled(), k.habilitado);
         });
         auto* f = qobject_cast<TF_Romaneio_Detalhe_Transbordo*>(
             [] {

@@ -171,6 +171,57 @@ TEST_F(OrderList, ItemsOfTheListedOrdersInOneStatement)
     EXPECT_EQ(scalar("SELECT count(*) FROM korva.clausula_in WHERE chave = 2"), "4");
 }
 
+// Each item's price-release log rows and lots are counted: none, one, several, and rows of
+// other items or without item (a null key) that count for nobody.
+TEST_F(OrderList, ItemReleaseLogAndLotCounts)
+{
+    admin("INSERT INTO korva_ven.log_liberacao_preco (sequencial_item_pedido) VALUES (2), (2), (3), (NULL), (77);"
+          "INSERT INTO korva_ven.item_pedido_lote (sequencial_item_pedido, lote) VALUES (1, 'A'), (3, 'B'), (3, 'C'), (3, 'D'),"
+          " (NULL, 'E'), (78, 'F')");
+    openList();
+    search();
+    db::Query* itens = list->Q_ItemPedido;
+    QStringList contagens;
+    for (int r = 1; r <= itens->recordCount(); ++r) {
+        itens->setRecNo(r);
+        contagens << QString("%1:%2/%3").arg(itens->fieldByName("SEQUENCIAL_ITEM_PEDIDO").asString(),
+                                              itens->fieldByName("LIBERADO").asString(),
+                                              itens->fieldByName("TEM_ITEM_LOTE").asString());
+    }
+    contagens.sort();
+    EXPECT_EQ(contagens, (QStringList{"1:0/1", "2:2/0", "3:1/3"}));
+}
+
+// The client's name is read from the joined client row: it equals the host's name routine
+// (cut to 60 characters) for a trade name, a missing trade name, long and blank names and a
+// client that is not registered.
+TEST_F(OrderList, ClientNameEqualsTheHostRoutine)
+{
+    struct Case { const char* razao; const char* fantasia; int cliente; };
+    const QString longo = QString(70, QLatin1Char('X'));
+    const Case cases[] = {
+        {"'MERCADO SETE LTDA'", "'SETE'", 7},
+        {"'MERCADO SETE LTDA'", "NULL", 7},
+        {"'MERCADO SETE LTDA'", "''", 7},
+        {"NULL", "NULL", 7},
+        {"'LONGO'", "NULL", 7},
+        {"'MERCADO SETE LTDA'", "'SETE'", 999},
+    };
+    openList();
+    for (const Case& c : cases) {
+        const QString razao = QString::fromLatin1(c.razao) == "'LONGO'" ? "'" + longo + "'" : QString::fromLatin1(c.razao);
+        admin(QString("UPDATE korva_fin.cliente SET razao_social = %1, nome_fantazia = %2 WHERE codigo_cliente = 7;"
+                      "UPDATE korva_ven.pedido SET codigo_cliente = %3 WHERE sequencial_pedido = 101")
+                  .arg(razao, QString::fromLatin1(c.fantasia))
+                  .arg(c.cliente));
+        search();
+        ASSERT_TRUE(locate(101));
+        EXPECT_EQ(list->MainTable->fieldByName("NOME_CLIENTE").isNull() ? QString("<null>") : field("NOME_CLIENTE"),
+                  scalar(QString("SELECT substr(korva_fin.pkg_cliente_retorna_nome_cliente(%1, 1), 1, 60)").arg(c.cliente)))
+            << c.razao << " " << c.fantasia << " " << c.cliente;
+    }
+}
+
 TEST_F(OrderList, LoadingLauncher)
 {
     openList();

@@ -1,7 +1,10 @@
 #include "tests/manifests/adiciona_pedido/adiciona_pedido_fixture.h"
+#include "core/framework/NumEdit.h"
+#include "manifests/adiciona_pedido/U_DigitacaoPedidoSelecionaRomaneio.h"
 #include "platform/ui/data_grid.h"
 #include "tests/support/find_control.h"
 #include <QItemSelectionModel>
+#include <QToolButton>
 
 namespace korva::test {
 
@@ -97,6 +100,33 @@ void CarregamentoTest::abre(const QString& filtro, const QString& equipeOuRegiao
         contexto.equipe = equipeOuRegiao;
     F.reset(ui::Form::create<TF_AdicionaPedidoRomaneioCarregamento>(contexto));
     F->show();
+}
+
+void CarregamentoTest::vencido(int cliente)
+{
+    admin(QString("UPDATE korva_ven.parametros SET valida_cliente_dev_romaneio = 1 WHERE codigo_empresa = 1;"
+                  "INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo) VALUES (9, 'CARTEIRA', 'CO')"
+                  " ON CONFLICT DO NOTHING;"
+                  "INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, id_especie_cobranca, codigo_cliente,"
+                  " codigo_empresa_local, numero_titulo, data_vencimento, valor)"
+                  " VALUES (%1, 9, %1, 1, 'T%1', CAST(korva.sysdate() AS date) - 1, 100)")
+              .arg(cliente));
+}
+
+void CarregamentoTest::escolheNoSeletor(qint64 numero)
+{
+    dialogs->modalHandlers.push_back([numero](QDialog* d) {
+        auto* picker = dynamic_cast<TF_DigitacaoPedidoSelecionaRomaneio*>(d);
+        if (!picker)
+            return int(ui::mrCancel);
+        if (numero == 0) {
+            picker->SpeedButton3->click();
+            return int(ui::mrCancel);
+        }
+        picker->NumEdit1->setValue(double(numero));
+        picker->B_Sair->click();
+        return int(ui::mrOk);
+    });
 }
 
 namespace {

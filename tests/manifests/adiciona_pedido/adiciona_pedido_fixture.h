@@ -20,6 +20,11 @@ protected:
     int romaneio(int seq, const QString& usuario = QStringLiteral("KORVA_APP"), const QString& extra = {});
     // Opens the dialog on today's orders of every team (or region with filtro "R").
     void abre(const QString& filtro = QStringLiteral("E"), const QString& equipeOuRegiao = QStringLiteral("0"));
+    // The customer owes a title due yesterday and the company checks overdue customers.
+    void vencido(int cliente);
+    // Scripts the picker: chooses `numero` with "&Ok" (0: "&Cancel"); texts shown meanwhile
+    // are recorded by the dialog service as usual.
+    void escolheNoSeletor(qint64 numero);
     // Selects the order list's rows of these orders.
     void seleciona(std::initializer_list<int> pedidos);
     void selecionaPainel(std::initializer_list<int> pedidos);

@@ -3,7 +3,11 @@
 #include "tests/manifests/adiciona_pedido/adiciona_pedido_fixture.h"
 #include "platform/ui/data_grid.h"
 #include "tests/support/find_control.h"
+#include "core/framework/NumEdit.h"
+#include "manifests/adiciona_pedido/U_DigitacaoPedidoSelecionaRomaneio.h"
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QToolButton>
 
@@ -56,4 +60,299 @@ TEST_F(CarregamentoTest, NewManifestNumbersTheOrdersOneAndTwoByNumber)
     EXPECT_EQ(control<QGroupBox>(F, "GroupBoxRomaneio")->title(), " Romaneio Número - " + r);
     EXPECT_FALSE(botao(F, "B_Sair")->isEnabled());
     EXPECT_TRUE(botao(F, "b_Enviar")->isEnabled());
+}
+
+TEST_F(CarregamentoTest, OrdersAppendedToAChosenManifestFollowItsHighestPositionAndKeepTheGapOfARefusedCustomer)
+{
+    contexto.alterarPedidos = 1;
+    romaneio(900);
+    pedido(301, "sequencial_romaneio = 900, ordem_carregamento = 5");
+    pedido(302, "sequencial_romaneio = 900, ordem_carregamento = 2");
+    pedido(311);
+    pedido(312, "codigo_cliente = 8");
+    pedido(313);
+    pedido(314);
+    vencido(8);
+    abre();
+    seleciona({311, 312, 313, 314});
+    dialogs->answers = {ui::No, ui::No};   // not a new manifest; the overdue customer is not confirmed
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[0].message.text, "Deseja gerar um novo romaneio? ");
+    EXPECT_TRUE(dialogs->shown[1].message.text.startsWith("O cliente \"8 - MERCADO OITO LTDA\" possui título vencido"));
+    EXPECT_EQ(posicoes(900), "302:2,301:5,311:6,313:8,314:9");
+    EXPECT_EQ(listados(), (QStringList{"312"}));
+    EXPECT_TRUE(F->existe_romaneio);
+    // ">>" later in the dialog's life goes on after the highest position too.
+    admin("UPDATE korva_ven.parametros SET valida_cliente_dev_romaneio = 0");
+    pedido(315);
+    abre();   // a new dialog: the manifest is taken up again through the picker
+    F->existe_romaneio = false;
+    dialogs->reset();
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona_Todos")->click();
+    EXPECT_EQ(posicoes(900), "302:2,301:5,311:6,313:8,314:9,312:10,315:11");
+}
+
+TEST_F(CarregamentoTest, AddIntoTheShownManifestNumbersConsecutivelyWithoutALimit)
+{
+    pedido(211);
+    abre();
+    seleciona({211});
+    botao(F, "b_Adiciona")->click();
+    const int r = F->sequencial_romaneio.toInt();
+    ASSERT_GT(r, 0);
+    // 1,200 orders at once: one link step, consecutive positions, no shared one.
+    admin("INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, situacao, fechado,"
+          " data_emissao, codigo_cliente, codigo_representante, sequencial_tabela_preco, sequencial_condicao_pagamento,"
+          " sequencial_categoria_pedido, id_especie_cobranca, sequencial_regiao_venda, id_equipe_venda, usuario_digitacao)"
+          " SELECT g, g, 1, 'A', 1, CAST(korva.sysdate() AS date), 7, 1, 1, 1, 1, 1, 10, 1, 'KORVA_APP'"
+          "   FROM generate_series(1000, 2199) g;"
+          "INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
+          " valor_unitario, tipo_unidade_medida) SELECT g, g, 1, 1, 1, 'P' FROM generate_series(1000, 2199) g");
+    F->abrePedidos();
+    control<ui::DataGrid>(F.get(), "DBGrid1")->selectAll();
+    botao(F, "b_Adiciona")->click();
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(scalar(QString("SELECT count(*) || ':' || count(DISTINCT ordem_carregamento) || ':' || max(ordem_carregamento)"
+                             " FROM korva_ven.pedido WHERE sequencial_romaneio = %1").arg(r)),
+              "1201:1201:1201");
+}
+
+TEST_F(CarregamentoTest, AddAllIntoAnEmptiedShownManifestStartsAtOne)
+{
+    pedido(211);
+    pedido(212);
+    abre();
+    seleciona({211});
+    botao(F, "b_Adiciona")->click();
+    const int r = F->sequencial_romaneio.toInt();
+    // Another user's manifest stays when emptied: take it over as another creator.
+    admin(QString("UPDATE korva_ven.romaneio SET usuario_visto = 'OUTRO' WHERE sequencial_romaneio = %1").arg(r));
+    selecionaPainel({211});
+    botao(F, "b_Remove")->click();
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(r)), "1");
+    EXPECT_FALSE(F->painelAberto());
+    // The emptied manifest shown again (as the "Romaneio" button would) takes orders from 1.
+    F->sequencial_romaneio = QString::number(r);
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_romaneio = %1, ordem_carregamento = 7 WHERE sequencial_pedido = 212")
+              .arg(r));
+    F->abrePedidos();
+    admin("UPDATE korva_ven.pedido SET sequencial_romaneio = NULL, ordem_carregamento = 0 WHERE sequencial_pedido = 212");
+    F->ReposicionaRegistro();
+    ASSERT_TRUE(F->painelAberto());
+    F->abrePedidos();
+    botao(F, "b_Adiciona_Todos")->click();
+    EXPECT_EQ(posicoes(r), "211:1,212:2");
+}
+
+TEST_F(CarregamentoTest, MarchantRules)
+{
+    pedido(401, "codigo_cliente = 9, codigo_representante = 2");   // Marchant
+    pedido(402);
+    abre();
+    const QString porRomaneio = " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ";
+    // A Marchant order with another one: refused, nothing written.
+    seleciona({401, 402});
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[0].message.text, porRomaneio);
+    EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Error);
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.romaneio"), "0");
+    // The ordinary order first, then the Marchant order alone into the shown manifest: accepted
+    // (the manifest holds no Marchant order yet).
+    seleciona({402});
+    botao(F, "b_Adiciona")->click();
+    seleciona({401});
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    const int r = F->sequencial_romaneio.toInt();
+    EXPECT_EQ(posicoes(r), "402:1,401:2");
+    // A second Marchant order into that manifest: the information, nothing written; ">>" as well.
+    pedido(403, "codigo_cliente = 9, codigo_representante = 2");
+    F->abrePedidos();
+    seleciona({403});
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[1].message.text, "O Romaneio já possui um represente Marchant. Crie um novo Romaneio!! ");
+    EXPECT_EQ(dialogs->shown[1].message.kind, ui::MsgKind::Information);
+    botao(F, "b_Adiciona_Todos")->click();
+    ASSERT_EQ(dialogs->shown.size(), 3u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[2].message.text, "O Romaneio já possui um represente Marchant. Crie um novo Romaneio!! ");
+    EXPECT_EQ(scalar("SELECT sequencial_romaneio IS NULL FROM korva_ven.pedido WHERE sequencial_pedido = 403"), "t");
+}
+
+TEST_F(CarregamentoTest, AddAllRefusesTwoMarchantOrdersAndAChosenManifestWithOne)
+{
+    pedido(401, "codigo_cliente = 9, codigo_representante = 2");
+    pedido(402, "codigo_cliente = 9, codigo_representante = 2");
+    pedido(403);
+    abre();
+    botao(F, "b_Adiciona_Todos")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[0].message.text,
+              " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.romaneio"), "0");
+    // A chosen manifest that holds a Marchant order takes none, whatever is added.
+    contexto.alterarPedidos = 1;
+    romaneio(900);
+    admin("UPDATE korva_ven.pedido SET sequencial_romaneio = 900, ordem_carregamento = 1 WHERE sequencial_pedido = 401");
+    abre();
+    seleciona({403});
+    dialogs->reset();
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[1].message.text,
+              " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
+    EXPECT_EQ(posicoes(900), "401:1");
+}
+
+TEST_F(CarregamentoTest, CostObjectIsCheckedBeforeAManifestIsCreated)
+{
+    pedido(501, "sequencial_categoria_pedido = 2");   // cost object 5
+    pedido(502, "sequencial_categoria_pedido = 1");   // none
+    pedido(503, "sequencial_categoria_pedido = 3");   // cost object 5
+    abre();
+    seleciona({501, 502, 503});
+    control<ui::DataGrid>(F.get(), "DBGrid1")->query()->first();   // the current order: 501 (cost object 5)
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[0].message.text, "A categoria do pedido (502) não possui o mesmo objeto de custo do romaneio!");
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.romaneio"), "0") << "no empty manifest is left behind";
+    // The same cost object goes on; the manifest keeps it.
+    seleciona({501, 503});
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("SELECT codigo_objeto_custo FROM korva_ven.romaneio"), "5");
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_romaneio IS NOT NULL"), "2");
+}
+
+TEST_F(CarregamentoTest, PickerCancelWritesNothingAndAnUnlistedNumberKeepsItOpen)
+{
+    contexto.alterarPedidos = 1;
+    romaneio(900);
+    pedido(301, "sequencial_romaneio = 900, ordem_carregamento = 1");
+    romaneio(901, "KORVA_APP", "expedido = 1");              // released for dispatch
+    pedido(302, "sequencial_romaneio = 901, ordem_carregamento = 1");
+    romaneio(902, "KORVA_APP", "codigo_empresa = 2");        // another company's
+    pedido(303, "sequencial_romaneio = 902, ordem_carregamento = 1");
+    pedido(311);
+    abre();
+    // Cancel: the add stops, nothing written.
+    seleciona({311});
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(0);
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(posicoes(900), "301:1");
+    EXPECT_FALSE(F->painelAberto());
+    // A released or another company's manifest is not found; the picker stays until cancelled.
+    for (int numero : {901, 902}) {
+        dialogs->reset();
+        dialogs->answers = {ui::No};
+        int vezes = 0;
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            auto* picker = dynamic_cast<manifests::adiciona_pedido::TF_DigitacaoPedidoSelecionaRomaneio*>(d);
+            picker->NumEdit1->setValue(numero);
+            picker->B_Sair->click();
+            vezes += picker->isVisible() ? 1 : 0;
+            picker->close();   // the window's close button counts as "&Cancel"
+            return int(ui::mrCancel);
+        });
+        seleciona({311});
+        botao(F, "b_Adiciona")->click();
+        EXPECT_EQ(vezes, 1) << numero;
+        ASSERT_EQ(dialogs->shown.size(), 2u) << numero;
+        EXPECT_EQ(dialogs->shown[1].message.text, "Atenção! Romaneio não encontrado.");
+        EXPECT_EQ(dialogs->shown[1].message.kind, ui::MsgKind::Information);
+    }
+    EXPECT_EQ(scalar("SELECT sequencial_romaneio IS NULL FROM korva_ven.pedido WHERE sequencial_pedido = 311"), "t");
+}
+
+TEST_F(CarregamentoTest, VisibilityFollowsTheOrderListsRulesForEveryTeamRegionAndDate)
+{
+    admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 0");
+    pedido(601, "id_equipe_venda = NULL, sequencial_regiao_venda = 10");   // a region of the user
+    pedido(602, "id_equipe_venda = NULL, sequencial_regiao_venda = 20");   // another region
+    pedido(603, "id_equipe_venda = 2");                                     // a team the user is not in
+    pedido(604);                                                            // the user's team
+    pedido(605, "usuario_digitacao = 'OUTRO'");                             // the team shows others' orders
+    abre("E", "0");
+    EXPECT_EQ(listados(), (QStringList{"601", "604", "605"}));
+    abre("E", "13");
+    EXPECT_TRUE(listados().isEmpty()) << "team 13 is not the user's";
+    abre("R", "0");
+    EXPECT_EQ(listados(), (QStringList{"601", "604", "605"}));
+    abre("R", "20");
+    EXPECT_TRUE(listados().isEmpty());
+    admin("UPDATE korva_ven.equipe_venda_usuario SET visualiza_pedido_equipe = 0");
+    abre("E", "12");
+    EXPECT_EQ(listados(), (QStringList{"604"}));
+    // The delivery-date texts keep the same rules; unticking brings the base list back.
+    admin("UPDATE korva_ven.pedido SET data_entrega = data_entrega + interval '3 day' WHERE sequencial_pedido = 601");
+    abre("E", "0");
+    auto* chk = control<QCheckBox>(F.get(), "CHK_FiltroData");
+    chk->click();
+    EXPECT_TRUE(botao(F, "B_Filtrar")->isEnabled());
+    botao(F, "B_Filtrar")->click();
+    EXPECT_EQ(listados(), (QStringList{"604"}));
+    chk->click();
+    EXPECT_FALSE(botao(F, "B_Filtrar")->isEnabled());
+    EXPECT_EQ(listados(), (QStringList{"601", "604"}));
+}
+
+TEST_F(CarregamentoTest, ARoutedManifestIsRefusedToAUserWithoutTheRight)
+{
+    contexto.alterarPedidos = 1;
+    admin("UPDATE korva_ven.parametros SET layout_exportacao_dados = 3 WHERE codigo_empresa = 1");
+    romaneio(900);
+    pedido(301, "sequencial_romaneio = 900, ordem_carregamento = 1");
+    admin("INSERT INTO korva_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido, situacao_integracao)"
+          " VALUES (1, 301, 'E')");
+    pedido(311);
+    abre();
+    seleciona({311});
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona")->click();
+    ASSERT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[1].message.text,
+              "Atenção! Usuário sem permissão para alterar a carga de um romaneio que já foi integrado no Pathfind! Verifique!");
+    EXPECT_EQ(dialogs->shown[1].message.kind, ui::MsgKind::Warning);
+    EXPECT_EQ(posicoes(900), "301:1");
+    // With the right it goes on.
+    admin("UPDATE korva_rh.funcionario SET permite_alterar_rom_integrado = 1");
+    dialogs->reset();
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(posicoes(900), "301:1,311:2");
+}
+
+TEST_F(CarregamentoTest, TitleSortAndTheCustomerNameSwitch)
+{
+    pedido(211, "codigo_cliente = 7");
+    pedido(212, "codigo_cliente = 8");
+    pedido(213, "codigo_cliente = 7");
+    abre();
+    EXPECT_EQ(listados(), (QStringList{"211", "212", "213"}));
+    auto* grid = control<ui::DataGrid>(F.get(), "DBGrid1");
+    emit grid->titleClicked(5);   // "Nome Fantasia Cliente": OITO before SETE
+    EXPECT_TRUE(F->Q_Pedidos->sqlText().contains("ORDER BY \"fantasia\"")) << F->Q_Pedidos->sqlText().toStdString();
+    EXPECT_EQ(listados().first(), "212");
+    control<QRadioButton>(F.get(), "rbRazaoSocial")->click();
+    EXPECT_EQ(grid->column(5).fieldName, "RAZAO_SOCIAL_CLIENTE");
+    EXPECT_EQ(grid->column(5).caption, "Razão Social");
+    EXPECT_EQ(control<ui::DataGrid>(F.get(), "DBGrid2")->column(5).caption, "Razão Social");
+    control<QRadioButton>(F.get(), "rbNomeFantasia")->click();
+    EXPECT_EQ(grid->column(5).caption, "Nome Fantasia");
+    // The sort stays when the list is read again after an add.
+    seleciona({211});
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(listados(), (QStringList{"212", "213"}));
+    EXPECT_TRUE(F->Q_Pedidos->sqlText().contains("ORDER BY \"fantasia\""));
 }
