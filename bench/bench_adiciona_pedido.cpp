@@ -54,15 +54,17 @@ int main(int argc, char** argv)
     try {
         g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
         g_db->open(bench::conninfo());
-        // Company 2 works without a loading order and lists by region; the month of its newest
-        // orders waiting for a manifest.
-        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(2)"));
+        // Company 1 (the one with orders waiting for a manifest in the volume data), listed by
+        // region; the month of its newest waiting orders.
+        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         const QDate fim = g_db->scalar(QStringLiteral("SELECT CAST(MAX(DATA_EMISSAO) AS DATE) FROM KORVA_VEN.PEDIDO"
-                                                      " WHERE CODIGO_EMPRESA = 2 AND SEQUENCIAL_ROMANEIO IS NULL"
+                                                      " WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_ROMANEIO IS NULL"
                                                       "   AND SITUACAO = 'A'"))
                                   .toDateTime()
                                   .date();
-        ctx.empresa = 2;
+        // The add measures the link, not the overdue customers' confirmations.
+        g_db->exec(QStringLiteral("UPDATE KORVA_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 0 WHERE CODIGO_EMPRESA = 1"));
+        ctx.empresa = 1;
         ctx.filtro = QStringLiteral("R");
         ctx.regiao = QStringLiteral("0");
         ctx.dataPesquisa = fim.addMonths(-1).addDays(1);
@@ -71,7 +73,7 @@ int main(int argc, char** argv)
         ctx.dataFinal = fim;
         ctx.validaTipoFrete = [](qint64) { return true; };
         g_romaneio = g_db->scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO,"
-                                                 " USUARIO_VISTO, EXPEDIDO) VALUES (2, LOCALTIMESTAMP(0),"
+                                                 " USUARIO_VISTO, EXPEDIDO) VALUES (1, LOCALTIMESTAMP(0),"
                                                  " KORVA.TRUNC(LOCALTIMESTAMP), 'A', KORVA.USUARIO(), 0)"
                                                  " RETURNING SEQUENCIAL_ROMANEIO"))
                          .toInt64();
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     const int listados = f->Q_Pedidos->recordCount();
     if (listados < 50)
         falha("too few orders in the list", listados);
-    std::printf("company 2, %s to %s: %d orders listed; manifest %lld\n", qPrintable(ctx.dataPesquisa.toString(Qt::ISODate)),
+    std::printf("company 1, %s to %s: %d orders listed; manifest %lld\n", qPrintable(ctx.dataPesquisa.toString(Qt::ISODate)),
                 qPrintable(ctx.dataPesquisaFinal.toString(Qt::ISODate)), listados, static_cast<long long>(g_romaneio));
 
     compare("adiciona_pedido_order_list_company_month", [&] {
@@ -124,6 +126,7 @@ int main(int argc, char** argv)
     f.reset();
     g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                {{QStringLiteral("R"), db::Value(g_romaneio)}});
+    g_db->exec(QStringLiteral("UPDATE KORVA_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1 WHERE CODIGO_EMPRESA = 1"));
     if (!dialogs.shown.empty())
         std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
     delete g_db;
