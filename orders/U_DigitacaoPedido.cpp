@@ -329,6 +329,13 @@ void TF_DigitacaoPedido::buildGrid()
     view_Pedido->setFilterRowVisible(true);
     view_Pedido->setMultiSelect(true);
     cxGridBandTV = view_Pedido;
+    {
+        // The focused and selected rows: white on navy.
+        QPalette pal = view_Pedido->palette();
+        pal.setColor(QPalette::Highlight, QColor(10, 36, 106));
+        pal.setColor(QPalette::HighlightedText, Qt::white);
+        view_Pedido->setPalette(pal);
+    }
     // Each order in the colour of its status word; odd rows (as shown) on light grey; selected
     // rows white on navy. Items are drawn plainly.
     view_Pedido->rowStyle = [this](int row, ui::RowStyle& style) {

@@ -214,7 +214,6 @@ void DataGrid::refreshRows()
     sumsValid_ = false;
     syncing_ = true;
     model_->reset();
-    applySpans();
     syncing_ = false;
     db::Query* q = query();
     if (q && q->active() && !q->isEmpty() && rowOfRecord(q->recNo() - 1) < 0) {
@@ -235,17 +234,8 @@ void DataGrid::refreshRows()
             selectionModel()->select(model_->index(rowOfRecord(r), 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     verticalHeader()->viewport()->update();
+    viewport()->update();
     updateFooter();
-}
-
-void DataGrid::applySpans()
-{
-    clearSpans();
-    if (!mapped_ || columnCount() < 2)
-        return;
-    for (int row = 0; row < int(rows_.size()); ++row)
-        if (rows_[size_t(row)].child != -1)
-            setSpan(row, 0, 1, columnCount());
 }
 
 // ---------------------------------------------------------------- filter row
@@ -403,6 +393,7 @@ void DataGrid::setDetailLevel(GridDetailLevel level)
         });
     }
     verticalHeader()->setVisible(true);
+    setShowGrid(false);    // drawn by the delegate around the records' cells
     refreshRows();
 }
 
@@ -497,9 +488,10 @@ void DataGrid::paintChildRow(QPainter* p, const QStyleOptionViewItem& option, in
     const GridRowKind kind = rowKind(row);
     const int record = recordOfRow(row);
     const bool selected = option.state & QStyle::State_Selected;
-    const QRect r = option.rect;
+    // The whole row, from the grid's first column to its last, clipped to this cell.
+    const QRect r(-horizontalHeader()->offset(), option.rect.top(), horizontalHeader()->length(), option.rect.height());
     p->save();
-    p->setClipRect(r);
+    p->setClipRect(option.rect);
     p->fillRect(r, kind == GridRowKind::Detail && selected ? palette().highlight() : palette().base());
     p->fillRect(QRect(r.left(), r.top(), kChildIndent - 4, r.height()), palette().window());
     db::Query* dq = detail_ ? detail_->query : nullptr;
@@ -542,7 +534,9 @@ void DataGrid::paintChildRow(QPainter* p, const QStyleOptionViewItem& option, in
 void DataGrid::keyPressEvent(QKeyEvent* e)
 {
     const bool plus = e->key() == Qt::Key_Plus, minus = e->key() == Qt::Key_Minus;
-    if (detail_ && (plus || minus) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // "+" is typed with Shift on most keyboards, or on the keypad.
+    const bool plain = (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (detail_ && (plus || minus) && plain) {
         const int record = currentIndex().isValid() ? recordOfRow(currentIndex().row()) : -1;
         if (record >= 0 && !childRows(record).empty()) {
             guarded(this, [&] { setExpanded(record, plus); });

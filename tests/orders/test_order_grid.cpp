@@ -81,6 +81,10 @@ TEST_F(OrderGrid, ItemsAreALevelOfEachOrderReadOnceForTheList)
     g->selectRow(r101);
     test::keyClick(g, Qt::Key_Minus, Qt::NoModifier, "-");
     EXPECT_FALSE(g->expanded(r101));
+    test::keyClick(g, Qt::Key_Plus, Qt::ShiftModifier, "+");     // "+" as typed on most keyboards
+    EXPECT_TRUE(g->expanded(r101));
+    test::keyClick(g, Qt::Key_Plus, Qt::ControlModifier, "+");   // not with Ctrl
+    list->b_Retrair->click();
     list->b_Expandir->click();
     EXPECT_TRUE(g->expanded(r101));
     EXPECT_TRUE(g->expanded(recordOf(105)));
@@ -114,6 +118,7 @@ TEST_F(OrderGrid, AGridFilterHandsOnlyItsRows)
     });
     auto restore = qScopeGuard([] { orders::setAddOrdersDialog({}); });
 
+    grid()->setExpanded(recordOf(105), true);    // expanded orders hand their key like the others
     // Client 7's orders through the grid's filter row: 101, 102 and 105 (twice, one per invoice).
     filter("CODIGO_CLIENTE", "7");
     EXPECT_EQ(shownNumbers(), (std::multiset<int>{101, 102, 105, 105}));
