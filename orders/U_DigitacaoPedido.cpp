@@ -407,8 +407,11 @@ void TF_DigitacaoPedido::wireHandlers()
     connect(Word_Search, &QLineEdit::textEdited, this, [this] { ui::guarded(this, [this] { Word_SearchChange(); }); });
     connect(Word_Search, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, [this] { Word_SearchExit(); }); });
     Word_Search->installEventFilter(new SearchKeys(this, [this] { Word_SearchKeyDown(); }));
-    connect(view_Pedido, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex&) { ui::guarded(this, [this] { view_PedidoCellDblClick(); }); });
+    // A double-click on an order (not on its items) opens it.
+    connect(view_Pedido, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (view_Pedido->rowKind(i.row()) == ui::GridRowKind::Record)
+            ui::guarded(this, [this] { view_PedidoCellDblClick(); });
+    });
     connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });
     // The "Imprime" box of a row: the post that follows only toggles the print selection.
     connect(MainTable, &db::Query::recordChanged, this, [this](db::Field* f) {
