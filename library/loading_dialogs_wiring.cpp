@@ -1,5 +1,6 @@
 #include "library/loading_dialogs_wiring.h"
 #include "core/shared_routines.h"
+#include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio.h"
 #include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio_Carregamento.h"
 #include "manifests/order_entry_services.h"
 #include "orders/U_DigitacaoPedido.h"
@@ -52,6 +53,8 @@ ContextoLista contextoLista(const orders::AddOrdersRequest& r)
     c.alterarPedidos = permissao(*lista->Q_VerificaPermissao, "ALTERAR_PEDIDOS");
     c.visualizaPedidosUsuario = permissao(*lista->Q_VerificaPermissao, "VISUALIZA_PEDIDOS_USUARIO");
     c.somentePedidosDaLista = r.somentePedidosDaLista;
+    if (r.somentePedidosDaLista)
+        c.filtroPedidos = orders::filtroPedidosChave2();
     c.validaTipoFrete = [](qint64 romaneio) { return manifests::orderEntry().checkFreightModality(romaneio); };
     return c;
 }
@@ -63,7 +66,7 @@ void abreDialogo(const orders::AddOrdersRequest& r)
         manifests::adiciona_pedido::mostraAdicionaPedidoRomaneioCarregamento(c, orders::F_DigitacaoPedido);
         return;
     }
-    // Without a loading order: "Adiciona Pedido ao Romaneio" (TF_AdicionaPedidoRomaneio).
+    manifests::adiciona_pedido::mostraAdicionaPedidoRomaneio(c, orders::F_DigitacaoPedido);
 }
 
 } // namespace

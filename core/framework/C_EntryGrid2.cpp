@@ -75,6 +75,8 @@ void TF_EntryGrid2::runFilter(const QString& condicaoExtra, bool oculto)
             if (db::Param* target = q.params().find(p.name))
                 target->setValue(p.value);
     }, db::criteriaTimeoutMs());
+    // Later openings of the list (a refresh, a sort) run the same criteria: limited as well.
+    MainTableFiltro->criteriaLimited = true;
     ULTIMO_CRITERIO_Filtro = res.criterio;
     ULTIMO_ORDER_BY_Filtro = res.orderBy;
     if (oculto)

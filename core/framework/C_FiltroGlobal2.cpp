@@ -293,10 +293,20 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
         ui::error(kCriteriaError, QStringLiteral("Erro"));
         return;
     }
-    MTable.close();
-    MTable.setSql(built.sql);
-    giveParams(MTable);
-    MTable.open();
+    // From here on the list's text holds the user's criteria: this open and every later one
+    // cannot write and are stopped at the criteria time-out; a stopped open leaves the list
+    // as it was.
+    const bool wasLimited = MTable.criteriaLimited;
+    MTable.criteriaLimited = true;
+    try {
+        MTable.reopen([&](db::Query& q) {
+            q.setSql(built.sql);
+            giveParams(q);
+        });
+    } catch (...) {
+        MTable.criteriaLimited = wasLimited;
+        throw;
+    }
     OK = true;
 }
 

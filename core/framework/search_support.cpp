@@ -45,12 +45,12 @@ QString columnName(const db::Field& f)
 void reopenWithSql(db::Query& q, const QStringList& sql)
 {
     const db::Params saved = q.params();
-    q.close();
-    q.setSql(sql);
-    for (int i = 0; i < saved.count(); ++i)
-        if (db::Param* p = q.params().find(saved.at(i).name()))
-            p->setValue(saved.at(i).value());
-    q.open();
+    q.reopen([&](db::Query& r) {
+        r.setSql(sql);
+        for (int i = 0; i < saved.count(); ++i)
+            if (db::Param* p = r.params().find(saved.at(i).name()))
+                p->setValue(saved.at(i).value());
+    });
 }
 
 void runReadOnly(db::Database& db, const std::function<void()>& fn)

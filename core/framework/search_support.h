@@ -23,7 +23,7 @@ QString columnName(const db::Field& f);
 QString columnName(const QString& name);
 
 // Closes the query, replaces its SQL and opens it, keeping the values of its
-// parameters by name.
+// parameters by name; when that open fails the query keeps its text and rows.
 void reopenWithSql(db::Query& q, const QStringList& sql);
 
 // Runs fn so that nothing it does on db can write or stay: in a read-only transaction

@@ -33,9 +33,7 @@ QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereM
 void reopenWithSql(db::Query& q, const QStringList& sql)
 {
     WaitCursor wait;
-    q.close();
-    q.setSql(sql);
-    q.open();
+    q.reopen([&sql](db::Query& r) { r.setSql(sql); });
 }
 
 void sortByColumn(ui::DataGrid* grid, int column, WhereMarker rule, const QString& direction)

@@ -33,7 +33,8 @@ enum class WhereMarker { WhenNoWhereMarker, WhenNoOrderByMarker, Never };
 // `orderLine`.
 QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereMarker rule);
 
-// Replaces the query's SQL and opens it with the hourglass cursor (restored also on failure).
+// Replaces the query's SQL and opens it with the hourglass cursor (restored also on failure);
+// when that open fails the query keeps its text and rows.
 void reopenWithSql(db::Query& q, const QStringList& sql);
 
 // Line variant on the query behind a grid column: "ORDER BY " + the quoted column

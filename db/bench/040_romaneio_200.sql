@@ -1,6 +1,7 @@
 -- A manifest of company 1 in assembly with 200 orders (number 99000002), for the opening of the
 -- manifest detail: the latest orders of the company not on the trip manifest of 020, moved off
--- their own manifests. Runs after 010 and 020.
+-- their own manifests; the open orders waiting for a manifest stay available for load assembly.
+-- Runs after 010 and 020.
 SET client_min_messages = warning;
 
 DELETE FROM korva_ven.romaneio WHERE sequencial_romaneio = 99000002;
@@ -20,6 +21,7 @@ UPDATE korva_ven.pedido p
   FROM (SELECT sequencial_pedido, row_number() OVER (ORDER BY sequencial_pedido DESC) AS n
           FROM korva_ven.pedido
          WHERE codigo_empresa = 1 AND coalesce(sequencial_romaneio, 0) <> 99000001
+           AND NOT (sequencial_romaneio IS NULL AND situacao = 'A')
          ORDER BY sequencial_pedido DESC LIMIT 200) s
  WHERE p.sequencial_pedido = s.sequencial_pedido;
 ANALYZE korva_ven.pedido, korva_ven.romaneio;

@@ -1,6 +1,6 @@
 -- Loading dialogs of order entry: the commission types that mark a representative's orders
--- as Marchant orders (composition 'R'), the cost object of an order category and of the
--- manifest built from its orders, and what the dialogs' order lists filter on.
+-- as Marchant orders (composition 'R'), and the cost object of an order category and of the
+-- manifest built from its orders.
 SET client_min_messages = warning;
 
 CREATE TABLE IF NOT EXISTS korva_fin.tipo_comissao (
@@ -14,7 +14,6 @@ GRANT SELECT ON korva_fin.tipo_comissao TO korva_user;
 ALTER TABLE korva_ven.categoria_pedido ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric;
 ALTER TABLE korva_ven.romaneio ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric;
 
--- The open, closed orders of a company that wait for a manifest, by issue date.
-CREATE INDEX IF NOT EXISTS pedido_aguardando_romaneio_ix ON korva_ven.pedido (codigo_empresa, data_emissao)
-  WHERE sequencial_romaneio IS NULL AND situacao NOT IN ('C', 'R', 'E');
-CREATE INDEX IF NOT EXISTS pedido_usuario_digitacao_ix ON korva_ven.pedido (usuario_digitacao, codigo_empresa);
+-- A representative's orders waiting for a manifest, by issue date (the Marchant counts).
+CREATE INDEX IF NOT EXISTS pedido_representante_livre_ix ON korva_ven.pedido (codigo_representante, data_emissao)
+  WHERE sequencial_romaneio IS NULL;

@@ -163,8 +163,9 @@ void TF_AdicionaPedidoCore::b_Remove_TodosClick()
             return;
         const db::Query& q = *Q_Pedido_Romaneio;
         std::vector<int> linhas = linhasSelecionadas(DBGrid2);
+        const int lotes = q.fieldByName(politica_->campoLotesDoPedido()).index();
         for (int r = 0; r < q.recordCount(); ++r)
-            if ((politica_->removeTodosComLotes() || campo(q, r, "QDTE_EXPEDIDO").toDouble() <= 0)
+            if ((politica_->removeTodosComLotes() || q.valueAt(r, lotes).toDouble() <= 0)
                 && std::find(linhas.begin(), linhas.end(), r) == linhas.end())
                 linhas.push_back(r);
         std::sort(linhas.begin(), linhas.end());

@@ -29,6 +29,9 @@ struct ContextoLista {
     int alterarPedidos = 0;                // the user's ALTERAR_PEDIDOS
     int visualizaPedidosUsuario = 0;       // the user's VISUALIZA_PEDIDOS_USUARIO
     bool somentePedidosDaLista = false;    // the list wrote the orders it shows under IN-list key 2
+    // The list's condition on those orders, which replaces the marker line "/*FILTRO_PEDIDOS*/"
+    // of a dialog's base texts (empty when the list wrote none).
+    QString filtroPedidos;
     // One freight modality per manifest (the list's check; false refuses and has told the user).
     std::function<bool(qint64 romaneio)> validaTipoFrete;
 };
@@ -104,6 +107,8 @@ public:
     virtual bool sairSegueOPainel() const { return true; }
     // "<<" also takes orders with lot rows (otherwise they stay on the manifest).
     virtual bool removeTodosComLotes() const { return false; }
+    // The panel's column with an order's own lot rows, which "<<" looks at.
+    virtual QString campoLotesDoPedido() const { return QStringLiteral("QDTE_EXPEDIDO"); }
     // Renumbering after a removal, and RenumeraTudo, put position 0 after every other.
     virtual bool zeroPorUltimo() const { return false; }
 

@@ -5,11 +5,6 @@ namespace korva::manifests::adiciona_pedido::sem_ordem {
 QString titulo() { return QStringLiteral("Adiciona Pedido ao Romaneio"); }
 QString legendaMeusPedidos() { return QStringLiteral("Visualizar Somente  meus Pedidos"); }
 
-QString mensagemMarchantRecusa()
-{
-    return QStringLiteral(" É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
-}
-
 QString mensagemMarchantExcluidos(const QList<qint64>& pedidos)
 {
     QString lista;
@@ -40,70 +35,29 @@ MeusPedidos meusPedidos(int visualizaPedidosUsuario)
     return {false, true};
 }
 
-bool tipoMarchant(const PedidoAdicao& p) { return p.composicao == QLatin1String("R") && p.qtdeMarchant > 0; }
-
-DivisaoMarchant divideMarchant(const std::vector<PedidoAdicao>& pedidos, bool romaneioEmTrabalho, int marchantNoRomaneio)
+DecisaoMarchant marchantSemOrdem(const EntradaMarchant& e)
 {
-    DivisaoMarchant d;
+    DecisaoMarchant d;
     QList<qint64> marchant;
-    for (const PedidoAdicao& p : pedidos) {
-        if (tipoMarchant(p))
+    for (const PedidoMarchant& p : e.pedidos) {
+        if (p.tipoMarchant())
             marchant << p.pedido;
         else
-            d.adicionar.push_back(p.pedido);
+            d.incluir.push_back(p.pedido);
     }
-    if (romaneioEmTrabalho && marchantNoRomaneio > 0) {
-        d.adicionar.clear();
-        d.aviso = Aviso::Informacao;
-        d.mensagem = mensagemRomaneioComMarchant();
-        d.para = true;
+    if (e.romaneioEmTrabalho && e.marchantNoRomaneio > 0)
+        recusa(mensagemRomaneioComMarchant(), ui::MsgKind::Information);
+    if (!e.romaneioEmTrabalho && d.incluir.empty()) {
+        if (marchant.size() > 1)
+            recusa(marchantPorRomaneio);
+        for (qint64 p : marchant)   // a single Marchant order opens its own manifest
+            d.incluir.push_back(p);
         return d;
     }
-    if (!romaneioEmTrabalho && marchant.size() == 1 && d.adicionar.empty()) {
-        d.adicionar.push_back(marchant.front());   // a single Marchant order opens its own manifest
-        return d;
-    }
-    if (!romaneioEmTrabalho && marchant.size() > 1 && d.adicionar.empty()) {
-        d.aviso = Aviso::Erro;
-        d.mensagem = mensagemMarchantRecusa();
-        d.para = true;
-        return d;
-    }
-    if (!marchant.isEmpty()) {
-        // Marchant orders left out are always named, whichever row the cursor stood on.
-        d.aviso = Aviso::Informacao;
-        d.mensagem = mensagemMarchantExcluidos(marchant);
-        d.para = d.adicionar.empty();
-    }
+    // Marchant orders left out are always named, whichever row the cursor stood on.
+    if (!marchant.isEmpty())
+        d.aviso = Recusa{mensagemMarchantExcluidos(marchant), ui::MsgKind::Information};
     return d;
-}
-
-int posicaoAdicao(bool existeRomaneio, int maiorPosicao, int k, int ultimaPosicaoPainel)
-{
-    return existeRomaneio ? maiorPosicao + k : ultimaPosicaoPainel + 1;
-}
-
-OrdemEntrega ordemEntrega(std::optional<int> utilizaOrdemEntrega)
-{
-    if (!utilizaOrdemEntrega)
-        return OrdemEntrega::Recusa;
-    return *utilizaOrdemEntrega == 1 ? OrdemEntrega::Inverte : OrdemEntrega::Mantem;
-}
-
-Fechamento fechamento(bool painelComPedidos, const std::function<bool()>& perguntaEnviar)
-{
-    if (!painelComPedidos)
-        return Fechamento::Fecha;
-    return perguntaEnviar() ? Fechamento::Envia : Fechamento::RemoveTodos;
-}
-
-std::vector<qint64> pedidosRemoveTodos(const std::vector<LinhaPainel>& painel)
-{
-    std::vector<qint64> r;
-    for (const LinhaPainel& l : painel)
-        if (l.itemExpedido <= 0)
-            r.push_back(l.pedido);
-    return r;
 }
 
 } // namespace korva::manifests::adiciona_pedido::sem_ordem

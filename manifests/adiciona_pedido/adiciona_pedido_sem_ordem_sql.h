@@ -29,23 +29,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData);
 // and POSICAO (row number; an order without a position comes last).
 QStringList pedidoRomaneioSemOrdemSql();
 
-// Q_Inverte_Ordem: the manifest's orders (parameter SEQUENCIAL_ROMANEIO) take positions 1, 2,
-// 3... from the highest position down. Commits nothing of its own.
-QStringList inverteOrdemSql();
-
-// The company's UTILIZA_ORDEM_ENTREGA (parameter CODIGO_EMPRESA); no row when the company has
-// no sales parameters.
-QStringList utilizaOrdemEntregaSql();
-
-// The user's VISUALIZA_PEDIDOS_USUARIO and ALTERAR_PEDIDOS (parameter USUARIO, the user's
-// row by its exact name).
-QStringList permissoesUsuarioSql();
-
 // The weight of the manifest's orders (parameter ROMANEIO): PESO, null without orders.
 QStringList pesoRomaneioSql();
-
-// Takes the orders listed under IN-list key 0 off the manifest (parameter ROMANEIO):
-// no manifest, position 0.
-QStringList removePedidosChave0Sql();
 
 } // namespace korva::manifests::adiciona_pedido

@@ -29,8 +29,11 @@ public:
     void FormShow() override;
     void FormDestroy() override;
 
-    // Set by the opener before every showing.
+    // Set by the opener before every showing, followed by preparaJanela().
     transbordo::SelecaoTransbordoContexto contexto;
+    // The border icons of the mode the context asks for (system menu and minimise; maximise
+    // too for the invoices).
+    void preparaJanela();
 
     // Order mode.
     void b_adicionaClick();

@@ -42,12 +42,20 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::FormShow()
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), apresentacao_.avulso);
     PageControl1->setTabVisible(PageControl1->indexOf(ts_NotasFiscaisAutorizadas), apresentacao_.notas);
     setWindowTitle(apresentacao_.titulo);
-    Qt::WindowFlags flags = windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
-    setWindowFlags(apresentacao_.maximizar ? flags | Qt::WindowMaximizeButtonHint : flags & ~Qt::WindowMaximizeButtonHint);
     if (apresentacao_.notas)
         mostraNotas();
     else
         mostraPedidos();
+}
+
+// Changing a window's flags hides it: they are set before it is shown.
+void TF_Romaneio_Detalhe_Pedido_Transbordo::preparaJanela()
+{
+    const bool maximizar = transbordo::apresentacao(transbordo::modoSelecao(contexto.alteraTransbordo)).maximizar;
+    const Qt::WindowFlags base = windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    const Qt::WindowFlags flags = maximizar ? base | Qt::WindowMaximizeButtonHint : base & ~Qt::WindowMaximizeButtonHint;
+    if (flags != windowFlags() && !isVisible())
+        setWindowFlags(flags);
 }
 
 void TF_Romaneio_Detalhe_Pedido_Transbordo::mostraPedidos()

@@ -8,6 +8,7 @@ void mostraSelecaoTransbordo(QWidget* parent, db::Database&, const SelecaoTransb
 {
     ui::FormPtr<TF_Romaneio_Detalhe_Pedido_Transbordo> f(ui::Form::create<TF_Romaneio_Detalhe_Pedido_Transbordo>(parent));
     f->contexto = contexto;
+    f->preparaJanela();
     f->showModal();
 }
 

@@ -1,6 +1,9 @@
 #include "platform/db/limited_run.h"
 #include "platform/db/error.h"
+#include <QScopeGuard>
+#include <algorithm>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace korva::db {
 
@@ -9,6 +12,9 @@ namespace {
 int g_timeoutOverride = 0;
 
 const char* kQueryCanceled = "57014";
+
+// The databases a limited run is going on for (a limited query opened inside one runs in it).
+thread_local std::vector<const Database*> g_running;
 
 } // namespace
 
@@ -37,6 +43,12 @@ QString timeoutMessage(int timeoutMs)
 
 void runReadOnlyLimited(Database& db, int timeoutMs, const std::function<void()>& fn)
 {
+    if (std::find(g_running.begin(), g_running.end(), &db) != g_running.end()) {
+        fn();   // already read-only and limited
+        return;
+    }
+    g_running.push_back(&db);
+    const auto done = qScopeGuard([&db] { g_running.erase(std::find(g_running.begin(), g_running.end(), &db)); });
     const PGTransactionStatusType status = db.handle() ? PQtransactionStatus(db.handle()) : PQTRANS_UNKNOWN;
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS) {
         fn();   // no usable connection or an aborted transaction: fn fails on its own

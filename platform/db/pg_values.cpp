@@ -59,12 +59,29 @@ static bool fastDecimal(const char* s, int len, double& out)
     return true;
 }
 
+// Text of a value: mostly plain ASCII, which is widened directly rather than decoded.
+static QString textOf(const char* s, int len)
+{
+    int i = 0;
+    for (; i + 8 <= len; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        if (w & 0x8080808080808080ull)
+            return QString::fromUtf8(s, len);
+    }
+    for (; i < len; ++i)
+        if (static_cast<unsigned char>(s[i]) & 0x80)
+            return QString::fromUtf8(s, len);
+    return QString::fromLatin1(s, len);
+}
+
 Value cellValue(const PGresult* res, int row, int column, unsigned oid)
 {
     const char* s = PQgetvalue(res, row, column);
     if (!*s && PQgetisnull(res, row, column))   // a null reads as ""
         return {};
-    const int len = PQgetlength(res, row, column);
+    // Text-format values end in a zero byte and hold none (bytea comes escaped).
+    const int len = int(std::strlen(s));
     switch (oid) {
     case Bool: return Value(s[0] == 't');
     case Int2:
@@ -109,7 +126,7 @@ Value cellValue(const PGresult* res, int row, int column, unsigned oid)
         PQfreemem(raw);
         return Value(bytes);
     }
-    default: return Value(QString::fromUtf8(s, len));
+    default: return Value(textOf(s, len));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include <QMetaMethod>
 #include "platform/db/error.h"
+#include "platform/db/limited_run.h"
 #include "platform/db/pg_values.h"
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -13,7 +14,12 @@ Value Field::value() const
 {
     if (!q_ || index_ < 0)
         return {};
-    return q_->currentValue(index_);
+    // A column of a fetched row being browsed: straight from the server's result.
+    const Query& q = *q_;
+    if (q.state_ == DataSetState::Browse && index_ < q.resultColumns_ && q.cur_ >= 0
+        && q.cur_ < int(q.rows_.size()) && q.rows_[q.cur_] >= 0)
+        return pg::cellValue(q.res_, q.rows_[q.cur_], index_, q.colTypes_[index_]);
+    return q.currentValue(index_);
 }
 
 Value Field::oldValue() const
@@ -134,17 +140,22 @@ void Query::open()
         beforeOpen(*this);
     Database& db = database();
     syncParams();
-    QStringList names;
-    const QString text = rewriteParameters(sqlText(), &names);
-    if (!sameNames(params_, names))
-        params_.rebuild(names);
-    PGresult* r = db.run(text, params_);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        PQclear(r);
-        throw DbError(QStringLiteral("The statement returns no result set"));
+    // Screens open the same text again and again: it is rewritten once until it changes.
+    if (sql_ != rewrittenFor_) {
+        rewritten_ = rewriteParameters(sqlText(), &rewrittenNames_);
+        rewrittenFor_ = sql_;
     }
+    if (!sameNames(params_, rewrittenNames_))
+        params_.rebuild(rewrittenNames_);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
+    if (criteriaLimited)
+        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_)); });
+    else
+        r.reset(db.run(rewritten_, params_));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw DbError(QStringLiteral("The statement returns no result set"));
     clearResult();
-    res_ = r;
+    res_ = r.release();
     bindFields();
     const int n = PQntuples(res_);
     rows_.resize(n);
@@ -255,18 +266,64 @@ void Query::refresh()
         open();
         return;
     }
+    reopen();
+}
+
+void Query::reopen(const std::function<void(Query&)>& change)
+{
+    if (!active()) {
+        if (change)
+            change(*this);
+        open();
+        return;
+    }
     checkBrowseMode();
     const int rec = cur_;
+    const QStringList oldSql = sql_;
+    const Params oldParams = params();
+    // The rows shown stay here until the new ones are in.
+    PGresult* keptResult = res_;
+    res_ = nullptr;
+    std::vector<int> keptRows = std::move(rows_);
+    std::vector<Row> keptBuffers = std::move(buffers_);
+    std::vector<Pending> keptPending = std::move(pending_);
+    std::vector<int> keptSaved = std::move(savedRows_);
+    const bool keptBof = bof_, keptEof = eof_;
     disableControls();
     try {
         close();
+        if (change)
+            change(*this);
         open();
-        if (rec > 0 && rec < recordCount())
-            setRecNo(rec + 1);
     } catch (...) {
+        if (!active()) {
+            if (sql_ != oldSql)
+                setSql(oldSql);
+            for (int i = 0; i < oldParams.count(); ++i)
+                if (Param* p = params_.find(oldParams.at(i).name()))
+                    p->setValue(oldParams.at(i).value());
+            res_ = keptResult;
+            keptResult = nullptr;
+            rows_ = std::move(keptRows);
+            buffers_ = std::move(keptBuffers);
+            pending_ = std::move(keptPending);
+            savedRows_ = std::move(keptSaved);
+            cur_ = rec;
+            bof_ = keptBof;
+            eof_ = keptEof;
+            state_ = DataSetState::Browse;
+            attached_ = &database();
+            attached_->attachDataset(this);
+        }
+        if (keptResult)
+            PQclear(keptResult);
         enableControls();
+        notifyState();
         throw;
     }
+    PQclear(keptResult);
+    if (rec > 0 && rec < recordCount())
+        setRecNo(rec + 1);
     enableControls();
 }
 

@@ -127,7 +127,15 @@ public:
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool a) { a ? open() : close(); }
     long long execSql();                      // rows affected
-    void refresh();                           // reopens and tries to keep the position
+    // Reopens at the same row; when that fails the rows shown before stay (see reopen).
+    void refresh();
+    // Closes, lets change alter the text or the parameters, and opens again at the same row.
+    // When the open fails, the text, the parameter values and the rows shown before come
+    // back, and the failure is raised.
+    void reopen(const std::function<void(Query&)>& change = {});
+    // The text holds a user's own criteria: each open runs read-only under the criteria
+    // time-out (runReadOnlyLimited), so that the server stops one that would run for ever.
+    bool criteriaLimited = false;
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(fieldList_.size()); }
@@ -272,6 +280,9 @@ private:
     mutable std::vector<Value> calcWork_;
     std::vector<int> savedRows_;       // visible rows before the first pending change
     QStringList paramsSql_;            // the lines the parameter list was built from
+    QStringList rewrittenFor_;         // the lines rewritten_ was made from
+    QString rewritten_;                // their text with "$n" for the parameters
+    QStringList rewrittenNames_;       // the parameter of each "$n"
     int scrollListeners_ = 0;          // 1 once something connected to scrolled()
 };
 

@@ -431,11 +431,23 @@ bool parseSqlTimestamp(const char* s, qsizetype len, QDateTime& out)
     // A time zone offset is dropped: the server already shows the session's local time.
     if (i < len && s[i] != '+' && s[i] != '-')
         return false;
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se, ms);
-    if (!date.isValid() || !time.isValid())
+    if (h > 23 || mi > 59 || se > 59)
         return false;
-    out = localDateTime(date, time);
+    // Rows read in order mostly share the date of the row before.
+    static thread_local int lastDate = -1;
+    static thread_local qint64 lastJulianDay = 0;
+    const int date = (y * 100 + mo) * 100 + d;
+    if (date != lastDate) {
+        static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] + (mo == 2 && leap))
+            return false;
+        // Julian day of the Gregorian date (the calendar's own arithmetic, without a QDate).
+        const int a = (14 - mo) / 12, yy = y + 4800 - a, mm = mo + 12 * a - 3;
+        lastJulianDay = d + (153 * mm + 2) / 5 + 365 * qint64(yy) + yy / 4 - yy / 100 + yy / 400 - 32045;
+        lastDate = date;
+    }
+    out = localDateTime(lastJulianDay, ((h * 60 + mi) * 60 + se) * 1000 + ms);
     return true;
 }
 
@@ -450,31 +462,45 @@ void clearLocalOffsetCache()
     lastKey = std::numeric_limits<qint64>::min();
 }
 
+// The local clock's offset from UTC, kept per local date and hour: building a local
+// QDateTime asks the C library for the zone on every value, far too slow for grids that
+// read many rows. The value is a fixed-offset date-time of the same instant.
+QDateTime localDateTime(qint64 julianDay, int msecsOfDay)
+{
+    constexpr qint64 kEpochJulianDay = 2440588, kMsecsPerDay = 86400000;
+    const int hour = msecsOfDay / 3600000;
+    const qint64 key = julianDay * 24 + hour;
+    const qint64 wallMsecs = (julianDay - kEpochJulianDay) * kMsecsPerDay + msecsOfDay;
+    // Rows read in order mostly share the hour of the row before.
+    if (key != lastKey) {
+        auto it = offsets.find(key);
+        if (it == offsets.end()) {
+            if (offsets.size() > 100000)
+                offsets.clear();
+            // Cached only where the hour before and the hour after have the same offset:
+            // hours where the clock changes are always left to the library.
+            const QDate date = QDate::fromJulianDay(julianDay);
+            const QTime time = QTime::fromMSecsSinceStartOfDay(msecsOfDay);
+            const QDateTime probe(date, QTime(hour, 0));
+            const QDateTime before = probe.addSecs(-3600), after = probe.addSecs(3600);
+            if (!probe.isValid() || probe.time().hour() != hour || before.offsetFromUtc() != probe.offsetFromUtc()
+                || after.offsetFromUtc() != probe.offsetFromUtc())
+                return QDateTime(date, time);
+            it = offsets.emplace(key, probe.offsetFromUtc()).first;
+        }
+        lastKey = key;
+        lastOffset = it->second;
+    }
+    // The same value as QDateTime(date, time, Qt::OffsetFromUTC, offset), built from its instant
+    // (an offset of zero is UTC).
+    if (lastOffset == 0)
+        return QDateTime::fromMSecsSinceEpoch(wallMsecs, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(wallMsecs - qint64(lastOffset) * 1000, Qt::OffsetFromUTC, lastOffset);
+}
+
 QDateTime localDateTime(const QDate& date, const QTime& time)
 {
-    // The local clock's offset from UTC, kept per local date and hour: building a local
-    // QDateTime asks the C library for the zone on every value, far too slow for grids
-    // that read many rows. The value is a fixed-offset date-time of the same instant.
-    const qint64 key = date.toJulianDay() * 24 + time.hour();
-    // Rows read in order mostly share the hour of the row before.
-    if (key == lastKey)
-        return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
-    auto it = offsets.find(key);
-    if (it == offsets.end()) {
-        if (offsets.size() > 100000)
-            offsets.clear();
-        // Cached only where the hour before and the hour after have the same offset:
-        // hours where the clock changes are always left to the library.
-        const QDateTime probe(date, QTime(time.hour(), 0));
-        const QDateTime before = probe.addSecs(-3600), after = probe.addSecs(3600);
-        if (!probe.isValid() || probe.time().hour() != time.hour() || before.offsetFromUtc() != probe.offsetFromUtc()
-            || after.offsetFromUtc() != probe.offsetFromUtc())
-            return QDateTime(date, time);
-        it = offsets.emplace(key, probe.offsetFromUtc()).first;
-    }
-    lastKey = key;
-    lastOffset = it->second;
-    return QDateTime(date, time, Qt::OffsetFromUTC, it->second);
+    return localDateTime(date.toJulianDay(), time.msecsSinceStartOfDay());
 }
 
 } // namespace korva::db

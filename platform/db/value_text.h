@@ -11,6 +11,7 @@ bool parseSqlNumber(const QByteArray& text, double& out);
 bool parseSqlTimestamp(const char* s, qsizetype len, QDateTime& out);
 // A date and wall-clock time of the local zone, built without asking the C library each time.
 QDateTime localDateTime(const QDate& date, const QTime& time);
+QDateTime localDateTime(qint64 julianDay, int msecsOfDay);
 // Forgets the offsets learnt so far (the process's time zone changed).
 void clearLocalOffsetCache();
 

@@ -44,14 +44,23 @@ public:
         else
             QStyledItemDelegate::setEditorData(editor, index);
     }
-    // Child rows span the whole row and draw their own columns.
+    // A child row draws its own columns across the whole row, each cell its part of it. With a
+    // child level the grid lines are drawn here, around the records' cells only.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (grid_->rowKind(index.row()) == GridRowKind::Record) {
-            QStyledItemDelegate::paint(painter, option, index);
+        if (grid_->rowKind(index.row()) != GridRowKind::Record) {
+            grid_->paintChildRow(painter, option, index.row());
             return;
         }
-        grid_->paintChildRow(painter, option, index.row());
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!grid_->detailLevel())
+            return;
+        painter->save();
+        painter->setPen(QColor(QRgb(grid_->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grid_))));
+        const QRect& r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -496,7 +505,6 @@ void DataGrid::onDataChanged()
     lastRowCount_ = q && q->active() ? q->recordCount() : 0;
     rebuildRows();
     model_->reset();
-    applySpans();
     columnsChanged();
     syncFromQuery();
     if (footer_)
@@ -639,9 +647,24 @@ QString DataGrid::footerText(int column) const
 
 void DataGrid::updateGeometries()
 {
-    if (inGeometry_)
+    if (inGeometry_) {
+        // Asked again while placing (a scroll bar came or went and resized the rows' area):
+        // placed once more below, so the titles keep the rows' width.
+        geometryAgain_ = true;
         return;
+    }
     inGeometry_ = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        geometryAgain_ = false;
+        placeParts();
+        if (!geometryAgain_)
+            break;
+    }
+    inGeometry_ = false;
+}
+
+void DataGrid::placeParts()
+{
     QTableView::updateGeometries();
     layoutFilterEditors();
     if (footer_) {
@@ -655,7 +678,6 @@ void DataGrid::updateGeometries()
                                           vg.height());
         footer_->raise();
     }
-    inGeometry_ = false;
 }
 
 void DataGrid::setMultiSelect(bool on)

@@ -207,7 +207,8 @@ public:
     GridRowKind rowKind(int row) const;
     int childRowOfRow(int row) const;       // the children's query row of a child row, else -1
     bool isRecordSelected(int record) const;
-    // Draws a child row (titles, a child, sums) across the row; used by the grid's delegate.
+    // Draws the part of a child row (titles, a child, sums) inside one of its cells; used by the
+    // grid's delegate.
     void paintChildRow(QPainter* p, const QStyleOptionViewItem& option, int row) const;
 
 signals:
@@ -234,8 +235,8 @@ private:
     QHeaderView* makeExpanderHeader();
     void rebuildRows();
     void updateFooter();
+    void placeParts();
     void refreshRows();
-    void applySpans();
     void ensureChildren() const;
     QString recordKey(int record) const;
     bool passesFilter(int record, const std::vector<std::pair<int, QString>>& needles) const;
@@ -261,6 +262,7 @@ private:
     bool readOnly_ = false;
     bool syncing_ = false;
     bool inGeometry_ = false;
+    bool geometryAgain_ = false;
     int lastRowCount_ = -1;
     mutable std::vector<double> sums_;
     mutable bool sumsValid_ = false;
@@ -269,6 +271,7 @@ private:
     bool mapped_ = false;
     std::vector<ViewRow> rows_;
     std::vector<int> rowOfRecord_;
+    std::vector<int> positionOfRecord_;   // among the shown records; -1 hidden
     bool filterRow_ = false;
     std::vector<QString> filters_;
     std::vector<QLineEdit*> filterEditors_;

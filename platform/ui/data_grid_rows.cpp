@@ -128,16 +128,9 @@ std::vector<int> DataGrid::shownRecords() const
 
 int DataGrid::shownPosition(int record) const
 {
-    if (!filtered())
-        return rowOfRecord(record) < 0 ? -1 : record;
-    int pos = 0;
-    for (const ViewRow& v : rows_)
-        if (v.child == -1) {
-            if (v.record == record)
-                return pos;
-            ++pos;
-        }
-    return -1;
+    if (!mapped_)
+        return record;
+    return record >= 0 && record < int(positionOfRecord_.size()) ? positionOfRecord_[size_t(record)] : -1;
 }
 
 QString DataGrid::displayText(int record, int col) const
@@ -160,6 +153,7 @@ void DataGrid::rebuildRows()
     const int n = q && q->active() ? q->recordCount() : 0;
     rows_.clear();
     rowOfRecord_.clear();
+    positionOfRecord_.clear();
     std::vector<std::pair<int, QString>> needles;
     for (int c = 0; c < int(filters_.size()) && c < columnCount(); ++c)
         if (!filters_[size_t(c)].trimmed().isEmpty())
@@ -169,10 +163,13 @@ void DataGrid::rebuildRows()
     if (!mapped_)
         return;
     rowOfRecord_.assign(size_t(n), -1);
+    positionOfRecord_.assign(size_t(n), -1);
     QSet<QString> keys;
+    int shown = 0;
     for (int r = 0; r < n; ++r) {
         if (!needles.empty() && !passesFilter(r, needles))
             continue;
+        positionOfRecord_[size_t(r)] = shown++;
         rowOfRecord_[size_t(r)] = int(rows_.size());
         rows_.push_back({r, -1});
         if (!expand)
@@ -214,7 +211,6 @@ void DataGrid::refreshRows()
     sumsValid_ = false;
     syncing_ = true;
     model_->reset();
-    applySpans();
     syncing_ = false;
     db::Query* q = query();
     if (q && q->active() && !q->isEmpty() && rowOfRecord(q->recNo() - 1) < 0) {
@@ -235,17 +231,8 @@ void DataGrid::refreshRows()
             selectionModel()->select(model_->index(rowOfRecord(r), 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     verticalHeader()->viewport()->update();
+    viewport()->update();
     updateFooter();
-}
-
-void DataGrid::applySpans()
-{
-    clearSpans();
-    if (!mapped_ || columnCount() < 2)
-        return;
-    for (int row = 0; row < int(rows_.size()); ++row)
-        if (rows_[size_t(row)].child != -1)
-            setSpan(row, 0, 1, columnCount());
 }
 
 // ---------------------------------------------------------------- filter row
@@ -403,6 +390,7 @@ void DataGrid::setDetailLevel(GridDetailLevel level)
         });
     }
     verticalHeader()->setVisible(true);
+    setShowGrid(false);    // drawn by the delegate around the records' cells
     refreshRows();
 }
 
@@ -497,9 +485,10 @@ void DataGrid::paintChildRow(QPainter* p, const QStyleOptionViewItem& option, in
     const GridRowKind kind = rowKind(row);
     const int record = recordOfRow(row);
     const bool selected = option.state & QStyle::State_Selected;
-    const QRect r = option.rect;
+    // The whole row, from the grid's first column to its last, clipped to this cell.
+    const QRect r(-horizontalHeader()->offset(), option.rect.top(), horizontalHeader()->length(), option.rect.height());
     p->save();
-    p->setClipRect(r);
+    p->setClipRect(option.rect);
     p->fillRect(r, kind == GridRowKind::Detail && selected ? palette().highlight() : palette().base());
     p->fillRect(QRect(r.left(), r.top(), kChildIndent - 4, r.height()), palette().window());
     db::Query* dq = detail_ ? detail_->query : nullptr;
@@ -542,7 +531,9 @@ void DataGrid::paintChildRow(QPainter* p, const QStyleOptionViewItem& option, in
 void DataGrid::keyPressEvent(QKeyEvent* e)
 {
     const bool plus = e->key() == Qt::Key_Plus, minus = e->key() == Qt::Key_Minus;
-    if (detail_ && (plus || minus) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // "+" is typed with Shift on most keyboards, or on the keypad.
+    const bool plain = (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (detail_ && (plus || minus) && plain) {
         const int record = currentIndex().isValid() ? recordOfRow(currentIndex().row()) : -1;
         if (record >= 0 && !childRows(record).empty()) {
             guarded(this, [&] { setExpanded(record, plus); });

@@ -4,6 +4,7 @@
 #include "tests/support/statement_counter.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace korva;
 using namespace korva::test;
@@ -210,7 +211,6 @@ TEST_F(FormsTest, GridChildLevelExpandsByClickAndKeysWithoutReadingAgain)
     EXPECT_EQ(g.rows(), (QStringList{"BETA", "[titles]", "  ARRUELA 1,250", "  PARAFUSO 2,500", "[sum 3.75]", "ALFA",
                                      "GAMA"}));
     EXPECT_EQ(g.grid.rowOfRecord(2), 6);
-    EXPECT_EQ(g.grid.columnSpan(2, 0), 2);          // a child row spans the record's columns
     EXPECT_FALSE(g.grid.model()->flags(g.grid.model()->index(2, 1)) & Qt::ItemIsEditable);
     // A record without children has nothing to expand.
     emit g.grid.verticalHeader()->sectionClicked(5);
@@ -255,6 +255,9 @@ TEST_F(FormsTest, GridFilterRowShowsOnlyMatchingRecords)
     EXPECT_TRUE(nome->isVisible());
     g.grid.setExpanded(0, true);
     g.q.setRecNo(1);
+    g.grid.resize(600, 170);      // the rows need the scroll bar until the filter leaves one
+    QApplication::processEvents();
+    EXPECT_TRUE(g.grid.verticalScrollBar()->isVisible());
 
     // Typed text filters on Enter, letter case aside: "a" keeps the names with an "a".
     nome->setText(QStringLiteral("A"));
@@ -265,6 +268,11 @@ TEST_F(FormsTest, GridFilterRowShowsOnlyMatchingRecords)
     emit nome->returnPressed();
     EXPECT_EQ(g.rows(), QStringList{"ALFA"});
     EXPECT_EQ(g.grid.shownRecords(), std::vector<int>{1});
+    // The scroll bar went: the titles (and what they tell the rows' painting) are as wide as
+    // the rows' area again.
+    QApplication::processEvents();
+    EXPECT_FALSE(g.grid.verticalScrollBar()->isVisible());
+    EXPECT_EQ(g.grid.horizontalHeader()->width(), g.grid.viewport()->width());
     // The current record was filtered out: the first shown one is current.
     EXPECT_EQ(g.q.recNo(), 2);
     EXPECT_EQ(g.grid.footerText(1), QStringLiteral("30,00"));    // the footer sums what shows

@@ -1,7 +1,7 @@
 // Statements of "Adiciona Pedido ao Romaneio" on the real database: which orders the list
 // offers (closed, visible to the user as the order list shows them, the list's own orders
 // under IN-list key 2, the issue period, own orders), its computed columns, the manifest
-// panel and the reversal of positions on release.
+// panel.
 #include "core/shared_routines.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
 #include "tests/manifests/adiciona_pedido_fixture.h"
@@ -142,7 +142,18 @@ TEST_F(AdicionaPedidoSemOrdemSql, colunasCalculadas)
                          " (nextval('korva_ven.sq_item_pedido'), %1, 2, 3, NULL, 1.5, 'U'),"
                          " (nextval('korva_ven.sq_item_pedido'), %1, 3, 4, NULL, 5, 'U')")
               .arg(padrao));
+    // a cancelled item and a weighed one: the weight is the host function's
+    admin(QStringLiteral("INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+                         " quantidade, quantidade_peso, valor_unitario, tipo_unidade_medida, rotulo) VALUES"
+                         " (nextval('korva_ven.sq_item_pedido'), %1, 3, 2, 0, 0, 'U', 'CANCELADO'),"
+                         " (nextval('korva_ven.sq_item_pedido'), %1, 2, 3, 7.5, 0, 'U', NULL)")
+              .arg(marchant));
     auto q = abre({});
+    for (q->first(); !q->eof(); q->next())
+        EXPECT_EQ(q->fieldByName("PESO_TOTAL_PEDIDO").asFloat(),
+                  scalar(QStringLiteral("SELECT korva_ven.calcula_peso_itens_pedido(%1)")
+                             .arg(q->fieldByName("SEQUENCIAL_PEDIDO").asInteger()))
+                      .toDouble());
     QMap<int, QStringList> linhas;
     for (q->first(); !q->eof(); q->next())
         linhas[q->fieldByName("SEQUENCIAL_PEDIDO").asInteger()] = {
@@ -150,14 +161,14 @@ TEST_F(AdicionaPedidoSemOrdemSql, colunasCalculadas)
             q->fieldByName("QTDE_MARCHANT").asString(), QString::number(q->fieldByName("VALOR_TOTAL").asFloat(), 'f', 2),
             q->fieldByName("FRETE").asString(), q->fieldByName("LOCAL_ENTREGA").asString(),
             q->fieldByName("CIDADE").asString(), QString::number(q->fieldByName("PESO_TOTAL_PEDIDO").asFloat(), 'f', 3)};
-    EXPECT_EQ(linhas.value(marchant), (QStringList{"R", "Repasse", "1", "100.00", "CIF", "RUA M - 61 ,CAMPO GRANDE", "", "10.000"}));
+    EXPECT_EQ(linhas.value(marchant), (QStringList{"R", "Repasse", "1", "100.00", "CIF", "RUA M - 61 ,CAMPO GRANDE", "", "17.500"}));
     EXPECT_EQ(linhas.value(repasse),
               (QStringList{"R", "Repasse", "1", "23.45", "CIF", "RUA A - 10 ,CAMPO GRANDE", "CAMPO GRANDE", "10.000"}));
     EXPECT_EQ(linhas.value(padrao),
               (QStringList{"S", "Padrão", "0", "59.00", "CIF", "RUA A - 10 ,CAMPO GRANDE", "CAMPO GRANDE", "36.000"}));
 }
 
-TEST_F(AdicionaPedidoSemOrdemSql, painelEInversaoDasPosicoes)
+TEST_F(AdicionaPedidoSemOrdemSql, painelDoRomaneio)
 {
     admin("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, usuario_visto) "
           "VALUES (900, 2, korva.sysdate(), 'KORVA_APP')");
@@ -187,13 +198,6 @@ TEST_F(AdicionaPedidoSemOrdemSql, painelEInversaoDasPosicoes)
     EXPECT_EQ(painel(), (QList<QList<int>>{{c, 1, 1, 0, 1, 4, 1}, {a, 2, 2, 0, 1, 4, 1}, {d, 3, 3, 1, 1, 4, 1},
                                            {b, 0, 4, 0, 1, 4, 1}}));
 
-    db::Query inv;
-    inv.setSql(inverteOrdemSql());
-    inv.paramByName("SEQUENCIAL_ROMANEIO").setValue(db::Value(900));
-    inv.execSql();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(sequencial_pedido || ':' || ordem_carregamento, ',' ORDER BY "
-                                    "ordem_carregamento) FROM korva_ven.pedido WHERE sequencial_romaneio = 900")),
-              QStringLiteral("%1:1,%2:2,%3:3,%4:4").arg(d).arg(a).arg(c).arg(b));
 }
 
 } // namespace

@@ -234,6 +234,7 @@ TEST_F(DemoWorkbench, TransshipmentMasterMovesAuthorisedInvoices)
     s->contexto.romaneioMestre = 60;
     s->contexto.empresaCombo = 1;
     s->contexto.alteraTransbordo = altera;
+    s->preparaJanela();
     s->show();
     QApplication::processEvents();
     EXPECT_EQ(s->Q_NotasFiscaisAutorizadas->recordCount(), 5);
@@ -250,6 +251,7 @@ TEST_F(DemoWorkbench, TransshipmentMasterMovesAuthorisedInvoices)
     // The same child in order mode shows its load and the orders waiting.
     s->hide();
     s->contexto.alteraTransbordo = 0;
+    s->preparaJanela();
     s->show();
     QApplication::processEvents();
     EXPECT_GE(s->Listas->Q_Pedido_Disponivel->recordCount(), 1);

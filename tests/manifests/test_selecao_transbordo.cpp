@@ -1,6 +1,9 @@
 // The transshipment selection on the real form and database: the mode by the master's
 // invoices, orders assembled onto the child, invoices moved with their orders, and two
 // connections moving the invoices of one order at once.
+#include "manifests/montagem/U_Romaneio_Detalhe_Itens_Pedido.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
+#include "manifests/ordem_carregamento/U_Romaneio_Detalhe_Ordem_Carregamento.h"
 #include "manifests/transbordo/U_Romaneio_Detalhe_Pedido_Transbordo.h"
 #include "manifests/transbordo/selecao_transbordo_sql.h"
 #include "platform/abort.h"
@@ -40,6 +43,7 @@ protected:
         f->contexto.empresaCombo = 1;
         f->contexto.alteraTransbordo = altera;
         f->hide();
+        f->preparaJanela();
         f->show();
         QApplication::processEvents();
     }
@@ -151,6 +155,26 @@ TEST_F(SelecaoTransbordoTest, AddTakesTheFocusedRowWhenNoneIsSelected)
     EXPECT_EQ(listed(f->Listas->Q_Pedido_Disponivel, "NUMERO_PEDIDO"), QStringList({"11", "13"}));
     EXPECT_EQ(listed(f->Listas->Q_Carga, "NUMERO_PEDIDO"), QStringList({"12"}));
     EXPECT_TRUE(c<QToolButton>("b_remove")->isEnabled());
+}
+
+TEST_F(SelecaoTransbordoTest, SectorTabLinksTheFocusedSectorsOrdersToTheChild)
+{
+    pedido(1, 14);
+    pedido(3, 15);
+    pedido(4, 16);
+    show(0);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabSheet2"));
+    db::Query* setores = f->Listas->Q_Pedido_Setor;
+    ASSERT_EQ(listed(setores, "NOME_SETOR"), QStringList({"CENTRO", "NORTE"}));
+    auto* g = c<ui::DataGrid>("DBGrid3");
+    g->clearSelection();
+    g->selectionModel()->setCurrentIndex(g->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    c<QToolButton>("b_adiciona")->click();
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QString("SELECT string_agg(numero_pedido::text, ' ' ORDER BY numero_pedido) FROM korva_ven.pedido "
+                             "WHERE sequencial_romaneio = %1").arg(filho)),
+              "15 16");
+    EXPECT_EQ(listed(setores, "NOME_SETOR"), QStringList({"CENTRO"}));
 }
 
 TEST_F(SelecaoTransbordoTest, AssembledTabMovesAnOrderFromTheMasterOntoTheChild)
@@ -315,6 +339,45 @@ TEST_F(SelecaoTransbordoTest, RoutedChildRefusesRemoval)
     EXPECT_TRUE(dialogs->last()->text.startsWith("Atenção! Usuário sem permissão")) << dialogs->last()->text.toStdString();
     EXPECT_EQ(carga(filho), "81:1");
     EXPECT_THROW(manifests::transbordo::removePedidos(*database, filho, {double(p)}), std::exception);
+}
+
+// The loading-order editor, the items and the holidays open on the child's load, whatever
+// manifest another screen worked on last.
+TEST_F(SelecaoTransbordoTest, EditorItemsAndHolidaysOpenOnTheChild)
+{
+    pedido(1, 95, "sequencial_romaneio, ordem_carregamento", QString("%1, 1").arg(mestre));
+    pedido(1, 96, "sequencial_romaneio, ordem_carregamento", QString("%1, 1").arg(filho));
+    admin("INSERT INTO korva_ven.feriado_cidade (id_cidade, data, descricao) VALUES (1, korva.sysdate() + interval '1 day', "
+          "'FESTA')");
+    show(0);
+    std::vector<QString> vistos;
+    dialogs->modalHandlers.push_back([&](QDialog* dlg) {
+        auto* e = qobject_cast<manifests::TF_Romaneio_Detalhe_Ordem_Carregamento*>(dlg);
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            EXPECT_EQ(e->contexto.numeroRomaneio, filho);
+            vistos.push_back(listed(e->Q_Pedido_Romaneio, "NUMERO_PEDIDO").join(' '));
+        }
+        return int(ui::mrCancel);
+    });
+    c<QToolButton>("b_ordem")->click();
+    EXPECT_EQ(vistos, std::vector<QString>({"96"}));
+    dialogs->modalHandlers.push_back([&](QDialog* dlg) {
+        auto* i = qobject_cast<manifests::TF_Romaneio_Detalhe_Itens_Pedido*>(dlg);
+        EXPECT_NE(i, nullptr);
+        if (i)
+            vistos.push_back(QString::number(i->Q_Itens_Pedido->recordCount()));
+        return int(ui::mrCancel);
+    });
+    c<QToolButton>("B_Itens")->click();
+    dialogs->modalHandlers.push_back([&](QDialog* dlg) {
+        EXPECT_NE(qobject_cast<manifests::TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado*>(dlg), nullptr);
+        vistos.push_back(QString::number(f->Q_Feriado_Carga->recordCount()));
+        return int(ui::mrCancel);
+    });
+    c<QToolButton>("b_Feriados")->click();
+    EXPECT_EQ(vistos, std::vector<QString>({"96", "1", "1"}));
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
 }
 
 // Two connections move different invoices of one order at the same moment: the order and all

@@ -81,6 +81,10 @@ TEST_F(OrderGrid, ItemsAreALevelOfEachOrderReadOnceForTheList)
     g->selectRow(r101);
     test::keyClick(g, Qt::Key_Minus, Qt::NoModifier, "-");
     EXPECT_FALSE(g->expanded(r101));
+    test::keyClick(g, Qt::Key_Plus, Qt::ShiftModifier, "+");     // "+" as typed on most keyboards
+    EXPECT_TRUE(g->expanded(r101));
+    test::keyClick(g, Qt::Key_Plus, Qt::ControlModifier, "+");   // not with Ctrl
+    list->b_Retrair->click();
     list->b_Expandir->click();
     EXPECT_TRUE(g->expanded(r101));
     EXPECT_TRUE(g->expanded(recordOf(105)));
@@ -99,6 +103,14 @@ TEST_F(OrderGrid, ItemsAreALevelOfEachOrderReadOnceForTheList)
     EXPECT_EQ(aprovado, QColor(Qt::blue));
     EXPECT_FALSE(g->model()->index(g->rowOfRecord(r101) + 2, 1).data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(g->model()->index(g->rowOfRecord(r103), 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+
+    // A double-click on an item opens nothing; on the order it opens the order.
+    emit g->doubleClicked(g->model()->index(g->rowOfRecord(r101) + 2, 1));
+    EXPECT_TRUE(dialogs->modalForms.empty());
+    g->selectRow(r101);
+    dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrCancel); });
+    emit g->doubleClicked(g->model()->index(g->rowOfRecord(r101), 1));
+    EXPECT_EQ(dialogs->modalForms, (std::vector<QString>{"F_DigitacaoPedidoDetalhe"}));
 }
 
 TEST_F(OrderGrid, AGridFilterHandsOnlyItsRows)
@@ -114,6 +126,7 @@ TEST_F(OrderGrid, AGridFilterHandsOnlyItsRows)
     });
     auto restore = qScopeGuard([] { orders::setAddOrdersDialog({}); });
 
+    grid()->setExpanded(recordOf(105), true);    // expanded orders hand their key like the others
     // Client 7's orders through the grid's filter row: 101, 102 and 105 (twice, one per invoice).
     filter("CODIGO_CLIENTE", "7");
     EXPECT_EQ(shownNumbers(), (std::multiset<int>{101, 102, 105, 105}));

@@ -251,3 +251,55 @@ TEST_F(DbQuery, OpeningAStatementWithoutRowsIsAnError)
     missing.setSqlText(QStringLiteral("SELECT 1"));
     EXPECT_THROW(missing.open(), DbError);
 }
+
+TEST_F(DbQuery, TextsAndTimestampsReadAsTheServerSentThem)
+{
+    // Texts: plain, accented within and after the first eight bytes, empty (not null), null.
+    const QStringList texts{QStringLiteral("Produto 12345"), QStringLiteral("Ação"), QStringLiteral("Distribuidora São João"),
+                            QStringLiteral("12345678é"), QString()};
+    QStringList rows;
+    for (const QString& t : texts)
+        rows << QStringLiteral("(%1, '%2')").arg(rows.size()).arg(t);
+    Query t;
+    t.setSqlText(QStringLiteral("SELECT n, x, NULLIF(x, '') AS y FROM (VALUES %1) v(n, x) ORDER BY n").arg(rows.join(',')));
+    t.open();
+    int i = 0;
+    for (t.first(); !t.eof(); t.next(), ++i) {
+        EXPECT_EQ(t.fieldByName(QStringLiteral("X")).asString(), texts[i]);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("X")).isNull(), false);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("Y")).isNull(), texts[i].isEmpty());
+    }
+    EXPECT_EQ(i, texts.size());
+
+    // Timestamps: the local wall clock of the text, whatever the date; what is no date stays text.
+    struct Case { const char* text; QDateTime value; };
+    const Case cases[] = {
+        {"2026-12-17 10:30:05", QDateTime(QDate(2026, 12, 17), QTime(10, 30, 5))},
+        {"2024-02-29 23:59:59.999", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999))},
+        {"2000-02-29 00:00:00", QDateTime(QDate(2000, 2, 29), QTime(0, 0))},
+        {"1900-03-01 12:00:00", QDateTime(QDate(1900, 3, 1), QTime(12, 0))},
+        {"0001-01-01 00:00:00", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"9999-12-31 23:59:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {"1969-12-31 23:59:59.5", QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500))},
+    };
+    QStringList values;
+    for (const Case& c : cases)
+        values << QStringLiteral("(%1, timestamp '%2')").arg(values.size()).arg(QString::fromLatin1(c.text));
+    values << QStringLiteral("(%1, timestamp 'infinity')").arg(values.size());
+    t.setSqlText(QStringLiteral("SELECT n, d FROM (VALUES %1) v(n, d) ORDER BY n").arg(values.join(',')));
+    t.open();
+    i = 0;
+    for (t.first(); !t.eof(); t.next(), ++i) {
+        const Value v = t.fieldByName(QStringLiteral("D")).value();
+        if (i == int(std::size(cases))) {
+            EXPECT_EQ(v.kind(), ValueKind::Text);
+            EXPECT_EQ(v.toString(), QStringLiteral("infinity"));
+            continue;
+        }
+        ASSERT_EQ(v.kind(), ValueKind::DateTime) << cases[i].text;
+        EXPECT_EQ(v.toDateTime(), cases[i].value) << cases[i].text;
+        EXPECT_EQ(v.toDateTime().date(), cases[i].value.date()) << cases[i].text;
+        EXPECT_EQ(v.toDateTime().time(), cases[i].value.time()) << cases[i].text;
+    }
+    EXPECT_EQ(i, int(std::size(cases)) + 1);
+}
