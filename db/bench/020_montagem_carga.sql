@@ -44,13 +44,14 @@ INSERT INTO korva_ven.feriado_cidade (id_feriado_cidade, id_cidade, data, descri
 SELECT (c.codigo - 1) * 10 + h, c.codigo, DATE '2000-01-01' + ((c.codigo * 13 + h * 37) % 366)::int, 'FERIADO ' || h
   FROM korva_fin.cidade c CROSS JOIN generate_series(1, 10) h;
 
--- At small scales few open orders wait for a manifest: company 1 keeps at least 150 of them
--- (its latest unloaded cancelled orders reopened), so load assembly finds its 100 with room.
-UPDATE korva_ven.pedido p SET situacao = 'A'
+-- At small scales few open orders wait for a manifest: company 1 keeps at least 700 of them
+-- (the latest unloaded cancelled orders reopened there), so that load assembly finds its 100
+-- and the orders page of a manifest its 500, with room.
+UPDATE korva_ven.pedido p SET situacao = 'A', codigo_empresa = 1
   FROM (SELECT sequencial_pedido FROM korva_ven.pedido
-         WHERE codigo_empresa = 1 AND sequencial_romaneio IS NULL AND situacao = 'C'
+         WHERE sequencial_romaneio IS NULL AND situacao = 'C'
          ORDER BY sequencial_pedido DESC
-         LIMIT greatest(0, 150 - (SELECT count(*) FROM korva_ven.pedido
+         LIMIT greatest(0, 700 - (SELECT count(*) FROM korva_ven.pedido
                                    WHERE codigo_empresa = 1 AND sequencial_romaneio IS NULL AND situacao = 'A'))) s
  WHERE p.sequencial_pedido = s.sequencial_pedido;
 

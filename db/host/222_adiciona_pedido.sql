@@ -13,3 +13,7 @@ GRANT SELECT ON korva_fin.tipo_comissao TO korva_user;
 
 ALTER TABLE korva_ven.categoria_pedido ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric;
 ALTER TABLE korva_ven.romaneio ADD COLUMN IF NOT EXISTS codigo_objeto_custo numeric;
+
+-- A representative's orders waiting for a manifest, by issue date (the Marchant counts).
+CREATE INDEX IF NOT EXISTS pedido_representante_livre_ix ON korva_ven.pedido (codigo_representante, data_emissao)
+  WHERE sequencial_romaneio IS NULL;

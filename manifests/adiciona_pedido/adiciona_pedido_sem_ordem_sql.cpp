@@ -17,7 +17,10 @@ const QStringList kValorItem = {
     "           ELSE I.QUANTIDADE * I.VALOR_UNITARIO END, 2)",
 };
 
-// Per order: the number of items and their value.
+// Per order: the number of items, their value and their gross weight. The weight is the one
+// KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO gives (items not cancelled: the weighed quantity, else
+// the quantity of a weight item or the units times the product's gross weight), read here
+// with the value in the same pass over the items; a test holds the two equal.
 QStringList itensPedido(const char* alias)
 {
     return QStringList{
@@ -26,9 +29,16 @@ QStringList itensPedido(const char* alias)
            }
            + kValorItem
            + QStringList{
-               "           ) VALOR_TOTAL",
+               "           ) VALOR_TOTAL,",
+               "           COALESCE(SUM(CASE WHEN COALESCE(I.ROTULO, ' ') = 'CANCELADO' THEN NULL",
+               "                             WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
+               "                             WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
+               "                             ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END), 0) PESO",
                "      FROM KORVA_VEN.ITEM_PEDIDO I",
-               "      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+               // the product of each item by its key (a probe per item, whatever the product table's size)
+               "      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
+               "                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+               "                          LIMIT 1) PR ON TRUE",
                QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) %1").arg(QLatin1String(alias)),
            };
 }
@@ -45,7 +55,7 @@ const QStringList kDescricoes = {
     "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
     "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', COALESCE(LE.CIDADE, CLE.DESCRICAO))",
     "            ELSE CONCAT(CLI.ENDERECO, ' - ', CLI.NUMERO, ' ,', CCL.DESCRICAO) END LOCAL_ENTREGA,",
-    "       COALESCE(KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO), 0) PESO_TOTAL_PEDIDO,",
+    "       IT.PESO PESO_TOTAL_PEDIDO,",
 };
 
 // The order's registries; "JOIN" or "LEFT JOIN" for those the order list requires and the
@@ -72,26 +82,27 @@ QStringList juncoes(const QString& obrigatorio, const QString& situacao)
     };
 }
 
-// Marchant orders of the same company and issue day that wait for a manifest, of the same
-// team or region and, where asked, of the same delivery day.
-QStringList qtdeMarchant(ModoLista modo, bool mesmaEntrega)
+// Marchant orders of the company waiting for a manifest, counted once per issue day and team
+// or region and, where asked, delivery day (from the few Marchant representatives to their
+// orders); each listed order finds its count by those keys.
+QStringList marchantPorDia(ModoLista modo, bool mesmaEntrega)
 {
+    const QString grupo = modo == ModoLista::Equipe ? QStringLiteral("PM.ID_EQUIPE_VENDA") : QStringLiteral("PM.SEQUENCIAL_REGIAO_VENDA");
+    const QString entrega = mesmaEntrega ? QStringLiteral(", PM.DATA_ENTREGA") : QString();
     QStringList s = {
-        "       CASE WHEN TC.COMPOSICAO = 'R' THEN",
-        "         (SELECT COUNT(*) FROM KORVA_VEN.PEDIDO PM",
-        "            JOIN KORVA_FIN.REPRESENTANTE RM ON RM.CODIGO_REPRESENTANTE = PM.CODIGO_REPRESENTANTE",
-        "            JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO AND TM.COMPOSICAO = 'R'",
-        "            JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
-        "           WHERE PM.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA",
-        "             AND PM.DATA_EMISSAO >= KORVA.TRUNC(PEDIDO.DATA_EMISSAO)",
-        "             AND PM.DATA_EMISSAO < KORVA.TRUNC(PEDIDO.DATA_EMISSAO) + INTERVAL '1 day'",
-        "             AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",
-        modo == ModoLista::Equipe ? "             AND PM.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA"
-                                  : "             AND PM.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA",
+        QStringLiteral("  LEFT JOIN (SELECT KORVA.TRUNC(PM.DATA_EMISSAO) DIA, %1 GRUPO%2, COUNT(*) QTDE").arg(grupo, entrega),
+        "               FROM KORVA_FIN.TIPO_COMISSAO TM",
+        "               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.ID_TIPO_COMISSAO = TM.ID_TIPO_COMISSAO",
+        "               JOIN KORVA_VEN.PEDIDO PM ON PM.CODIGO_REPRESENTANTE = RM.CODIGO_REPRESENTANTE",
+        "               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
+        "              WHERE TM.COMPOSICAO = 'R' AND PM.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",
+        QStringLiteral("              GROUP BY KORVA.TRUNC(PM.DATA_EMISSAO), %1%2) MQ").arg(grupo, entrega),
+        "         ON MQ.DIA = KORVA.TRUNC(PEDIDO.DATA_EMISSAO)",
+        modo == ModoLista::Equipe ? "        AND MQ.GRUPO = PEDIDO.ID_EQUIPE_VENDA" : "        AND MQ.GRUPO = PEDIDO.SEQUENCIAL_REGIAO_VENDA",
     };
     if (mesmaEntrega)
-        s << "             AND PM.DATA_ENTREGA = PEDIDO.DATA_ENTREGA";
-    s << "         ) ELSE 0 END QTDE_MARCHANT,";
+        s << "        AND MQ.DATA_ENTREGA = PEDIDO.DATA_ENTREGA";
     return s;
 }
 
@@ -108,13 +119,14 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     const bool equipe = modo == ModoLista::Equipe;
     QStringList s = {"SELECT /*PRG# 0231*/ PEDIDO.*,"};
     s << kDescricoes << kComposicao;
-    s << qtdeMarchant(modo, !equipe || filtroData);
+    s << "       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE(MQ.QTDE, 0) ELSE 0 END QTDE_MARCHANT,";
     s << "       ENT.CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
     s << juncoes("  JOIN", equipe ? "  JOIN" : "  LEFT JOIN");
     s << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
       << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
     if (equipe)
         s << "  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
+    s << marchantPorDia(modo, !equipe || filtroData);
     s << itensPedido("IT");
     s << " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0"
       << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";

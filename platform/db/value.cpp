@@ -431,15 +431,23 @@ bool parseSqlTimestamp(const char* s, qsizetype len, QDateTime& out)
     // A time zone offset is dropped: the server already shows the session's local time.
     if (i < len && s[i] != '+' && s[i] != '-')
         return false;
-    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] + (mo == 2 && leap) || h > 23 || mi > 59
-        || se > 59)
+    if (h > 23 || mi > 59 || se > 59)
         return false;
-    // Julian day of the Gregorian date (the calendar's own arithmetic, without building a QDate).
-    const int a = (14 - mo) / 12, yy = y + 4800 - a, mm = mo + 12 * a - 3;
-    const qint64 julianDay = d + (153 * mm + 2) / 5 + 365 * qint64(yy) + yy / 4 - yy / 100 + yy / 400 - 32045;
-    out = localDateTime(julianDay, ((h * 60 + mi) * 60 + se) * 1000 + ms);
+    // Rows read in order mostly share the date of the row before.
+    static thread_local int lastDate = -1;
+    static thread_local qint64 lastJulianDay = 0;
+    const int date = (y * 100 + mo) * 100 + d;
+    if (date != lastDate) {
+        static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] + (mo == 2 && leap))
+            return false;
+        // Julian day of the Gregorian date (the calendar's own arithmetic, without a QDate).
+        const int a = (14 - mo) / 12, yy = y + 4800 - a, mm = mo + 12 * a - 3;
+        lastJulianDay = d + (153 * mm + 2) / 5 + 365 * qint64(yy) + yy / 4 - yy / 100 + yy / 400 - 32045;
+        lastDate = date;
+    }
+    out = localDateTime(lastJulianDay, ((h * 60 + mi) * 60 + se) * 1000 + ms);
     return true;
 }
 
@@ -483,7 +491,10 @@ QDateTime localDateTime(qint64 julianDay, int msecsOfDay)
         lastKey = key;
         lastOffset = it->second;
     }
-    // The same value as QDateTime(date, time, Qt::OffsetFromUTC, offset), built from its instant.
+    // The same value as QDateTime(date, time, Qt::OffsetFromUTC, offset), built from its instant
+    // (an offset of zero is UTC).
+    if (lastOffset == 0)
+        return QDateTime::fromMSecsSinceEpoch(wallMsecs, Qt::UTC);
     return QDateTime::fromMSecsSinceEpoch(wallMsecs - qint64(lastOffset) * 1000, Qt::OffsetFromUTC, lastOffset);
 }
 

@@ -142,7 +142,18 @@ TEST_F(AdicionaPedidoSemOrdemSql, colunasCalculadas)
                          " (nextval('korva_ven.sq_item_pedido'), %1, 2, 3, NULL, 1.5, 'U'),"
                          " (nextval('korva_ven.sq_item_pedido'), %1, 3, 4, NULL, 5, 'U')")
               .arg(padrao));
+    // a cancelled item and a weighed one: the weight is the host function's
+    admin(QStringLiteral("INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+                         " quantidade, quantidade_peso, valor_unitario, tipo_unidade_medida, rotulo) VALUES"
+                         " (nextval('korva_ven.sq_item_pedido'), %1, 3, 2, 0, 0, 'U', 'CANCELADO'),"
+                         " (nextval('korva_ven.sq_item_pedido'), %1, 2, 3, 7.5, 0, 'U', NULL)")
+              .arg(marchant));
     auto q = abre({});
+    for (q->first(); !q->eof(); q->next())
+        EXPECT_EQ(q->fieldByName("PESO_TOTAL_PEDIDO").asFloat(),
+                  scalar(QStringLiteral("SELECT korva_ven.calcula_peso_itens_pedido(%1)")
+                             .arg(q->fieldByName("SEQUENCIAL_PEDIDO").asInteger()))
+                      .toDouble());
     QMap<int, QStringList> linhas;
     for (q->first(); !q->eof(); q->next())
         linhas[q->fieldByName("SEQUENCIAL_PEDIDO").asInteger()] = {
@@ -150,7 +161,7 @@ TEST_F(AdicionaPedidoSemOrdemSql, colunasCalculadas)
             q->fieldByName("QTDE_MARCHANT").asString(), QString::number(q->fieldByName("VALOR_TOTAL").asFloat(), 'f', 2),
             q->fieldByName("FRETE").asString(), q->fieldByName("LOCAL_ENTREGA").asString(),
             q->fieldByName("CIDADE").asString(), QString::number(q->fieldByName("PESO_TOTAL_PEDIDO").asFloat(), 'f', 3)};
-    EXPECT_EQ(linhas.value(marchant), (QStringList{"R", "Repasse", "1", "100.00", "CIF", "RUA M - 61 ,CAMPO GRANDE", "", "10.000"}));
+    EXPECT_EQ(linhas.value(marchant), (QStringList{"R", "Repasse", "1", "100.00", "CIF", "RUA M - 61 ,CAMPO GRANDE", "", "17.500"}));
     EXPECT_EQ(linhas.value(repasse),
               (QStringList{"R", "Repasse", "1", "23.45", "CIF", "RUA A - 10 ,CAMPO GRANDE", "CAMPO GRANDE", "10.000"}));
     EXPECT_EQ(linhas.value(padrao),

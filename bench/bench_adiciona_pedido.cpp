@@ -1,0 +1,134 @@
+// "Adiciona Pedido ao Romaneio" on the volume database: its order list for one company-month
+// read again, and an add of 50 orders into a shown manifest (link, renumbering, the lists,
+// panel and weight read again); each beside the raw replay of the same statements on the same
+// connection, pair by pair. The manifest is made at the start and removed at the end; each
+// add is taken apart again, unmeasured, before the next run.
+#include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
+#include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <cstdio>
+
+using namespace korva;
+using namespace korva::manifests::adiciona_pedido;
+
+namespace {
+
+db::Database* g_db = nullptr;
+qint64 g_romaneio = 0;
+const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente"};
+
+void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
+{
+    bench::StatementRecorder rec(*g_db);
+    rec.start();
+    screen();
+    const auto statements = rec.stop();
+    if (reset)
+        reset();
+    std::printf("%s: %zu statements\n", name, statements.size());
+    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, 100,
+                        bench::pairCount(), 3, reset);
+    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
+}
+
+void falha(const char* o_que, int n)
+{
+    std::fprintf(stderr, "bench_adiciona_pedido: %s (%d)\n", o_que, n);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::ScopedScriptedDialogs dialogs;   // a question is answered at once, never waits
+    g_db = new db::Database(QStringLiteral("Data_Base"));
+    ContextoLista ctx;
+    try {
+        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        g_db->open(bench::conninfo());
+        // Company 1 (the one with orders waiting for a manifest in the volume data), listed by
+        // region; the month of its newest waiting orders.
+        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        const QDate fim = g_db->scalar(QStringLiteral("SELECT CAST(MAX(DATA_EMISSAO) AS DATE) FROM KORVA_VEN.PEDIDO"
+                                                      " WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_ROMANEIO IS NULL"
+                                                      "   AND SITUACAO = 'A'"))
+                                  .toDateTime()
+                                  .date();
+        // The add measures the link, not the overdue customers' confirmations.
+        g_db->exec(QStringLiteral("UPDATE KORVA_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 0 WHERE CODIGO_EMPRESA = 1"));
+        ctx.empresa = 1;
+        ctx.filtro = QStringLiteral("R");
+        ctx.regiao = QStringLiteral("0");
+        ctx.dataPesquisa = fim.addMonths(-1).addDays(1);
+        ctx.dataPesquisaFinal = fim;
+        ctx.data = ctx.dataPesquisa;
+        ctx.dataFinal = fim;
+        ctx.validaTipoFrete = [](qint64) { return true; };
+        g_romaneio = g_db->scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO,"
+                                                 " USUARIO_VISTO, EXPEDIDO) VALUES (1, LOCALTIMESTAMP(0),"
+                                                 " KORVA.TRUNC(LOCALTIMESTAMP), 'A', KORVA.USUARIO(), 0)"
+                                                 " RETURNING SEQUENCIAL_ROMANEIO"))
+                         .toInt64();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_adiciona_pedido: %s\n", e.what());
+        return 1;
+    }
+
+    ui::FormPtr<TF_AdicionaPedidoRomaneio> f(ui::Form::create<TF_AdicionaPedidoRomaneio>(ctx));
+    f->show();
+    QApplication::processEvents();
+    const int listados = f->Q_Pedidos->recordCount();
+    if (listados < 50)
+        falha("too few orders in the list", listados);
+    std::printf("company 1, %s to %s: %d orders listed; manifest %lld\n", qPrintable(ctx.dataPesquisa.toString(Qt::ISODate)),
+                qPrintable(ctx.dataPesquisaFinal.toString(Qt::ISODate)), listados, static_cast<long long>(g_romaneio));
+
+    compare("adiciona_pedido_order_list_company_month", [&] {
+        f->AtribuiParametrosPedidos();
+        if (f->Q_Pedidos->recordCount() != listados)
+            falha("the list changed", f->Q_Pedidos->recordCount());
+    });
+
+    // ">" of the first 50 orders into the shown manifest.
+    f->sequencial_romaneio = QString::number(g_romaneio);
+    f->ReposicionaRegistro();
+    auto* grade = f->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+    const auto desfaz = [&] {
+        g_db->exec(QStringLiteral("UPDATE KORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0,"
+                                  " USUARIO_INCLUSAO_ROMANEIO = NULL, DATA_INCLUSAO_ROMANEIO = NULL"
+                                  " WHERE SEQUENCIAL_ROMANEIO = :R"),
+                   {{QStringLiteral("R"), db::Value(g_romaneio)}});
+        f->AtribuiParametrosPedidos();
+        f->ReposicionaRegistro();
+    };
+    compare(
+        "adiciona_pedido_add_50_orders",
+        [&] {
+            grade->clearSelection();
+            for (int r = 0; r < 50; ++r)
+                grade->selectionModel()->select(grade->model()->index(r, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            f->b_AdicionaClick();
+            if (f->Q_Pedido_Romaneio->recordCount() != 50)
+                falha("the panel shows", f->Q_Pedido_Romaneio->recordCount());
+        },
+        desfaz);
+
+    desfaz();
+    f.reset();
+    g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
+               {{QStringLiteral("R"), db::Value(g_romaneio)}});
+    g_db->exec(QStringLiteral("UPDATE KORVA_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1 WHERE CODIGO_EMPRESA = 1"));
+    if (!dialogs.shown.empty())
+        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    delete g_db;
+    return 0;
+}
