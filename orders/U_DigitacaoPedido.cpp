@@ -181,37 +181,7 @@ void TF_DigitacaoPedido::buildFilters()
     Word_Search = new QLineEdit(this);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     top->addWidget(Word_Search, 2, 2);
-    // One panel per searchable code: its search button and the name of the typed code.
-    auto painel = [this](const char* nome, const char* botao, const char* dica, const char* rotulo, QToolButton*& b,
-                         QLabel*& l) {
-        auto* p = new QWidget(this);
-        p->setObjectName(QString::fromLatin1(nome));
-        auto* lp = new QHBoxLayout(p);
-        lp->setContentsMargins(0, 0, 0, 0);
-        b = new QToolButton(p);
-        b->setObjectName(QString::fromLatin1(botao));
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(QString::fromUtf8(dica));
-        l = new QLabel(p);
-        l->setObjectName(QString::fromLatin1(rotulo));
-        l->setMinimumWidth(200);
-        lp->addWidget(b);
-        lp->addWidget(l, 1);
-        p->hide();
-        return p;
-    };
-    pnPesquisaCliente = painel("pnPesquisaCliente", "btnPesquisaCliente", "Pesquisa cliente", "lbCliente",
-                               btnPesquisaCliente, lbCliente);
-    pnPesquisaEquipeVenda = painel("pnPesquisaEquipeVenda", "btnPesqEquipeVendas", "Pesquisa equipe de venda",
-                                   "lbEquipeVenda", btnPesqEquipeVendas, lbEquipeVenda);
-    pnPesquisaRegiaoVenda = painel("pnPesquisaRegiaoVenda", "btnPesqRegiaoVenda", "Pesquisa região de venda",
-                                   "lbRegiaoVenda", btnPesqRegiaoVenda, lbRegiaoVenda);
-    auto* names = new QHBoxLayout;
-    names->addWidget(pnPesquisaCliente);
-    names->addWidget(pnPesquisaEquipeVenda);
-    names->addWidget(pnPesquisaRegiaoVenda);
-    names->addStretch();
-    top->addLayout(names, 2, 3, 1, 3);
+    buildSearchPanels(top);
 
     gbSituacoes = new QGroupBox(QStringLiteral("Situações"), this);
     gbSituacoes->setObjectName(QStringLiteral("gbSituacoes"));
@@ -268,6 +238,42 @@ void TF_DigitacaoPedido::buildFilters()
     sel->addStretch();
     top->addLayout(sel, 4, 3, 1, 3);
     body()->addLayout(top);
+}
+
+// One panel per searchable code (client, sales team, region): its search button and the name
+// of the typed code; each shows only for its search field.
+void TF_DigitacaoPedido::buildSearchPanels(QGridLayout* top)
+{
+    auto painel = [this](const char* nome, const char* botao, const char* dica, const char* rotulo, QToolButton*& b,
+                         QLabel*& l) {
+        auto* p = new QWidget(this);
+        p->setObjectName(QString::fromLatin1(nome));
+        auto* lp = new QHBoxLayout(p);
+        lp->setContentsMargins(0, 0, 0, 0);
+        b = new QToolButton(p);
+        b->setObjectName(QString::fromLatin1(botao));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QString::fromUtf8(dica));
+        l = new QLabel(p);
+        l->setObjectName(QString::fromLatin1(rotulo));
+        l->setMinimumWidth(200);
+        lp->addWidget(b);
+        lp->addWidget(l, 1);
+        p->hide();
+        return p;
+    };
+    pnPesquisaCliente = painel("pnPesquisaCliente", "btnPesquisaCliente", "Pesquisa cliente", "lbCliente",
+                               btnPesquisaCliente, lbCliente);
+    pnPesquisaEquipeVenda = painel("pnPesquisaEquipeVenda", "btnPesqEquipeVendas", "Pesquisa equipe de venda",
+                                   "lbEquipeVenda", btnPesqEquipeVendas, lbEquipeVenda);
+    pnPesquisaRegiaoVenda = painel("pnPesquisaRegiaoVenda", "btnPesqRegiaoVenda", "Pesquisa região de venda",
+                                   "lbRegiaoVenda", btnPesqRegiaoVenda, lbRegiaoVenda);
+    auto* names = new QHBoxLayout;
+    names->addWidget(pnPesquisaCliente);
+    names->addWidget(pnPesquisaEquipeVenda);
+    names->addWidget(pnPesquisaRegiaoVenda);
+    names->addStretch();
+    top->addLayout(names, 2, 3, 1, 3);
 }
 
 void TF_DigitacaoPedido::buildGrid()
@@ -407,8 +413,11 @@ void TF_DigitacaoPedido::wireHandlers()
     connect(Word_Search, &QLineEdit::textEdited, this, [this] { ui::guarded(this, [this] { Word_SearchChange(); }); });
     connect(Word_Search, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, [this] { Word_SearchExit(); }); });
     Word_Search->installEventFilter(new SearchKeys(this, [this] { Word_SearchKeyDown(); }));
-    connect(view_Pedido, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex&) { ui::guarded(this, [this] { view_PedidoCellDblClick(); }); });
+    // A double-click on an order (not on its items) opens it.
+    connect(view_Pedido, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (view_Pedido->rowKind(i.row()) == ui::GridRowKind::Record)
+            ui::guarded(this, [this] { view_PedidoCellDblClick(); });
+    });
     connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });
     // The "Imprime" box of a row: the post that follows only toggles the print selection.
     connect(MainTable, &db::Query::recordChanged, this, [this](db::Field* f) {

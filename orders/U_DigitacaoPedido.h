@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -167,6 +168,7 @@ public:
 
 private:
     void buildFilters();
+    void buildSearchPanels(QGridLayout* top);
     void buildGrid();
     void wireHandlers();
     void habilitaFiltrosPeriodo(bool on);

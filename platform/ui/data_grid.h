@@ -271,6 +271,7 @@ private:
     bool mapped_ = false;
     std::vector<ViewRow> rows_;
     std::vector<int> rowOfRecord_;
+    std::vector<int> positionOfRecord_;   // among the shown records; -1 hidden
     bool filterRow_ = false;
     std::vector<QString> filters_;
     std::vector<QLineEdit*> filterEditors_;

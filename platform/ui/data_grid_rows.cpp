@@ -128,16 +128,9 @@ std::vector<int> DataGrid::shownRecords() const
 
 int DataGrid::shownPosition(int record) const
 {
-    if (!filtered())
-        return rowOfRecord(record) < 0 ? -1 : record;
-    int pos = 0;
-    for (const ViewRow& v : rows_)
-        if (v.child == -1) {
-            if (v.record == record)
-                return pos;
-            ++pos;
-        }
-    return -1;
+    if (!mapped_)
+        return record;
+    return record >= 0 && record < int(positionOfRecord_.size()) ? positionOfRecord_[size_t(record)] : -1;
 }
 
 QString DataGrid::displayText(int record, int col) const
@@ -160,6 +153,7 @@ void DataGrid::rebuildRows()
     const int n = q && q->active() ? q->recordCount() : 0;
     rows_.clear();
     rowOfRecord_.clear();
+    positionOfRecord_.clear();
     std::vector<std::pair<int, QString>> needles;
     for (int c = 0; c < int(filters_.size()) && c < columnCount(); ++c)
         if (!filters_[size_t(c)].trimmed().isEmpty())
@@ -169,10 +163,13 @@ void DataGrid::rebuildRows()
     if (!mapped_)
         return;
     rowOfRecord_.assign(size_t(n), -1);
+    positionOfRecord_.assign(size_t(n), -1);
     QSet<QString> keys;
+    int shown = 0;
     for (int r = 0; r < n; ++r) {
         if (!needles.empty() && !passesFilter(r, needles))
             continue;
+        positionOfRecord_[size_t(r)] = shown++;
         rowOfRecord_[size_t(r)] = int(rows_.size());
         rows_.push_back({r, -1});
         if (!expand)

@@ -103,6 +103,14 @@ TEST_F(OrderGrid, ItemsAreALevelOfEachOrderReadOnceForTheList)
     EXPECT_EQ(aprovado, QColor(Qt::blue));
     EXPECT_FALSE(g->model()->index(g->rowOfRecord(r101) + 2, 1).data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(g->model()->index(g->rowOfRecord(r103), 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+
+    // A double-click on an item opens nothing; on the order it opens the order.
+    emit g->doubleClicked(g->model()->index(g->rowOfRecord(r101) + 2, 1));
+    EXPECT_TRUE(dialogs->modalForms.empty());
+    g->selectRow(r101);
+    dialogs->modalHandlers.push_back([](QDialog*) { return int(ui::mrCancel); });
+    emit g->doubleClicked(g->model()->index(g->rowOfRecord(r101), 1));
+    EXPECT_EQ(dialogs->modalForms, (std::vector<QString>{"F_DigitacaoPedidoDetalhe"}));
 }
 
 TEST_F(OrderGrid, AGridFilterHandsOnlyItsRows)
