@@ -28,10 +28,10 @@ QStringList notasFiscaisSql()
         "  LEFT JOIN KORVA_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+        // Re-deliveries on this manifest: a delivery control names it (read by the manifest).
         "   AND NOT (COALESCE(P.REENTREGA, 0) = 1",
-        "            AND EXISTS (SELECT 1 FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
-        "                         WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "                           AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = P.SEQUENCIAL_ROMANEIO))",
+        "            AND P.SEQUENCIAL_PEDIDO IN (SELECT CE.SEQUENCIAL_PEDIDO FROM KORVA_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
+        "                                         WHERE CE.SEQUENCIAL_ROMANEIO_REENTREGA = :SEQUENCIAL_ROMANEIO))",
         "/* Clausula ORDER BY */",
         " ORDER BY NS.SEQUENCIAL_PEDIDO, NS.NUMERO_NOTA",
     };

@@ -150,9 +150,9 @@ void Query::open()
         params_.rebuild(rewrittenNames_);
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
     if (criteriaLimited)
-        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_)); });
+        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_, false, planning)); });
     else
-        r.reset(db.run(rewritten_, params_));
+        r.reset(db.run(rewritten_, params_, false, planning));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw DbError(QStringLiteral("The statement returns no result set"));
     clearResult();

@@ -136,6 +136,8 @@ public:
     // The text holds a user's own criteria: each open runs read-only under the criteria
     // time-out (runReadOnlyLimited), so that the server stops one that would run for ever.
     bool criteriaLimited = false;
+    // Planning::PerRun for a list whose best plan depends on its parameter values (see Planning).
+    Planning planning = Planning::Reused;
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(fieldList_.size()); }

@@ -1,0 +1,121 @@
+// The transshipment selection on the volume database: the invoice mode shown again for the
+// invoiced manifest of company 1 with the most authorised invoices and a child made for it
+// (both invoice lists opened), and a move of 10 of its invoices with their orders to the child (put
+// back, untimed, after every run); each beside the raw replay of the same statements on the
+// same connection, pair by pair. The child is deleted at the end.
+#include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
+#include "manifests/transbordo/U_Romaneio_Detalhe_Pedido_Transbordo.h"
+#include "manifests/transbordo/selecao_transbordo_sql.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include <QApplication>
+#include <cstdio>
+
+using namespace korva;
+
+namespace {
+
+db::Database* g_db = nullptr;
+qint64 g_mestre = 0, g_filho = 0;
+const QStringList kLargeTables{"pedido", "nota_saida", "romaneio", "cliente", "controle_pedido_entregas"};
+
+void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
+{
+    const auto statements = bench::recordStatements(*g_db, screen);
+    if (reset)
+        reset();
+    std::printf("%s: %zu statements\n", name, statements.size());
+    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, 100,
+                        bench::pairCount(), 3, reset);
+    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
+    if (reset)
+        reset();   // the plan check ran the statements too
+}
+
+// Showing the selection again (the form stays, as its opener keeps it).
+void selecao(manifests::TF_Romaneio_Detalhe_Pedido_Transbordo* f, int esperadas)
+{
+    f->hide();
+    f->show();
+    QApplication::processEvents();
+    const int n = f->Q_NotasFiscaisAutorizadas->recordCount();
+    if (n != esperadas) {
+        std::fprintf(stderr, "bench_transbordo: the master lists %d invoices, not %d\n", n, esperadas);
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::ScopedScriptedDialogs dialogs;
+    g_db = new db::Database(QStringLiteral("Data_Base"));
+    std::vector<qint64> notas;
+    int total = 0;
+    try {
+        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        g_db->open(bench::conninfo());
+        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        g_mestre = g_db->scalar(QStringLiteral("SELECT N.SEQUENCIAL_ROMANEIO FROM KORVA_MAT.NOTA_SAIDA N"
+                                               "  JOIN KORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO"
+                                               " WHERE N.SITUACAO = 'I' AND R.CODIGO_EMPRESA = 1"
+                                               " GROUP BY N.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC, 1 LIMIT 1"))
+                       .toInt64();
+        g_filho = g_db->scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO,"
+                                              " SEQUENCIAL_ROMANEIO_MESTRE, TRANSBORDO_CARGA)"
+                                              " VALUES (1, LOCALTIMESTAMP(0), KORVA.TRUNC(LOCALTIMESTAMP), 'A', :M, 1)"
+                                              " RETURNING SEQUENCIAL_ROMANEIO"),
+                               {{QStringLiteral("M"), db::Value(g_mestre)}})
+                      .toInt64();
+        db::Query q(*g_db);
+        q.setSql(manifests::transbordo::notasFiscaisSql());
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(qint64(1)));
+        q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setValue(db::Value(g_mestre));
+        q.open();
+        total = q.recordCount();
+        for (q.first(); !q.eof() && notas.size() < 10; q.next())
+            notas.push_back(q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asLargeInt());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_transbordo: %s\n", e.what());
+        return 1;
+    }
+    std::printf("master %lld with %d authorised invoices, child %lld\n", static_cast<long long>(g_mestre), total,
+                static_cast<long long>(g_filho));
+
+    auto* f = ui::Form::create<manifests::TF_Romaneio_Detalhe_Pedido_Transbordo>();
+    f->contexto.filho.romaneio = double(g_filho);
+    f->contexto.filho.empresa = 1;
+    f->contexto.romaneioMestre = double(g_mestre);
+    f->contexto.empresaCombo = 1;
+    f->contexto.alteraTransbordo = 1;
+    f->preparaJanela();
+    compare("transshipment_invoice_lists_showing", [&] { selecao(f, total); });
+    compare("transshipment_invoice_lists_queries_only", [&] {
+        for (db::Query* q : {f->Q_NotasFiscaisAutorizadas, f->Q_NovoRomaneio}) {
+            q->close();
+            q->open();
+        }
+    });
+    f->hide();
+    f->free();
+    compare(
+        "transshipment_move_10_invoices",
+        [&] {
+            const auto m = manifests::transbordo::moveNotas(*g_db, g_mestre, g_filho, notas);
+            if (m.movidos.empty()) {
+                std::fprintf(stderr, "bench_transbordo: nothing moved\n");
+                std::exit(1);
+            }
+        },
+        [&] { manifests::transbordo::moveNotas(*g_db, g_filho, g_mestre, notas); });
+
+    g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
+               {{QStringLiteral("R"), db::Value(g_filho)}});
+    if (!dialogs.shown.empty())
+        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    delete g_db;
+    return 0;
+}
