@@ -1,4 +1,5 @@
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
+#include "manifests/adiciona_pedido/registro_sql.h"
 #include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
 namespace korva::manifests::adiciona_pedido {
@@ -58,17 +59,6 @@ const QStringList kDescricoes = {
     "       IT.PESO PESO_TOTAL_PEDIDO,",
 };
 
-// One registry row of the order by its key: required (the order is listed only with it, read
-// as a key lookup per order whatever the planner guesses of the list's size) or optional.
-QString registro(bool obrigatorio, const char* tabela, const char* alias, const char* chave, const char* valor)
-{
-    if (obrigatorio)
-        return QStringLiteral("  CROSS JOIN LATERAL (SELECT * FROM %1 X WHERE X.%3 = %4 LIMIT 1) %2")
-            .arg(QLatin1String(tabela), QLatin1String(alias), QLatin1String(chave), QLatin1String(valor));
-    return QStringLiteral("  LEFT JOIN %1 %2 ON %2.%3 = %4")
-        .arg(QLatin1String(tabela), QLatin1String(alias), QLatin1String(chave), QLatin1String(valor));
-}
-
 // The order's registries: those the order list requires and the panel does not, and the
 // customer's situation, which the region texts do not require.
 QStringList juncoes(bool obrigatorio, bool situacao)
@@ -76,14 +66,14 @@ QStringList juncoes(bool obrigatorio, bool situacao)
     const bool o = obrigatorio;
     return {
         "  FROM KORVA_VEN.PEDIDO PEDIDO",
-        registro(o, "KORVA_FIN.REPRESENTANTE", "REP", "CODIGO_REPRESENTANTE", "PEDIDO.CODIGO_REPRESENTANTE"),
-        registro(o, "KORVA_VEN.TABELA_PRECO", "TP", "SEQUENCIAL_TABELA_PRECO", "PEDIDO.SEQUENCIAL_TABELA_PRECO"),
-        registro(o, "KORVA_VEN.CONDICAO_PAGAMENTO", "CP", "SEQUENCIAL_CONDICAO_PAGAMENTO", "PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
-        registro(o, "KORVA_VEN.CATEGORIA_PEDIDO", "CAT", "SEQUENCIAL_CATEGORIA_PEDIDO", "PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
-        registro(false, "KORVA_FIN.ESPECIE_COBRANCA", "EC", "ID_ESPECIE_COBRANCA", "PEDIDO.ID_ESPECIE_COBRANCA"),
-        registro(o, "KORVA_FIN.CLIENTE", "CLI", "CODIGO_CLIENTE", "PEDIDO.CODIGO_CLIENTE"),
-        registro(o, "KORVA_VEN.ENTIDADE", "ENT", "ID_ENTIDADE", "CLI.ID_ENTIDADE"),
-        registro(situacao, "KORVA_FIN.SITUACAO_CLIENTE", "SC", "SEQUENCIAL_SITUACAO_CLIENTE", "CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
+        registroSql(o, "KORVA_FIN.REPRESENTANTE", "REP", "CODIGO_REPRESENTANTE", "PEDIDO.CODIGO_REPRESENTANTE"),
+        registroSql(o, "KORVA_VEN.TABELA_PRECO", "TP", "SEQUENCIAL_TABELA_PRECO", "PEDIDO.SEQUENCIAL_TABELA_PRECO"),
+        registroSql(o, "KORVA_VEN.CONDICAO_PAGAMENTO", "CP", "SEQUENCIAL_CONDICAO_PAGAMENTO", "PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
+        registroSql(o, "KORVA_VEN.CATEGORIA_PEDIDO", "CAT", "SEQUENCIAL_CATEGORIA_PEDIDO", "PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
+        registroSql(false, "KORVA_FIN.ESPECIE_COBRANCA", "EC", "ID_ESPECIE_COBRANCA", "PEDIDO.ID_ESPECIE_COBRANCA"),
+        registroSql(o, "KORVA_FIN.CLIENTE", "CLI", "CODIGO_CLIENTE", "PEDIDO.CODIGO_CLIENTE"),
+        registroSql(o, "KORVA_VEN.ENTIDADE", "ENT", "ID_ENTIDADE", "CLI.ID_ENTIDADE"),
+        registroSql(situacao, "KORVA_FIN.SITUACAO_CLIENTE", "SC", "SEQUENCIAL_SITUACAO_CLIENTE", "CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
         "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
         "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
         "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",

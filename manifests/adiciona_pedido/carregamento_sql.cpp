@@ -1,4 +1,5 @@
 #include "manifests/adiciona_pedido/carregamento_sql.h"
+#include "manifests/adiciona_pedido/registro_sql.h"
 #include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
 namespace korva::manifests::adiciona_pedido::carregamento {
@@ -27,32 +28,32 @@ QStringList colunas(bool valorNulo)
 }
 
 // Representative, price table, payment condition, category, charge kind, customer, entity and
-// customer situation joined inner (order list) or outer (panel).
+// customer situation: required (order list) or outer joined (panel).
 QStringList juncoes(bool interna)
 {
-    const QString j = interna ? QStringLiteral("  JOIN") : QStringLiteral("  LEFT JOIN");
+    const bool o = interna;
     return {
         "  FROM KORVA_VEN.PEDIDO PEDIDO",
-        j + " KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
-        j + " KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
-        j + " KORVA_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO",
-        j + " KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO",
-        (interna ? "  JOIN" : "  LEFT JOIN") + QStringLiteral(" KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA"),
-        j + " KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
-        j + " KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = CLI.ID_ENTIDADE",
-        j + " KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE",
+        registroSql(o, "KORVA_FIN.REPRESENTANTE", "REP", "CODIGO_REPRESENTANTE", "PEDIDO.CODIGO_REPRESENTANTE"),
+        registroSql(o, "KORVA_VEN.TABELA_PRECO", "TP", "SEQUENCIAL_TABELA_PRECO", "PEDIDO.SEQUENCIAL_TABELA_PRECO"),
+        registroSql(o, "KORVA_VEN.CONDICAO_PAGAMENTO", "CP", "SEQUENCIAL_CONDICAO_PAGAMENTO", "PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
+        registroSql(o, "KORVA_VEN.CATEGORIA_PEDIDO", "CAT", "SEQUENCIAL_CATEGORIA_PEDIDO", "PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
+        registroSql(o, "KORVA_FIN.ESPECIE_COBRANCA", "EC", "ID_ESPECIE_COBRANCA", "PEDIDO.ID_ESPECIE_COBRANCA"),
+        registroSql(o, "KORVA_FIN.CLIENTE", "CLI", "CODIGO_CLIENTE", "PEDIDO.CODIGO_CLIENTE"),
+        registroSql(o, "KORVA_VEN.ENTIDADE", "ENT", "ID_ENTIDADE", "CLI.ID_ENTIDADE"),
+        registroSql(o, "KORVA_FIN.SITUACAO_CLIENTE", "SC", "SEQUENCIAL_SITUACAO_CLIENTE", "CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
         "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
         "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
-        "  LEFT JOIN LATERAL (SELECT L.SEQUENCIAL_LOCAL_ENTREGA, L.ENDERECO, L.NUMERO, L.CIDADE FROM KORVA_FIN.LOCAL_ENTREGA L",
-        "                      WHERE L.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA LIMIT 1) LE ON TRUE",
+        // the delivery place by its key (a probe per order, never a scan of the places per order)
+        "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",
         "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
         "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
-        // The order's items read once: the value, each item at 2 decimals (units of a product
-        // sold by the kilo by gross weight, other units by the quantity dispatched, or the
-        // quantity while none is, anything else by its quantity), and the gross weight as
+        // The order's items read once: their number, the value, each item at 2 decimals (units
+        // of a product sold by the kilo by gross weight, other units by the quantity dispatched,
+        // or the quantity while none is, anything else by its quantity), and the gross weight as
         // KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO gives it.
-        "  LEFT JOIN LATERAL (SELECT SUM(ROUND(CAST(CASE",
+        "  LEFT JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(ROUND(CAST(CASE",
         "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND PR.CODIGO_UNIDADE_MEDIDA = 'KG'",
         "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
         "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
@@ -106,7 +107,8 @@ QStringList pedidosSql(TextoPedidos texto)
       << QStringLiteral("                AND PM.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'")
       << QStringLiteral("                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL")
       << QStringLiteral("              GROUP BY 1, 2) MQ ON MQ.DIA = DATE_TRUNC('day', PEDIDO.DATA_EMISSAO)")
-      << QStringLiteral("                              AND MQ.GRUPO IS NOT DISTINCT FROM PEDIDO.%1").arg(grupo);
+      // orders without team (region) find the count of those without one; -1 is no key
+      << QStringLiteral("                              AND COALESCE(MQ.GRUPO, -1) = COALESCE(PEDIDO.%1, -1)").arg(grupo);
     if (!regiao)
         s << QStringLiteral("  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA");
     s << QStringList{
@@ -117,7 +119,7 @@ QStringList pedidosSql(TextoPedidos texto)
         "   AND PEDIDO.SEQUENCIAL_ROMANEIO IS NULL",
         "   AND PEDIDO.SITUACAO <> 'C'",
         "   AND COALESCE(PEDIDO.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B')",
-        "   AND EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_PEDIDO IE WHERE IE.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO)",
+        "   AND V.QUANTIA_ITENS > 0",
         "   AND (COALESCE(V.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)",
         "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
         "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)",

@@ -17,11 +17,15 @@ QStringList visibilidadePedidoSql()
         "                             OR (FUNC.VISUALIZA_PEDIDOS_USUARIO = 1",
         "                                 AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
         "                                      OR FUNC.ID_ENTIDADE = REP.ID_ENTIDADE)))",
-        "                      ELSE EXISTS (SELECT 1 FROM KORVA_VEN.EQUIPE_VENDA_USUARIO EVU",
-        "                                    WHERE EVU.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA",
-        "                                      AND EVU.USERNAME = KORVA.USUARIO()",
-        "                                      AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
-        "                                           OR EVU.VISUALIZA_PEDIDO_EQUIPE = 1))",
+        // a team order: the user sees the whole team's orders, or is in the team and typed it
+        // (each team list read once per statement, not once per order)
+        "                      ELSE PEDIDO.ID_EQUIPE_VENDA IN (SELECT EVU.ID_EQUIPE_VENDA FROM KORVA_VEN.EQUIPE_VENDA_USUARIO EVU",
+        "                                                       WHERE EVU.USERNAME = KORVA.USUARIO()",
+        "                                                         AND EVU.VISUALIZA_PEDIDO_EQUIPE = 1)",
+        "                           OR (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO()",
+        "                               AND PEDIDO.ID_EQUIPE_VENDA IN (SELECT EVD.ID_EQUIPE_VENDA",
+        "                                                                FROM KORVA_VEN.EQUIPE_VENDA_USUARIO EVD",
+        "                                                               WHERE EVD.USERNAME = KORVA.USUARIO()))",
         "                      END)",
     };
 }
