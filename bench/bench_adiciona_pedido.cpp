@@ -112,10 +112,16 @@ int main(int argc, char** argv)
     compare(
         "adiciona_pedido_add_50_orders",
         [&] {
+            // the first 50 orders that are not of Marchant type (those stay off a shown manifest)
             grade->clearSelection();
-            for (int r = 0; r < 50; ++r)
-                grade->selectionModel()->select(grade->model()->index(r, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            db::Query& q = *f->Q_Pedidos;
+            const int composicao = q.fieldByName(QStringLiteral("COMPOSICAO")).index();
+            for (int r = 0, n = 0; r < q.recordCount() && n < 50; ++r)
+                if (q.valueAt(r, composicao).toString() != QLatin1String("R")) {
+                    grade->selectionModel()->select(grade->model()->index(r, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    ++n;
+                }
             f->b_AdicionaClick();
             if (f->Q_Pedido_Romaneio->recordCount() != 50)
                 falha("the panel shows", f->Q_Pedido_Romaneio->recordCount());

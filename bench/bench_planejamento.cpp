@@ -96,6 +96,7 @@ int main(int argc, char** argv)
             auto lista = std::make_shared<db::Query>();
             lista->setSql(q->sql());
             lista->params() = q->params();
+            lista->planning = q->planning;
             lista->open();
             std::printf("list %s: %d rows\n", qPrintable(q->objectName()), lista->recordCount());
             compare(QStringLiteral("planning_list_") + q->objectName(), [lista] {

@@ -62,6 +62,8 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     resize(1200, 720);
 
     MainTable->setSql(sql::listaPedidos());
+    // A search spans a day or a year, one order or thousands: planned for the values of each run.
+    MainTable->planning = db::Planning::PerRun;
     UPD_MainTable = sql::updPedido();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     MainTable->beforeEdit = [this](db::Query&) { vSelecao = false; };

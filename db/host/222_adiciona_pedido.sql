@@ -17,3 +17,5 @@ ALTER TABLE korva_ven.romaneio ADD COLUMN IF NOT EXISTS codigo_objeto_custo nume
 -- A representative's orders waiting for a manifest, by issue date (the Marchant counts).
 CREATE INDEX IF NOT EXISTS pedido_representante_livre_ix ON korva_ven.pedido (codigo_representante, data_emissao)
   WHERE sequencial_romaneio IS NULL;
+-- The customers of an entity (a Marchant representative buying as a customer).
+CREATE INDEX IF NOT EXISTS cliente_entidade_ix ON korva_fin.cliente (id_entidade);

@@ -399,7 +399,7 @@ void TF_AdicionaPedidoCore::rdgNomeSocialRazaoSocialClick()
 
 void TF_AdicionaPedidoCore::FormClose(ui::CloseAction& action)
 {
-    if (fechandoPorAcao_ || !painelAberto() || Q_Pedido_Romaneio->isEmpty()) {
+    if (!painelAberto() || Q_Pedido_Romaneio->isEmpty()) {
         TF_Single_Form5::FormClose(action);
         return;
     }

@@ -123,7 +123,6 @@ private:
     TextoPedidos textoAtual_ = TextoPedidos::Equipe;
     QStringList FSQLRomaneio;
     QDate dataInicialFiltro_, dataFinalFiltro_;
-    bool fechandoPorAcao_ = false;
     RegistryCheckFactory registryCheck_;
 
     QHBoxLayout* painelFiltros_ = nullptr;

@@ -58,21 +58,32 @@ const QStringList kDescricoes = {
     "       IT.PESO PESO_TOTAL_PEDIDO,",
 };
 
-// The order's registries; "JOIN" or "LEFT JOIN" for those the order list requires and the
-// panel does not, and for the customer's situation.
-QStringList juncoes(const QString& obrigatorio, const QString& situacao)
+// One registry row of the order by its key: required (the order is listed only with it, read
+// as a key lookup per order whatever the planner guesses of the list's size) or optional.
+QString registro(bool obrigatorio, const char* tabela, const char* alias, const char* chave, const char* valor)
 {
-    const QString j = obrigatorio;
+    if (obrigatorio)
+        return QStringLiteral("  CROSS JOIN LATERAL (SELECT * FROM %1 X WHERE X.%3 = %4 LIMIT 1) %2")
+            .arg(QLatin1String(tabela), QLatin1String(alias), QLatin1String(chave), QLatin1String(valor));
+    return QStringLiteral("  LEFT JOIN %1 %2 ON %2.%3 = %4")
+        .arg(QLatin1String(tabela), QLatin1String(alias), QLatin1String(chave), QLatin1String(valor));
+}
+
+// The order's registries: those the order list requires and the panel does not, and the
+// customer's situation, which the region texts do not require.
+QStringList juncoes(bool obrigatorio, bool situacao)
+{
+    const bool o = obrigatorio;
     return {
         "  FROM KORVA_VEN.PEDIDO PEDIDO",
-        j + " KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
-        j + " KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
-        j + " KORVA_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO",
-        j + " KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO",
-        "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
-        j + " KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE",
-        j + " KORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = CLI.ID_ENTIDADE",
-        situacao + " KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE",
+        registro(o, "KORVA_FIN.REPRESENTANTE", "REP", "CODIGO_REPRESENTANTE", "PEDIDO.CODIGO_REPRESENTANTE"),
+        registro(o, "KORVA_VEN.TABELA_PRECO", "TP", "SEQUENCIAL_TABELA_PRECO", "PEDIDO.SEQUENCIAL_TABELA_PRECO"),
+        registro(o, "KORVA_VEN.CONDICAO_PAGAMENTO", "CP", "SEQUENCIAL_CONDICAO_PAGAMENTO", "PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
+        registro(o, "KORVA_VEN.CATEGORIA_PEDIDO", "CAT", "SEQUENCIAL_CATEGORIA_PEDIDO", "PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
+        registro(false, "KORVA_FIN.ESPECIE_COBRANCA", "EC", "ID_ESPECIE_COBRANCA", "PEDIDO.ID_ESPECIE_COBRANCA"),
+        registro(o, "KORVA_FIN.CLIENTE", "CLI", "CODIGO_CLIENTE", "PEDIDO.CODIGO_CLIENTE"),
+        registro(o, "KORVA_VEN.ENTIDADE", "ENT", "ID_ENTIDADE", "CLI.ID_ENTIDADE"),
+        registro(situacao, "KORVA_FIN.SITUACAO_CLIENTE", "SC", "SEQUENCIAL_SITUACAO_CLIENTE", "CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
         "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
         "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
         "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",
@@ -121,7 +132,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     s << kDescricoes << kComposicao;
     s << "       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE(MQ.QTDE, 0) ELSE 0 END QTDE_MARCHANT,";
     s << "       ENT.CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
-    s << juncoes("  JOIN", equipe ? "  JOIN" : "  LEFT JOIN");
+    s << juncoes(true, equipe);
     s << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
       << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
     if (equipe)
@@ -179,7 +190,7 @@ QStringList pedidoRomaneioSemOrdemSql()
       << "          JOIN KORVA_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_ITEM_PEDIDO = IL.SEQUENCIAL_ITEM_PEDIDO"
       << "         WHERE IL.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) ITEM_EXPEDIDO,"
       << "       COALESCE(IT.VALOR_TOTAL, 0) VALOR_TOTAL";
-    s << juncoes("  LEFT JOIN", "  LEFT JOIN");
+    s << juncoes(false, false);
     s << itensPedido("IT");
     s << "         WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA"
       << "           AND PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO) R"

@@ -22,7 +22,7 @@ QStringList colunas(bool valorNulo)
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
         "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', LE.CIDADE)",
         "            ELSE CONCAT(ENT.ENDERECO, ' - ', ENT.NUMERO, ' ,', CID.DESCRICAO) END LOCAL_ENTREGA,",
-        "       KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO",
+        "       V.PESO PESO_TOTAL_PEDIDO",
     };
 }
 
@@ -43,21 +43,30 @@ QStringList juncoes(bool interna)
         j + " KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE",
         "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
         "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
-        "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",
+        "  LEFT JOIN LATERAL (SELECT L.SEQUENCIAL_LOCAL_ENTREGA, L.ENDERECO, L.NUMERO, L.CIDADE FROM KORVA_FIN.LOCAL_ENTREGA L",
+        "                      WHERE L.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA LIMIT 1) LE ON TRUE",
         "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
         "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
-        // Each item at 2 decimals: units of a product sold by the kilo by gross weight, other units
-        // by the quantity dispatched (the quantity while none is), anything else by its quantity.
+        // The order's items read once: the value, each item at 2 decimals (units of a product
+        // sold by the kilo by gross weight, other units by the quantity dispatched, or the
+        // quantity while none is, anything else by its quantity), and the gross weight as
+        // KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO gives it.
         "  LEFT JOIN LATERAL (SELECT SUM(ROUND(CAST(CASE",
         "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND PR.CODIGO_UNIDADE_MEDIDA = 'KG'",
         "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
         "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
         "                         THEN I.VALOR_UNITARIO * CASE WHEN I.QUANTIDADE_EXPEDIDO = 0 THEN I.QUANTIDADE",
         "                                                      ELSE I.QUANTIDADE_EXPEDIDO END",
-        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL",
+        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL,",
+        "                           SUM(CASE WHEN COALESCE(I.ROTULO, ' ') = 'CANCELADO' THEN NULL",
+        "                                    WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
+        "                                    WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
+        "                                    ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END) PESO",
         "                      FROM KORVA_VEN.ITEM_PEDIDO I",
-        "                      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
+        "                      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO FROM KORVA_VEN.PRODUTO X",
+        "                                          WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO LIMIT 1) PR ON TRUE",
         "                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) V ON TRUE",
     };
 }
@@ -81,15 +90,23 @@ QStringList pedidosSql(TextoPedidos texto)
     const bool filtroData = texto == TextoPedidos::EquipeFiltroData || texto == TextoPedidos::RegiaoFiltroData;
     QStringList s{"SELECT /*PRG# 6544*/ PEDIDO.*,"};
     s << colunas(true);
-    s << QStringLiteral(",       (SELECT COUNT(*) FROM KORVA_VEN.PEDIDO PM")
-      << QStringLiteral("         WHERE PM.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA")
-      << QStringLiteral("           AND PM.DATA_EMISSAO >= DATE_TRUNC('day', PEDIDO.DATA_EMISSAO)")
-      << QStringLiteral("           AND PM.DATA_EMISSAO < DATE_TRUNC('day', PEDIDO.DATA_EMISSAO) + INTERVAL '1 day'")
-      << QStringLiteral("           AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL")
-      << (regiao ? QStringLiteral("           AND PM.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA")
-                 : QStringLiteral("           AND PM.ID_EQUIPE_VENDA IS NOT DISTINCT FROM PEDIDO.ID_EQUIPE_VENDA"))
-      << QStringLiteral("           AND ") + marchant(QStringLiteral("PM")) + QStringLiteral(") QTDE_MARCHANT");
+    s << QStringLiteral(",       COALESCE(MQ.QTDE, 0) QTDE_MARCHANT");
     s << juncoes(true);
+    // Marchant orders of the period without manifest, counted once per day and team (region).
+    const QString grupo = regiao ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("ID_EQUIPE_VENDA");
+    s << QStringLiteral("  LEFT JOIN (SELECT DATE_TRUNC('day', PM.DATA_EMISSAO) DIA, PM.%1 GRUPO, COUNT(*) QTDE").arg(grupo)
+      << QStringLiteral("               FROM KORVA_VEN.PEDIDO PM")
+      << QStringLiteral("               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.CODIGO_REPRESENTANTE = PM.CODIGO_REPRESENTANTE")
+      << QStringLiteral("               JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO")
+      << QStringLiteral("                                              AND TM.COMPOSICAO = 'R'")
+      << QStringLiteral("               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE")
+      << QStringLiteral("                                        AND CM.ID_ENTIDADE = RM.ID_ENTIDADE")
+      << QStringLiteral("              WHERE PM.CODIGO_EMPRESA = :CODIGO_EMPRESA")
+      << QStringLiteral("                AND PM.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)")
+      << QStringLiteral("                AND PM.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'")
+      << QStringLiteral("                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL")
+      << QStringLiteral("              GROUP BY 1, 2) MQ ON MQ.DIA = DATE_TRUNC('day', PEDIDO.DATA_EMISSAO)")
+      << QStringLiteral("                              AND MQ.GRUPO IS NOT DISTINCT FROM PEDIDO.%1").arg(grupo);
     if (!regiao)
         s << QStringLiteral("  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA");
     s << QStringList{

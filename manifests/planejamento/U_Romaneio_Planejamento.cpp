@@ -86,6 +86,10 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
     Q_PedidoDisponivel = query(this, "Q_PedidoDisponivel", pedidosDisponiveisSql());
     Q_RomaneioPlanejado = query(this, "Q_RomaneioPlanejado", romaneiosPlanejadosSql());
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
+    // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
+    // these two lists are planned for the values of each run.
+    Q_SetorEntrega->planning = db::Planning::PerRun;
+    Q_PedidoDisponivel->planning = db::Planning::PerRun;
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);

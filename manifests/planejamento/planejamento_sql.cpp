@@ -49,14 +49,14 @@ QStringList setoresEntregaSql()
         "                                  THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
         "                                ELSE COALESCE(I.QUANTIDADE, 0) END) PESO",
         "                  FROM KORVA_VEN.PEDIDO P",
-        // customer and product by their keys (LIMIT keeps each a key lookup, not a scan)
-        "                  JOIN LATERAL (SELECT X.ID_SETOR_ENTREGA FROM KORVA_FIN.CLIENTE X",
-        "                                 WHERE X.CODIGO_CLIENTE = P.CODIGO_CLIENTE LIMIT 1) C ON TRUE",
+        // Customer and product by their primary keys as plain joins: the planner may hash them
+        // and sum each order's items inside the parallel workers (key lookups per item row,
+        // done by the leader after gathering, cost more than the whole reading of the items).
+        "                  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "                  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "                  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
         "                  LEFT JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "                  LEFT JOIN LATERAL (SELECT X.PESO_LIQUIDO FROM KORVA_VEN.PRODUTO X",
-        "                                      WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO LIMIT 1) PR ON TRUE",
+        "                  LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
     };
     s << pedidosAbertos();
     s << QStringList{

@@ -278,7 +278,7 @@ void Database::rollback()
     simple("ROLLBACK");
 }
 
-PGresult* Database::run(const QString& sql, const Params& params, bool wantBinaryBlobs)
+PGresult* Database::run(const QString& sql, const Params& params, bool wantBinaryBlobs, Planning planning)
 {
     if (!conn_)
         throw DbError(QStringLiteral("Database '%1' is not connected").arg(alias_), QStringLiteral("08003"));
@@ -300,6 +300,9 @@ PGresult* Database::run(const QString& sql, const Params& params, bool wantBinar
     const int resultFormat = wantBinaryBlobs ? 1 : 0;
     QByteArray preparedKey;
     auto exec = [&] {
+        if (planning == Planning::PerRun)
+            return PQexecParams(conn_, text.constData(), n, n ? b.types.data() : nullptr, n ? b.values.data() : nullptr,
+                                n ? b.lengths.data() : nullptr, n ? b.formats.data() : nullptr, resultFormat);
         const QByteArray key = statementKey(text, b.types);
         if (PGresult* r = execPrepared(key, text, n, b.types.data(), b.values.data(), b.lengths.data(),
                                        b.formats.data(), resultFormat)) {

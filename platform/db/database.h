@@ -21,6 +21,13 @@ struct ExecResult {
     long long rowsAffected = 0;
 };
 
+// How the server plans a statement run through Database::run. Reused: a repeated statement
+// is prepared, and the server may settle on one generic plan for all values. PerRun: never
+// prepared, so every run is planned for its own values; for statements whose best plan
+// depends on the values (optional filters, ranges from a day to a year, key lists of any
+// length), where a generic plan can be many times slower.
+enum class Planning { Reused, PerRun };
+
 // One database connection, either opened here (and then closed here) or adopted
 // from a program that owns it (and then never closed here). Databases are found
 // by their alias, without regard to case ("Data_Base").
@@ -94,7 +101,8 @@ public:
     // Low level: runs the statement already rewritten to $n with its values (in order).
     // Results come in text format, or all columns in binary format with wantBinaryBlobs.
     // Returns an owned PGresult (caller PQclear) or throws DbError.
-    PGresult* run(const QString& sql, const Params& params, bool wantBinaryBlobs = false);
+    PGresult* run(const QString& sql, const Params& params, bool wantBinaryBlobs = false,
+                  Planning planning = Planning::Reused);
 
 private:
     void runAfterConnect();

@@ -5,6 +5,7 @@
 #include "platform/db/pg_values.h"
 #include <libpq-fe.h>
 #include <stdexcept>
+#include <utility>
 
 namespace korva::db {
 
@@ -149,9 +150,9 @@ void Query::open()
         params_.rebuild(rewrittenNames_);
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
     if (criteriaLimited)
-        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_)); });
+        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_, false, planning)); });
     else
-        r.reset(db.run(rewritten_, params_));
+        r.reset(db.run(rewritten_, params_, false, planning));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw DbError(QStringLiteral("The statement returns no result set"));
     clearResult();
@@ -233,6 +234,19 @@ void Query::close()
     if (beforeClose)
         beforeClose(*this);
     state_ = DataSetState::Inactive;
+    if (kept_) {
+        // A reopen keeps the rows until the new ones are in.
+        kept_->result = res_;
+        res_ = nullptr;
+        kept_->rows = std::move(rows_);
+        kept_->buffers = std::move(buffers_);
+        kept_->pending = std::move(pending_);
+        kept_->savedRows = std::move(savedRows_);
+        kept_->cur = cur_;
+        kept_->bof = bof_;
+        kept_->eof = eof_;
+        kept_ = nullptr;
+    }
     clearResult();
     rows_.clear();
     buffers_.clear();
@@ -278,52 +292,47 @@ void Query::reopen(const std::function<void(Query&)>& change)
         return;
     }
     checkBrowseMode();
-    const int rec = cur_;
     const QStringList oldSql = sql_;
     const Params oldParams = params();
-    // The rows shown stay here until the new ones are in.
-    PGresult* keptResult = res_;
-    res_ = nullptr;
-    std::vector<int> keptRows = std::move(rows_);
-    std::vector<Row> keptBuffers = std::move(buffers_);
-    std::vector<Pending> keptPending = std::move(pending_);
-    std::vector<int> keptSaved = std::move(savedRows_);
-    const bool keptBof = bof_, keptEof = eof_;
+    Kept kept;
     disableControls();
     try {
+        kept_ = &kept;
         close();
+        kept_ = nullptr;
         if (change)
             change(*this);
         open();
     } catch (...) {
-        if (!active()) {
+        kept_ = nullptr;
+        if (!active() && kept.result) {
             if (sql_ != oldSql)
                 setSql(oldSql);
             for (int i = 0; i < oldParams.count(); ++i)
                 if (Param* p = params_.find(oldParams.at(i).name()))
                     p->setValue(oldParams.at(i).value());
-            res_ = keptResult;
-            keptResult = nullptr;
-            rows_ = std::move(keptRows);
-            buffers_ = std::move(keptBuffers);
-            pending_ = std::move(keptPending);
-            savedRows_ = std::move(keptSaved);
-            cur_ = rec;
-            bof_ = keptBof;
-            eof_ = keptEof;
+            res_ = std::exchange(kept.result, nullptr);
+            rows_ = std::move(kept.rows);
+            buffers_ = std::move(kept.buffers);
+            pending_ = std::move(kept.pending);
+            savedRows_ = std::move(kept.savedRows);
+            cur_ = kept.cur;
+            bof_ = kept.bof;
+            eof_ = kept.eof;
             state_ = DataSetState::Browse;
             attached_ = &database();
             attached_->attachDataset(this);
         }
-        if (keptResult)
-            PQclear(keptResult);
+        if (kept.result)
+            PQclear(kept.result);
         enableControls();
         notifyState();
         throw;
     }
-    PQclear(keptResult);
-    if (rec > 0 && rec < recordCount())
-        setRecNo(rec + 1);
+    if (kept.result)
+        PQclear(kept.result);
+    if (kept.cur > 0 && kept.cur < recordCount())
+        setRecNo(kept.cur + 1);
     enableControls();
 }
 

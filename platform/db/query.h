@@ -136,6 +136,8 @@ public:
     // The text holds a user's own criteria: each open runs read-only under the criteria
     // time-out (runReadOnlyLimited), so that the server stops one that would run for ever.
     bool criteriaLimited = false;
+    // Planning::PerRun for a list whose best plan depends on its parameter values (see Planning).
+    Planning planning = Planning::Reused;
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(fieldList_.size()); }
@@ -217,6 +219,17 @@ private:
         std::vector<Value> oldValues;       // values before (modify/delete)
     };
 
+    // The rows of a reopen's close, kept until the new ones are in.
+    struct Kept {
+        PGresult* result = nullptr;
+        std::vector<int> rows;
+        std::vector<Row> buffers;
+        std::vector<Pending> pending;
+        std::vector<int> savedRows;
+        int cur = -1;
+        bool bof = true, eof = true;
+    };
+
     void bindFields();
     Value resultValue(int resultRow, int column) const;
     Value rowValue(int ref, int column) const;    // ref >= 0 result row, < 0 buffer
@@ -279,6 +292,7 @@ private:
     mutable std::map<int, std::vector<Value>> calcCache_;   // visible row -> calculated values
     mutable std::vector<Value> calcWork_;
     std::vector<int> savedRows_;       // visible rows before the first pending change
+    Kept* kept_ = nullptr;             // where the next close puts the rows (reopen)
     QStringList paramsSql_;            // the lines the parameter list was built from
     QStringList rewrittenFor_;         // the lines rewritten_ was made from
     QString rewritten_;                // their text with "$n" for the parameters

@@ -85,8 +85,8 @@ protected:
 
 TEST_F(SemOrdemForm, AbreNoPeriodoDaPesquisaComOsProprios)
 {
-    const int meu = pedido({.diasEmissao = 3});
-    const int doVendedor = pedido({.usuario = "VENDEDOR"});
+    const int meu = pedido({.diasEmissao = 3, .valor = 20});
+    const int doVendedor = pedido({.usuario = "VENDEDOR", .valor = 5});
     const int foraDaPesquisa = pedido({.diasEmissao = 30});
     const int naoFechado = pedido({.fechado = 0});
     (void)foraDaPesquisa, (void)naoFechado;
@@ -104,6 +104,9 @@ TEST_F(SemOrdemForm, AbreNoPeriodoDaPesquisaComOsProprios)
     EXPECT_EQ(grade("DBGrid1")->column(5).caption, "Nome Fantasia");
     EXPECT_EQ(grade("DBGrid1")->column(12).caption, "Tipo Comissão");
 
+    // A title click sorts the order list by that column (value: 50.00 before 200.00).
+    emit grade("DBGrid1")->titleClicked(3);
+    EXPECT_EQ(pedidosEm("DBGrid1"), (QList<int>{doVendedor, meu}));
     meus->click();
     EXPECT_EQ(pedidosEm("DBGrid1"), QList<int>{meu});
     meus->click();

@@ -193,6 +193,35 @@ TEST_F(planejamento, ListsSectorsOrdersAndPlannedManifests)
     EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
 }
 
+// The sector and waiting-order lists are planned for each run's values: moving between
+// sectors again and again never leaves them on a prepared statement's generic plan.
+TEST_F(planejamento, SectorListsArePlannedForEachRun)
+{
+    waiting(1);
+    waiting(2);
+    waiting(3);
+    openPlanning();
+    const QList<std::pair<qint64, QString>> sectors{{1, "MERCADO CENTRO"}, {2, "PADARIA NORTE"}, {0, "BAR SEM SETOR"}};
+    for (int round = 0; round < 9; ++round) {
+        const auto& [id, fantasia] = sectors[round % 3];
+        chooseSector(id);
+        EXPECT_EQ(column(q("Q_PedidoDisponivel"), "FANTASIA"), QStringList{fantasia}) << round;
+    }
+    for (int round = 0; round < 8; ++round) {
+        c<QRadioButton>(round % 2 ? "rbSetorComPedidos" : "rbSetorTodos")->click();
+        EXPECT_EQ(q("Q_SetorEntrega")->recordCount(), round % 2 ? 3 : 4) << round;
+    }
+    for (const char* list : {"Q_SetorEntrega", "Q_PedidoDisponivel"}) {
+        const QString text = db::rewriteParameters(q(list)->sqlText(), nullptr);
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement = :S"),
+                                   {{QStringLiteral("S"), db::Value(text)}})
+                      .toInt(),
+                  0)
+            << list;
+    }
+    EXPECT_GE(database->preparedCount(), 1) << "the other statements of the tab are still prepared";
+}
+
 // A user who sees only his own orders is found by his exact name ("_" matches nothing else).
 TEST_F(planejamento, OwnOrdersUserFoundByExactName)
 {

@@ -313,6 +313,50 @@ TEST_F(DbDatabase, RepeatedStatementsArePreparedOnceAndGiveTheSameRows)
     EXPECT_EQ(star.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("n1"));
 }
 
+// A list planned per run is never prepared: every run gets a plan made for its values, while
+// the same text reused is prepared and, after a few runs, served by the server's generic plan.
+TEST_F(DbDatabase, AStatementPlannedPerRunIsNeverPreparedAndGetsNoGenericPlan)
+{
+    database->exec(QStringLiteral("INSERT INTO korva.t_bind (id, qtd) SELECT g, g % 3 FROM generate_series(1, 300) g"));
+    const QString select = QStringLiteral("SELECT count(*) FROM korva.t_bind WHERE qtd = :Q AND id <= :N");
+    auto run = [&](Planning planning) {
+        Query q(*database);
+        q.setSqlText(select);
+        q.planning = planning;
+        QList<int> counts;
+        for (int n = 30; n <= 300; n += 30) {
+            q.close();
+            q.paramByName(QStringLiteral("Q")).setAsInteger(n % 3);
+            q.paramByName(QStringLiteral("N")).setAsInteger(n);
+            q.open();
+            counts << q.field(0).asInteger();
+        }
+        return counts;
+    };
+    const QList<int> expected{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    auto plans = [&](const char* column) {
+        return database
+            ->scalar(QStringLiteral("SELECT COALESCE(SUM(%1), -1) FROM pg_prepared_statements WHERE statement = :S")
+                         .arg(QLatin1String(column)),
+                     {{QStringLiteral("S"), Value(rewriteParameters(select, nullptr))}})
+            .toInt();
+    };
+
+    EXPECT_EQ(run(Planning::PerRun), expected);
+    EXPECT_EQ(database->preparedCount(), 0);
+    EXPECT_EQ(plans("custom_plans"), -1) << "no prepared statement holds the text";
+
+    EXPECT_EQ(run(Planning::Reused), expected) << "the same rows either way";
+    EXPECT_EQ(database->preparedCount(), 1);
+    EXPECT_GE(plans("custom_plans") + plans("generic_plans"), 9) << "runs after the first go through the prepared one";
+    EXPECT_GE(plans("generic_plans"), 1) << "the server switched to its generic plan";
+
+    const int runsBefore = plans("custom_plans") + plans("generic_plans");
+    EXPECT_EQ(run(Planning::PerRun), expected);
+    EXPECT_EQ(plans("custom_plans") + plans("generic_plans"), runsBefore)
+        << "planned per run even where the text was prepared before";
+}
+
 TEST_F(DbDatabase, AnAdoptedConnectionGetsItsPreparedStatementsReleased)
 {
     PGconn* raw = PQconnectdb(tdb->appConninfo().toUtf8().constData());

@@ -303,3 +303,26 @@ TEST_F(DbQuery, TextsAndTimestampsReadAsTheServerSentThem)
     }
     EXPECT_EQ(i, int(std::size(cases)) + 1);
 }
+
+TEST_F(DbQuery, AFailedReopenKeepsTheTextTheRowsAndThePosition)
+{
+    q->open();
+    q->setRecNo(3);
+    QString seenOnClose;
+    q->beforeClose = [&](Query& x) { seenOnClose = x.fieldByName(QStringLiteral("NOME")).asString(); };
+    const QStringList before = q->sql();
+    EXPECT_THROW(q->reopen([](Query& r) { r.sql()[2] = QStringLiteral("WHERE nada = 1"); }), DbError);
+    EXPECT_EQ(seenOnClose, QStringLiteral("Carla"));
+    EXPECT_TRUE(q->active());
+    EXPECT_EQ(q->sql(), before);
+    EXPECT_EQ(q->recordCount(), 4);
+    EXPECT_EQ(q->recNo(), 3);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Carla"));
+    EXPECT_EQ(names(*q), (QStringList{"Ana", "bruno", "Carla", "Bruna"}));
+    // One that opens moves on, at the same row.
+    q->setRecNo(2);
+    q->reopen([](Query& r) { r.sql()[2] = QStringLiteral("WHERE codigo > 1"); });
+    EXPECT_EQ(q->recordCount(), 3);
+    EXPECT_EQ(q->recNo(), 2);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Carla"));
+}

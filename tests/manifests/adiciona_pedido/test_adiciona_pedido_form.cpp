@@ -356,3 +356,28 @@ TEST_F(CarregamentoTest, TitleSortAndTheCustomerNameSwitch)
     EXPECT_EQ(listados(), (QStringList{"212", "213"}));
     EXPECT_TRUE(F->Q_Pedidos->sqlText().contains("ORDER BY \"fantasia\""));
 }
+
+TEST_F(CarregamentoTest, ListedWeightIsTheHostFunctionsAndTheValueFollowsTheUnitRules)
+{
+    pedido(701);   // one weight item: 10 x 2.5
+    pedido(702);
+    admin("UPDATE korva_ven.item_pedido SET quantidade_peso = 12.5 WHERE sequencial_pedido = 702;"
+          "INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
+          " valor_unitario, tipo_unidade_medida, quantidade_expedido, rotulo) VALUES"
+          " (7021, 702, 1, 3, 10, 'U', 0, NULL),"          // units of a product sold by the kilo: 3 x 2 kg x 10
+          " (7022, 702, 2, 4, 5, 'U', 2, NULL),"           // other units: by the quantity dispatched, 2 x 5
+          " (7023, 702, 2, 7, 1, 'U', 0, 'CANCELADO')");   // cancelled: no weight, value 7 x 1
+    abre();
+    db::Query* q = F->Q_Pedidos;
+    for (int pedidoKey : {701, 702}) {
+        ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", {db::Value(pedidoKey)}));
+        EXPECT_DOUBLE_EQ(q->fieldByName("PESO_TOTAL_PEDIDO").asFloat(),
+                         scalar(QString("SELECT korva_ven.calcula_peso_itens_pedido(%1)").arg(pedidoKey)).toDouble())
+            << pedidoKey;
+    }
+    ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", {db::Value(702)}));
+    EXPECT_DOUBLE_EQ(q->fieldByName("VALOR_TOTAL").asFloat(), 25 + 60 + 10 + 7);
+    EXPECT_EQ(q->fieldByName("FRETE").asString(), "CIF");
+    EXPECT_EQ(q->fieldByName("LOCAL_ENTREGA").asString(), "RUA SETE - 7 ,CAMPO GRANDE");
+    EXPECT_EQ(q->fieldByName("QTDE_MARCHANT").asInteger(), 0);
+}
