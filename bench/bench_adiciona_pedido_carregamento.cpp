@@ -81,8 +81,8 @@ int main(int argc, char** argv)
     const int linhas = f->Q_Pedidos->recordCount();
     std::printf("company 1, %s to %s: %d orders listed\n", qPrintable(ctx.data.toString(Qt::ISODate)),
                 qPrintable(ctx.dataFinal.toString(Qt::ISODate)), linhas);
-    if (linhas < 50) {
-        std::fprintf(stderr, "bench_adiciona_pedido_carregamento: fewer than 50 orders listed\n");
+    if (linhas < 100) {
+        std::fprintf(stderr, "bench_adiciona_pedido_carregamento: fewer than 100 orders listed\n");
         return 1;
     }
     compare("loading_dialog_order_list_month", [&] { f->abrePedidos(); });
@@ -90,14 +90,21 @@ int main(int argc, char** argv)
     // The manifest in work (made by another user, so that emptying it keeps it).
     f->sequencial_romaneio = QString::number(romaneio);
     f->ReposicionaRegistro();
-    std::vector<qint64> chaves;
     auto* grid = f->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
     auto* adiciona = f->findChild<QToolButton*>(QStringLiteral("b_Adiciona"));
+    // The first 50 rows that are not Marchant-type orders (two of those never share a manifest).
     auto seleciona50 = [&] {
         grid->clearSelection();
-        for (int r = 0; r < 50; ++r)
+        db::Query& q = *f->Q_Pedidos;
+        const int comp = q.fieldByName(QStringLiteral("COMPOSICAO")).index();
+        const int qtde = q.fieldByName(QStringLiteral("QTDE_MARCHANT")).index();
+        for (int r = 0, n = 0; r < q.recordCount() && n < 50; ++r) {
+            if (q.valueAt(r, comp).toString() == QLatin1String("R") && q.valueAt(r, qtde).toInt() > 0)
+                continue;
             grid->selectionModel()->select(grid->model()->index(r, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            ++n;
+        }
     };
     auto add = [&] {
         seleciona50();

@@ -34,8 +34,10 @@ $$;
 --   1  H + 1, H + 2 ... over the orders linked;
 --   2  linked at H + the number passed, then every order of the manifest renumbered 1..n.
 -- p_usuarios and p_datas stamp each inclusion (empty: the session's user, the server's time).
--- The manifest must exist, not be cancelled and not be released for dispatch. Returns the
--- orders linked.
+-- The manifest must exist, not be cancelled and not be released for dispatch, and ends with
+-- at most one Marchant order when this call brings one (representative and customer the same
+-- entity, composition 'R'; the dialogs' own rules refuse it first, this holds it against a
+-- concurrent add). Returns the orders linked.
 CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_vincula(p_sequencial_romaneio numeric, p_pedidos numeric[],
                                                              p_indices integer[], p_usuarios text[],
                                                              p_datas timestamp[], p_numeracao integer,
@@ -77,6 +79,15 @@ BEGIN
      WHERE sequencial_pedido = p_pedidos[i];
     RETURN NEXT p_pedidos[i];
   END LOOP;
+  IF v_n > 0 AND (SELECT count(*) FILTER (WHERE p.sequencial_pedido = ANY (p_pedidos)) > 0 AND count(*) > 1
+                    FROM korva_ven.pedido p
+                    JOIN korva_fin.representante r ON r.codigo_representante = p.codigo_representante
+                    JOIN korva_fin.cliente c ON c.codigo_cliente = p.codigo_cliente AND c.id_entidade = r.id_entidade
+                    JOIN korva_fin.tipo_comissao t ON t.id_tipo_comissao = r.id_tipo_comissao AND t.composicao = 'R'
+                   WHERE p.sequencial_romaneio = p_sequencial_romaneio) THEN
+    RAISE EXCEPTION ' É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! '
+      USING ERRCODE = 'P0001';
+  END IF;
   IF p_numeracao = 2 THEN
     PERFORM korva_ven.adiciona_pedido_renumera(p_sequencial_romaneio, p_zero_por_ultimo);
   END IF;

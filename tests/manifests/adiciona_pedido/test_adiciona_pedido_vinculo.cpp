@@ -103,3 +103,16 @@ TEST_F(CarregamentoTest, LinkLeavesOutOrdersAlreadyOnAManifestOrCancelledAndKeep
     EXPECT_FALSE(s.run(vincula, {"100", "{1}", "{1}", "1"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_romaneio = 100"), "0");
 }
+
+TEST_F(CarregamentoTest, LinkRefusesASecondMarchantOrderOnOneManifest)
+{
+    romaneio(100);
+    pedido(1, "codigo_cliente = 9, codigo_representante = 2, sequencial_romaneio = 100, ordem_carregamento = 1");
+    pedido(2, "codigo_cliente = 9, codigo_representante = 2");
+    pedido(3);
+    PgSession s = PgSession::app(*tdb);
+    EXPECT_FALSE(s.run(vincula, {"100", "{3,2}", "{1,2}", "1"}));
+    EXPECT_TRUE(s.error().contains("Marchant")) << s.error().toStdString();
+    EXPECT_EQ(posicoes(100), "1:1") << "nothing of the add stays";
+    EXPECT_EQ(s.value(vincula, {"100", "{3}", "{1}", "1"}), "3");
+}
