@@ -25,6 +25,9 @@ bool consultaPedido(const PedidoConsultado& p)
     lista->origem = QStringLiteral("CO");
     db::Query& mt = *lista->MainTable;
     mt.close();
+    // One order by its key: the same plan serves every order, prepared once (the list's
+    // statement takes tens of milliseconds to plan).
+    mt.planning = db::Planning::Reused;
     core::SubstituiNoSQL(mt, QStringLiteral("/*FILTRO_DATA*/"), sql::filtroConsultaData());
     core::SubstituiNoSQL(mt, QStringLiteral("/*FILTRO_PEDIDO*/"), sql::filtroConsultaPedido());
     mt.paramByName(QStringLiteral("SOMENTE_AGUARDANDO_LIBERACAO")).setAsInteger(0);

@@ -96,15 +96,23 @@ END $$;
 -- Takes the orders off the manifest (those still on it), all or none: an invoiced one refuses
 -- the whole removal. The orders left are renumbered 1..n; a manifest left without orders is
 -- deleted when no item row refers to it and the session's user made it. One transaction.
+-- p_sem_lotes: orders taken off only while no lot row refers to them, judged under the locks
+-- (what "<<" takes besides the selection).
 CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_remove(p_sequencial_romaneio numeric, p_pedidos numeric[],
-                                                            p_zero_por_ultimo boolean)
+                                                            p_zero_por_ultimo boolean,
+                                                            p_sem_lotes numeric[] DEFAULT '{}')
 RETURNS TABLE (removidos integer, restantes integer, excluido boolean) LANGUAGE plpgsql AS $$
 DECLARE
   v_faturado numeric;
 BEGIN
   PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
-  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos)
+  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos || p_sem_lotes)
    ORDER BY p.sequencial_pedido FOR UPDATE;
+  p_pedidos := p_pedidos || ARRAY(
+    SELECT s FROM unnest(p_sem_lotes) s
+     WHERE NOT EXISTS (SELECT 1 FROM korva_ven.item_pedido ip
+                          JOIN korva_ven.item_pedido_lote il ON il.sequencial_item_pedido = ip.sequencial_item_pedido
+                         WHERE ip.sequencial_pedido = s));
   SELECT min(p.sequencial_pedido) INTO v_faturado
     FROM korva_ven.pedido p
    WHERE p.sequencial_pedido = ANY (p_pedidos) AND p.sequencial_romaneio = p_sequencial_romaneio

@@ -114,7 +114,7 @@ private:
 
     // Removing, moving, releasing.
     std::vector<qint64> pedidosARemover(const std::vector<int>& linhas) const;
-    void removePedidos(const std::vector<qint64>& pedidos, bool todos);
+    void removePedidos(const std::vector<qint64>& pedidos, bool todos, const std::vector<qint64>& semLotes = {});
     void move(bool sobe);
     void verificaClientes(qint64 romaneio);
 

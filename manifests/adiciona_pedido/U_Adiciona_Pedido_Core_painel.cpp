@@ -107,15 +107,17 @@ void TF_AdicionaPedidoCore::HabilitaBotaoRomaneio()
 
 // --- removing ---------------------------------------------------------------------------------
 
-void TF_AdicionaPedidoCore::removePedidos(const std::vector<qint64>& pedidos, bool todos)
+void TF_AdicionaPedidoCore::removePedidos(const std::vector<qint64>& pedidos, bool todos,
+                                         const std::vector<qint64>& semLotes)
 {
     int restantes = 0;
-    if (!pedidos.empty()) {
+    if (!pedidos.empty() || !semLotes.empty()) {
         db::Query q(Q_Pedido_Romaneio->database(), this);
         q.setSqlText(sql::removePedidos());
         q.paramByName(QStringLiteral("ROMANEIO")).setValue(db::Value(sequencial_romaneio.toLongLong()));
         q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(pedidos));
         q.paramByName(QStringLiteral("ZERO_POR_ULTIMO")).setValue(db::Value(politica_->zeroPorUltimo()));
+        q.paramByName(QStringLiteral("SEM_LOTES")).setAsString(arrayNumeros(semLotes));
         q.open();
         restantes = q.fieldByName(QStringLiteral("RESTANTES")).asInteger();
     } else {
@@ -162,14 +164,21 @@ void TF_AdicionaPedidoCore::b_Remove_TodosClick()
         if (!painelAberto())
             return;
         const db::Query& q = *Q_Pedido_Romaneio;
+        // The selection goes whatever it holds; the other orders go while they have no lot
+        // row, which the removal judges again under its locks.
         std::vector<int> linhas = linhasSelecionadas(DBGrid2);
+        std::vector<int> semLotes;
         const int lotes = q.fieldByName(politica_->campoLotesDoPedido()).index();
-        for (int r = 0; r < q.recordCount(); ++r)
-            if ((politica_->removeTodosComLotes() || q.valueAt(r, lotes).toDouble() <= 0)
-                && std::find(linhas.begin(), linhas.end(), r) == linhas.end())
+        for (int r = 0; r < q.recordCount(); ++r) {
+            if (std::find(linhas.begin(), linhas.end(), r) != linhas.end())
+                continue;
+            if (politica_->removeTodosComLotes())
                 linhas.push_back(r);
+            else if (q.valueAt(r, lotes).toDouble() <= 0)
+                semLotes.push_back(r);
+        }
         std::sort(linhas.begin(), linhas.end());
-        removePedidos(pedidosARemover(linhas), true);
+        removePedidos(pedidosARemover(linhas), true, pedidosARemover(semLotes));
     });
 }
 

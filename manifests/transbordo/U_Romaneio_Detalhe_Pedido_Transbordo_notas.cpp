@@ -27,8 +27,11 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::mostraNotas()
     gb_NovoRomaneio->setTitle(transbordo::tituloNotasFilho(qint64(contexto.filho.romaneio)));
 }
 
+// The grid follows once, when the list is read again, not on its closing and opening too.
 void TF_Romaneio_Detalhe_Pedido_Transbordo::abreNotas(db::Query* q, qint64 romaneio)
 {
+    q->disableControls();
+    const auto fim = qScopeGuard([q] { q->enableControls(); });
     q->close();
     q->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(qint64(contexto.filho.empresa)));
     q->paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setValue(db::Value(romaneio));

@@ -246,6 +246,29 @@ TEST_F(SelecaoTransbordoTest, InvoiceMoveCarriesTheOrderWithAllItsInvoicesAndBac
     EXPECT_EQ(f->Q_NovoRomaneio->recordCount(), 0);
 }
 
+// Showing the invoice lists again reads each list once and rebuilds its grid once, not on
+// the closing and the opening too.
+TEST_F(SelecaoTransbordoTest, ShowingTheInvoicesAgainRebuildsEachGridOnce)
+{
+    const int p1 = faturado(1, 41, mestre), p2 = faturado(3, 42, mestre);
+    nota(p1, 601, mestre);
+    nota(p2, 602, filho);
+    admin(QString("UPDATE korva_ven.pedido SET sequencial_romaneio = %1 WHERE sequencial_pedido = %2").arg(filho).arg(p2));
+    show(1);
+    auto* mestreGrid = c<ui::DataGrid>("grd_NotasFiscaisAutorizadas");
+    auto* filhoGrid = c<ui::DataGrid>("grd_NovoRomaneio");
+    int resetsMestre = 0, resetsFilho = 0;
+    QObject conta;   // the counting ends with the test
+    QObject::connect(mestreGrid->model(), &QAbstractItemModel::modelReset, &conta, [&] { ++resetsMestre; });
+    QObject::connect(filhoGrid->model(), &QAbstractItemModel::modelReset, &conta, [&] { ++resetsFilho; });
+    show(1);
+    EXPECT_EQ(resetsMestre, 1);
+    EXPECT_EQ(resetsFilho, 1);
+    EXPECT_EQ(mestreGrid->model()->rowCount(), 1);
+    EXPECT_EQ(mestreGrid->model()->index(0, mestreGrid->columnIndex("DOCUMENTO")).data().toString(), "601");
+    EXPECT_EQ(filhoGrid->model()->index(0, filhoGrid->columnIndex("DOCUMENTO")).data().toString(), "602");
+}
+
 TEST_F(SelecaoTransbordoTest, InvoiceMoveFailingHalfWayLeavesBothListsAsBefore)
 {
     const int p1 = faturado(1, 51, mestre), p2 = faturado(3, 52, mestre);

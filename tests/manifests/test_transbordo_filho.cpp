@@ -357,6 +357,40 @@ TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
     });
 }
 
+// A carrier without a transshipment freight method cannot be saved, so the assembly is refused
+// with the check's own message: no selection, nothing written, the child still in edit.
+TEST_F(TransbordoFilho, AssemblyOnACarrierWithoutFreightMethodIsRefusedWithTheMessage)
+{
+    const int m = mestre();
+    const int c = filho(m, QStringLiteral(", sequencial_transportadora, observacoes"), QStringLiteral(", 12, 'NOTA'"));
+    onDetail(m, [&](DetalheView* d) {
+        onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
+            fld(f, "OBSERVACOES").setAsString(QStringLiteral("ALTERADA"));
+            control<QWidget>(f, "DBMemo1")->setFocus();
+            bool selecao = false;
+            dialogs->modalHandlers.push_back([&](QDialog*) {
+                selecao = true;
+                return int(ui::mrCancel);
+            });
+            dialogs->shown.clear();
+            control<QToolButton>(f, "b_montagem")->click();
+            if (!selecao)
+                dialogs->modalHandlers.pop_back();
+            EXPECT_FALSE(selecao);
+            ASSERT_EQ(dialogs->shown.size(), 1u) << texts().toStdString();
+            EXPECT_EQ(dialogs->shown[0].message.text,
+                      QStringLiteral("Atenção! É necessário configurar o Método de Cálculo Frete Transbordo para esta "
+                                     "Transportadora! Verifique cadastro de Transportadora, aba Frete Venda!"));
+            EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Error);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->MainTable->state(), db::DataSetState::Edit);
+            EXPECT_EQ(fld(f, "OBSERVACOES").asString(), QStringLiteral("ALTERADA"));
+        });
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT observacoes FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(c)),
+              QStringLiteral("NOTA"));
+}
+
 TEST_F(TransbordoFilho, OpeningAManifestUnderInvoicingFormREnablesItsTransshipmentAsItsInvoicesAllow)
 {
     admin(QStringLiteral("UPDATE korva.config_korva SET forma_faturamento = 'R'"));

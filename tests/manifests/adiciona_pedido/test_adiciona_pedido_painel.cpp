@@ -126,6 +126,19 @@ TEST_F(PainelTest, RemoveAllLeavesOrdersWithLotRowsAndClosesThePanel)
     EXPECT_EQ(control<QLabel>(F, "Label4")->text(), "0");
 }
 
+TEST_F(PainelTest, RemoveAllKeepsAnOrderWhoseLotRowCameAfterThePanelWasRead)
+{
+    const int r = monta();
+    F->ReposicionaRegistro();
+    // Dispatch takes a lot of order 213 while the panel still shows it without one.
+    admin("INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, quantidade)"
+          " SELECT 2, min(sequencial_item_pedido), 1 FROM korva_ven.item_pedido WHERE sequencial_pedido = 213");
+    selecionaPainel({211});
+    botao(F, "b_Remove_Todos")->click();
+    EXPECT_EQ(posicoes(r), "213:1");
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(r)), "1");
+}
+
 TEST_F(PainelTest, AnotherUsersEmptiedManifestIsKept)
 {
     const int r = monta();
