@@ -364,14 +364,8 @@ void TF_Romaneio::LocalizaRomaneioPlanejado()
 void TF_Romaneio::b_RomaneioClick()
 {
     NumEdit1->setFocus();
-    framework::TF_PesquisaGlobal5* pesquisa = framework::F_PesquisaGlobal5;
-    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-    if (!pesquisa) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
-        pesquisa = propria.get();
-    }
     const QString sql = pesquisaRomaneioSql(codigoEmpresa().toInt64(), DataInicial->date(), DataFinal->date());
-    const db::Value escolhido = pesquisa->Open(sql, 1, 1, 1, framework::pgWordSearch);
+    const db::Value escolhido = framework::pesquisaGlobal5(this, sql, 1, 1, 1, framework::pgWordSearch);
     if (!escolhido.isNull())
         NumEdit1->setValue(double(escolhido.toInt64()));
 }

@@ -1,6 +1,7 @@
 // Layout of the manifest detail: the header strip, the page "Geral" with the seal block,
 // the page "Carga" with the orders and totals, and the wiring of the controls.
 #include "manifests/U_Romaneio_Detalhe.h"
+#include "manifests/pesquisa_campo.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_peso.h"
 #include "platform/ui/data_grid.h"
@@ -43,15 +44,6 @@ QWidget* hbox(QWidget* parent, std::initializer_list<QWidget*> ws)
     return w;
 }
 
-// The search button beside a code field.
-QToolButton* busca(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QTimeEdit* timeEdit(QWidget* parent, const QString& name)
 {

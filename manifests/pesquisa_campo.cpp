@@ -24,13 +24,16 @@ db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado)
 
 db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna)
 {
-    framework::TF_PesquisaGlobal5* d = framework::F_PesquisaGlobal5;
-    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-    if (!d) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(owner));
-        d = propria.get();
-    }
-    return d->Open(sql, resultado, coluna, 1, framework::pgWordSearch);
+    return framework::pesquisaGlobal5(owner, sql, resultado, coluna, 1, framework::pgWordSearch);
+}
+
+QToolButton* busca(QWidget* parent, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 void ligaPesquisa(QWidget* context, QToolButton* b, QWidget* edit, const std::function<void()>& fn)

@@ -16,6 +16,9 @@ db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado);
 // The newer search dialog over the finished statement `sql`, searching column `coluna`.
 db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna);
 
+// The search button "..." beside a code field (takes no focus).
+QToolButton* busca(QWidget* parent, const char* name);
+
 // Wires the search button `b` of the code edit `edit` (guarded by `context`).
 void ligaPesquisa(QWidget* context, QToolButton* b, QWidget* edit, const std::function<void()>& fn);
 

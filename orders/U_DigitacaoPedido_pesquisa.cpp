@@ -37,13 +37,7 @@ QString TF_DigitacaoPedido::nomeCliente(qint64 codigo) const
 // The picked code (first column) goes into the search text, which names it in its label.
 void TF_DigitacaoPedido::pesquisaCodigo(const QString& sqlText, const QString& ordem)
 {
-    framework::TF_PesquisaGlobal5* d = framework::F_PesquisaGlobal5;
-    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-    if (!d) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
-        d = propria.get();
-    }
-    const db::Value v = d->Open(sqlText, 1, 1, 1, framework::pgWordSearch, ordem);
+    const db::Value v = framework::pesquisaGlobal5(this, sqlText, 1, 1, 1, framework::pgWordSearch, ordem);
     if (v.isNull())
         return;
     Word_Search->setText(v.toString().trimmed());

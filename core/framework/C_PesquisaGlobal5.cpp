@@ -86,4 +86,16 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 void TF_PesquisaGlobal5::B_SairClick() { close(); }
 void TF_PesquisaGlobal5::B_SairClick2() { close(); }
 
+db::Value pesquisaGlobal5(QWidget* owner, const QString& SQL, int ResultField, int DefaultField,
+                          int DefaultOperator, pgStyle Style, const QString& OrderField)
+{
+    TF_PesquisaGlobal5* d = F_PesquisaGlobal5;
+    ui::FormPtr<TF_PesquisaGlobal5> propria;
+    if (!d) {
+        propria.reset(ui::Form::create<TF_PesquisaGlobal5>(owner));
+        d = propria.get();
+    }
+    return d->Open(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
 } // namespace korva::framework

@@ -28,4 +28,9 @@ public:
 // The shared instance, created at start-up and freed at shut-down.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
+// Open() on the shared instance, or, where the library has none (a screen shown on its
+// own), on one owned by `owner` for this call only.
+db::Value pesquisaGlobal5(QWidget* owner, const QString& SQL, int ResultField, int DefaultField,
+                          int DefaultOperator, pgStyle Style, const QString& OrderField = {});
+
 } // namespace korva::framework

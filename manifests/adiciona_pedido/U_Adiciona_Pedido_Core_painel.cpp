@@ -222,13 +222,7 @@ void TF_AdicionaPedidoCore::ReposicionaRegistro()
 void TF_AdicionaPedidoCore::b_RomaneioClick()
 {
     run([this] {
-        framework::TF_PesquisaGlobal5* pesquisa = framework::F_PesquisaGlobal5;
-        ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-        if (!pesquisa) {
-            propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
-            pesquisa = propria.get();
-        }
-        const db::Value v = pesquisa->Open(sql::pesquisaRomaneiosAbertos(contexto_.empresa), 1, 1, 1, framework::pgWordSearch);
+        const db::Value v = framework::pesquisaGlobal5(this, sql::pesquisaRomaneiosAbertos(contexto_.empresa), 1, 1, 1, framework::pgWordSearch);
         if (v.isNull())
             return;
         ValidaRomaneioIntegrado(v.toInt64());

@@ -51,14 +51,8 @@ TF_DigitacaoPedidoSelecionaRomaneio::TF_DigitacaoPedidoSelecionaRomaneio(QWidget
 void TF_DigitacaoPedidoSelecionaRomaneio::SpeedButton1Click()
 {
     NumEdit1->setFocus();
-    framework::TF_PesquisaGlobal5* pesquisa = framework::F_PesquisaGlobal5;
-    ui::FormPtr<framework::TF_PesquisaGlobal5> propria;
-    if (!pesquisa) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal5>(this));
-        pesquisa = propria.get();
-    }
     const db::Value v =
-        pesquisa->Open(sql::listaRomaneiosSelecao(vFiltroDigitacaoPedido, empresa_), 1, 2, 3, framework::pgWordSearch);
+        framework::pesquisaGlobal5(this, sql::listaRomaneiosSelecao(vFiltroDigitacaoPedido, empresa_), 1, 2, 3, framework::pgWordSearch);
     if (!v.isNull())
         NumEdit1->setValue(double(v.toInt64()));
 }

@@ -35,14 +35,6 @@ public:
     }
 };
 
-QToolButton* busca(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QHBoxLayout* linha(std::initializer_list<QWidget*> ws)
 {
