@@ -54,7 +54,7 @@ QString pesquisaSetorEntregaSql()
                           " ORDER BY 1");
 }
 
-QString pesquisaVeiculoSql()
+QString pesquisaTodosVeiculosSql()
 {
     return QStringLiteral(
         "SELECT DISTINCT SUBSTR(KORVA_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\","
@@ -62,8 +62,12 @@ QString pesquisaVeiculoSql()
         " CASE WHEN E.CONDICAO_EQUIPAMENTO = 'P' THEN 'Próprio' ELSE 'Terceiro' END \"Transporte\""
         " FROM KORVA_FRO.EQUIPAMENTO E"
         " LEFT JOIN KORVA_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO"
-        " LEFT JOIN KORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA"
-        " WHERE E.ATIVO_INATIVO = 'A'");
+        " LEFT JOIN KORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA");
+}
+
+QString pesquisaVeiculoSql()
+{
+    return pesquisaTodosVeiculosSql() + QStringLiteral(" WHERE E.ATIVO_INATIVO = 'A'");
 }
 
 QStringList mestreCandidatosSql()

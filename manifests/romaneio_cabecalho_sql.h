@@ -14,7 +14,8 @@ QString pesquisaTransportadoraSql();
 QString pesquisaFuncionarioSql();
 QString pesquisaRegiaoSql();
 QString pesquisaSetorEntregaSql();
-QString pesquisaVeiculoSql();
+QString pesquisaVeiculoSql();          // active vehicles
+QString pesquisaTodosVeiculosSql();    // every vehicle
 QString pesquisaMestreSql(qint64 empresa, const QDate& dia, qint64 proprio);
 QString pesquisaPesagemSql(qint64 empresa, const QString& placa, const QString& uf, bool filtraPlaca);
 QString pesquisaPedidoCteSql(qint64 empresa, qint64 entidadeTransportadora);

@@ -2,6 +2,7 @@
 #include "core/control_enabling.h"
 #include "core/framework/C_EntryGrid2.h"
 #include "manifests/pesquisa_campo.h"
+#include "manifests/romaneio_cabecalho_sql.h"
 #include "manifests/romaneio_cabecalho_rules.h"
 #include "manifests/romaneio_peso.h"
 #include "manifests/transbordo/transbordo_detalhe_rules.h"
@@ -230,7 +231,7 @@ void TF_Romaneio_Detalhe_Transbordo::wireSaidas()
              [this] { return pesquisaPalavra(this, transbordo::pesquisaTransportadoraTransbordoSql(), 2); },
              [this] { DBEditTransportadoraExit(); });
     pesquisa("b_veiculo", DBEditVeiculo, "CODIGO_VEICULO",
-             [this] { return pesquisa5(this, transbordo::pesquisaVeiculoTransbordoSql(), 2, 1); },
+             [this] { return pesquisa5(this, pesquisaTodosVeiculosSql(), 2, 1); },
              [this] { DBEditVeiculoExit(); });
     pesquisa("b_motorista", DBEditMotorista, "CODIGO_MOTORISTA",
              [this] { return pesquisaPalavra(this, pesquisaFuncionarioSql(), 2); }, [this] { DBEditMotoristaExit(); });

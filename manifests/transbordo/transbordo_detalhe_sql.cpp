@@ -29,17 +29,6 @@ QString pesquisaTransportadoraTransbordoSql()
                           " ORDER BY 1");
 }
 
-QString pesquisaVeiculoTransbordoSql()
-{
-    return QStringLiteral(
-        "SELECT DISTINCT SUBSTR(KORVA_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\","
-        " E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\", F.NOME \"Motorista\","
-        " CASE WHEN E.CONDICAO_EQUIPAMENTO = 'P' THEN 'Próprio' ELSE 'Terceiro' END \"Transporte\""
-        " FROM KORVA_FRO.EQUIPAMENTO E"
-        " LEFT JOIN KORVA_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO"
-        " LEFT JOIN KORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA");
-}
-
 QString pesquisaTodosFuncionariosSql()
 {
     return QStringLiteral("SELECT F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\"\n"

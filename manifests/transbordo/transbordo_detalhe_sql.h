@@ -10,9 +10,9 @@ namespace korva::manifests::transbordo {
 // Parameter SEQUENCIAL_ROMANEIO: the child's orders with their client, by order number.
 QStringList pedidoTransbordoSql();
 
-// Search lists (the word search binds :WordSearch; the vehicles' list is a finished statement).
+// Search lists (the word search binds :WordSearch; the vehicles are listed by
+// pesquisaTodosVeiculosSql, inactive ones too).
 QString pesquisaTransportadoraTransbordoSql();
-QString pesquisaVeiculoTransbordoSql();
 QString pesquisaTodosFuncionariosSql();
 
 // A carrier with what the child needs of it for a company: name, whether its entity is
