@@ -31,21 +31,7 @@ QStringList colunas(bool valorNulo)
 // customer situation: required (order list) or outer joined (panel).
 QStringList juncoes(bool interna)
 {
-    const bool o = interna;
-    return {
-        "  FROM KORVA_VEN.PEDIDO PEDIDO",
-        registroSql(o, "KORVA_FIN.REPRESENTANTE", "REP", "CODIGO_REPRESENTANTE", "PEDIDO.CODIGO_REPRESENTANTE"),
-        registroSql(o, "KORVA_VEN.TABELA_PRECO", "TP", "SEQUENCIAL_TABELA_PRECO", "PEDIDO.SEQUENCIAL_TABELA_PRECO"),
-        registroSql(o, "KORVA_VEN.CONDICAO_PAGAMENTO", "CP", "SEQUENCIAL_CONDICAO_PAGAMENTO", "PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
-        registroSql(o, "KORVA_VEN.CATEGORIA_PEDIDO", "CAT", "SEQUENCIAL_CATEGORIA_PEDIDO", "PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
-        registroSql(o, "KORVA_FIN.ESPECIE_COBRANCA", "EC", "ID_ESPECIE_COBRANCA", "PEDIDO.ID_ESPECIE_COBRANCA"),
-        registroSql(o, "KORVA_FIN.CLIENTE", "CLI", "CODIGO_CLIENTE", "PEDIDO.CODIGO_CLIENTE"),
-        registroSql(o, "KORVA_VEN.ENTIDADE", "ENT", "ID_ENTIDADE", "CLI.ID_ENTIDADE"),
-        registroSql(o, "KORVA_FIN.SITUACAO_CLIENTE", "SC", "SEQUENCIAL_SITUACAO_CLIENTE", "CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
-        "  LEFT JOIN KORVA_FIN.CEP CEP ON CEP.CEP = ENT.CEP",
-        "  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CEP.CODIGO_CIDADE",
-        // the delivery place by its key (a probe per order, never a scan of the places per order)
-        "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA",
+    return registrosDoPedido(interna, interna, interna) + QStringList{
         "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
         "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
