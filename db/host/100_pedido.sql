@@ -97,4 +97,10 @@ ALTER TABLE korva_ven.item_pedido
   ADD COLUMN IF NOT EXISTS peso_medio_estoque numeric,
   ADD COLUMN IF NOT EXISTS peso_bruto numeric,
   ADD COLUMN IF NOT EXISTS rotulo varchar(30);
-CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
+-- An order's items with the columns its lists sum (value, weight, counts, label), so that the
+-- per-order sums of the order lists read the index alone.
+CREATE INDEX IF NOT EXISTS item_pedido_pedido_cobertura_ix ON korva_ven.item_pedido (sequencial_pedido)
+  INCLUDE (rotulo, sequencial_produto, quantidade, quantidade_peso, quantidade_expedido, quantidade_faturar,
+           valor_unitario, tipo_unidade_medida, expedido, peso_medio_estoque, peso_bruto, modo_embarque,
+           sequencial_item_pedido);
+DROP INDEX IF EXISTS korva_ven.item_pedido_pedido_rotulo_ix;

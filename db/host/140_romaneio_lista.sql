@@ -129,9 +129,8 @@ ALTER TABLE korva_ven.romaneio ALTER COLUMN situacao SET DEFAULT 'A';
 -- The list filters a company's manifests by day and state, newest number first.
 CREATE INDEX IF NOT EXISTS romaneio_lista_ix
   ON korva_ven.romaneio (codigo_empresa, korva.trunc(data), situacao);
--- Orders of a manifest and whether an order has a live item, answered from the indexes alone.
+-- Orders of a manifest answered from the index alone (an order's live items: item_pedido_pedido_cobertura_ix).
 CREATE INDEX IF NOT EXISTS pedido_romaneio_pedido_ix ON korva_ven.pedido (sequencial_romaneio) INCLUDE (sequencial_pedido);
-CREATE INDEX IF NOT EXISTS item_pedido_pedido_rotulo_ix ON korva_ven.item_pedido (sequencial_pedido) INCLUDE (rotulo);
 -- The list's plan is many short index probes; compiling it costs more than running it.
 ALTER ROLE korva_app SET jit = off;
 

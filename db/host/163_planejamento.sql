@@ -13,9 +13,18 @@ CREATE TABLE IF NOT EXISTS korva_fin.especie_cobranca_cliente (
 -- The planning lists: a company's closed orders waiting for a manifest, by customer (the
 -- sectors and the waiting orders of one sector), and the customers of a sector ("Sem Setor
 -- Definido" is the sector 0).
-CREATE INDEX IF NOT EXISTS pedido_aguardando_romaneio_ix ON korva_ven.pedido (codigo_empresa, codigo_cliente)
+-- The waiting orders carry the columns both lists read, so that neither visits the order rows;
+-- the customer's sector and the product's weights are read from their keys' indexes alone.
+CREATE INDEX IF NOT EXISTS pedido_aguardando_romaneio_cobertura_ix ON korva_ven.pedido (codigo_empresa, codigo_cliente)
+  INCLUDE (sequencial_pedido, numero_pedido, data_emissao, data_entrega, data_embarque, pedido_plataforma,
+           sequencial_categoria_pedido, codigo_modalidade_frete, sequencial_local_entrega, codigo_representante,
+           id_especie_cobranca, usuario_digitacao, situacao_sintegra)
   WHERE sequencial_romaneio IS NULL AND fechado = 1 AND situacao NOT IN ('C', 'R', 'E');
+DROP INDEX IF EXISTS korva_ven.pedido_aguardando_romaneio_ix;
 CREATE INDEX IF NOT EXISTS cliente_setor_entrega_ix ON korva_fin.cliente ((coalesce(id_setor_entrega, 0)));
+CREATE INDEX IF NOT EXISTS cliente_setor_cobertura_ix ON korva_fin.cliente (codigo_cliente) INCLUDE (id_setor_entrega);
+CREATE INDEX IF NOT EXISTS produto_pesos_cobertura_ix ON korva_ven.produto (sequencial_produto)
+  INCLUDE (codigo_unidade_peso, codigo_unidade_medida, peso_bruto, peso_liquido);
 
 -- Delivery place of an order as one line: address, number, district and city of the
 -- order's delivery place, else of the customer.

@@ -92,9 +92,7 @@ QStringList pedidosDisponiveisSql()
         "              1, 200) LOCAL_ENTREGA,",
         "       COALESCE(S.DESCRICAO, 'NÃO DEFINDO') SETOR_ENTREGA,",
         "       P.CODIGO_MODALIDADE_FRETE,",
-        "       (SELECT SUBSTR(M.DESCRICAO, 1, 120) FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
-        "         WHERE M.CODIGO_MODALIDADE_FRETE = P.CODIGO_MODALIDADE_FRETE",
-        "         ORDER BY M.VERSAO_XML_NFE DESC LIMIT 1) DESCRICAO_MODALIDADE_FRETE,",
+        "       MF.DESCRICAO DESCRICAO_MODALIDADE_FRETE,",
         "       COALESCE(E.CEP, C.CEP) CEP,",
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.CIDADE ELSE CI.DESCRICAO END CIDADE,",
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.BAIRRO ELSE COALESCE(E.BAIRRO, C.BAIRRO) END BAIRRO,",
@@ -115,6 +113,10 @@ QStringList pedidosDisponiveisSql()
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
         "                                               AND ECR.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+        // The freight modality's newest description, looked up once per modality.
+        "  LEFT JOIN LATERAL (SELECT SUBSTR(M.DESCRICAO, 1, 120) DESCRICAO FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
+        "                     WHERE M.CODIGO_MODALIDADE_FRETE = P.CODIGO_MODALIDADE_FRETE",
+        "                     ORDER BY M.VERSAO_XML_NFE DESC LIMIT 1) MF ON TRUE",
         // The order's items read once: count, value and the gross weight of those not cancelled
         // (the weighed quantity, else the quantity of a weight item or the units times the
         // product's gross weight).

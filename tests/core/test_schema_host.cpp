@@ -112,7 +112,7 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
                         "AND P.SEQUENCIAL_ROMANEIO IS NULL"),
          "pedido_sem_romaneio_ix"},
         {"items of an order", QStringLiteral("SELECT I.* FROM KORVA_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = 999"),
-         "item_pedido_pedido_rotulo_ix"},
+         "item_pedido_pedido_cobertura_ix"},
     };
     for (const Case& c : cases) {
         const QString p = plan(c.sql);
