@@ -36,22 +36,25 @@ QStringList itensPedido(const char* alias)
                "                             WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
                "                             ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END), 0) PESO",
                "      FROM KORVA_VEN.ITEM_PEDIDO I",
-               // the product of each item by its key (a probe per item, whatever the product table's size)
+               // the product of each item by its key (a probe per item, whatever the product table's
+               // size); an item sold by weight ('P') takes neither the product's units nor its
+               // weight, so its product is not read
                "      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
                "                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-               "                          LIMIT 1) PR ON TRUE",
+               "                            AND I.TIPO_UNIDADE_MEDIDA IS DISTINCT FROM 'P' LIMIT 1) PR ON TRUE",
                QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) %1").arg(QLatin1String(alias)),
            };
 }
 
 // Columns that describe the order, its customer and its place of delivery.
 const QStringList kDescricoes = {
-    "       COALESCE(ENT.CPF_CNPJ, ENT.CGC) CGC_CLIENTE, ENT.NOME RAZAO_SOCIAL_CLIENTE, ENT.FANTASIA, ENT.BAIRRO,",
-    "       SC.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
+    "       COALESCE(CLI.ENT_CPF_CNPJ, CLI.ENT_CGC) CGC_CLIENTE, CLI.ENT_NOME RAZAO_SOCIAL_CLIENTE, CLI.ENT_FANTASIA FANTASIA,",
+    "       CLI.ENT_BAIRRO BAIRRO,",
+    "       CLI.SC_SEQUENCIAL_SITUACAO_CLIENTE SEQUENCIAL_SITUACAO_CLIENTE, CLI.SC_DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
     "       TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
     "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
     "       REP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
-    "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CID.DESCRICAO CIDADE, CID.UF,",
+    "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CLI.CID_DESCRICAO CIDADE, CLI.CID_UF UF,",
     "       CASE PEDIDO.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' END FRETE,",
     "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
     "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', COALESCE(LE.CIDADE, CLE.DESCRICAO))",
@@ -108,7 +111,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     QStringList s = {"SELECT /*PRG# 0231*/ PEDIDO.*,"};
     s << kDescricoes << kComposicao;
     s << "       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE(MQ.QTDE, 0) ELSE 0 END QTDE_MARCHANT,";
-    s << "       ENT.CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
+    s << "       CLI.ENT_CEP CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
     s << juncoes(true, equipe);
     s << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
       << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
@@ -145,7 +148,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     if (!filtroData)
         s << "/*FILTRO_PEDIDOS*/";
     s << "/* Clausula ORDER BY */"
-      << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, IT.VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE, ENT.FANTASIA,"
+      << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, IT.VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE, CLI.ENT_FANTASIA,"
       << "          LOCAL_ENTREGA";
     return s;
 }

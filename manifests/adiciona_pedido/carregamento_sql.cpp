@@ -11,18 +11,18 @@ namespace {
 QStringList colunas(bool valorNulo)
 {
     return {
-        "       ENT.CPF_CNPJ CGC_CLIENTE, ENT.NOME RAZAO_SOCIAL_CLIENTE, ENT.FANTASIA, ENT.BAIRRO,",
-        "       SC.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
+        "       CLI.ENT_CPF_CNPJ CGC_CLIENTE, CLI.ENT_NOME RAZAO_SOCIAL_CLIENTE, CLI.ENT_FANTASIA FANTASIA, CLI.ENT_BAIRRO BAIRRO,",
+        "       CLI.SC_SEQUENCIAL_SITUACAO_CLIENTE SEQUENCIAL_SITUACAO_CLIENTE, CLI.SC_DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
         "       TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
         "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
         "       REP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
-        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CID.DESCRICAO CIDADE, CID.UF,",
+        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CLI.CID_DESCRICAO CIDADE, CLI.CID_UF UF,",
         valorNulo ? "       V.VALOR_TOTAL," : "       COALESCE(V.VALOR_TOTAL, 0) VALOR_TOTAL,",
         "       COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, TC.COMPOSICAO,",
         "       CASE PEDIDO.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' ELSE '' END FRETE,",
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
         "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', LE.CIDADE)",
-        "            ELSE CONCAT(ENT.ENDERECO, ' - ', ENT.NUMERO, ' ,', CID.DESCRICAO) END LOCAL_ENTREGA,",
+        "            ELSE CONCAT(CLI.ENT_ENDERECO, ' - ', CLI.ENT_NUMERO, ' ,', CLI.CID_DESCRICAO) END LOCAL_ENTREGA,",
         "       V.PESO PESO_TOTAL_PEDIDO",
     };
 }
@@ -51,9 +51,12 @@ QStringList juncoes(bool interna)
         "                                    WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
         "                                    ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END) PESO",
         "                      FROM KORVA_VEN.ITEM_PEDIDO I",
-        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
+        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order);
+        // an item sold by weight ('P') takes neither the product's unit nor its weight, so its
+        // product is not read
         "                      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO FROM KORVA_VEN.PRODUTO X",
-        "                                          WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO LIMIT 1) PR ON TRUE",
+        "                                          WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "                                            AND I.TIPO_UNIDADE_MEDIDA IS DISTINCT FROM 'P' LIMIT 1) PR ON TRUE",
         "                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) V ON TRUE",
     };
 }
