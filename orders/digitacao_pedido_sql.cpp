@@ -42,8 +42,8 @@ QStringList colunasComuns()
         QStringLiteral("            WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 THEN 0 END PEDIDO_MIX,"),
         QStringLiteral("       COALESCE(PEDIDO.DESCONTO_PROMOCIONAL, 0) + COALESCE(PEDIDO.DESCONTO_CONCEDIDO, 0)"),
         QStringLiteral("         + COALESCE(PEDIDO.DESCONTO_DUPLICATA, 0) + COALESCE(PEDIDO.DESCONTO_ESPECIAL, 0) TOTAL_DESCONTOS,"),
-        QStringLiteral("       NSA.NOTA_SAIDA,"),
-        QStringLiteral("       CASE WHEN NS.SEQUENCIAL_NOTA_SAIDA IS NULL OR NS.SEQUENCIAL_NOTA_SAIDA = NSA.PRIMEIRA_NOTA"),
+        QStringLiteral("       COALESCE(NS.NOTAS_PEDIDO, 0) NOTA_SAIDA,"),
+        QStringLiteral("       CASE WHEN NS.SEQUENCIAL_NOTA_SAIDA IS NULL OR NS.SEQUENCIAL_NOTA_SAIDA = NS.PRIMEIRA_NOTA"),
         QStringLiteral("            THEN 1 ELSE 2 END LINHA_PEDIDO,"),
         QStringLiteral("       CASE WHEN PEDIDO.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP"),
         QStringLiteral("                 WHERE IDP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA,"),
@@ -94,6 +94,13 @@ QStringList colunasComuns()
     };
 }
 
+// The item's product net weight by the product's key: read only for the items whose weight
+// or factor needs it (a unit item or an undispatched weight item without an average weight).
+QString pesoProduto()
+{
+    return QStringLiteral("(SELECT X.PESO_LIQUIDO FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO)");
+}
+
 QStringList juncoes()
 {
     return {
@@ -112,7 +119,11 @@ QStringList juncoes()
         QStringLiteral("  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"),
         QStringLiteral("                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA"),
         QStringLiteral("  LEFT JOIN KORVA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"),
-        QStringLiteral("  LEFT JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO"),
+        // the order's outgoing invoices, one row each, with how many the order has and the first
+        // of them (an order listed once per invoice counts once), read by one probe of the order
+        QStringLiteral("  LEFT JOIN LATERAL (SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NUMERO_NOTA, N.ESPECIE, N.SERIE, N.SITUACAO, N.MODELO,"),
+        QStringLiteral("                            COUNT(*) OVER () NOTAS_PEDIDO, MIN(N.SEQUENCIAL_NOTA_SAIDA) OVER () PRIMEIRA_NOTA"),
+        QStringLiteral("                       FROM KORVA_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) NS ON TRUE"),
         QStringLiteral("  LEFT JOIN KORVA_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO"),
         QStringLiteral("  LEFT JOIN KORVA_VEN.SECAO_COMERCIAL SEC ON SEC.ID_SECAO_COMERCIAL = PEDIDO.ID_SECAO_COMERCIAL"),
         QStringLiteral("  LEFT JOIN KORVA_VEN.PORTO PORTO ON PORTO.SEQUENCIAL_PORTO = PEDIDO.SEQUENCIAL_PORTO"),
@@ -130,27 +141,25 @@ QStringList juncoes()
         QStringLiteral("           COALESCE(SUM(COALESCE(I.QUANTIDADE_PESO, 0)), 0) QUANTIDADE_PESO,"),
         QStringLiteral("           COALESCE(SUM(COALESCE(I.QUANTIDADE_EXPEDIDO, 0)), 0) QUANTIDADE_EXPEDIDO,"),
         QStringLiteral("           COUNT(*) FILTER (WHERE I.MODO_EMBARQUE = 'B') MODO_EMBARQUE,"),
-        QStringLiteral("           COALESCE(SUM(KORVA_VEN.PKG_ITEM_PEDIDO_CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE_MEDIDA,"),
-        QStringLiteral("             I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, I.PESO_MEDIO_ESTOQUE,"),
-        QStringLiteral("             PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO, CAST(CFG.CODIGO_PAIS_EMPRESA AS VARCHAR),"),
-        QStringLiteral("             TP.CODIGO_INDICE, CFG.MOEDA_ESTRANGEIRA1, 2)), 0) VALOR_TOTAL,"),
+        // the item value as the host's item routine computes it (CALCULAR_VALOR_TOTAL, 2 decimals)
+        QStringLiteral("           COALESCE(SUM(ROUND(COALESCE(I.VALOR_UNITARIO, 0) *"),
+        QStringLiteral("             CASE WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND COALESCE(I.TIPO_UNIDADE_MEDIDA, 'P') <> 'U'"),
+        QStringLiteral("                       AND COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO"),
+        QStringLiteral("                  WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND COALESCE(I.QUANTIDADE_EXPEDIDO, 0) > 0"),
+        QStringLiteral("                    THEN I.QUANTIDADE_EXPEDIDO"),
+        QStringLiteral("                  ELSE COALESCE(I.QUANTIDADE, 0) END, 2)), 0) VALOR_TOTAL,"),
         QStringLiteral("           COALESCE(SUM(CASE WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO"),
         QStringLiteral("                        WHEN I.TIPO_UNIDADE_MEDIDA = 'U'"),
-        QStringLiteral("                          THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)"),
+        QStringLiteral("                          THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, %1, 0)").arg(pesoProduto()),
         QStringLiteral("                        ELSE I.QUANTIDADE END), 0) PESO,"),
-        QStringLiteral("           COALESCE(SUM(KORVA_VEN.PKG_ITEM_PRECO_CALCULA_FATOR(PEDIDO.SEQUENCIAL_TABELA_PRECO, I.SEQUENCIAL_PRODUTO,"),
+        // the factor in the price table's negotiated unit as the host's price routine gives it
+        // (CALCULA_FATOR: the quantity itself, 0 when null)
+        QStringLiteral("           COALESCE(SUM(COALESCE("),
         QStringLiteral("             CASE WHEN I.EXPEDIDO = 1 THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE)"),
         QStringLiteral("                  WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE"),
-        QStringLiteral("                  ELSE I.QUANTIDADE / COALESCE(NULLIF(I.PESO_MEDIO_ESTOQUE, 0), NULLIF(PR.PESO_LIQUIDO, 0)) END)), 0) FATOR_MIX"),
+        QStringLiteral("                  ELSE I.QUANTIDADE / COALESCE(NULLIF(I.PESO_MEDIO_ESTOQUE, 0), NULLIF(%1, 0)) END, 0)), 0) FATOR_MIX").arg(pesoProduto()),
         QStringLiteral("      FROM KORVA_VEN.ITEM_PEDIDO I"),
-        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
-        QStringLiteral("      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_LIQUIDO"),
-        QStringLiteral("                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("                          LIMIT 1) PR ON TRUE"),
         QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) IT ON TRUE"),
-        // the order's outgoing invoices: how many, and the first (an order listed once per invoice counts once)
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT COUNT(*) NOTA_SAIDA, MIN(N2.SEQUENCIAL_NOTA_SAIDA) PRIMEIRA_NOTA"),
-        QStringLiteral("                      FROM KORVA_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) NSA ON TRUE"),
     };
 }
 

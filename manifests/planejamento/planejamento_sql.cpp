@@ -32,39 +32,38 @@ QStringList setoresEntregaSql()
     QStringList s{
         "SELECT /*PRG # 4232*/ 0 SELECIONADO, X.ID_SETOR_ENTREGA, X.DESCRICAO_SETOR, X.CODIGO_SETOR_ENTREGA,",
         "       SUM(X.QTDE_PEDIDO) QTDE_PEDIDO, SUM(X.TOTAL_ENTREGAS) TOTAL_ENTREGAS, SUM(X.PESO_BRUTO) PESO_BRUTO",
-        "  FROM (SELECT A.ID_SETOR ID_SETOR_ENTREGA,",
-        "               CASE WHEN A.ID_SETOR = 0 THEN 'Sem Setor Definido' ELSE S.DESCRICAO END DESCRICAO_SETOR,",
+        "  FROM (SELECT COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR_ENTREGA,",
+        "               CASE WHEN COALESCE(C.ID_SETOR_ENTREGA, 0) = 0 THEN 'Sem Setor Definido' ELSE S.DESCRICAO END DESCRICAO_SETOR,",
         "               S.CODIGO_SETOR_ENTREGA,",
-        "               COUNT(DISTINCT A.SEQUENCIAL_PEDIDO) QTDE_PEDIDO, COUNT(DISTINCT A.CODIGO_CLIENTE) TOTAL_ENTREGAS,",
-        "               COALESCE(SUM(A.PESO), 0) PESO_BRUTO",
-        // Each waiting order once, its weight summed over its items read in the same join
-        // (an order without items weighs nothing).
-        "          FROM (SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR,",
-        "                       SUM(CASE WHEN I.SEQUENCIAL_PEDIDO IS NULL THEN NULL",
-        // Customers without sector: a dispatched item weighs what was weighed, else its own gross weight.
-        "                                WHEN I.EXPEDIDO = 1 AND COALESCE(C.ID_SETOR_ENTREGA, 0) = 0",
-        "                                  THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.PESO_BRUTO)",
-        "                                WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO",
-        "                                WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                                  THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
-        "                                ELSE COALESCE(I.QUANTIDADE, 0) END) PESO",
+        "               SUM(A.QTDE_PEDIDO) QTDE_PEDIDO, COUNT(*) TOTAL_ENTREGAS,",
+        // for a customer without sector a dispatched item weighs what was weighed, else its own
+        // gross weight
+        "               COALESCE(SUM(CASE WHEN COALESCE(C.ID_SETOR_ENTREGA, 0) = 0 THEN A.PESO_SEM_SETOR",
+        "                                 ELSE A.PESO_SETOR END), 0) PESO_BRUTO",
+        // The waiting orders by customer (each order once) with the weights of their items kept
+        // with them (an order without items weighs nothing), then the customers by sector.
+        "          FROM (SELECT P.CODIGO_CLIENTE, COUNT(*) QTDE_PEDIDO, SUM(W.PESO_SETOR) PESO_SETOR,",
+        "                       SUM(W.PESO_SEM_SETOR) PESO_SEM_SETOR",
         "                  FROM KORVA_VEN.PEDIDO P",
-        // Customer and product by their primary keys as plain joins: the planner may hash them
-        // and sum each order's items inside the parallel workers (key lookups per item row,
-        // done by the leader after gathering, cost more than the whole reading of the items).
-        "                  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "                  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "                  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
-        "                  LEFT JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "                  LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        // the sums of exactly the waiting orders, read by their keys in one pass
+        "                  LEFT JOIN (SELECT W.SEQUENCIAL_PEDIDO, W.PESO_SETOR, W.PESO_SEM_SETOR",
+        "                               FROM KORVA_VEN.PEDIDO_ITENS_SOMAS W",
+        "                              WHERE W.SEQUENCIAL_PEDIDO = ANY (ARRAY(SELECT P.SEQUENCIAL_PEDIDO FROM KORVA_VEN.PEDIDO P",
+    };
+    s << pedidosAbertos();
+    s << QStringList{
+        "                             ))) W ON W.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
     };
     s << pedidosAbertos();
     s << QStringList{
         "                   AND COALESCE(P.PEDIDO_PLATAFORMA, 0) <> 1",
         "                   AND (COALESCE(PA.PEDIDO_TROCA_ROMANEIO, 0) = 1 OR COALESCE(CP.OPERACAO, ' ') <> 'T')",
-        "                 GROUP BY P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, C.ID_SETOR_ENTREGA) A",
-        "          LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = A.ID_SETOR",
-        "         GROUP BY A.ID_SETOR, S.DESCRICAO, S.CODIGO_SETOR_ENTREGA",
+        "                 GROUP BY P.CODIGO_CLIENTE) A",
+        "          JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = A.CODIGO_CLIENTE",
+        "          LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = COALESCE(C.ID_SETOR_ENTREGA, 0)",
+        "         GROUP BY COALESCE(C.ID_SETOR_ENTREGA, 0), S.DESCRICAO, S.CODIGO_SETOR_ENTREGA",
         "        UNION ALL",
         "        SELECT S.ID_SETOR_ENTREGA, S.DESCRICAO, S.CODIGO_SETOR_ENTREGA, 0, 0, 0",
         "          FROM KORVA_VEN.SETOR_ENTREGA S",
@@ -117,20 +116,12 @@ QStringList pedidosDisponiveisSql()
         "  LEFT JOIN LATERAL (SELECT SUBSTR(M.DESCRICAO, 1, 120) DESCRICAO FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
         "                     WHERE M.CODIGO_MODALIDADE_FRETE = P.CODIGO_MODALIDADE_FRETE",
         "                     ORDER BY M.VERSAO_XML_NFE DESC LIMIT 1) MF ON TRUE",
-        // The order's items read once: count, value and the gross weight of those not cancelled
-        // (the weighed quantity, else the quantity of a weight item or the units times the
-        // product's gross weight).
-        "  CROSS JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(" + QString::fromLatin1(valorItem).arg("I.QUANTIDADE") + ") VALOR_TOTAL,",
-        "                             SUM(CASE WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
-        "                                      WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
-        "                                      ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END)",
-        "                               FILTER (WHERE COALESCE(I.ROTULO, ' ') <> 'CANCELADO') PESO_TOTAL",
-        "                        FROM KORVA_VEN.ITEM_PEDIDO I",
-        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
-        "                        LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
-        "                                             FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-        "                                            LIMIT 1) PR ON TRUE",
-        "                       WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) V",
+        // The sums of the order's items kept with it: count, value and the gross weight of those
+        // not cancelled (the weighed quantity, else the quantity of a weight item or the units
+        // times the product's gross weight).
+        "  LEFT JOIN LATERAL (SELECT W.QUANTIA_ITENS, W.VALOR_PLANEJAMENTO VALOR_TOTAL, W.PESO_BRUTO PESO_TOTAL",
+        "                       FROM KORVA_VEN.PEDIDO_ITENS_SOMAS W WHERE W.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                      LIMIT 1) V ON TRUE",
     };
     s << pedidosAbertos();
     s << QStringList{

@@ -6,6 +6,7 @@
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
 #include <QToolButton>
+#include <map>
 
 using namespace korva;
 
@@ -96,6 +97,117 @@ TEST_F(OrderList, CodesAndTotalsCountAnOrderOncePerInvoice)
     list->InverteSelecao();
     EXPECT_EQ(list->ContaSelecionados(), 3);
     EXPECT_TRUE(dialogs->shown.empty());
+}
+
+// The list's per-order figures (item counts and sums, invoices, the first-invoice row) against
+// the host's item and price routines over a plain join of items and products: items of every
+// unit kind and dispatch state, nulls, products without weight or not registered, an order
+// without items, orders with one, two and three invoices, in both branches of the list.
+TEST_F(OrderList, ItemSumsAndInvoiceRowsEqualTheHostRoutines)
+{
+    admin(R"SQL(
+INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, peso_liquido)
+  VALUES (2, 'P2', 'SEM PESO', NULL), (3, 'P3', 'PESO ZERO', 0);
+INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, situacao, fechado, data_emissao,
+                              codigo_cliente, codigo_representante, sequencial_regiao_venda, id_equipe_venda,
+                              usuario_digitacao, pedido_cliente, quantidade_prevista)
+  VALUES (107, 107, 1, 'A', 1, '2024-05-15', 7, 1, 10, NULL, 'KORVA_APP', 'S/N', 30),
+         (108, 108, 1, 'E', 1, '2024-05-15', 8, 1, 10, 1, 'KORVA_APP', 'S/N', NULL);
+INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
+                                   valor_unitario, tipo_unidade_medida, expedido, quantidade_peso,
+                                   quantidade_expedido, peso_medio_estoque, modo_embarque)
+  VALUES (10, 107, 1, 4, 3.333, 'U', 0, NULL, NULL, 2, 'B'),
+         (11, 107, 99, 5, 1, 'U', 0, NULL, NULL, NULL, NULL),
+         (12, 107, 3, 7, 2, 'P', 0, NULL, NULL, 0, NULL),
+         (13, 107, 1, 9, 1.005, 'P', 1, 0, 3, NULL, 'B'),
+         (14, 107, 1, 2, 4, 'U', 1, 5.5, 0, NULL, NULL),
+         (15, 107, 2, NULL, NULL, 'P', NULL, NULL, NULL, NULL, NULL),
+         (16, 108, 2, 3, 2.5, 'P', 0, NULL, NULL, NULL, NULL),
+         (17, 108, 1, 6, 1, 'P', 0, NULL, NULL, 1.2, NULL),
+         (18, 108, 1, 1, 10, NULL, 1, 2, 1, NULL, NULL),
+         (19, 108, 3, 2, 7, 'P', 0, NULL, NULL, NULL, NULL),
+         (20, 108, 2, 3, 1, 'U', 1, 0, 0, NULL, NULL);
+INSERT INTO korva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, numero_nota, situacao, sequencial_pedido)
+  VALUES (22, 1, 6001, 'G', 108), (21, 1, 6002, 'C', 108), (23, 1, 6003, 'R', 108);
+)SQL");
+    openList();
+    EXPECT_EQ(search(), (std::multiset<int>{101, 102, 103, 105, 105, 107, 108, 108, 108}));
+    auto numero = [&](const char* f) { return list->MainTable->fieldByName(f).value().toDouble(); };
+    const QStringList colunas{"NOTA_SAIDA", "LINHA_PEDIDO", "QUANTIA_ITENS", "COUNT_EXPEDIDO", "QUANTIDADE_PESO",
+                              "QUANTIDADE_EXPEDIDO", "MODO_EMBARQUE", "VALOR_TOTAL", "PESO", "RESTANTE_MIX_PRODUTO"};
+    auto linhas = [&](db::Query& q) {
+        std::map<QString, QStringList> r;
+        for (int i = 0; i < q.recordCount(); ++i) {
+            const QString chave = q.valueAt(i, q.fieldByName("SEQUENCIAL_PEDIDO").index()).toString() + "/" +
+                                  q.valueAt(i, q.fieldByName("NR_NF").index()).toString();
+            QStringList v;
+            for (const QString& c : colunas) {
+                const db::Value x = q.valueAt(i, q.fieldByName(c).index());
+                v << (x.isNull() ? QStringLiteral("<null>") : QString::number(x.toDouble(), 'g', 17));
+            }
+            EXPECT_EQ(r.count(chave), 0u) << qPrintable(chave);
+            r[chave] = v;
+        }
+        return r;
+    };
+    db::Query ref;
+    ref.setSqlText(R"SQL(
+SELECT P.SEQUENCIAL_PEDIDO, NS.NUMERO_NOTA NR_NF,
+       (SELECT COUNT(*) FROM KORVA_MAT.NOTA_SAIDA N2 WHERE N2.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) NOTA_SAIDA,
+       CASE WHEN NS.SEQUENCIAL_NOTA_SAIDA IS NULL
+              OR NS.SEQUENCIAL_NOTA_SAIDA = (SELECT MIN(N2.SEQUENCIAL_NOTA_SAIDA) FROM KORVA_MAT.NOTA_SAIDA N2
+                                              WHERE N2.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)
+            THEN 1 ELSE 2 END LINHA_PEDIDO,
+       IT.QUANTIA_ITENS, IT.COUNT_EXPEDIDO, IT.QUANTIDADE_PESO, IT.QUANTIDADE_EXPEDIDO, IT.MODO_EMBARQUE,
+       IT.VALOR_TOTAL, IT.PESO, COALESCE(P.QUANTIDADE_PREVISTA, 0) - IT.FATOR_MIX RESTANTE_MIX_PRODUTO
+  FROM KORVA_VEN.PEDIDO P
+  LEFT JOIN KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO
+  LEFT JOIN KORVA.CONFIG_KORVA CFG ON TRUE
+  LEFT JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+  CROSS JOIN LATERAL (
+    SELECT COUNT(I.SEQUENCIAL_ITEM_PEDIDO) QUANTIA_ITENS, COUNT(*) FILTER (WHERE I.EXPEDIDO = 1) COUNT_EXPEDIDO,
+           COALESCE(SUM(COALESCE(I.QUANTIDADE_PESO, 0)), 0) QUANTIDADE_PESO,
+           COALESCE(SUM(COALESCE(I.QUANTIDADE_EXPEDIDO, 0)), 0) QUANTIDADE_EXPEDIDO,
+           COUNT(*) FILTER (WHERE I.MODO_EMBARQUE = 'B') MODO_EMBARQUE,
+           COALESCE(SUM(KORVA_VEN.PKG_ITEM_PEDIDO_CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE_MEDIDA,
+             I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, I.PESO_MEDIO_ESTOQUE,
+             PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO, CAST(CFG.CODIGO_PAIS_EMPRESA AS VARCHAR),
+             TP.CODIGO_INDICE, CFG.MOEDA_ESTRANGEIRA1, 2)), 0) VALOR_TOTAL,
+           COALESCE(SUM(CASE WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO
+                        WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)
+                        ELSE I.QUANTIDADE END), 0) PESO,
+           COALESCE(SUM(KORVA_VEN.PKG_ITEM_PRECO_CALCULA_FATOR(P.SEQUENCIAL_TABELA_PRECO, I.SEQUENCIAL_PRODUTO,
+             CASE WHEN I.EXPEDIDO = 1 THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE)
+                  WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE
+                  ELSE I.QUANTIDADE / COALESCE(NULLIF(I.PESO_MEDIO_ESTOQUE, 0), NULLIF(PR.PESO_LIQUIDO, 0)) END)), 0) FATOR_MIX
+      FROM KORVA_VEN.ITEM_PEDIDO I
+      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+     WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) IT
+ WHERE P.SEQUENCIAL_PEDIDO IN (101, 102, 103, 105, 107, 108)
+)SQL");
+    ref.open();
+    const auto esperado = linhas(ref);
+    ASSERT_EQ(esperado.size(), 9u);
+    EXPECT_EQ(linhas(*list->MainTable), esperado);
+    // The figures the status words and codes are made of, read back for the two new orders.
+    ASSERT_TRUE(locate(107));
+    EXPECT_DOUBLE_EQ(numero("VALOR_TOTAL"), 43.35);   // 13.33 + 5 + 14 + 3.02 + 8 + 0, rounded per item
+    EXPECT_EQ(field("CONDICAO_PEDIDO"), "ABERTO");
+    ASSERT_TRUE(locate(108));
+    EXPECT_EQ(field("CONDICAO_PEDIDO"), "FATURADO");
+    // Totals count each order once, on the row of its first invoice (21).
+    double valor = 0, peso = 0;
+    int pedidos = 0;
+    for (const auto& [chave, v] : esperado)
+        if (v[1] == "1") {
+            ++pedidos;
+            valor += v[7].toDouble();
+            peso += v[8].toDouble();
+        }
+    EXPECT_EQ(field("TOTAL_PEDIDO").toInt(), pedidos);
+    EXPECT_DOUBLE_EQ(numero("VALOR_TOTAL_GERAL"), valor);
+    EXPECT_DOUBLE_EQ(numero("TOTAL_PESO"), peso);
+    EXPECT_EQ(esperado.at("108/6002")[1], "1");
 }
 
 TEST_F(OrderList, Visibility)
