@@ -31,34 +31,16 @@ QStringList colunas(bool valorNulo)
 // customer situation: required (order list) or outer joined (panel).
 QStringList juncoes(bool interna)
 {
-    return registrosDoPedido(interna, interna, interna) + QStringList{
-        "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
-        "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
-        "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
-        // The order's items read once: their number, the value, each item at 2 decimals (units
-        // of a product sold by the kilo by gross weight, other units by the quantity dispatched,
-        // or the quantity while none is, anything else by its quantity), and the gross weight as
-        // KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO gives it.
-        "  LEFT JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(ROUND(CAST(CASE",
-        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND PR.CODIGO_UNIDADE_MEDIDA = 'KG'",
-        "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
-        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                         THEN I.VALOR_UNITARIO * CASE WHEN I.QUANTIDADE_EXPEDIDO = 0 THEN I.QUANTIDADE",
-        "                                                      ELSE I.QUANTIDADE_EXPEDIDO END",
-        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL,",
-        "                           SUM(CASE WHEN COALESCE(I.ROTULO, ' ') = 'CANCELADO' THEN NULL",
-        "                                    WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
-        "                                    WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
-        "                                    ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END) PESO",
-        "                      FROM KORVA_VEN.ITEM_PEDIDO I",
-        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order);
-        // an item sold by weight ('P') takes neither the product's unit nor its weight, so its
-        // product is not read
-        "                      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO FROM KORVA_VEN.PRODUTO X",
-        "                                          WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-        "                                            AND I.TIPO_UNIDADE_MEDIDA IS DISTINCT FROM 'P' LIMIT 1) PR ON TRUE",
-        "                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) V ON TRUE",
-    };
+    return registrosDoPedido(interna, interna, interna)
+           + QStringList{
+               "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
+               "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
+               "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
+           }
+           // the number of items, the value (units of a product sold by the kilo by gross weight,
+           // other units by the quantity dispatched, or the quantity while none is, anything
+           // else by its quantity; each item at 2 decimals) and the gross weight
+           + somasDoPedido("VALOR_CARREGAMENTO", "V");
 }
 
 // Marchant orders (representative and customer the same entity, composition 'R').

@@ -36,6 +36,17 @@ QStringList clienteDoPedido(bool obrigatorio, bool situacaoObrigatoria)
     };
 }
 
+QStringList somasDoPedido(const char* valor, const char* alias)
+{
+    // one probe by the order's key (LIMIT keeps it a key lookup whatever the list's size)
+    return {
+        QStringLiteral("  LEFT JOIN LATERAL (SELECT W.QUANTIA_ITENS, W.%1 VALOR_TOTAL, W.PESO_BRUTO PESO").arg(QLatin1String(valor)),
+        "                       FROM KORVA_VEN.PEDIDO_ITENS_SOMAS W",
+        QStringLiteral("                      WHERE W.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO LIMIT 1) %1 ON TRUE")
+            .arg(QLatin1String(alias)),
+    };
+}
+
 QStringList registrosDoPedido(bool obrigatorio, bool especieObrigatoria, bool situacaoObrigatoria)
 {
     const bool o = obrigatorio;

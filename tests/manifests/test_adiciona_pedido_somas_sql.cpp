@@ -3,8 +3,9 @@
 // customer's entity, situation, post code and city each joined by itself. One order per kind
 // of item (by weight, by the unit of a product weighed in KG, other units dispatched or not,
 // without product, without unit, cancelled, weighed) and one per kind of customer (complete,
-// without situation, without post code, without entity, missing), so that a statement that
-// reads the product or the customer differently shows here.
+// without situation, without post code, without entity, missing), and one without items (on
+// the panels only), so that a statement that reads the sums or the customer differently
+// shows here.
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
 #include "manifests/adiciona_pedido/carregamento_sql.h"
 #include "tests/manifests/adiciona_pedido_fixture.h"
@@ -47,6 +48,7 @@ const std::vector<Caso> kCasos = {
     {"all together", 1061,
      {{1, "P", 1.5, 3, 0, 0, ""}, {1, "U", 2, 1.25, 0, 0, ""}, {2, "U", 3, 4, 0, 0, ""}, {3, "U", 1, 9, 1, 0, ""},
       {999, "U", 1, 1, 0, 0, ""}, {3, "", 4, 1, 0, 0, ""}, {2, "P", 1, 1, 0, 2, ""}}},
+    {"no items", 1001, {}},
     {"customer without situation", 1002, {{1, "P", 1, 1, 0, 0, ""}}},
     {"customer without entity", 1003, {{1, "P", 1, 1, 0, 0, ""}}},
     {"missing customer", 9999, {{1, "P", 1, 1, 0, 0, ""}}},
@@ -230,12 +232,12 @@ protected:
     QMap<int, QMap<QString, QString>> referencia;        // order -> column -> value
 };
 
-// The cases whose customer is complete, and those plus `outros`, sorted.
+// The cases with items whose customer is complete, and those plus `outros`, sorted.
 QStringList casosDeItens(const QStringList& outros = {})
 {
     QStringList r = outros;
     for (const Caso& c : kCasos)
-        if (c.cliente == 1001 || c.cliente == 1061)
+        if ((c.cliente == 1001 || c.cliente == 1061) && !c.itens.empty())
             r << QString::fromLatin1(c.nome);
     r.sort();
     return r;
