@@ -1,1 +1,0 @@
--- SET: SET parallel_setup_cost=0; SET parallel_tuple_cost=0.0001; SET min_parallel_table_scan_size=0; SET min_parallel_index_scan_size=0; SET max_parallel_workers_per_gather=4;
