@@ -60,6 +60,10 @@ TF_AdicionaPedidoCore::TF_AdicionaPedidoCore(std::unique_ptr<AdicionaPedidoPolit
     vFiltro_digitacao_pedido = contexto_.filtro;
     Q_Pedidos = new db::Query(this);
     Q_Pedidos->setObjectName(QStringLiteral("Q_Pedidos"));
+    // A company-month holds a few orders or thousands, by one team or region or by all: the
+    // list is planned for the values of each run (the plan the server would settle on for
+    // every value reads a large month a third slower).
+    Q_Pedidos->planning = db::Planning::PerRun;
     Q_Pedido_Romaneio = new db::Query(this);
     Q_Pedido_Romaneio->setObjectName(QStringLiteral("Q_Pedido_Romaneio"));
     Q_Pedido_Romaneio->setSql(politica_->sqlPedidoRomaneio());
