@@ -35,6 +35,9 @@ void compare(const char* name, const std::function<void()>& screen, const std::f
     bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, 100,
                         bench::pairCount(), 3, reset);
     bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
+    // the plan check runs the add's link statement too: take its orders off again
+    if (reset)
+        reset();
 }
 
 void falha(const char* o_que, int n)

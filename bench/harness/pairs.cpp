@@ -31,6 +31,21 @@ double percentile(std::vector<double> v, double p)
     return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
 }
 
+// With KORVA_BENCH_DUMP naming a folder, each reading statement of a comparison is written there
+// as a psql script that explains one run of it with its recorded values.
+void dumpStatement(const QString& name, size_t i, const QByteArray& sql, const QByteArray& args)
+{
+    const QByteArray dir = qgetenv("KORVA_BENCH_DUMP");
+    if (dir.isEmpty())
+        return;
+    const QByteArray path = dir + "/" + name.toUtf8() + "_" + QByteArray::number(qulonglong(i + 1)) + ".sql";
+    if (FILE* f = std::fopen(path.constData(), "w")) {
+        std::fprintf(f, "PREPARE korva_dump AS\n%s;\nEXPLAIN (ANALYZE, BUFFERS) EXECUTE korva_dump%s;\nDEALLOCATE korva_dump;\n",
+                     sql.constData(), args.isEmpty() ? "" : ("(" + args + ")").constData());
+        std::fclose(f);
+    }
+}
+
 double timeMs(const std::function<void()>& fn)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -204,6 +219,7 @@ int checkPlans(PGconn* conn, const QString& name, const std::vector<RawStatement
                 PQfreemem(lit);
             }
         }
+        dumpStatement(name, i, st.sql, args);
         for (int run = 0; run < 6; ++run)
             PQclear(PQexecPrepared(conn, stmt.constData(), int(vals.size()), vals.data(), nullptr, nullptr, 0));
         const QByteArray explain = "EXPLAIN EXECUTE " + stmt + (args.isEmpty() ? QByteArray() : "(" + args + ")");

@@ -6,57 +6,20 @@ namespace korva::manifests::adiciona_pedido {
 
 namespace {
 
-// The value of an item, rounded to cents: an item sold by the unit of a product weighed in
-// KG (its weight unit, else its unit) by its gross weight, any other unit item by what was
-// dispatched (by its quantity while nothing was), an item sold by weight by its quantity.
-const QStringList kValorItem = {
-    "ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN",
-    "             CASE WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'",
-    "                  THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
-    "                  ELSE I.VALOR_UNITARIO * CASE WHEN COALESCE(I.QUANTIDADE_EXPEDIDO, 0) = 0",
-    "                                               THEN I.QUANTIDADE ELSE I.QUANTIDADE_EXPEDIDO END END",
-    "           ELSE I.QUANTIDADE * I.VALOR_UNITARIO END, 2)",
-};
-
-// Per order: the number of items, their value and their gross weight. The weight is the one
-// KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO gives (items not cancelled: the weighed quantity, else
-// the quantity of a weight item or the units times the product's gross weight), read here
-// with the value in the same pass over the items; a test holds the two equal.
-QStringList itensPedido(const char* alias)
-{
-    return QStringList{
-               "  CROSS JOIN LATERAL (",
-               "    SELECT COUNT(*) QUANTIA_ITENS, SUM(",
-           }
-           + kValorItem
-           + QStringList{
-               "           ) VALOR_TOTAL,",
-               "           COALESCE(SUM(CASE WHEN COALESCE(I.ROTULO, ' ') = 'CANCELADO' THEN NULL",
-               "                             WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
-               "                             WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
-               "                             ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END), 0) PESO",
-               "      FROM KORVA_VEN.ITEM_PEDIDO I",
-               // the product of each item by its key (a probe per item, whatever the product table's size)
-               "      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
-               "                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-               "                          LIMIT 1) PR ON TRUE",
-               QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) %1").arg(QLatin1String(alias)),
-           };
-}
-
 // Columns that describe the order, its customer and its place of delivery.
 const QStringList kDescricoes = {
-    "       COALESCE(ENT.CPF_CNPJ, ENT.CGC) CGC_CLIENTE, ENT.NOME RAZAO_SOCIAL_CLIENTE, ENT.FANTASIA, ENT.BAIRRO,",
-    "       SC.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
+    "       COALESCE(CLI.ENT_CPF_CNPJ, CLI.ENT_CGC) CGC_CLIENTE, CLI.ENT_NOME RAZAO_SOCIAL_CLIENTE, CLI.ENT_FANTASIA FANTASIA,",
+    "       CLI.ENT_BAIRRO BAIRRO,",
+    "       CLI.SC_SEQUENCIAL_SITUACAO_CLIENTE SEQUENCIAL_SITUACAO_CLIENTE, CLI.SC_DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
     "       TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
     "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
     "       REP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
-    "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CID.DESCRICAO CIDADE, CID.UF,",
+    "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CLI.CID_DESCRICAO CIDADE, CLI.CID_UF UF,",
     "       CASE PEDIDO.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' END FRETE,",
     "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
     "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', COALESCE(LE.CIDADE, CLE.DESCRICAO))",
     "            ELSE CONCAT(CLI.ENDERECO, ' - ', CLI.NUMERO, ' ,', CCL.DESCRICAO) END LOCAL_ENTREGA,",
-    "       IT.PESO PESO_TOTAL_PEDIDO,",
+    "       COALESCE(IT.PESO, 0) PESO_TOTAL_PEDIDO,",
 };
 
 // The order's registries: those the order list requires and the panel does not, and the
@@ -108,14 +71,17 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     QStringList s = {"SELECT /*PRG# 0231*/ PEDIDO.*,"};
     s << kDescricoes << kComposicao;
     s << "       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE(MQ.QTDE, 0) ELSE 0 END QTDE_MARCHANT,";
-    s << "       ENT.CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
+    s << "       CLI.ENT_CEP CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
     s << juncoes(true, equipe);
     s << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
       << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
     if (equipe)
         s << "  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
     s << marchantPorDia(modo, !equipe || filtroData);
-    s << itensPedido("IT");
+    // the number of items, the value (units of a product weighed in KG, by its weight unit or
+    // else its unit, by gross weight; other units by the quantity dispatched, or the quantity
+    // while none is; anything else by its quantity; each item at 2 decimals) and the weight
+    s << somasDoPedido("VALOR_SEM_ORDEM", "IT");
     s << " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0"
       << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";
     if (filtroData)
@@ -145,7 +111,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     if (!filtroData)
         s << "/*FILTRO_PEDIDOS*/";
     s << "/* Clausula ORDER BY */"
-      << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, IT.VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE, ENT.FANTASIA,"
+      << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, IT.VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE, CLI.ENT_FANTASIA,"
       << "          LOCAL_ENTREGA";
     return s;
 }
@@ -168,7 +134,7 @@ QStringList pedidoRomaneioSemOrdemSql()
       << "         WHERE IL.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) ITEM_EXPEDIDO,"
       << "       COALESCE(IT.VALOR_TOTAL, 0) VALOR_TOTAL";
     s << juncoes(false, false);
-    s << itensPedido("IT");
+    s << somasDoPedido("VALOR_SEM_ORDEM", "IT");
     s << "         WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA"
       << "           AND PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO) R"
       << " ORDER BY POSICAO";

@@ -11,18 +11,18 @@ namespace {
 QStringList colunas(bool valorNulo)
 {
     return {
-        "       ENT.CPF_CNPJ CGC_CLIENTE, ENT.NOME RAZAO_SOCIAL_CLIENTE, ENT.FANTASIA, ENT.BAIRRO,",
-        "       SC.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
+        "       CLI.ENT_CPF_CNPJ CGC_CLIENTE, CLI.ENT_NOME RAZAO_SOCIAL_CLIENTE, CLI.ENT_FANTASIA FANTASIA, CLI.ENT_BAIRRO BAIRRO,",
+        "       CLI.SC_SEQUENCIAL_SITUACAO_CLIENTE SEQUENCIAL_SITUACAO_CLIENTE, CLI.SC_DESCRICAO DESCRICAO_SITUACAO_CLIENTE,",
         "       TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO,",
         "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
         "       REP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,",
-        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CID.DESCRICAO CIDADE, CID.UF,",
+        "       CAT.DESCRICAO DESCRICAO_CATEGORIA, CLI.CID_DESCRICAO CIDADE, CLI.CID_UF UF,",
         valorNulo ? "       V.VALOR_TOTAL," : "       COALESCE(V.VALOR_TOTAL, 0) VALOR_TOTAL,",
         "       COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, TC.COMPOSICAO,",
         "       CASE PEDIDO.TIPO_FRETE WHEN 'C' THEN 'CIF' WHEN 'F' THEN 'FOB' ELSE '' END FRETE,",
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL",
         "            THEN CONCAT(LE.ENDERECO, ' - ', LE.NUMERO, ' ,', LE.CIDADE)",
-        "            ELSE CONCAT(ENT.ENDERECO, ' - ', ENT.NUMERO, ' ,', CID.DESCRICAO) END LOCAL_ENTREGA,",
+        "            ELSE CONCAT(CLI.ENT_ENDERECO, ' - ', CLI.ENT_NUMERO, ' ,', CLI.CID_DESCRICAO) END LOCAL_ENTREGA,",
         "       V.PESO PESO_TOTAL_PEDIDO",
     };
 }
@@ -31,31 +31,16 @@ QStringList colunas(bool valorNulo)
 // customer situation: required (order list) or outer joined (panel).
 QStringList juncoes(bool interna)
 {
-    return registrosDoPedido(interna, interna, interna) + QStringList{
-        "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
-        "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
-        "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
-        // The order's items read once: their number, the value, each item at 2 decimals (units
-        // of a product sold by the kilo by gross weight, other units by the quantity dispatched,
-        // or the quantity while none is, anything else by its quantity), and the gross weight as
-        // KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO gives it.
-        "  LEFT JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(ROUND(CAST(CASE",
-        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND PR.CODIGO_UNIDADE_MEDIDA = 'KG'",
-        "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
-        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                         THEN I.VALOR_UNITARIO * CASE WHEN I.QUANTIDADE_EXPEDIDO = 0 THEN I.QUANTIDADE",
-        "                                                      ELSE I.QUANTIDADE_EXPEDIDO END",
-        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL,",
-        "                           SUM(CASE WHEN COALESCE(I.ROTULO, ' ') = 'CANCELADO' THEN NULL",
-        "                                    WHEN COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
-        "                                    WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE, 0)",
-        "                                    ELSE COALESCE(I.QUANTIDADE, 0) * COALESCE(PR.PESO_BRUTO, 0) END) PESO",
-        "                      FROM KORVA_VEN.ITEM_PEDIDO I",
-        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
-        "                      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO FROM KORVA_VEN.PRODUTO X",
-        "                                          WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO LIMIT 1) PR ON TRUE",
-        "                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) V ON TRUE",
-    };
+    return registrosDoPedido(interna, interna, interna)
+           + QStringList{
+               "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
+               "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
+               "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
+           }
+           // the number of items, the value (units of a product sold by the kilo by gross weight,
+           // other units by the quantity dispatched, or the quantity while none is, anything
+           // else by its quantity; each item at 2 decimals) and the gross weight
+           + somasDoPedido("VALOR_CARREGAMENTO", "V");
 }
 
 // Marchant orders (representative and customer the same entity, composition 'R').

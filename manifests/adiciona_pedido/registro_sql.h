@@ -10,10 +10,25 @@ namespace korva::manifests::adiciona_pedido {
 // where its `chave` equals `valor`.
 QString registroSql(bool obrigatorio, const char* tabela, const char* alias, const char* chave, const char* valor);
 
+// The order's customer as one row CLI: the customer's ID_ENTIDADE, SEQUENCIAL_SITUACAO_CLIENTE,
+// ENDERECO, NUMERO and CODIGO_CIDADE; the entity's columns as ENT_CPF_CNPJ, ENT_CGC, ENT_NOME,
+// ENT_FANTASIA, ENT_BAIRRO, ENT_ENDERECO, ENT_NUMERO, ENT_CEP; the situation as
+// SC_SEQUENCIAL_SITUACAO_CLIENTE and SC_DESCRICAO; the city of the entity's post code as
+// CID_DESCRICAO and CID_UF. Customer and entity are required when `obrigatorio` (otherwise outer
+// joined), the situation when also `situacaoObrigatoria`; post code and city are outer joined.
+QStringList clienteDoPedido(bool obrigatorio, bool situacaoObrigatoria);
+
+// The sums of the order's items kept with the order (KORVA_VEN.PEDIDO_ITENS_SOMAS) as `alias`:
+// QUANTIA_ITENS, VALOR_TOTAL (the kept value named by `valor`, VALOR_CARREGAMENTO or
+// VALOR_SEM_ORDEM) and PESO (the gross weight of KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO); all null
+// for an order without items, each sum null where no item gave it a value, as summing the items
+// gives them.
+QStringList somasDoPedido(const char* valor, const char* alias);
+
 // FROM the order with its representative (REP), price table (TP), payment condition (CP),
-// category (CAT), charge kind (EC), customer (CLI), entity (ENT), customer situation (SC), the
-// entity's post code (CEP) and city (CID) and the delivery place (LE). The registries are
-// required when `obrigatorio`, the charge kind and the situation by their own flags.
+// category (CAT), charge kind (EC), customer (CLI, see clienteDoPedido) and the delivery place
+// (LE). The registries are required when `obrigatorio`, the charge kind and the situation by
+// their own flags.
 QStringList registrosDoPedido(bool obrigatorio, bool especieObrigatoria, bool situacaoObrigatoria);
 
 } // namespace korva::manifests::adiciona_pedido
