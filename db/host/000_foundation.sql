@@ -181,9 +181,11 @@ CREATE TABLE IF NOT EXISTS korva.clausula_in_sessao (
   criado   timestamp(0) NOT NULL DEFAULT localtimestamp(0)
 );
 CREATE INDEX IF NOT EXISTS clausula_in_sessao_ix ON korva.clausula_in_sessao (sessao, chave, numero);
+-- The session is found once per statement (a sub-select), also where the planner reads the
+-- table whole (a list key just filled with thousands of numbers makes its statistics say so).
 CREATE OR REPLACE VIEW korva.clausula_in WITH (security_barrier) AS
   SELECT chave, numero, data, caracter FROM korva.clausula_in_sessao
-   WHERE sessao = korva.sessao_id();
+   WHERE sessao = (SELECT korva.sessao_id());
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva.clausula_in TO korva_user;
 -- Reached only through the view.
 REVOKE ALL ON korva.clausula_in_sessao FROM korva_user;

@@ -47,3 +47,26 @@ TEST_F(session_rows, ASessionClaimingAnothersIdentitySeesNoneOfItsRows)
     EXPECT_EQ(victim.value("SELECT c_value FROM korva.korva_session").toStdString(), "segredo");
     EXPECT_EQ(victim.value("SELECT count(*) FROM korva_fis.inconsistencia_contabil_pendente").toStdString(), "1");
 }
+
+// A list key cleared and read by one session, also when the server reads the table whole
+// (as it does once a key holds thousands of numbers), touches only that session's rows.
+TEST_F(session_rows, AListKeyClearedByOneSessionLeavesTheOthersRows)
+{
+    PgSession a = PgSession::app(*tdb);
+    PgSession b = PgSession::app(*tdb);
+    a.value("SELECT korva.insere_clausula_in_numeros(2, ARRAY[1, 2, 3]::numeric[])");
+    a.value("SELECT korva.insere_clausula_in_numeros(3, ARRAY[9]::numeric[])");
+    b.value("SELECT korva.insere_clausula_in_numeros(2, ARRAY[1, 4]::numeric[])");
+    for (PgSession* s : {&a, &b}) {
+        ASSERT_TRUE(s->run("SET enable_indexscan = off"));
+        ASSERT_TRUE(s->run("SET enable_bitmapscan = off"));
+        ASSERT_TRUE(s->run("SET enable_indexonlyscan = off"));
+    }
+    EXPECT_EQ(a.value("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM korva.clausula_in WHERE chave = 2")
+                  .toStdString(), "1,2,3");
+    EXPECT_TRUE(a.run("DELETE FROM korva.clausula_in WHERE chave = 2"));
+    EXPECT_EQ(a.value("SELECT string_agg(chave || ':' || numero, ',') FROM korva.clausula_in").toStdString(), "3:9");
+    EXPECT_EQ(b.value("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM korva.clausula_in WHERE chave = 2")
+                  .toStdString(), "1,4");
+    EXPECT_EQ(adminScalar("SELECT count(*) FROM korva.clausula_in_sessao").toStdString(), "3");
+}
