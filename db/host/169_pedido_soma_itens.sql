@@ -93,14 +93,24 @@ SELECT i.sequencial_pedido, count(*) quantia_itens,
  WHERE i.sequencial_pedido IS NOT NULL
  GROUP BY i.sequencial_pedido;
 
--- The statement that adds signed parts to their orders' sums: p_partes is one of the queries
--- below giving, per item, its order, sinal (1: the item as it is now, -1: as it was) and its
--- parts. The sums are only ever added to, under the row's lock: writers of one order's items
--- never lose each other's parts. (Run by the trigger functions themselves: the items a statement
--- wrote are visible only there.)
-CREATE OR REPLACE FUNCTION korva_ven.pedido_soma_itens_sql(p_partes text)
-RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT format($q$
+-- Adds to their orders' sums the parts of the items p_mais as they are now and takes away those
+-- of p_menos as they were, each with its product as it stands (or, for a change of a product,
+-- with the products given, null for none: p_produto_dado). Products as they stand are read under
+-- a share lock first: a change of a product's units or weights waits for these writers, and
+-- they for it. The sums are only ever added to, under the row's lock, orders in key order:
+-- writers of one order's items never lose each other's parts.
+CREATE OR REPLACE FUNCTION korva_ven.pedido_soma_itens_aplica(p_mais korva_ven.item_pedido[], p_menos korva_ven.item_pedido[],
+                                                              p_produto_dado boolean DEFAULT false,
+                                                              p_produto_mais korva_ven.produto DEFAULT NULL,
+                                                              p_produto_menos korva_ven.produto DEFAULT NULL)
+RETURNS void LANGUAGE plpgsql AS $f$
+BEGIN
+  IF NOT p_produto_dado THEN
+    PERFORM 1 FROM korva_ven.produto pr
+      WHERE pr.sequencial_produto IN (SELECT i.sequencial_produto FROM unnest(p_mais) i
+                                      UNION SELECT i.sequencial_produto FROM unnest(p_menos) i)
+      ORDER BY pr.sequencial_produto FOR SHARE;
+  END IF;
   INSERT INTO korva_ven.pedido_soma_itens AS s
          (sequencial_pedido, quantia_itens, valor_planejamento, valor_planejamento_n, valor_sem_ordem, valor_sem_ordem_n,
           valor_carregamento, valor_carregamento_n, peso_bruto, peso_bruto_n, peso_setor, peso_setor_n,
@@ -112,7 +122,15 @@ RETURNS text LANGUAGE sql IMMUTABLE AS $f$
          coalesce(sum(d.sinal * d.peso_bruto), 0), coalesce(sum(d.sinal) FILTER (WHERE d.peso_bruto IS NOT NULL), 0),
          coalesce(sum(d.sinal * d.peso_setor), 0), coalesce(sum(d.sinal) FILTER (WHERE d.peso_setor IS NOT NULL), 0),
          coalesce(sum(d.sinal * d.peso_sem_setor), 0), coalesce(sum(d.sinal) FILTER (WHERE d.peso_sem_setor IS NOT NULL), 0)
-    FROM (%s) d
+    FROM (SELECT i.sequencial_pedido, 1 sinal, x.*
+                FROM unnest(p_mais) i
+                LEFT JOIN korva_ven.produto pr ON NOT p_produto_dado AND pr.sequencial_produto = i.sequencial_produto
+               CROSS JOIN LATERAL korva_ven.item_pedido_parcelas(i, CASE WHEN p_produto_dado THEN p_produto_mais ELSE pr END) x
+               UNION ALL
+              SELECT i.sequencial_pedido, -1 sinal, x.*
+                FROM unnest(p_menos) i
+                LEFT JOIN korva_ven.produto pr ON NOT p_produto_dado AND pr.sequencial_produto = i.sequencial_produto
+               CROSS JOIN LATERAL korva_ven.item_pedido_parcelas(i, CASE WHEN p_produto_dado THEN p_produto_menos ELSE pr END) x) d
    WHERE d.sequencial_pedido IS NOT NULL
    GROUP BY d.sequencial_pedido
   HAVING sum(d.sinal) <> 0 OR (
@@ -139,17 +157,16 @@ RETURNS text LANGUAGE sql IMMUTABLE AS $f$
          peso_setor = s.peso_setor + excluded.peso_setor,
          peso_setor_n = s.peso_setor_n + excluded.peso_setor_n,
          peso_sem_setor = s.peso_sem_setor + excluded.peso_sem_setor,
-         peso_sem_setor_n = s.peso_sem_setor_n + excluded.peso_sem_setor_n
-  $q$, p_partes)
-$f$;
+         peso_sem_setor_n = s.peso_sem_setor_n + excluded.peso_sem_setor_n;
+END $f$;
 
--- Items written: their products are read under a share lock first (a change of a product's
--- units or weights waits for these writers, and they for it), then the items' parts as they are
--- now are added and as they were taken away.
+-- Items written: their rows as they are now and as they were are handed over in batches (a bulk
+-- load holds no more than one batch in memory; a single write plans nothing anew).
 CREATE OR REPLACE FUNCTION korva_ven.item_pedido_soma_trg()
 RETURNS trigger LANGUAGE plpgsql AS $f$
 DECLARE
-  v_partes text := '';
+  v_lote korva_ven.item_pedido[] := '{}';
+  v_item korva_ven.item_pedido;
 BEGIN
   -- An update that changes nothing the sums read (the statement's items compared by key) adds nothing.
   IF TG_OP = 'UPDATE' THEN
@@ -165,23 +182,26 @@ BEGIN
     END IF;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    PERFORM 1 FROM korva_ven.produto pr
-      WHERE pr.sequencial_produto IN (SELECT n.sequencial_produto FROM itens_novos n)
-      ORDER BY pr.sequencial_produto FOR SHARE;
-    v_partes := 'SELECT i.sequencial_pedido, 1 sinal, x.* FROM itens_novos i'
-                ' LEFT JOIN korva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto'
-                ' CROSS JOIN LATERAL korva_ven.item_pedido_parcelas(i, pr) x';
+    FOR v_item IN SELECT * FROM itens_novos LOOP
+      v_lote[cardinality(v_lote) + 1] := v_item;
+      IF cardinality(v_lote) >= 5000 THEN
+        PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
+        v_lote := '{}';
+      END IF;
+    END LOOP;
+    PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
+    v_lote := '{}';
   END IF;
   IF TG_OP IN ('DELETE', 'UPDATE') THEN
-    PERFORM 1 FROM korva_ven.produto pr
-      WHERE pr.sequencial_produto IN (SELECT o.sequencial_produto FROM itens_velhos o)
-      ORDER BY pr.sequencial_produto FOR SHARE;
-    v_partes := v_partes || CASE WHEN v_partes <> '' THEN ' UNION ALL ' ELSE '' END
-                || 'SELECT i.sequencial_pedido, -1 sinal, x.* FROM itens_velhos i'
-                   ' LEFT JOIN korva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto'
-                   ' CROSS JOIN LATERAL korva_ven.item_pedido_parcelas(i, pr) x';
+    FOR v_item IN SELECT * FROM itens_velhos LOOP
+      v_lote[cardinality(v_lote) + 1] := v_item;
+      IF cardinality(v_lote) >= 5000 THEN
+        PERFORM korva_ven.pedido_soma_itens_aplica('{}', v_lote);
+        v_lote := '{}';
+      END IF;
+    END LOOP;
+    PERFORM korva_ven.pedido_soma_itens_aplica('{}', v_lote);
   END IF;
-  EXECUTE korva_ven.pedido_soma_itens_sql(v_partes);
   RETURN NULL;
 END $f$;
 
@@ -193,28 +213,28 @@ BEGIN
 END $f$;
 
 -- A product's units or weights changed (or the product came or went): its items' parts with the
--- product as it is now are added and as it was taken away.
+-- product as it is now are added and as it was taken away; items of a product's former key
+-- lose it. (The product's own row lock keeps its items' writers waiting meanwhile.)
 CREATE OR REPLACE FUNCTION korva_ven.produto_soma_itens_trg()
 RETURNS trigger LANGUAGE plpgsql AS $f$
 DECLARE
   v_velho korva_ven.produto := CASE WHEN TG_OP = 'INSERT' THEN NULL ELSE OLD END;
   v_novo korva_ven.produto := CASE WHEN TG_OP = 'DELETE' THEN NULL ELSE NEW END;
-  v_partes constant text := $q$
-    SELECT i.sequencial_pedido, %2$s sinal, x.* FROM korva_ven.item_pedido i
-     CROSS JOIN LATERAL korva_ven.item_pedido_parcelas(i, %1$L::korva_ven.produto) x
-     WHERE i.sequencial_produto = %3$L$q$;
+  v_itens korva_ven.item_pedido[];
 BEGIN
-  -- The product's items as they are now, less as they were; items of a product's former key lose it.
-  EXECUTE korva_ven.pedido_soma_itens_sql(
-       format(v_partes, v_novo, 1, v_novo.sequencial_produto)
-    || ' UNION ALL ' || format(v_partes, v_velho, -1, v_velho.sequencial_produto)
-    || CASE WHEN v_velho.sequencial_produto IS DISTINCT FROM v_novo.sequencial_produto
-            THEN ' UNION ALL ' || format(v_partes, NULL, 1, v_velho.sequencial_produto)
-                 || ' UNION ALL ' || format(v_partes, NULL, -1, v_novo.sequencial_produto)
-            ELSE '' END);
+  IF v_novo.sequencial_produto IS NOT NULL THEN
+    SELECT array_agg(i) INTO v_itens FROM korva_ven.item_pedido i WHERE i.sequencial_produto = v_novo.sequencial_produto;
+    PERFORM korva_ven.pedido_soma_itens_aplica(coalesce(v_itens, '{}'), coalesce(v_itens, '{}'), true, v_novo,
+      CASE WHEN v_velho.sequencial_produto = v_novo.sequencial_produto THEN v_velho END);
+  END IF;
+  IF v_velho.sequencial_produto IS DISTINCT FROM v_novo.sequencial_produto AND v_velho.sequencial_produto IS NOT NULL THEN
+    SELECT array_agg(i) INTO v_itens FROM korva_ven.item_pedido i WHERE i.sequencial_produto = v_velho.sequencial_produto;
+    PERFORM korva_ven.pedido_soma_itens_aplica(coalesce(v_itens, '{}'), coalesce(v_itens, '{}'), true, NULL, v_velho);
+  END IF;
   RETURN NULL;
 END $f$;
 
+DROP FUNCTION IF EXISTS korva_ven.pedido_soma_itens_sql(text);
 DROP TRIGGER IF EXISTS item_pedido_soma_ins ON korva_ven.item_pedido;
 DROP TRIGGER IF EXISTS item_pedido_soma_upd ON korva_ven.item_pedido;
 DROP TRIGGER IF EXISTS item_pedido_soma_del ON korva_ven.item_pedido;
@@ -240,13 +260,20 @@ CREATE TRIGGER produto_soma_itens_upd AFTER UPDATE ON korva_ven.produto
                       NEW.peso_liquido))
   EXECUTE FUNCTION korva_ven.produto_soma_itens_trg();
 
--- A database whose items were written before the sums were kept gets them once.
+-- A database whose items were written before the sums were kept gets them once, in batches.
 DO $$
+DECLARE
+  v_lote korva_ven.item_pedido[] := '{}';
+  v_item korva_ven.item_pedido;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM korva_ven.pedido_soma_itens) AND EXISTS (SELECT 1 FROM korva_ven.item_pedido) THEN
-    EXECUTE korva_ven.pedido_soma_itens_sql(
-      'SELECT i.sequencial_pedido, 1 sinal, x.* FROM korva_ven.item_pedido i'
-      ' LEFT JOIN korva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto'
-      ' CROSS JOIN LATERAL korva_ven.item_pedido_parcelas(i, pr) x');
+    FOR v_item IN SELECT * FROM korva_ven.item_pedido LOOP
+      v_lote[cardinality(v_lote) + 1] := v_item;
+      IF cardinality(v_lote) >= 5000 THEN
+        PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
+        v_lote := '{}';
+      END IF;
+    END LOOP;
+    PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
   END IF;
 END $$;
