@@ -160,13 +160,40 @@ BEGIN
          peso_sem_setor_n = s.peso_sem_setor_n + excluded.peso_sem_setor_n;
 END $f$;
 
--- Items written: their rows as they are now and as they were are handed over in batches (a bulk
--- load holds no more than one batch in memory; a single write plans nothing anew).
-CREATE OR REPLACE FUNCTION korva_ven.item_pedido_soma_trg()
-RETURNS trigger LANGUAGE plpgsql AS $f$
+-- Hands the items a cursor reads over in batches of 5,000 (a bulk load holds no more than one
+-- batch in memory), as they are now (p_mais) or as they were; closes the cursor.
+CREATE OR REPLACE FUNCTION korva_ven.pedido_soma_itens_aplica_cursor(p_itens refcursor, p_mais boolean)
+RETURNS void LANGUAGE plpgsql AS $f$
 DECLARE
   v_lote korva_ven.item_pedido[] := '{}';
   v_item korva_ven.item_pedido;
+  v_fim boolean;
+BEGIN
+  LOOP
+    FETCH p_itens INTO v_item;
+    v_fim := NOT FOUND;
+    IF NOT v_fim THEN
+      v_lote[cardinality(v_lote) + 1] := v_item;
+    END IF;
+    IF v_fim OR cardinality(v_lote) >= 5000 THEN
+      IF p_mais THEN
+        PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
+      ELSE
+        PERFORM korva_ven.pedido_soma_itens_aplica('{}', v_lote);
+      END IF;
+      v_lote := '{}';
+    END IF;
+    EXIT WHEN v_fim;
+  END LOOP;
+  CLOSE p_itens;
+END $f$;
+
+-- Items written: their rows as they are now and as they were are handed over (a single write
+-- plans nothing anew).
+CREATE OR REPLACE FUNCTION korva_ven.item_pedido_soma_trg()
+RETURNS trigger LANGUAGE plpgsql AS $f$
+DECLARE
+  v_itens refcursor;
 BEGIN
   -- An update that changes nothing the sums read (the statement's items compared by key) adds nothing.
   IF TG_OP = 'UPDATE' THEN
@@ -182,25 +209,12 @@ BEGIN
     END IF;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    FOR v_item IN SELECT * FROM itens_novos LOOP
-      v_lote[cardinality(v_lote) + 1] := v_item;
-      IF cardinality(v_lote) >= 5000 THEN
-        PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
-        v_lote := '{}';
-      END IF;
-    END LOOP;
-    PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
-    v_lote := '{}';
+    OPEN v_itens FOR SELECT * FROM itens_novos;
+    PERFORM korva_ven.pedido_soma_itens_aplica_cursor(v_itens, true);
   END IF;
   IF TG_OP IN ('DELETE', 'UPDATE') THEN
-    FOR v_item IN SELECT * FROM itens_velhos LOOP
-      v_lote[cardinality(v_lote) + 1] := v_item;
-      IF cardinality(v_lote) >= 5000 THEN
-        PERFORM korva_ven.pedido_soma_itens_aplica('{}', v_lote);
-        v_lote := '{}';
-      END IF;
-    END LOOP;
-    PERFORM korva_ven.pedido_soma_itens_aplica('{}', v_lote);
+    OPEN v_itens FOR SELECT * FROM itens_velhos;
+    PERFORM korva_ven.pedido_soma_itens_aplica_cursor(v_itens, false);
   END IF;
   RETURN NULL;
 END $f$;
@@ -260,20 +274,13 @@ CREATE TRIGGER produto_soma_itens_upd AFTER UPDATE ON korva_ven.produto
                       NEW.peso_liquido))
   EXECUTE FUNCTION korva_ven.produto_soma_itens_trg();
 
--- A database whose items were written before the sums were kept gets them once, in batches.
+-- A database whose items were written before the sums were kept gets them once.
 DO $$
 DECLARE
-  v_lote korva_ven.item_pedido[] := '{}';
-  v_item korva_ven.item_pedido;
+  v_itens refcursor;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM korva_ven.pedido_soma_itens) AND EXISTS (SELECT 1 FROM korva_ven.item_pedido) THEN
-    FOR v_item IN SELECT * FROM korva_ven.item_pedido LOOP
-      v_lote[cardinality(v_lote) + 1] := v_item;
-      IF cardinality(v_lote) >= 5000 THEN
-        PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
-        v_lote := '{}';
-      END IF;
-    END LOOP;
-    PERFORM korva_ven.pedido_soma_itens_aplica(v_lote, '{}');
+    OPEN v_itens FOR SELECT * FROM korva_ven.item_pedido;
+    PERFORM korva_ven.pedido_soma_itens_aplica_cursor(v_itens, true);
   END IF;
 END $$;
