@@ -104,6 +104,13 @@ TEST_F(pedido_soma_itens, KeptSumsFollowEveryWriteOfItemsAndProducts)
         {"dispatch", "UPDATE korva_ven.item_pedido SET quantidade_expedido = 2, expedido = 1 WHERE sequencial_pedido = 10"},
         {"weigh", "UPDATE korva_ven.item_pedido SET quantidade_peso = 8.25 WHERE sequencial_pedido = 13"},
         {"cancel", "UPDATE korva_ven.item_pedido SET rotulo = 'CANCELADO' WHERE sequencial_pedido = 12 AND sequencial_produto = 4"},
+        // each column the sums read, changed on its own (an update that changes none is skipped)
+        {"price", "UPDATE korva_ven.item_pedido SET valor_unitario = coalesce(valor_unitario, 0) + 1 WHERE sequencial_pedido = 10"},
+        {"quantity", "UPDATE korva_ven.item_pedido SET quantidade = coalesce(quantidade, 0) + 2 WHERE sequencial_pedido = 12"},
+        {"unit kind", "UPDATE korva_ven.item_pedido SET tipo_unidade_medida = 'P' WHERE sequencial_pedido = 12 AND sequencial_produto = 3"},
+        {"average stock weight", "UPDATE korva_ven.item_pedido SET peso_medio_estoque = 0.9 WHERE sequencial_pedido = 12"},
+        {"item's gross weight", "UPDATE korva_ven.item_pedido SET peso_bruto = 11 WHERE sequencial_pedido = 10 AND expedido = 1"},
+        {"product of the item", "UPDATE korva_ven.item_pedido SET sequencial_produto = 2 WHERE sequencial_pedido = 13"},
         {"move to another order", "UPDATE korva_ven.item_pedido SET sequencial_pedido = 11 WHERE sequencial_produto = 3"},
         {"product weights", "UPDATE korva_ven.produto SET peso_bruto = 3, peso_liquido = 2.75 WHERE sequencial_produto = 1"},
         {"product units", "UPDATE korva_ven.produto SET codigo_unidade_peso = NULL WHERE sequencial_produto = 1"},
