@@ -23,21 +23,10 @@ db::Database* g_db = nullptr;
 qint64 g_romaneio = 0;
 const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente"};
 
+// reset takes the added orders off again (also after the plan check, which runs the add's link).
 void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
 {
-    bench::StatementRecorder rec(*g_db);
-    rec.start();
-    screen();
-    const auto statements = rec.stop();
-    if (reset)
-        reset();
-    std::printf("%s: %zu statements\n", name, statements.size());
-    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, 100,
-                        bench::pairCount(), 3, reset);
-    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
-    // the plan check runs the add's link statement too: take its orders off again
-    if (reset)
-        reset();
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, 100, reset);
 }
 
 void falha(const char* o_que, int n)

@@ -22,27 +22,10 @@ namespace {
 db::Database* g_db = nullptr;
 const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente", "item_pedido_lote"};
 
-std::vector<bench::RawStatement> record(const std::function<void()>& op)
-{
-    bench::StatementRecorder rec(*g_db);
-    rec.start();
-    op();
-    return rec.stop();
-}
-
+// reset takes the added orders off again (also after the plan check, which runs the add's link).
 void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
 {
-    const auto statements = record(screen);
-    if (reset)
-        reset();
-    std::printf("%s: %zu statements\n", name, statements.size());
-    bench::comparePairs(
-        QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, 100,
-        bench::pairCount(), 3, reset);
-    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
-    // the plan check runs the add's link statement too: take its orders off again
-    if (reset)
-        reset();
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, 100, reset);
 }
 
 } // namespace

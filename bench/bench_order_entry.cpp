@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QSet>
-#include <QFile>
 #include <libpq-fe.h>
 #include <cstdio>
 
@@ -23,50 +21,9 @@ namespace {
 
 const QStringList kLargeTables{"pedido", "item_pedido", "nota_saida", "cliente", "container", "romaneio"};
 
-// KORVA_BENCH_DUMP=DIR writes each operation's statements to DIR as a psql script (prepared
-// with their values and explained with ANALYZE and BUFFERS), for reading the plans by hand.
-void dumpStatements(db::Database& db, const char* name, const std::vector<bench::RawStatement>& statements)
-{
-    const QString dir = qEnvironmentVariable("KORVA_BENCH_DUMP");
-    if (dir.isEmpty())
-        return;
-    QFile f(dir + QLatin1Char('/') + QString::fromLatin1(name).section(QLatin1Char(':'), 0, 0).replace(QLatin1Char(' '), QLatin1Char('_')) +
-            QStringLiteral(".sql"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    int n = 0;
-    for (const auto& st : statements) {
-        QByteArray args;
-        for (size_t k = 0; k < st.values.size(); ++k) {
-            if (k)
-                args += ", ";
-            if (st.nulls[k]) {
-                args += "NULL";
-            } else {
-                char* lit = PQescapeLiteral(db.handle(), st.values[k].constData(), size_t(st.values[k].size()));
-                args += lit;
-                PQfreemem(lit);
-            }
-        }
-        const QByteArray id = "s" + QByteArray::number(++n);
-        f.write("PREPARE " + id + " AS " + st.sql + ";\nEXPLAIN (ANALYZE, BUFFERS) EXECUTE " + id +
-                (args.isEmpty() ? QByteArray() : "(" + args + ")") + ";\nDEALLOCATE " + id + ";\n\n");
-    }
-}
-
 void compare(db::Database& db, const char* name, const std::function<void()>& screen)
 {
-    bench::StatementRecorder rec(db);
-    rec.start();
-    screen();
-    const auto statements = rec.stop();
-    QSet<QByteArray> distinct;
-    for (const auto& st : statements)
-        distinct.insert(st.sql);
-    std::printf("%s: %zu statements, %lld distinct\n", name, statements.size(), qlonglong(distinct.size()));
-    dumpStatements(db, name, statements);
-    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(db.handle(), statements); });
-    bench::checkPlans(db.handle(), QString::fromLatin1(name), statements, kLargeTables);
+    bench::compareWithRaw(db, QString::fromLatin1(name), screen, kLargeTables);
 }
 
 } // namespace

@@ -23,20 +23,9 @@ db::Database* g_db = nullptr;
 qint64 g_romaneio = 0;
 const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente", "controle_pedido_entregas"};
 
-std::vector<bench::RawStatement> record(const std::function<void()>& op)
-{
-    bench::StatementRecorder rec(*g_db);
-    rec.start();
-    op();
-    return rec.stop();
-}
-
 void compare(const char* name, const std::function<void()>& screen)
 {
-    const auto statements = record(screen);
-    std::printf("%s: %zu statements\n", name, statements.size());
-    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); });
-    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables);
 }
 
 // What the page does to show its orders again (atualizarPedidos).

@@ -24,14 +24,6 @@ db::Database* g_db = nullptr;
 const qint64 kEmpresa = 1;
 const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente", "produto"};
 
-std::vector<bench::RawStatement> record(const std::function<void()>& op)
-{
-    bench::StatementRecorder rec(*g_db);
-    rec.start();
-    op();
-    return rec.stop();
-}
-
 // The rows of the first page of each grid painted, as the user sees them.
 void paint(QWidget* tab)
 {
@@ -48,10 +40,7 @@ void paint(QWidget* tab)
 // goalMs: the time goal of the operation (100 ms per list it opens).
 void compare(const QString& name, const std::function<void()>& screen, double goalMs)
 {
-    const auto statements = record(screen);
-    std::printf("%s: %zu statements\n", qPrintable(name), statements.size());
-    bench::comparePairs(name, screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, goalMs);
-    bench::checkPlans(g_db->handle(), name, statements, kLargeTables);
+    bench::compareWithRaw(*g_db, name, screen, kLargeTables, goalMs);
 }
 
 } // namespace

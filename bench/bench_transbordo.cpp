@@ -22,15 +22,7 @@ const QStringList kLargeTables{"pedido", "nota_saida", "romaneio", "cliente", "c
 
 void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
 {
-    const auto statements = bench::recordStatements(*g_db, screen);
-    if (reset)
-        reset();
-    std::printf("%s: %zu statements\n", name, statements.size());
-    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); }, 1.3, 100,
-                        bench::pairCount(), 3, reset);
-    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
-    if (reset)
-        reset();   // the plan check ran the statements too
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, 100, reset);
 }
 
 // Showing the selection again (the form stays, as its opener keeps it).

@@ -1,7 +1,9 @@
 #include "bench/harness/pairs.h"
 #include "platform/db/params.h"
 #include "platform/db/value.h"
+#include <QSet>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +40,11 @@ void dumpStatement(const QString& name, size_t i, const QByteArray& sql, const Q
     const QByteArray dir = qgetenv("KORVA_BENCH_DUMP");
     if (dir.isEmpty())
         return;
-    const QByteArray path = dir + "/" + name.toUtf8() + "_" + QByteArray::number(qulonglong(i + 1)) + ".sql";
+    QByteArray file = name.toUtf8();
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    const QByteArray path = dir + "/" + file + "_" + QByteArray::number(qulonglong(i + 1)) + ".sql";
     if (FILE* f = std::fopen(path.constData(), "w")) {
         std::fprintf(f, "PREPARE korva_dump AS\n%s;\nEXPLAIN (ANALYZE, BUFFERS) EXECUTE korva_dump%s;\nDEALLOCATE korva_dump;\n",
                      sql.constData(), args.isEmpty() ? "" : ("(" + args + ")").constData());
@@ -244,6 +250,24 @@ int checkPlans(PGconn* conn, const QString& name, const std::vector<RawStatement
                          : "index scans on the large tables kept");
     std::fflush(stdout);
     return seqScans;
+}
+
+Comparison compareWithRaw(db::Database& db, const QString& name, const std::function<void()>& screen,
+                          const QStringList& largeTables, double goalMs, const std::function<void()>& reset)
+{
+    const auto statements = recordStatements(db, screen);
+    if (reset)
+        reset();
+    QSet<QByteArray> distinct;
+    for (const auto& st : statements)
+        distinct.insert(st.sql);
+    std::printf("%s: %zu statements, %lld distinct\n", qPrintable(name), statements.size(), qlonglong(distinct.size()));
+    const Comparison c = comparePairs(name, screen, [&] { replayRaw(db.handle(), statements); }, 1.3, goalMs, pairCount(), 3,
+                                      reset);
+    checkPlans(db.handle(), name, statements, largeTables);
+    if (reset)
+        reset();
+    return c;
 }
 
 } // namespace korva::bench

@@ -4,6 +4,7 @@
 // recording of those statements.
 #include "platform/db/database.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -66,5 +67,13 @@ void replayRaw(PGconn* conn, const std::vector<RawStatement>& statements);
 // run, and prints the sequential scans of the large tables named; returns their number.
 int checkPlans(PGconn* conn, const QString& name, const std::vector<RawStatement>& statements,
                const QStringList& largeTables);
+
+// The usual comparison of a screen's operation: records one run of it on db, prints how many
+// statements (and distinct texts) it sent, compares it pair by pair with the raw replay of
+// those statements (goals as comparePairs) and checks their plans. reset, when given, runs
+// after the recording run, after every measured run and after the plan check (which runs the
+// statements again, writers included).
+Comparison compareWithRaw(db::Database& db, const QString& name, const std::function<void()>& screen,
+                          const QStringList& largeTables, double goalMs = 100, const std::function<void()>& reset = {});
 
 } // namespace korva::bench
