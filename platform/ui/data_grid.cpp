@@ -648,6 +648,14 @@ void DataGrid::setFooterVisible(bool on)
     updateGeometries();
 }
 
+void DataGrid::selectAll()
+{
+    db::Query* q = query();
+    if (q && q->active() && q->canFetchMore())
+        guarded(this, [q] { q->fetchAll(); });
+    QTableView::selectAll();
+}
+
 double DataGrid::columnSum(int column) const
 {
     if (!sumsValid_) {

@@ -163,6 +163,8 @@ public:
 
     // --- selection and navigation ----------------------------------------------
     void setMultiSelect(bool on);
+    // Every record, those of a paged query not read yet too (they are read first).
+    void selectAll() override;
     bool multiSelect() const { return multi_; }
     QList<int> selectedRows() const;       // 0-based, ascending; the current row when none is selected
     void selectRow(int row, bool add = false);

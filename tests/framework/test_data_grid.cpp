@@ -336,6 +336,15 @@ TEST_F(FormsTest, GridOverAPagedQueryReadsPagesAsItScrolls)
     EXPECT_EQ(shown, (std::vector<int>{4, 40, 41, 42, 43, 44, 45}));
     grid.clearFilter();
 
+    // Selecting all selects every record, those not read yet too.
+    grid.setMultiSelect(true);
+    q.close();
+    q.open();
+    ASSERT_EQ(m->rowCount(), 20);
+    grid.selectAll();
+    EXPECT_EQ(m->rowCount(), 45);
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 45);
+
     // Footer sums too.
     q.close();
     q.open();
