@@ -80,14 +80,19 @@ int main(int argc, char** argv)
     const int listados = f->Q_Pedidos->recordCount();
     if (listados < 50)
         falha("too few orders in the list", listados);
-    std::printf("company 1, %s to %s: %d orders listed; manifest %lld\n", qPrintable(ctx.dataPesquisa.toString(Qt::ISODate)),
-                qPrintable(ctx.dataPesquisaFinal.toString(Qt::ISODate)), listados, static_cast<long long>(g_romaneio));
+    f->Q_Pedidos->fetchAll();
+    std::printf("company 1, %s to %s: %d orders listed, %d read at opening; manifest %lld\n",
+                qPrintable(ctx.dataPesquisa.toString(Qt::ISODate)), qPrintable(ctx.dataPesquisaFinal.toString(Qt::ISODate)),
+                f->Q_Pedidos->recordCount(), listados, static_cast<long long>(g_romaneio));
 
     compare("adiciona_pedido_order_list_company_month", [&] {
         f->AtribuiParametrosPedidos();
         if (f->Q_Pedidos->recordCount() != listados)
             falha("the list changed", f->Q_Pedidos->recordCount());
     });
+    // The grid scrolled to the end of the rows read: the next page.
+    compare("adiciona_pedido_order_list_next_page", [&] { f->Q_Pedidos->fetchMore(); },
+            [&] { f->AtribuiParametrosPedidos(); });
 
     // ">" of the first 50 orders into the shown manifest.
     f->sequencial_romaneio = QString::number(g_romaneio);

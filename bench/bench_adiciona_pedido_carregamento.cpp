@@ -65,13 +65,16 @@ int main(int argc, char** argv)
     f->show();
     QApplication::processEvents();
     const int linhas = f->Q_Pedidos->recordCount();
-    std::printf("company 1, %s to %s: %d orders listed\n", qPrintable(ctx.data.toString(Qt::ISODate)),
-                qPrintable(ctx.dataFinal.toString(Qt::ISODate)), linhas);
     if (linhas < 100) {
         std::fprintf(stderr, "bench_adiciona_pedido_carregamento: fewer than 100 orders listed\n");
         return 1;
     }
+    f->Q_Pedidos->fetchAll();
+    std::printf("company 1, %s to %s: %d orders listed, %d read at opening\n", qPrintable(ctx.data.toString(Qt::ISODate)),
+                qPrintable(ctx.dataFinal.toString(Qt::ISODate)), f->Q_Pedidos->recordCount(), linhas);
     compare("loading_dialog_order_list_month", [&] { f->abrePedidos(); });
+    // The grid scrolled to the end of the rows read: the next page.
+    compare("loading_dialog_order_list_next_page", [&] { f->Q_Pedidos->fetchMore(); }, [&] { f->abrePedidos(); });
 
     // The manifest in work (made by another user, so that emptying it keeps it).
     f->sequencial_romaneio = QString::number(romaneio);
