@@ -64,6 +64,10 @@ TF_AdicionaPedidoCore::TF_AdicionaPedidoCore(std::unique_ptr<AdicionaPedidoPolit
     // list is planned for the values of each run (the plan the server would settle on for
     // every value reads a large month a third slower).
     Q_Pedidos->planning = db::Planning::PerRun;
+    // Read a page at a time by order key as the grid scrolls: the list shows at once however
+    // many orders wait. ">>" and selecting all read the rest.
+    Q_Pedidos->paging = db::Paging{QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("APOS_PEDIDO"),
+                                   QStringLiteral("LIMITE_PAGINA"), db::Value(0), kPedidosPorPagina};
     Q_Pedido_Romaneio = new db::Query(this);
     Q_Pedido_Romaneio->setObjectName(QStringLiteral("Q_Pedido_Romaneio"));
     Q_Pedido_Romaneio->setSql(politica_->sqlPedidoRomaneio());

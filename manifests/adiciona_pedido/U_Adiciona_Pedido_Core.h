@@ -77,8 +77,9 @@ public:
     bool FIsRegiao = false;
     bool FIsEquipe = false;
 
-    db::Query* Q_Pedidos;
+    db::Query* Q_Pedidos;                 // read kPedidosPorPagina orders at a time
     db::Query* Q_Pedido_Romaneio;
+    static constexpr int kPedidosPorPagina = 200;
 
     // An order row of the list as an add reads it.
     struct Linha;

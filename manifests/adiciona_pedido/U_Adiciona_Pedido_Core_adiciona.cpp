@@ -101,7 +101,7 @@ void TF_AdicionaPedidoCore::b_Adiciona_TodosClick()
         AtribuiParametrosPedidos();
         if (Q_Pedidos->isEmpty())
             return;
-        DBGrid1->selectAll();
+        DBGrid1->selectAll();   // reads the orders not read yet
         Q_Pedidos->first();
         std::vector<int> linhas(size_t(Q_Pedidos->recordCount()));
         for (size_t i = 0; i < linhas.size(); ++i)

@@ -140,25 +140,19 @@ void Query::open()
     if (beforeOpen)
         beforeOpen(*this);
     Database& db = database();
-    syncParams();
-    // Screens open the same text again and again: it is rewritten once until it changes.
-    if (sql_ != rewrittenFor_) {
-        rewritten_ = rewriteParameters(sqlText(), &rewrittenNames_);
-        rewrittenFor_ = sql_;
-    }
-    if (!sameNames(params_, rewrittenNames_))
-        params_.rebuild(rewrittenNames_);
-    std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
-    if (criteriaLimited)
-        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_, false, planning)); });
-    else
-        r.reset(db.run(rewritten_, params_, false, planning));
-    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw DbError(QStringLiteral("The statement returns no result set"));
+    prepareText();
+    const bool paged = pagedText();
+    if (paging.pageSize > 0)
+        if (Param* after = params_.find(paging.afterParam))
+            after->setValue(paging.firstKey);
+    if (paged)
+        params_.byName(paging.limitParam).setValue(Value(paging.pageSize));
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(runText(), PQclear);
     clearResult();
     res_ = r.release();
     bindFields();
     const int n = PQntuples(res_);
+    more_ = paged && n >= paging.pageSize;
     rows_.resize(n);
     for (int i = 0; i < n; ++i)
         rows_[i] = i;
@@ -181,6 +175,100 @@ void Query::open()
     notifyData();
     if (n && afterScroll)
         afterScroll(*this);
+}
+
+void Query::prepareText()
+{
+    syncParams();
+    // Screens open the same text again and again: it is rewritten once until it changes.
+    if (sql_ != rewrittenFor_) {
+        rewritten_ = rewriteParameters(sqlText(), &rewrittenNames_);
+        rewrittenFor_ = sql_;
+    }
+    if (!sameNames(params_, rewrittenNames_))
+        params_.rebuild(rewrittenNames_);
+}
+
+PGresult* Query::runText()
+{
+    Database& db = database();
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
+    if (criteriaLimited)
+        runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_, false, planning)); });
+    else
+        r.reset(db.run(rewritten_, params_, false, planning));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw DbError(QStringLiteral("The statement returns no result set"));
+    return r.release();
+}
+
+bool Query::pagedText()
+{
+    return paging.pageSize > 0 && params_.find(paging.afterParam) && params_.find(paging.limitParam);
+}
+
+void Query::fetchMore()
+{
+    readMore(false);
+}
+
+void Query::fetchAll()
+{
+    readMore(true);
+}
+
+void Query::fetchUpTo(int rowCount)
+{
+    while (more_ && int(rows_.size()) < rowCount)
+        readMore(rowCount - int(rows_.size()) > paging.pageSize);
+}
+
+// The rows after the last one read (a page, or all of them) are added to the result.
+void Query::readMore(bool all)
+{
+    if (!more_)
+        return;
+    requireActive();
+    checkBrowseMode();
+    prepareText();
+    const int have = PQntuples(res_);
+    const int key = fieldByName(paging.keyField).index();
+    Param& after = params_.byName(paging.afterParam);
+    Param& limit = params_.byName(paging.limitParam);
+    after.setValue(resultValue(have - 1, key));
+    limit.setValue(all ? Value() : Value(paging.pageSize));
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
+    try {
+        r.reset(runText());
+    } catch (...) {
+        after.setValue(paging.firstKey);
+        limit.setValue(Value(paging.pageSize));
+        throw;
+    }
+    after.setValue(paging.firstKey);
+    limit.setValue(Value(paging.pageSize));
+    const int m = PQntuples(r.get());
+    if (PQnfields(r.get()) != resultColumns_)
+        throw DbError(QStringLiteral("A page of the query returned other columns"));
+    more_ = !all && m >= paging.pageSize;
+    if (m == 0)
+        return;
+    const int first = int(rows_.size());
+    if (!disabled_)
+        emit rowsAboutToBeAppended(first, first + m - 1);
+    for (int i = 0; i < m; ++i) {
+        for (int c = 0; c < resultColumns_; ++c) {
+            const bool null = PQgetisnull(r.get(), i, c);
+            if (!PQsetvalue(res_, have + i, c, null ? nullptr : PQgetvalue(r.get(), i, c),
+                            null ? -1 : PQgetlength(r.get(), i, c)))
+                throw DbError(QStringLiteral("Out of memory reading a page of the query"));
+        }
+        rows_.push_back(have + i);
+        if (!pending_.empty())
+            savedRows_.push_back(have + i);
+    }
+    if (!disabled_)
+        emit rowsAppended();
 }
 
 void Query::bindFields()
@@ -245,6 +333,7 @@ void Query::close()
         kept_->cur = cur_;
         kept_->bof = bof_;
         kept_->eof = eof_;
+        kept_->more = more_;
         kept_ = nullptr;
     }
     clearResult();
@@ -258,6 +347,7 @@ void Query::close()
     editPos_ = -1;
     cur_ = -1;
     bof_ = eof_ = true;
+    more_ = false;
     if (attached_) {
         attached_->detachDataset(this);
         attached_ = nullptr;
@@ -319,6 +409,7 @@ void Query::reopen(const std::function<void(Query&)>& change)
             cur_ = kept.cur;
             bof_ = kept.bof;
             eof_ = kept.eof;
+            more_ = kept.more;
             state_ = DataSetState::Browse;
             attached_ = &database();
             attached_->attachDataset(this);
@@ -331,6 +422,8 @@ void Query::reopen(const std::function<void(Query&)>& change)
     }
     if (kept.result)
         PQclear(kept.result);
+    if (kept.cur > 0)
+        fetchUpTo(kept.cur + 1);
     if (kept.cur > 0 && kept.cur < recordCount())
         setRecNo(kept.cur + 1);
     enableControls();
@@ -595,6 +688,7 @@ void Query::last()
 {
     requireActive();
     checkBrowseMode();
+    fetchAll();
     if (rows_.empty()) {
         bof_ = eof_ = true;
         return;
@@ -608,6 +702,8 @@ void Query::next()
 {
     requireActive();
     checkBrowseMode();
+    if (cur_ + 1 >= int(rows_.size()))
+        fetchMore();
     if (cur_ + 1 >= int(rows_.size())) {
         eof_ = true;
         return;
@@ -634,6 +730,8 @@ int Query::moveBy(int n)
     checkBrowseMode();
     if (rows_.empty() || n == 0)
         return 0;
+    if (n > 0)
+        fetchUpTo(cur_ + n + 1);
     const int target = qBound(0, cur_ + n, int(rows_.size()) - 1);
     const int moved = target - cur_;
     if (moved)
@@ -647,6 +745,7 @@ void Query::setRecNo(int n)
 {
     requireActive();
     checkBrowseMode();
+    fetchUpTo(n);
     if (rows_.empty())
         return;
     const int target = qBound(1, n, int(rows_.size())) - 1;
@@ -721,7 +820,11 @@ bool Query::locate(const QString& fields, const std::vector<Value>& values, bool
 {
     requireActive();
     checkBrowseMode();
-    const int r = findRow(fields, values, caseInsensitive, partialKey);
+    int r = findRow(fields, values, caseInsensitive, partialKey);
+    if (r < 0 && more_) {
+        fetchAll();
+        r = findRow(fields, values, caseInsensitive, partialKey);
+    }
     if (r < 0)
         return false;
     if (r != cur_)
@@ -733,7 +836,11 @@ bool Query::locate(const QString& fields, const std::vector<Value>& values, bool
 Value Query::lookup(const QString& keyFields, const std::vector<Value>& keys, const QString& resultField)
 {
     requireActive();
-    const int r = findRow(keyFields, keys, false, false);
+    int r = findRow(keyFields, keys, false, false);
+    if (r < 0 && more_) {
+        fetchAll();
+        r = findRow(keyFields, keys, false, false);
+    }
     if (r < 0)
         return {};
     return valueAt(r, fieldByName(resultField).index_);

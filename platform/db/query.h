@@ -89,11 +89,23 @@ struct UpdateSql {
     QStringList lockSql;
 };
 
+// Rows read a page at a time. The text is ordered by keyField (unique, ascending) and
+// takes two parameters: afterParam, the last key read (firstKey for the first page), and
+// limitParam, the page's size (null reads every row that is left). A text without
+// limitParam (its order replaced by a title sort, say) is read whole as usual.
+struct Paging {
+    QString keyField;
+    QString afterParam;
+    QString limitParam;
+    Value firstKey;
+    int pageSize = 0;      // 0: every row in one round trip
+};
+
 // A query over the database named by its alias. The SQL is held as lines so that
 // marker lines can be rewritten. Named parameters (":NAME") are bound by name,
-// one value per name wherever it occurs. All rows are fetched in one round trip and
-// read from the server's result without copying; edited and inserted rows are kept
-// apart. With cached updates, changes are kept until applyUpdates() runs the
+// one value per name wherever it occurs. All rows are fetched in one round trip (or
+// a page at a time, see Paging) and read from the server's result without copying;
+// edited and inserted rows are kept apart. With cached updates, changes are kept until applyUpdates() runs the
 // update object's statements.
 class Query : public QObject {
     Q_OBJECT
@@ -138,6 +150,15 @@ public:
     bool criteriaLimited = false;
     // Planning::PerRun for a list whose best plan depends on its parameter values (see Planning).
     Planning planning = Planning::Reused;
+    // Set before opening; see Paging.
+    Paging paging;
+    // Rows are left to read (paged text). Whatever walks past the rows read reads them: next()
+    // at the end reads the next page; last(), locate(), lookup() and a far setRecNo() read the
+    // rest. Code that counts or indexes rows (recordCount, valueAt) sees only the rows read:
+    // call fetchAll() first where the whole list is meant.
+    bool canFetchMore() const { return more_; }
+    void fetchMore();        // the next page
+    void fetchAll();         // every row left, in one round trip
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(fieldList_.size()); }
@@ -204,6 +225,9 @@ signals:
     void stateChanged();                 // open, close, edit, insert, post, cancel
     void recordChanged(korva::db::Field* field);   // a field of the current record changed
     void dataChanged();                  // rows added, removed or reloaded
+    // A page read: rows first..last (0-based) are about to be added at the end, then were.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
     void scrolled();                     // the current record moved
 
 protected:
@@ -228,6 +252,7 @@ private:
         std::vector<int> savedRows;
         int cur = -1;
         bool bof = true, eof = true;
+        bool more = false;
     };
 
     void bindFields();
@@ -249,6 +274,11 @@ private:
     void notifyScroll();
     void clearResult();
     void syncParams();
+    void prepareText();
+    PGresult* runText();
+    bool pagedText();
+    void readMore(bool all);
+    void fetchUpTo(int rowCount);
     void requireActive() const;
     void requireWritable() const;
     void beginInsert(bool append);
@@ -298,6 +328,7 @@ private:
     QString rewritten_;                // their text with "$n" for the parameters
     QStringList rewrittenNames_;       // the parameter of each "$n"
     int scrollListeners_ = 0;          // 1 once something connected to scrolled()
+    bool more_ = false;                // a paged text has rows left to read
 };
 
 // Rewrites ":NAME" parameters to "$n": skips string literals, quoted identifiers,

@@ -89,6 +89,20 @@ int QueryModel::rowCount(const QModelIndex& parent) const
     return q && q->active() ? q->recordCount() : 0;
 }
 
+bool QueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    db::Query* q = grid_->query();
+    return !parent.isValid() && !grid_->mapped_ && q && q->active() && q->canFetchMore();
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    db::Query* q = grid_->query();
+    guarded(grid_, [q] { q->fetchMore(); });
+}
+
 int QueryModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : grid_->columnCount();
@@ -454,6 +468,26 @@ void DataGrid::bind()
                 footer_->update();
         });
         links_ << connect(ds_, &DataSource::scrolled, this, &DataGrid::syncFromQuery);
+        links_ << connect(ds_, &DataSource::rowsAboutToBeAppended, this, [this](int first, int last) {
+            appending_ = !readingAll_ && !mapped_;
+            if (appending_)
+                model_->beginAppend(first, last);
+        });
+        links_ << connect(ds_, &DataSource::rowsAppended, this, [this] {
+            if (readingAll_)
+                return;
+            if (!appending_) {
+                onDataChanged();
+                return;
+            }
+            appending_ = false;
+            model_->endAppend();
+            db::Query* q = query();
+            lastRowCount_ = q && q->active() ? q->recordCount() : 0;
+            sumsValid_ = false;
+            if (footer_)
+                footer_->update();
+        });
     }
     onDataChanged();
 }
@@ -612,6 +646,14 @@ void DataGrid::setFooterVisible(bool on)
         setViewportMargins(viewportMargins().left(), viewportMargins().top(), 0, 0);
     }
     updateGeometries();
+}
+
+void DataGrid::selectAll()
+{
+    db::Query* q = query();
+    if (q && q->active() && q->canFetchMore())
+        guarded(this, [q] { q->fetchAll(); });
+    QTableView::selectAll();
 }
 
 double DataGrid::columnSum(int column) const

@@ -89,6 +89,11 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // A paged query reads its next page when the view scrolls to its end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void beginAppend(int first, int last) { beginInsertRows({}, first, last); }
+    void endAppend() { endInsertRows(); }
 
     // The value of a column in a record (a row of the query, not of the view).
     db::Value value(int record, int column) const;
@@ -158,6 +163,8 @@ public:
 
     // --- selection and navigation ----------------------------------------------
     void setMultiSelect(bool on);
+    // Every record, those of a paged query not read yet too (they are read first).
+    void selectAll() override;
     bool multiSelect() const { return multi_; }
     QList<int> selectedRows() const;       // 0-based, ascending; the current row when none is selected
     void selectRow(int row, bool add = false);
@@ -234,6 +241,7 @@ private:
     static constexpr int kTitleRow = -2, kFooterRow = -3;
     QHeaderView* makeExpanderHeader();
     void rebuildRows();
+    bool needsAllRows() const;
     void updateFooter();
     void placeParts();
     void refreshRows();
@@ -264,6 +272,8 @@ private:
     bool inGeometry_ = false;
     bool geometryAgain_ = false;
     int lastRowCount_ = -1;
+    bool appending_ = false;          // rows of a page are being added to the view
+    bool readingAll_ = false;         // the grid itself reads the rest of a paged query
     mutable std::vector<double> sums_;
     mutable bool sumsValid_ = false;
     QList<QMetaObject::Connection> links_;

@@ -3,6 +3,7 @@
 // query, which holds the children of every record. While nothing is filtered or expanded the
 // rows are the records themselves and nothing is built per row.
 #include "platform/ui/data_grid.h"
+#include <QScopeGuard>
 #include "platform/ui/guard.h"
 #include "platform/ui/value_format.h"
 #include <QKeyEvent>
@@ -147,9 +148,25 @@ QString DataGrid::displayText(int record, int col) const
     return formatValue(v, c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat);
 }
 
+// A filter, expanded details or footer sums stand for the whole list: a paged query reads the rest.
+bool DataGrid::needsAllRows() const
+{
+    if (detail_ && !expandedKeys_.isEmpty())
+        return true;
+    for (int c = 0; c < int(filters_.size()) && c < columnCount(); ++c)
+        if (!filters_[size_t(c)].trimmed().isEmpty())
+            return true;
+    return footer_ && std::any_of(columns_.begin(), columns_.end(), [](const GridColumn& c) { return c.footerSum; });
+}
+
 void DataGrid::rebuildRows()
 {
     db::Query* q = query();
+    if (q && q->active() && q->canFetchMore() && needsAllRows()) {
+        readingAll_ = true;
+        auto done = qScopeGuard([this] { readingAll_ = false; });
+        q->fetchAll();
+    }
     const int n = q && q->active() ? q->recordCount() : 0;
     rows_.clear();
     rowOfRecord_.clear();

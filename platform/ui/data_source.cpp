@@ -20,6 +20,8 @@ void DataSource::setQuery(db::Query* q)
         links_ << connect(q, &db::Query::recordChanged, this, &DataSource::recordChanged);
         links_ << connect(q, &db::Query::dataChanged, this, &DataSource::dataChanged);
         links_ << connect(q, &db::Query::scrolled, this, &DataSource::scrolled);
+        links_ << connect(q, &db::Query::rowsAboutToBeAppended, this, &DataSource::rowsAboutToBeAppended);
+        links_ << connect(q, &db::Query::rowsAppended, this, &DataSource::rowsAppended);
         // The pointer is already cleared when the query goes: tell the controls here.
         links_ << connect(q, &QObject::destroyed, this, [this] {
             for (auto& c : links_)

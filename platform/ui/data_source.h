@@ -24,6 +24,8 @@ signals:
     void recordChanged(korva::db::Field* field);
     void dataChanged();
     void scrolled();
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
 
 private:
     QPointer<db::Query> query_;

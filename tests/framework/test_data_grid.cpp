@@ -297,3 +297,64 @@ TEST_F(FormsTest, GridFilterRowShowsOnlyMatchingRecords)
     EXPECT_LT(g.grid.horizontalHeader()->sizeHint().height(), tall);
     EXPECT_EQ(g.grid.filterEditor(0), nullptr);
 }
+
+TEST_F(FormsTest, GridOverAPagedQueryReadsPagesAsItScrolls)
+{
+    db::Query q{nullptr, QStringLiteral("Data_Base")};
+    q.setSql({QStringLiteral("SELECT g AS codigo, 'item ' || g AS nome, g * 2 AS valor FROM generate_series(1, 45) g"),
+              QStringLiteral(" WHERE g > :APOS"), QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral(" ORDER BY codigo"),
+              QStringLiteral(" LIMIT CAST(:LIMITE AS BIGINT)")});
+    q.paging = db::Paging{QStringLiteral("CODIGO"), QStringLiteral("APOS"), QStringLiteral("LIMITE"), db::Value(0), 20};
+    q.open();
+    ui::DataGrid grid;
+    grid.setQuery(&q);
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::processEvents();
+    QAbstractItemModel* m = grid.model();
+    EXPECT_EQ(m->rowCount(), 20);
+    EXPECT_TRUE(m->canFetchMore({}));
+
+    // The view scrolled to its end reads the next page; the selection and the current row stay.
+    q.setRecNo(5);
+    grid.selectionModel()->select(m->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(grid.isRecordSelected(3));
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 40);
+    EXPECT_EQ(m->index(39, 1).data().toString(), QStringLiteral("item 40"));
+    EXPECT_TRUE(grid.isRecordSelected(3));
+    EXPECT_EQ(q.recNo(), 5);
+
+    // A filter is about the whole list: the rest is read before it applies.
+    grid.setFilterText(1, QStringLiteral("item 4"));
+    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_EQ(q.recordCount(), 45);
+    std::vector<int> shown;
+    for (int r : grid.shownRecords())
+        shown.push_back(q.valueAt(r, 0).toInt());
+    EXPECT_EQ(shown, (std::vector<int>{4, 40, 41, 42, 43, 44, 45}));
+    grid.clearFilter();
+
+    // Selecting all selects every record, those not read yet too.
+    grid.setMultiSelect(true);
+    q.close();
+    q.open();
+    ASSERT_EQ(m->rowCount(), 20);
+    grid.selectAll();
+    EXPECT_EQ(m->rowCount(), 45);
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 45);
+
+    // Footer sums too.
+    q.close();
+    q.open();
+    ui::GridColumn& valor = grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90);
+    valor.footerSum = true;
+    grid.columnsChanged();
+    grid.setFooterVisible(true);
+    q.close();
+    q.open();
+    EXPECT_EQ(q.recordCount(), 45);
+    EXPECT_DOUBLE_EQ(grid.columnSum(0), 45 * 46.0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}

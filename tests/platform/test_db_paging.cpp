@@ -1,0 +1,189 @@
+// Query read a page at a time: pages in order, whatever walks past the rows read reads
+// the rest, texts without the page's limit read whole, reopen and cached updates.
+#include "tests/support/qt_print.h"
+#include "platform/db/error.h"
+#include "tests/support/statement_counter.h"
+#include "tests/support/test_db.h"
+
+using namespace korva;
+using namespace korva::db;
+using korva::test::DbTest;
+using korva::test::StatementCounter;
+
+namespace {
+
+// 11 rows keyed 10, 20 ... 110; every third name null, the text of the others with a
+// multi-byte letter, so that values copied from a later page can be told apart.
+const QStringList kPaged{
+    QStringLiteral("SELECT g * 10 AS codigo, CASE WHEN g % 3 = 0 THEN NULL ELSE 'nº ' || g END AS nome,"),
+    QStringLiteral("       CAST(g AS numeric(15,2)) / 4 AS valor"),
+    QStringLiteral("  FROM generate_series(1, 11) g"),
+    QStringLiteral(" WHERE g * 10 > :APOS"),
+    QStringLiteral("/* Clausula ORDER BY */"),
+    QStringLiteral(" ORDER BY codigo"),
+    QStringLiteral(" LIMIT CAST(:LIMITE AS BIGINT)"),
+};
+
+class DbPaging : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        q = std::make_unique<Query>(*database);
+        q->setSql(kPaged);
+        q->paging = Paging{QStringLiteral("CODIGO"), QStringLiteral("APOS"), QStringLiteral("LIMITE"), Value(0), 4};
+    }
+    void TearDown() override
+    {
+        q.reset();
+        DbTest::TearDown();
+    }
+    // Every row as "codigo|nome|valor", walking with first/next.
+    static QStringList walk(Query& x)
+    {
+        QStringList out;
+        for (x.first(); !x.eof(); x.next())
+            out << x.field(0).asString() + u'|' + x.field(1).asString() + u'|' + x.field(2).asString();
+        return out;
+    }
+    QStringList whole()
+    {
+        Query all(*database);
+        all.setSql(kPaged);
+        all.paramByName(QStringLiteral("APOS")).setValue(Value(0));
+        all.paramByName(QStringLiteral("LIMITE")).setValue(Value());
+        all.open();
+        return walk(all);
+    }
+    std::unique_ptr<Query> q;
+};
+
+} // namespace
+
+TEST_F(DbPaging, PagesFollowInKeyOrderUntilNoneIsLeft)
+{
+    StatementCounter sent(*database);
+    q->open();
+    EXPECT_EQ(q->recordCount(), 4);
+    EXPECT_TRUE(q->canFetchMore());
+    EXPECT_EQ(sent.total(), 1);
+    int appended = 0, about = 0;
+    QObject::connect(q.get(), &Query::rowsAboutToBeAppended, [&](int first, int last) {
+        EXPECT_EQ(first, q->recordCount());
+        about += last - first + 1;
+    });
+    QObject::connect(q.get(), &Query::rowsAppended, [&] { appended = q->recordCount(); });
+    q->fetchMore();
+    EXPECT_EQ(q->recordCount(), 8);
+    EXPECT_EQ(about, 4);
+    EXPECT_EQ(appended, 8);
+    EXPECT_EQ(q->valueAt(4, 0).toInt(), 50);
+    q->fetchMore();
+    EXPECT_EQ(q->recordCount(), 11);
+    EXPECT_FALSE(q->canFetchMore());
+    q->fetchMore();   // nothing left: no round trip
+    EXPECT_EQ(sent.total(), 3);
+    // The copied rows read as the first page's: nulls, texts, numbers.
+    EXPECT_EQ(walk(*q), whole());
+    // The parameters are back at the first page's values for the next opening.
+    EXPECT_EQ(q->paramByName(QStringLiteral("APOS")).value().toInt(), 0);
+    EXPECT_EQ(q->paramByName(QStringLiteral("LIMITE")).value().toInt(), 4);
+}
+
+TEST_F(DbPaging, WalkingPastTheRowsReadReadsTheRest)
+{
+    const QStringList all = whole();
+    ASSERT_EQ(all.size(), 11);
+    // next() at the end of a page reads the next one.
+    q->open();
+    EXPECT_EQ(walk(*q), all);
+    EXPECT_FALSE(q->canFetchMore());
+
+    struct Case {
+        const char* what;
+        std::function<void(Query&)> move;
+        int recNo;
+        int readAtLeast;
+    };
+    const Case cases[] = {
+        {"last", [](Query& x) { x.last(); }, 11, 11},
+        {"setRecNo beyond the page", [](Query& x) { x.setRecNo(6); }, 6, 6},
+        {"moveBy beyond the page", [](Query& x) { x.moveBy(9); }, 10, 10},
+        {"locate a later row", [](Query& x) { EXPECT_TRUE(x.locate(QStringLiteral("CODIGO"), {Value(100)})); }, 10, 10},
+        {"locate a row that is not there", [](Query& x) { EXPECT_FALSE(x.locate(QStringLiteral("CODIGO"), {Value(5)})); },
+         1, 11},
+    };
+    for (const Case& c : cases) {
+        q->close();
+        q->open();
+        c.move(*q);
+        EXPECT_EQ(q->recNo(), c.recNo) << c.what;
+        EXPECT_GE(q->recordCount(), c.readAtLeast) << c.what;
+        EXPECT_EQ(q->fieldByName(QStringLiteral("CODIGO")).asInteger(), c.recNo * 10) << c.what;
+    }
+    q->close();
+    q->open();
+    EXPECT_EQ(q->lookup(QStringLiteral("CODIGO"), {Value(110)}, QStringLiteral("NOME")).toString(), QStringLiteral("nº 11"));
+    q->close();
+    q->open();
+    q->fetchAll();
+    EXPECT_EQ(q->recordCount(), 11);
+    EXPECT_FALSE(q->canFetchMore());
+}
+
+TEST_F(DbPaging, ATextWithoutThePageLimitIsReadWhole)
+{
+    // A title sort replaces everything after the order marker: the limit goes with it.
+    QStringList sorted = kPaged.mid(0, 5);
+    sorted << QStringLiteral(" ORDER BY valor DESC");
+    q->setSql(sorted);
+    q->open();
+    EXPECT_EQ(q->recordCount(), 11);
+    EXPECT_FALSE(q->canFetchMore());
+    EXPECT_EQ(q->field(0).asInteger(), 110);
+    // Paging off: the parameters are the caller's.
+    q->close();
+    q->setSql(kPaged);
+    q->paging.pageSize = 0;
+    q->paramByName(QStringLiteral("APOS")).setValue(Value(80));
+    q->paramByName(QStringLiteral("LIMITE")).setValue(Value());
+    q->open();
+    EXPECT_EQ(q->recordCount(), 3);
+    EXPECT_FALSE(q->canFetchMore());
+}
+
+TEST_F(DbPaging, ReopenReadsUpToTheRowItStoodOn)
+{
+    q->open();
+    q->setRecNo(7);
+    ASSERT_EQ(q->recordCount(), 8);
+    q->reopen();
+    EXPECT_EQ(q->recNo(), 7);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("CODIGO")).asInteger(), 70);
+    EXPECT_GE(q->recordCount(), 7);
+    // A failed reopen keeps the rows read and what is left to read.
+    const int read = q->recordCount();
+    EXPECT_THROW(q->reopen([](Query& r) { r.sql()[3] = QStringLiteral(" WHERE nada > :APOS"); }), DbError);
+    EXPECT_EQ(q->recordCount(), read);
+    EXPECT_TRUE(q->canFetchMore());
+    EXPECT_EQ(walk(*q), whole());
+}
+
+TEST_F(DbPaging, PendingChangesSurviveALaterPage)
+{
+    UpdateSql upd;   // never applied here
+    q->setCachedUpdates(true);
+    q->setUpdateObject(&upd);
+    q->open();
+    q->setRecNo(2);
+    q->remove();   // 20 goes
+    EXPECT_EQ(q->recordCount(), 3);
+    q->fetchMore();
+    EXPECT_EQ(q->recordCount(), 7);
+    EXPECT_EQ(q->valueAt(3, 0).toInt(), 50);
+    q->cancelUpdates();
+    // The removed row is back, and so are the rows read after the change.
+    EXPECT_EQ(q->recordCount(), 8);
+    EXPECT_EQ(q->valueAt(1, 0).toInt(), 20);
+    EXPECT_EQ(q->valueAt(7, 0).toInt(), 80);
+}
