@@ -328,8 +328,6 @@ void TF_AdicionaPedidoCore::AtribuiParametrosPedidos()
     }
     set("DATA_INICIAL_FILTRO", dataInicialFiltro_.isValid() ? db::Value(QDateTime(dataInicialFiltro_, QTime(0, 0))) : db::Value());
     set("DATA_FINAL_FILTRO", dataFinalFiltro_.isValid() ? db::Value(QDateTime(dataFinalFiltro_, QTime(0, 0))) : db::Value());
-    set("APOS_PEDIDO", db::Value(0));
-    set("LIMITE_PAGINA", db::Value());
     politica_->parametrosPedidos(*this, q);
     abrePedidos();
 }
