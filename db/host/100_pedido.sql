@@ -58,6 +58,11 @@ CREATE INDEX IF NOT EXISTS pedido_cliente_ix ON korva_ven.pedido (codigo_cliente
 -- Orders still without a manifest (planning and load-assembly lists): a small part of the table.
 CREATE INDEX IF NOT EXISTS pedido_sem_romaneio_ix ON korva_ven.pedido (codigo_empresa, data_entrega)
   WHERE sequencial_romaneio IS NULL;
+-- The same orders, not cancelled, in key order: the add-order dialogs read their lists a page
+-- at a time from a key on (the key first: the rows lie in key order on disk, which the planner
+-- sees only through the leading column).
+CREATE INDEX IF NOT EXISTS pedido_sem_romaneio_chave_ix ON korva_ven.pedido (sequencial_pedido, codigo_empresa)
+  WHERE sequencial_romaneio IS NULL AND situacao <> 'C';
 
 CREATE TABLE IF NOT EXISTS korva_ven.produto (
   sequencial_produto numeric PRIMARY KEY

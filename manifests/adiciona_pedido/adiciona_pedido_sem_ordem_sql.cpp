@@ -1,4 +1,5 @@
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
+#include "manifests/adiciona_pedido/pagina_pedidos_sql.h"
 #include "manifests/adiciona_pedido/registro_sql.h"
 #include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
@@ -35,26 +36,33 @@ QStringList juncoes(bool obrigatorio, bool situacao)
 
 // Marchant orders of the company waiting for a manifest, counted once per issue day and team
 // or region and, where asked, delivery day (from the few Marchant representatives to their
-// orders); each listed order finds its count by those keys.
+// orders), kept as MQ.
 QStringList marchantPorDia(ModoLista modo, bool mesmaEntrega)
 {
     const QString grupo = modo == ModoLista::Equipe ? QStringLiteral("PM.ID_EQUIPE_VENDA") : QStringLiteral("PM.SEQUENCIAL_REGIAO_VENDA");
     const QString entrega = mesmaEntrega ? QStringLiteral(", PM.DATA_ENTREGA") : QString();
-    QStringList s = {
-        QStringLiteral("  LEFT JOIN (SELECT KORVA.TRUNC(PM.DATA_EMISSAO) DIA, %1 GRUPO%2, COUNT(*) QTDE").arg(grupo, entrega),
+    return {
+        QStringLiteral("WITH MQ AS MATERIALIZED (SELECT KORVA.TRUNC(PM.DATA_EMISSAO) DIA, %1 GRUPO%2, COUNT(*) QTDE").arg(grupo, entrega),
         "               FROM KORVA_FIN.TIPO_COMISSAO TM",
         "               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.ID_TIPO_COMISSAO = TM.ID_TIPO_COMISSAO",
         "               JOIN KORVA_VEN.PEDIDO PM ON PM.CODIGO_REPRESENTANTE = RM.CODIGO_REPRESENTANTE",
         "               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
         "              WHERE TM.COMPOSICAO = 'R' AND PM.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",
-        QStringLiteral("              GROUP BY KORVA.TRUNC(PM.DATA_EMISSAO), %1%2) MQ").arg(grupo, entrega),
-        "         ON MQ.DIA = KORVA.TRUNC(PEDIDO.DATA_EMISSAO)",
-        modo == ModoLista::Equipe ? "        AND MQ.GRUPO = PEDIDO.ID_EQUIPE_VENDA" : "        AND MQ.GRUPO = PEDIDO.SEQUENCIAL_REGIAO_VENDA",
+        QStringLiteral("              GROUP BY KORVA.TRUNC(PM.DATA_EMISSAO), %1%2)").arg(grupo, entrega),
     };
-    if (mesmaEntrega)
-        s << "        AND MQ.DATA_ENTREGA = PEDIDO.DATA_ENTREGA";
-    return s;
+}
+
+// The order's Marchant count, read by the order's keys only where its commission type is a
+// Marchant one (the only rows the Marchant rule reads it on); a lookup keeps the list in key
+// order, which a join with the counts would not.
+QString qtdeMarchant(ModoLista modo, bool mesmaEntrega)
+{
+    return QStringLiteral("       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE((SELECT MQ.QTDE FROM MQ"
+                          " WHERE MQ.DIA = KORVA.TRUNC(PEDIDO.DATA_EMISSAO) AND MQ.GRUPO = PEDIDO.%1%2), 0)"
+                          " ELSE 0 END QTDE_MARCHANT,")
+        .arg(modo == ModoLista::Equipe ? QStringLiteral("ID_EQUIPE_VENDA") : QStringLiteral("SEQUENCIAL_REGIAO_VENDA"),
+             mesmaEntrega ? QStringLiteral(" AND MQ.DATA_ENTREGA = PEDIDO.DATA_ENTREGA") : QString());
 }
 
 const QStringList kComposicao = {
@@ -68,31 +76,29 @@ const QStringList kComposicao = {
 QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
 {
     const bool equipe = modo == ModoLista::Equipe;
-    QStringList s = {"SELECT /*PRG# 0231*/ PEDIDO.*,"};
+    const bool mesmaEntrega = !equipe || filtroData;
+    QStringList s = marchantPorDia(modo, mesmaEntrega);
+    s << "SELECT /*PRG# 0231*/ PEDIDO.*,";
     s << kDescricoes << kComposicao;
-    s << "       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE(MQ.QTDE, 0) ELSE 0 END QTDE_MARCHANT,";
+    s << qtdeMarchant(modo, mesmaEntrega);
     s << "       CLI.ENT_CEP CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL";
     s << juncoes(true, equipe);
     s << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
       << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
     if (equipe)
         s << "  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
-    s << marchantPorDia(modo, !equipe || filtroData);
     // the number of items, the value (units of a product weighed in KG, by its weight unit or
     // else its unit, by gross weight; other units by the quantity dispatched, or the quantity
     // while none is; anything else by its quantity; each item at 2 decimals) and the weight
     s << somasDoPedido("VALOR_SEM_ORDEM", "IT");
-    s << " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0"
+    s << QStringLiteral(" WHERE ") + aposPedidoSql()
       << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";
+    const QString emissao = entreDiasSql("DATA_EMISSAO", "DATA", "DATA_FINAL");
     if (filtroData)
-        s << "   AND PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)"
-          << "   AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'"
-          << "   AND PEDIDO.DATA_ENTREGA >= CAST(:DATA_INICIAL_FILTRO AS TIMESTAMP)"
-          << "   AND PEDIDO.DATA_ENTREGA < CAST(:DATA_FINAL_FILTRO AS TIMESTAMP) + INTERVAL '1 day'";
+        s << QStringLiteral("   AND ") + emissao
+          << QStringLiteral("   AND ") + entreDiasSql("DATA_ENTREGA", "DATA_INICIAL_FILTRO", "DATA_FINAL_FILTRO");
     else
-        s << "   AND (CAST(:FILTRAR_DATA AS INTEGER) = 0"
-          << "        OR (PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)"
-          << "            AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'))";
+        s << QStringLiteral("   AND (CAST(:FILTRAR_DATA AS INTEGER) = 0 OR ") + emissao + QStringLiteral(")");
     s << "   AND PEDIDO.SEQUENCIAL_ROMANEIO IS NULL"
       << "   AND PEDIDO.SITUACAO NOT IN ('C', 'R', 'E')"
       << "   AND PEDIDO.FECHADO = 1"
@@ -110,9 +116,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     s << visibilidadePedidoSql();
     if (!filtroData)
         s << "/*FILTRO_PEDIDOS*/";
-    s << "/* Clausula ORDER BY */"
-      << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, IT.VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE, CLI.ENT_FANTASIA,"
-      << "          LOCAL_ENTREGA";
+    s << ordemDaPaginaSql();
     return s;
 }
 

@@ -21,6 +21,8 @@ enum class ModoLista { Equipe, Regiao };
 // DATA_FINAL_FILTRO. Columns: the order's own, the descriptions, VALOR_TOTAL, PEDIDO_MINIMO,
 // COMPOSICAO, DESCRICAO_COMPOSICAO, QTDE_MARCHANT (counted where COMPOSICAO is 'R', the only
 // rows the Marchant rule reads it on; 0 elsewhere), FRETE, LOCAL_ENTREGA, PESO_TOTAL_PEDIDO.
+// A page: APOS_PEDIDO and LIMITE_PAGINA (pagina_pedidos_sql.h). One row per order, in the
+// order's key order.
 QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData);
 
 // The manifest panel (Q_Pedido_Romaneio). Parameters CODIGO_EMPRESA, ROMANEIO. Besides the

@@ -1,4 +1,5 @@
 #include "manifests/adiciona_pedido/carregamento_sql.h"
+#include "manifests/adiciona_pedido/pagina_pedidos_sql.h"
 #include "manifests/adiciona_pedido/registro_sql.h"
 #include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
@@ -60,33 +61,37 @@ QStringList pedidosSql(TextoPedidos texto)
 {
     const bool regiao = texto == TextoPedidos::Regiao || texto == TextoPedidos::RegiaoFiltroData;
     const bool filtroData = texto == TextoPedidos::EquipeFiltroData || texto == TextoPedidos::RegiaoFiltroData;
-    QStringList s{"SELECT /*PRG# 6544*/ PEDIDO.*,"};
-    s << colunas(true);
-    s << QStringLiteral(",       COALESCE(MQ.QTDE, 0) QTDE_MARCHANT");
-    s << juncoes(true);
-    // Marchant orders of the period without manifest, counted once per day and team (region).
     const QString grupo = regiao ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("ID_EQUIPE_VENDA");
-    s << QStringLiteral("  LEFT JOIN (SELECT DATE_TRUNC('day', PM.DATA_EMISSAO) DIA, PM.%1 GRUPO, COUNT(*) QTDE").arg(grupo)
-      << QStringLiteral("               FROM KORVA_VEN.PEDIDO PM")
-      << QStringLiteral("               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.CODIGO_REPRESENTANTE = PM.CODIGO_REPRESENTANTE")
-      << QStringLiteral("               JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO")
-      << QStringLiteral("                                              AND TM.COMPOSICAO = 'R'")
-      << QStringLiteral("               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE")
-      << QStringLiteral("                                        AND CM.ID_ENTIDADE = RM.ID_ENTIDADE")
-      << QStringLiteral("              WHERE PM.CODIGO_EMPRESA = :CODIGO_EMPRESA")
-      << QStringLiteral("                AND PM.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)")
-      << QStringLiteral("                AND PM.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'")
-      << QStringLiteral("                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL")
-      << QStringLiteral("              GROUP BY 1, 2) MQ ON MQ.DIA = DATE_TRUNC('day', PEDIDO.DATA_EMISSAO)")
-      // orders without team (region) find the count of those without one; -1 is no key
-      << QStringLiteral("                              AND COALESCE(MQ.GRUPO, -1) = COALESCE(PEDIDO.%1, -1)").arg(grupo);
+    // Marchant orders of the period without manifest, counted once per day and team (region).
+    QStringList s{
+        QStringLiteral("WITH MQ AS MATERIALIZED (SELECT DATE_TRUNC('day', PM.DATA_EMISSAO) DIA, PM.%1 GRUPO, COUNT(*) QTDE").arg(grupo),
+        "               FROM KORVA_VEN.PEDIDO PM",
+        "               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.CODIGO_REPRESENTANTE = PM.CODIGO_REPRESENTANTE",
+        "               JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO",
+        "                                              AND TM.COMPOSICAO = 'R'",
+        "               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE",
+        "                                        AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
+        "              WHERE PM.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "                AND PM.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)",
+        "                AND PM.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'",
+        "                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",
+        "              GROUP BY 1, 2)",
+        "SELECT /*PRG# 6544*/ PEDIDO.*,",
+    };
+    s << colunas(true);
+    // Each order reads its day's count by a lookup (a join with the counts would give the rows
+    // out of key order and make every row be read and sorted for one page); orders without
+    // team (region) find the count of those without one; -1 is no key.
+    s << QStringLiteral(",       COALESCE((SELECT MQ.QTDE FROM MQ WHERE MQ.DIA = DATE_TRUNC('day', PEDIDO.DATA_EMISSAO)"
+                        " AND COALESCE(MQ.GRUPO, -1) = COALESCE(PEDIDO.%1, -1)), 0) QTDE_MARCHANT")
+             .arg(grupo);
+    s << juncoes(true);
     if (!regiao)
         s << QStringLiteral("  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA");
+    s << QStringLiteral(" WHERE ") + aposPedidoSql();
     s << QStringList{
-        " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0",
         "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        "   AND PEDIDO.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)",
-        "   AND PEDIDO.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'",
+        QStringLiteral("   AND ") + entreDiasSql("DATA_EMISSAO", "DATA", "DATA_FINAL"),
         "   AND PEDIDO.SEQUENCIAL_ROMANEIO IS NULL",
         "   AND PEDIDO.SITUACAO <> 'C'",
         "   AND COALESCE(PEDIDO.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B')",
@@ -100,12 +105,9 @@ QStringList pedidosSql(TextoPedidos texto)
                  : QStringLiteral("   AND (CAST(:CODIGO_EQUIPE_VENDA AS VARCHAR) = '0'"
                                   " OR EQ.CODIGO_EQUIPE_VENDA = :CODIGO_EQUIPE_VENDA)"));
     if (filtroData)
-        s << QStringLiteral("   AND PEDIDO.DATA_ENTREGA >= CAST(:DATA_INICIAL_FILTRO AS TIMESTAMP)")
-          << QStringLiteral("   AND PEDIDO.DATA_ENTREGA < CAST(:DATA_FINAL_FILTRO AS TIMESTAMP) + INTERVAL '1 day'");
+        s << QStringLiteral("   AND ") + entreDiasSql("DATA_ENTREGA", "DATA_INICIAL_FILTRO", "DATA_FINAL_FILTRO");
     s << visibilidadePedidoSql();
-    s << QStringLiteral("/* Clausula ORDER BY */")
-      << QStringLiteral(" ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE,")
-      << QStringLiteral("          FANTASIA, LOCAL_ENTREGA");
+    s << ordemDaPaginaSql();
     return s;
 }
 

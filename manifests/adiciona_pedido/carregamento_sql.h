@@ -8,7 +8,8 @@ namespace korva::manifests::adiciona_pedido::carregamento {
 
 // Parameters CODIGO_EMPRESA, DATA, DATA_FINAL; CODIGO_EQUIPE_VENDA ("0": every team) or
 // SEQUENCIAL_REGIAO_VENDA (0: every region); the date-filtered texts also
-// DATA_INICIAL_FILTRO and DATA_FINAL_FILTRO.
+// DATA_INICIAL_FILTRO and DATA_FINAL_FILTRO; a page: APOS_PEDIDO and LIMITE_PAGINA
+// (pagina_pedidos_sql.h). One row per order, in the order's key order.
 QStringList pedidosSql(TextoPedidos texto);
 // Parameters CODIGO_EMPRESA, ROMANEIO.
 QStringList pedidoRomaneioSql();
