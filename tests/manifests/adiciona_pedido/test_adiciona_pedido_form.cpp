@@ -381,3 +381,42 @@ TEST_F(CarregamentoTest, ListedWeightIsTheHostFunctionsAndTheValueFollowsTheUnit
     EXPECT_EQ(q->fieldByName("LOCAL_ENTREGA").asString(), "RUA SETE - 7 ,CAMPO GRANDE");
     EXPECT_EQ(q->fieldByName("QTDE_MARCHANT").asInteger(), 0);
 }
+
+TEST_F(CarregamentoTest, TheListIsReadAPageAtATimeAndAddAllTakesEveryOrder)
+{
+    for (int p : {405, 401, 403, 402, 404})
+        pedido(p);
+    abre();
+    F->Q_Pedidos->paging.pageSize = 2;
+    F->abrePedidos();
+    auto* grid = control<ui::DataGrid>(F.get(), "DBGrid1");
+    EXPECT_EQ(listados(), (QStringList{"401", "402"}));
+    ASSERT_TRUE(grid->model()->canFetchMore({}));
+    grid->model()->fetchMore({});
+    EXPECT_EQ(listados(), (QStringList{"401", "402", "403", "404"}));
+    // ">" of a row of the second page; the list is read again from its first page.
+    seleciona({404});
+    botao(F, "b_Adiciona")->click();
+    ASSERT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    const int r = F->sequencial_romaneio.toInt();
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(listados(), (QStringList{"401", "402"}));
+    // ">>" takes the orders not read yet too.
+    botao(F, "b_Adiciona_Todos")->click();
+    EXPECT_EQ(posicoes(r), "404:1,401:2,402:3,403:4,405:5");
+    EXPECT_TRUE(listados().isEmpty());
+    EXPECT_FALSE(F->Q_Pedidos->canFetchMore());
+}
+
+TEST_F(CarregamentoTest, ATitleSortReadsTheWholeList)
+{
+    for (int p : {501, 502, 503})
+        pedido(p, p == 502 ? "codigo_cliente = 8" : "codigo_cliente = 7");
+    abre();
+    F->Q_Pedidos->paging.pageSize = 2;
+    F->abrePedidos();
+    EXPECT_EQ(listados(), (QStringList{"501", "502"}));
+    emit control<ui::DataGrid>(F.get(), "DBGrid1")->titleClicked(5);   // OITO before SETE
+    EXPECT_EQ(listados(), (QStringList{"502", "501", "503"}));
+    EXPECT_FALSE(F->Q_Pedidos->canFetchMore());
+}
