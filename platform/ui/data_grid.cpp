@@ -640,6 +640,10 @@ void DataGrid::setFooterVisible(bool on)
     if (on) {
         footer_ = new Footer(this);
         footer_->show();
+        // Sums are of the whole list: a paged query reads the rest.
+        db::Query* q = query();
+        if (q && q->active() && q->canFetchMore() && needsAllRows())
+            guarded(this, [this] { onDataChanged(); });
     } else {
         delete footer_;
         footer_ = nullptr;

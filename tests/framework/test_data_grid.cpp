@@ -345,13 +345,17 @@ TEST_F(FormsTest, GridOverAPagedQueryReadsPagesAsItScrolls)
     EXPECT_EQ(m->rowCount(), 45);
     EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 45);
 
-    // Footer sums too.
+    // Footer sums too: shown on a paged list, or the list opened under them.
     q.close();
     q.open();
     ui::GridColumn& valor = grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90);
     valor.footerSum = true;
     grid.columnsChanged();
+    ASSERT_EQ(q.recordCount(), 20);
     grid.setFooterVisible(true);
+    EXPECT_EQ(q.recordCount(), 45);
+    EXPECT_EQ(m->rowCount(), 45);
+    EXPECT_DOUBLE_EQ(grid.columnSum(0), 45 * 46.0);
     q.close();
     q.open();
     EXPECT_EQ(q.recordCount(), 45);
