@@ -253,16 +253,18 @@ void Query::readMore(bool all)
     more_ = !all && m >= paging.pageSize;
     if (m == 0)
         return;
-    const int first = int(rows_.size());
-    if (!disabled_)
-        emit rowsAboutToBeAppended(first, first + m - 1);
-    for (int i = 0; i < m; ++i) {
+    // The values go into the result first; the rows show only once all of them are in.
+    for (int i = 0; i < m; ++i)
         for (int c = 0; c < resultColumns_; ++c) {
             const bool null = PQgetisnull(r.get(), i, c);
             if (!PQsetvalue(res_, have + i, c, null ? nullptr : PQgetvalue(r.get(), i, c),
                             null ? -1 : PQgetlength(r.get(), i, c)))
                 throw DbError(QStringLiteral("Out of memory reading a page of the query"));
         }
+    const int first = int(rows_.size());
+    if (!disabled_)
+        emit rowsAboutToBeAppended(first, first + m - 1);
+    for (int i = 0; i < m; ++i) {
         rows_.push_back(have + i);
         if (!pending_.empty())
             savedRows_.push_back(have + i);

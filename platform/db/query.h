@@ -92,7 +92,7 @@ struct UpdateSql {
 // Rows read a page at a time. The text is ordered by keyField (unique, ascending) and
 // takes two parameters: afterParam, the last key read (firstKey for the first page), and
 // limitParam, the page's size (null reads every row that is left). A text without
-// limitParam (its order replaced by a title sort, say) is read whole as usual.
+// limitParam (its order replaced by a title sort, say) is read whole, from firstKey on.
 struct Paging {
     QString keyField;
     QString afterParam;

@@ -187,3 +187,30 @@ TEST_F(DbPaging, PendingChangesSurviveALaterPage)
     EXPECT_EQ(q->valueAt(1, 0).toInt(), 20);
     EXPECT_EQ(q->valueAt(7, 0).toInt(), 80);
 }
+
+TEST_F(DbPaging, AFailedPageKeepsTheRowsReadAndCanBeTriedAgain)
+{
+    // The sixth row divides by zero while the flag is set: set after the first page, the second fails.
+    admin(QStringLiteral("CREATE TABLE korva.t_pagina_falha (falha int); INSERT INTO korva.t_pagina_falha VALUES (0);"
+                         "GRANT ALL ON korva.t_pagina_falha TO korva_user;"));
+    q->setSql({QStringLiteral("SELECT g * 10 AS codigo, 60 / (g * 10 - 60 * (SELECT falha FROM korva.t_pagina_falha)) AS x"),
+               QStringLiteral("  FROM generate_series(1, 11) g WHERE g * 10 > :APOS"), QStringLiteral(" ORDER BY codigo"),
+               QStringLiteral(" LIMIT CAST(:LIMITE AS BIGINT)")});
+    q->open();
+    ASSERT_EQ(q->recordCount(), 4);
+    admin(QStringLiteral("UPDATE korva.t_pagina_falha SET falha = 1"));
+    int appends = 0;
+    QObject::connect(q.get(), &Query::rowsAboutToBeAppended, [&] { ++appends; });
+    EXPECT_THROW(q->fetchMore(), DbError);
+    EXPECT_EQ(appends, 0);
+    EXPECT_EQ(q->recordCount(), 4);
+    EXPECT_TRUE(q->canFetchMore());
+    EXPECT_EQ(q->paramByName(QStringLiteral("APOS")).value().toInt(), 0);
+    EXPECT_EQ(q->paramByName(QStringLiteral("LIMITE")).value().toInt(), 4);
+    // Once the cause is gone the same page reads on from where the rows stopped.
+    admin(QStringLiteral("UPDATE korva.t_pagina_falha SET falha = 0"));
+    q->fetchMore();
+    EXPECT_EQ(q->recordCount(), 8);
+    EXPECT_EQ(q->valueAt(4, 0).toInt(), 50);
+    EXPECT_EQ(appends, 1);
+}
