@@ -4,8 +4,8 @@
 // opening). Each is compared pair by pair with the raw replay of the statements it sends.
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/consulta_pedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/lista/consulta_pedido.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"

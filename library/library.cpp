@@ -12,7 +12,7 @@
 #include "library/loading_dialogs_wiring.h"
 #include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
-#include "orders/U_DigitacaoPedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 #include "platform/ui/dialogs.h"

@@ -3,7 +3,7 @@
 #include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio.h"
 #include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio_Carregamento.h"
 #include "manifests/order_entry_services.h"
-#include "orders/U_DigitacaoPedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/loading_dialogs.h"
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "library/order_entry_wiring.h"
 #include "manifests/order_entry_services.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/consulta_pedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/lista/consulta_pedido.h"
 #include <stdexcept>
 
 namespace korva::library {

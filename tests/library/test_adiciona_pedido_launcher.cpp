@@ -2,7 +2,7 @@
 // works with a loading order, with the list's orders under IN-list key 2.
 #include "core/shared_routines.h"
 #include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio_Carregamento.h"
-#include "orders/U_DigitacaoPedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/ui/data_grid.h"
 #include "tests/support/find_control.h"
 #include "tests/support/library_test.h"

@@ -1,7 +1,7 @@
 // The library installs the order list's services where the manifests look for them.
 #include "library/library.h"
 #include "manifests/order_entry_services.h"
-#include "orders/U_DigitacaoPedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "tests/support/library_test.h"
 #include <QComboBox>
 #include <QLineEdit>

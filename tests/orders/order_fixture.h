@@ -1,8 +1,8 @@
 #pragma once
 // Orders of two companies for the order list and detail tests: the test user KORVA_APP sees
 // every order of a region-free user, orders of region 10 only, or those of its teams.
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "tests/support/find_control.h"
 #include "tests/support/test_db.h"
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The order list's services used by the manifest dialogs.
 #include "core/U_Login_Confirmacao.h"
-#include "orders/U_DigitacaoPedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "tests/support/test_db.h"
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The order list opening the order detail (offscreen): number search, change gates, new order
 // and save, the customer purchase-order check, the transfer-order lock, the memo boxes, the
 // delivery-date limit, a save racing another writer, and the manifest detail's consultation.
-#include "orders/consulta_pedido.h"
+#include "orders/lista/consulta_pedido.h"
 #include "tests/orders/order_fixture.h"
 #include "platform/ui/data_controls.h"
 #include <QCheckBox>

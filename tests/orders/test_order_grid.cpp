@@ -2,7 +2,7 @@
 // the grid's filter row deciding which orders the print selection and the loading launcher
 // take, and the search buttons of the client, team and region panels.
 #include "core/framework/C_PesquisaGlobal5.h"
-#include "orders/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/loading_dialogs.h"
 #include "platform/ui/data_grid.h"
 #include "tests/framework/ui_keys.h"

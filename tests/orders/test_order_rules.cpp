@@ -1,6 +1,6 @@
 // Rules of the order list and the order detail, as tables of cases, without widgets.
-#include "orders/digitacao_pedido_detalhe_rules.h"
-#include "orders/digitacao_pedido_rules.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_rules.h"
+#include "orders/lista/digitacao_pedido_rules.h"
 #include "platform/app_error.h"
 #include <gtest/gtest.h>
 

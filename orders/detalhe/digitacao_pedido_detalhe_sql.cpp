@@ -1,4 +1,4 @@
-#include "orders/digitacao_pedido_detalhe_sql.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
 
 namespace korva::orders::detalhe::sql {
 

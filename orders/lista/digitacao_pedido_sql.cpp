@@ -1,4 +1,4 @@
-#include "orders/digitacao_pedido_sql.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 
 namespace korva::orders::sql {
 

@@ -1,12 +1,12 @@
 // The order list's widgets: filters above, the banded order grid with its footer, the items
 // of the focused order below, and the wiring of their events to the list's handlers.
-#include "orders/U_DigitacaoPedido.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "core/U_SEFAZ.h"
 #include "core/framework/form_parts.h"
 #include "core/shared_routines.h"
 #include "core/user_preferences.h"
-#include "orders/digitacao_pedido_rules.h"
-#include "orders/digitacao_pedido_sql.h"
+#include "orders/lista/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/guard.h"

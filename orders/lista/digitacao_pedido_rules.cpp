@@ -1,4 +1,4 @@
-#include "orders/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_rules.h"
 #include "platform/app_error.h"
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 // The order detail's widgets: header lines and panels bound to the order list's row, the
 // tabs, the observation memos bound to the list's memo query, and their wiring.
-#include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "core/framework/form_parts.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/digitacao_pedido_detalhe_sql.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
 #include "platform/app_error.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"

@@ -1,8 +1,8 @@
-#include "orders/consulta_pedido.h"
+#include "orders/lista/consulta_pedido.h"
 #include "core/shared_routines.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/U_DigitacaoPedidoDetalhe.h"
-#include "orders/digitacao_pedido_sql.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 #include <QScopeGuard>
 
 namespace korva::orders {

@@ -1,4 +1,4 @@
-#include "orders/digitacao_pedido_detalhe_rules.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_rules.h"
 
 namespace korva::orders::detalhe {
 

@@ -4,9 +4,9 @@
 #include "core/grid_export.h"
 #include "core/shared_routines.h"
 #include "core/user_preferences.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/digitacao_pedido_rules.h"
-#include "orders/digitacao_pedido_sql.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/lista/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The search buttons of the order list: the client, sales-team and region panels, each shown
 // for its search field, pick a code through the common search dialog.
 #include "core/framework/C_PesquisaGlobal5.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/digitacao_pedido_rules.h"
-#include "orders/digitacao_pedido_sql.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/lista/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 #include "platform/ui/form.h"
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // and find it again afterwards; the defaults of a new order, the delivery-date limit after
 // each save, the audit log and the routines that delete an order with its routing rows.
 #include "core/shared_routines.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/U_DigitacaoPedidoDetalhe.h"
-#include "orders/digitacao_pedido_rules.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/lista/digitacao_pedido_rules.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/db/database.h"

@@ -2,8 +2,8 @@
 // one freight modality per manifest, clients with overdue debts) and its loading launcher.
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
-#include "orders/U_DigitacaoPedido.h"
-#include "orders/digitacao_pedido_rules.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/loading_dialogs.h"
 #include "platform/abort.h"
 #include "platform/ui/data_grid.h"
