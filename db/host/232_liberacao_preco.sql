@@ -1,48 +1,33 @@
 -- Price releases: the releases themselves, the default products of the release spreadsheet,
--- the users' discount bands, the price tables' conditions, item prices and quantity bands,
--- the links of clients and representatives to tables, and the host's minimum-price routine.
+-- the users' discount bands, what the reference price reads of the price tables (surcharges,
+-- costs, quantity bands) and the host's minimum-price routine. The tables, conditions and
+-- links of clients and representatives themselves come with the order header's registers.
 SET client_min_messages = warning;
 
-ALTER TABLE korva_ven.tabela_preco ADD COLUMN IF NOT EXISTS cancelado numeric DEFAULT 0;
 -- Price types 'CA', 'CO' and 'UN' take two letters.
 ALTER TABLE korva_ven.tabela_preco ALTER COLUMN tipo_preco TYPE varchar(2);
 -- The entity code users type (the key stays ID_ENTIDADE).
 ALTER TABLE korva_ven.entidade ADD COLUMN IF NOT EXISTS codigo_entidade numeric;
 CREATE INDEX IF NOT EXISTS entidade_codigo_ix ON korva_ven.entidade (codigo_entidade);
 ALTER TABLE korva_ven.produto ADD COLUMN IF NOT EXISTS sequencial_linha numeric;
-ALTER TABLE korva_fin.cliente
-  ADD COLUMN IF NOT EXISTS sequencial_situacao_cliente numeric DEFAULT 1,
-  ADD COLUMN IF NOT EXISTS sequencial_tabela_preco numeric;
+ALTER TABLE korva_fin.cliente ADD COLUMN IF NOT EXISTS sequencial_tabela_preco numeric;
 ALTER TABLE korva_rh.funcionario ADD COLUMN IF NOT EXISTS permite_prec_fora_fx_liberacao numeric DEFAULT 0;
 ALTER TABLE korva_ven.parametros
   ADD COLUMN IF NOT EXISTS tabela_preco_descentralizada numeric,
   ADD COLUMN IF NOT EXISTS liberar_preco_acordo_qtde_neg numeric DEFAULT 0;
-CREATE INDEX IF NOT EXISTS tabela_preco_numero_ix ON korva_ven.tabela_preco (numero_tabela, codigo_empresa);
 CREATE INDEX IF NOT EXISTS produto_codigo_ix ON korva_ven.produto (codigo_produto);
-CREATE INDEX IF NOT EXISTS condicao_pagamento_codigo_ix ON korva_ven.condicao_pagamento (codigo_condicao_pagamento);
-CREATE INDEX IF NOT EXISTS cliente_entidade_ix ON korva_fin.cliente (id_entidade);
-CREATE INDEX IF NOT EXISTS representante_entidade_ix ON korva_fin.representante (id_entidade);
 
--- Conditions of a table of price type 'CA', with the surcharge and the discount limit (percent)
+-- The conditions of a table of price type 'CA' carry a surcharge and a discount limit (percent)
 -- applied to its prices, rounded to PRECISAO decimals.
-CREATE TABLE IF NOT EXISTS korva_ven.tabela_preco_condicao (
-  sequencial_tabela_preco numeric NOT NULL,
-  sequencial_condicao_pagamento numeric NOT NULL,
-  PRIMARY KEY (sequencial_tabela_preco, sequencial_condicao_pagamento)
-);
 ALTER TABLE korva_ven.tabela_preco_condicao
   ADD COLUMN IF NOT EXISTS acrescimo numeric,
   ADD COLUMN IF NOT EXISTS precisao numeric,
   ADD COLUMN IF NOT EXISTS limite_desconto numeric;
 
--- Item prices of a table (for tables of price type 'CO' each with its condition), with the
--- discount switch and the six quantity bands of tables whose price varies with the quantity.
-CREATE TABLE IF NOT EXISTS korva_ven.item_preco (
-  sequencial_item_preco numeric PRIMARY KEY
-);
+-- Item prices carry a key, the cost, the discount switch and the six quantity bands of tables
+-- whose price varies with the quantity.
 ALTER TABLE korva_ven.item_preco
-  ADD COLUMN IF NOT EXISTS sequencial_tabela_preco numeric,
-  ADD COLUMN IF NOT EXISTS sequencial_produto numeric,
+  ADD COLUMN IF NOT EXISTS sequencial_item_preco numeric,
   ADD COLUMN IF NOT EXISTS sequencial_condicao_pagamento numeric,
   ADD COLUMN IF NOT EXISTS preco numeric,
   ADD COLUMN IF NOT EXISTS preco_custo numeric,
@@ -58,7 +43,8 @@ ALTER TABLE korva_ven.item_preco
 CREATE INDEX IF NOT EXISTS item_preco_tabela_ix ON korva_ven.item_preco (sequencial_tabela_preco, sequencial_produto);
 CREATE INDEX IF NOT EXISTS item_preco_condicao_ix ON korva_ven.item_preco (sequencial_tabela_preco, sequencial_condicao_pagamento);
 
--- One row per table and product: the first item price of the product on the table.
+-- One row per table and product: the first item price of the product on the table (by key,
+-- then by condition).
 CREATE OR REPLACE VIEW korva_ven.v_tabela_preco_variacao AS
   SELECT DISTINCT ON (i.sequencial_tabela_preco, i.sequencial_produto)
          i.sequencial_tabela_preco, i.sequencial_produto, i.preco, i.preco_custo, i.desconto, i.permite_desconto,
@@ -68,40 +54,8 @@ CREATE OR REPLACE VIEW korva_ven.v_tabela_preco_variacao AS
          i.vlr_desconto_faixa5, i.vlr_desconto_faixa6
     FROM korva_ven.item_preco i
     JOIN korva_ven.tabela_preco t ON t.sequencial_tabela_preco = i.sequencial_tabela_preco
-   ORDER BY i.sequencial_tabela_preco, i.sequencial_produto, i.sequencial_item_preco;
+   ORDER BY i.sequencial_tabela_preco, i.sequencial_produto, i.sequencial_item_preco, i.sequencial_condicao_pagamento;
 GRANT SELECT ON korva_ven.v_tabela_preco_variacao TO korva_user;
-
--- Conditions allowed for a client credit situation (optionally per company).
-CREATE TABLE IF NOT EXISTS korva_fin.condicao_situacao (
-  sequencial_situacao_cliente numeric NOT NULL,
-  sequencial_condicao_pagamento numeric NOT NULL
-);
-ALTER TABLE korva_fin.condicao_situacao
-  ADD COLUMN IF NOT EXISTS codigo_empresa numeric,
-  ADD COLUMN IF NOT EXISTS principal numeric DEFAULT 0;
-CREATE INDEX IF NOT EXISTS condicao_situacao_ix ON korva_fin.condicao_situacao (sequencial_situacao_cliente, sequencial_condicao_pagamento);
-
--- Tables of a client (PADRAO: the usual one) and of a representative; the clients of a representative.
-CREATE TABLE IF NOT EXISTS korva_fin.cliente_tabela_preco (
-  codigo_cliente numeric NOT NULL,
-  sequencial_tabela_preco numeric NOT NULL
-);
-ALTER TABLE korva_fin.cliente_tabela_preco ADD COLUMN IF NOT EXISTS padrao numeric;
-CREATE INDEX IF NOT EXISTS cliente_tabela_preco_ix ON korva_fin.cliente_tabela_preco (codigo_cliente);
-CREATE TABLE IF NOT EXISTS korva_ven.tabela_preco_representante (
-  codigo_representante numeric NOT NULL,
-  sequencial_tabela_preco numeric NOT NULL
-);
-CREATE INDEX IF NOT EXISTS tabela_preco_representante_ix ON korva_ven.tabela_preco_representante (codigo_representante);
-CREATE TABLE IF NOT EXISTS korva_fin.cliente_representante (
-  codigo_cliente numeric NOT NULL,
-  codigo_representante numeric NOT NULL
-);
-ALTER TABLE korva_fin.cliente_representante
-  ADD COLUMN IF NOT EXISTS data_exclusao timestamp(0),
-  ADD COLUMN IF NOT EXISTS usuario_exclusao varchar(63);
-CREATE INDEX IF NOT EXISTS cliente_representante_cliente_ix ON korva_fin.cliente_representante (codigo_cliente);
-CREATE INDEX IF NOT EXISTS cliente_representante_repres_ix ON korva_fin.cliente_representante (codigo_representante);
 
 -- Discount bands of the users: TIPO_FAIXA 'V' amounts of money, anything else percentages.
 CREATE TABLE IF NOT EXISTS korva_ven.faixa_liberacao_preco (
