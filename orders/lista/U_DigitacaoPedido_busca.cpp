@@ -85,7 +85,6 @@ void TF_DigitacaoPedido::CarregaItensPedidos()
     Q_ItemPedido->setSql(SqlItemPedido);
     core::SubstituiNoSQL(*Q_ItemPedido, QStringLiteral("/*FILTRO*/"), sql::filtroItensChave2());
     Q_ItemPedido->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
-    Q_ItemPedido->paramByName(QStringLiteral("CODIGO_INDICE")).setValue(db::Value(0));
     Q_ItemPedido->open();
 }
 
@@ -110,6 +109,17 @@ int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas)
     ins.paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
     ins.execSql();
     return int(chaves.size());
+}
+
+int TF_DigitacaoPedido::pedidosListados() const
+{
+    if (!MainTable->active())
+        return 0;
+    const int key = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    QSet<QString> pedidos;
+    for (int r = 0; r < MainTable->recordCount(); ++r)
+        pedidos.insert(MainTable->valueAt(r, key).toString());
+    return int(pedidos.size());
 }
 
 std::array<bool, 8> TF_DigitacaoPedido::situacoesMarcadas() const
@@ -163,6 +173,13 @@ void TF_DigitacaoPedido::Word_SearchChange()
     habilitaFiltrosPeriodo(rules::filtrosPeriodoAtivos(ComboCampo->currentIndex(), Word_Search->text()));
 }
 
+void TF_DigitacaoPedido::Word_SearchEnter()
+{
+    const int campo = ComboCampo->currentIndex();
+    if (campo == rules::EquipeVenda || campo == rules::RegiaoVenda)
+        BuscaPermissaoUsuario();
+}
+
 void TF_DigitacaoPedido::Word_SearchExit()
 {
     const QString texto = Word_Search->text().trimmed();
@@ -208,8 +225,9 @@ void TF_DigitacaoPedido::Word_SearchKeyDown()
     if (Word_Search->text().trimmed().isEmpty())
         return;
     B_LocalizaClick();
+    // One order found: an order with several invoices is listed once per invoice.
     if (!ChamadaTelaDetalhe && ComboCampo->currentIndex() == rules::NumeroPedido &&
-        ComboOperador->currentText() == QStringLiteral("=") && MainTable->recordCount() == 1)
+        ComboOperador->currentText() == QStringLiteral("=") && pedidosListados() == 1)
         B_AlteraClick();
 }
 

@@ -202,7 +202,7 @@ void TF_DigitacaoPedido::MainTableAfterPost(db::Query& q)
     }
     if (d && d->CheckBox1->isChecked() && !Q_Parametros->isEmpty()) {
         const int dias = Q_Parametros->fieldByName(QStringLiteral("DIAS_MAXIMO_ENTREGA")).asInteger();
-        const QString tipo = Q_Parametros->fieldByName(QStringLiteral("TIPO_DIAS_MAXIMO_ENTREGA_N")).asString();
+        const QString tipo = Q_Parametros->fieldByName(QStringLiteral("TIPO_DIAS_MAXIMO_ENTREGA")).asString();
         const db::Value empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
         auto proximoDiaUtil = [&empresa](const QDate& data) {
             db::Query f;
