@@ -476,6 +476,11 @@ QString filtroItensChave2()
     return QStringLiteral(" AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2) ");
 }
 
+QString filtroPedidosChave2()
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
+}
+
 QString pesquisaClientes(bool razaoSocial)
 {
     return razaoSocial ? QStringLiteral("SELECT C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Razão Social\" "
@@ -508,6 +513,92 @@ QStringList nomeCliente(bool razaoSocial)
     return {razaoSocial ? QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIN.CLIENTE")
                         : QStringLiteral("SELECT NOME_FANTAZIA FROM KORVA_FIN.CLIENTE"),
             QStringLiteral(" WHERE CODIGO_CLIENTE = :CODIGO")};
+}
+
+QStringList nomeEquipeVenda()
+{
+    // The team's code is a text column: the typed code is compared as text.
+    return {QStringLiteral("SELECT EV.DESCRICAO FROM KORVA_VEN.EQUIPE_VENDA EV"),
+            QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA"),
+            QStringLiteral(" WHERE EV.CODIGO_EQUIPE_VENDA = :CODIGO AND EVU.USERNAME = KORVA.USUARIO()")};
+}
+
+QStringList nomeRegiaoVenda()
+{
+    return {QStringLiteral("SELECT RV.NOME FROM KORVA_FIN.REGIAO_VENDA RV"),
+            QStringLiteral(" WHERE RV.SEQUENCIAL_REGIAO_VENDA = :CODIGO"),
+            QStringLiteral("   AND (COALESCE((SELECT F.VISUALIZAR_PEDIDOS FROM KORVA_RH.FUNCIONARIO F"),
+            QStringLiteral("                   WHERE F.USERNAME = KORVA.USUARIO()), 0) <> 0"),
+            QStringLiteral("        OR EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = KORVA.USUARIO()"),
+            QStringLiteral("                      AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA))")};
+}
+
+QStringList insereChave2()
+{
+    return {QStringLiteral("SELECT KORVA.INSERE_CLAUSULA_IN_NUMEROS(2, CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))")};
+}
+
+QStringList gruposModalidadeFrete()
+{
+    return {QStringLiteral("SELECT COUNT(*) FROM (SELECT P.CODIGO_MODALIDADE_FRETE FROM KORVA_VEN.PEDIDO P"),
+            QStringLiteral("                       WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"),
+            QStringLiteral("                       GROUP BY P.CODIGO_MODALIDADE_FRETE) G")};
+}
+
+QStringList permiteGerarRomaneio()
+{
+    return {QStringLiteral("SELECT PERMITE_GERAR_ROM_TELA_PEDIDO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO")};
+}
+
+QStringList ocorrenciaNovoPedido()
+{
+    return {QStringLiteral("INSERT INTO KORVA_VEN.OCORRENCIA_PEDIDO (ID_OCORRENCIA_PEDIDO, SEQUENCIAL_PEDIDO,"),
+            QStringLiteral("  CODIGO_EMPRESA, DATA_ULT_ALTERACAO, STATUS_PEDIDO, USUARIO_ULT_ALT_PEDIDO,"),
+            QStringLiteral("  STATUS_FATURAMENTO, DATA_PEDIDO)"),
+            QStringLiteral("VALUES (NEXTVAL('KORVA_VEN.SQ_OCORRENCIA_PEDIDO'), :PEDIDO, :EMPRESA, KORVA.SYSDATE(), 0,"),
+            QStringLiteral("  KORVA.USUARIO(), 0, KORVA.SYSDATE())")};
+}
+
+QStringList vencimentoProrrogado()
+{
+    return {QStringLiteral("SELECT KORVA_FIN.PKG_FINANCEIRO_VENCIMENTO_PRORROGADO(:EMPRESA, :DATA)")};
+}
+
+QStringList excluiInutilizacao()
+{
+    return {QStringLiteral("DELETE FROM KORVA_MAT.INUTILIZACAO_NFE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")};
+}
+
+QStringList registraLogKorva()
+{
+    return {QStringLiteral("/*PRG #0263*/"),
+            QStringLiteral("INSERT INTO KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)"),
+            QStringLiteral("VALUES (KORVA.USUARIO(), KORVA.SYSDATE(), :FORM, :ACTION, :OBSERVACAO)")};
+}
+
+QStringList retornoRoteirizador()
+{
+    return {QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR_PEDIDO"),
+            QStringLiteral("  FROM KORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
+            QStringLiteral(" WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_EMPRESA = :EMPRESA")};
+}
+
+QStringList excluiRetornoRoteirizador()
+{
+    return {QStringLiteral("DELETE FROM KORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
+            QStringLiteral(" WHERE ID_RETORNO_ROTEIRIZADOR_PEDIDO = :ID AND CODIGO_EMPRESA = :EMPRESA")};
+}
+
+QStringList excluiIntegracao()
+{
+    return {QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO")};
+}
+
+QStringList excluiPedido()
+{
+    return {QStringLiteral("WITH I AS (DELETE FROM KORVA_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO),"),
+            QStringLiteral("     G AS (DELETE FROM KORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO)"),
+            QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_EMPRESA = :EMPRESA")};
 }
 
 } // namespace korva::orders::sql
