@@ -81,7 +81,7 @@ TEST_F(HeaderForm, AChainRefusalFocusesItsFieldAndKeepsTheOrder)
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().message.text, "Atenção! Esta categoria está desativada!");
     });
-    EXPECT_EQ(pedido("coalesce(sequencial_categoria_pedido, 0)"), "0");
+    EXPECT_EQ(pedido("sequencial_categoria_pedido"), "91") << "the order keeps its category";
 }
 
 TEST_F(HeaderForm, PriceTableConditionAndKindWriteTheStoredKeys)
@@ -138,7 +138,7 @@ INSERT INTO korva_ven.tabela_preco_representante (codigo_representante, sequenci
         });
         emit f->findChild<QShortcut*>("DBEdit5_F3")->activated();
         EXPECT_EQ(linhas, 1) << "the representative's one table";
-        EXPECT_EQ(f->MainTable->fieldByName("NUMERO_TABELA").isNull(), true) << "a cancelled search changes nothing";
+        EXPECT_EQ(f->MainTable->fieldByName("NUMERO_TABELA").asString(), "91") << "a cancelled search changes nothing";
     });
 }
 
