@@ -154,6 +154,13 @@ void DBEdit::refresh()
         setMaxLength(f->displayWidth);
 }
 
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (onEnter)
+        guarded(this, [this] { onEnter(this); });
+}
+
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
