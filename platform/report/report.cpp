@@ -83,6 +83,27 @@ BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, 
     return i;
 }
 
+BandItem textItem(const QString& name, const QRectF& rect, const QString& text, int pixelSize, bool bold,
+                  Qt::Alignment alignment)
+{
+    BandItem i;
+    i.name = name;
+    i.rect = rect;
+    i.text = text;
+    i.font = reportFont(pixelSize, bold);
+    i.alignment = alignment;
+    return i;
+}
+
+BandItem lineItem(const QString& name, const QRectF& rect)
+{
+    BandItem i;
+    i.name = name;
+    i.kind = BandItem::Kind::Line;
+    i.rect = rect;
+    return i;
+}
+
 QFont reportFont(int pixelSize, bool bold)
 {
     QFont f(QStringLiteral("DejaVu Sans"));

@@ -51,6 +51,11 @@ struct BandItem {
 
 // A rectangle filled with a colour and outlined with a pen (Qt::NoPen for none).
 BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, const QPen& pen = QPen());
+// A text in a font of the report (reportFont) of the given pixel size.
+BandItem textItem(const QString& name, const QRectF& rect, const QString& text, int pixelSize = 11, bool bold = false,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// A horizontal line across rect's middle.
+BandItem lineItem(const QString& name, const QRectF& rect);
 
 // The page header or footer, drawn on every page.
 struct Band {
