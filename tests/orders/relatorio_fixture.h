@@ -19,14 +19,13 @@ UPDATE korva_fin.cliente SET endereco = 'RUA A', numero = '10', bairro = 'CENTRO
 INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo) VALUES (3, 'BOLETO', 'BL');
 INSERT INTO korva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm, aliquota_ipi) VALUES (1, '0201', 10);
 INSERT INTO korva_fis.grupo_icms_aliquota (id_grupo_icms, sequencial_categoria_pedido, sequencial_regiao_venda, uf, aliquota_icms)
-  VALUES (5, 1, 10, 'MS', 12);
+  VALUES (5, 91, 10, 'MS', 12);
 INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, peso_liquido, peso_bruto, id_grupo_icms,
                                id_classificacao_fiscal, tipo_classificacao, codigo_unidade_peso)
   VALUES (2, 'P2', 'ALCATRA', 1, 1.1, 5, 1, 'PC', 'KG');
-UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1, id_especie_cobranca = 3, tipo_frete = 'C', valor_frete = 50,
+UPDATE korva_ven.pedido SET id_especie_cobranca = 3, tipo_frete = 'C', valor_frete = 50,
        observacao_pedido = 'ENTREGAR CEDO', observacao = 'DOCA 2', observacao_nota = NULL
  WHERE sequencial_pedido = 101;
-UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1 WHERE sequencial_pedido IN (102, 105);
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
                                    valor_unitario, tipo_unidade_medida, expedido)
   VALUES (4, 101, 2, 2, 12.3456, 'U', 0), (5, 102, 2, 3, 20, 'U', 0);
