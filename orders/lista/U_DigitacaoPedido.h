@@ -42,6 +42,11 @@ public:
     void B_PrintClick() override;
     // "Est&oque": the stock balance of the list's day, region or team.
     void B_Pesquisa_PrincipalClick();
+    // Cancelling and moving the focused order.
+    void B_CancelaClick();
+    void Cancela_Pedido(double pedido);
+    void ReabrePedidos();
+    void B_MoverPedidoClick();
     void ComboEmpresaCloseUp();
     void ComboPeriodoCloseUp();
     void ComboCampoCloseUp();
@@ -145,6 +150,7 @@ public:
     QWidget* pnLiberacao;
     QCheckBox* cb_somente_aguardando_liberacao;
     QToolButton* B_Cancela;
+    QToolButton* B_MoverPedido;
     QToolButton* B_Carregamento;
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;
