@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <csignal>
+#include <stdexcept>
 
 using korva::test::FakeHttpServer;
 using korva::test::FakeSoapServer;
@@ -20,11 +21,25 @@ std::atomic<bool> g_stop{false};
 void stop(int) { g_stop = true; }
 } // namespace
 
+int serve(QCoreApplication& app, int soapPort, int tracePort);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int soapPort = argc > 1 ? atoi(argv[1]) : 18081;
     const int tracePort = argc > 2 ? atoi(argv[2]) : 18082;
+    try {
+        return serve(app, soapPort, tracePort);
+    } catch (const std::exception& e) {
+        // A port taken by another program: one line, no abort.
+        std::printf("korva-demo-fakes: cannot listen on 127.0.0.1:%d and :%d (%s): is a port in use?\n", soapPort,
+                    tracePort, e.what());
+        return 1;
+    }
+}
+
+int serve(QCoreApplication& app, int soapPort, int tracePort)
+{
     std::signal(SIGTERM, stop);
     std::signal(SIGINT, stop);
 
