@@ -2,7 +2,7 @@
 // the exit checks that fill the names and refuse unknown or inactive records.
 #include "core/shared_routines.h"
 #include "manifests/U_Romaneio_Detalhe.h"
-#include "manifests/pesquisa_campo.h"
+#include "core/framework/pesquisa_campo.h"
 #include "manifests/romaneio_cabecalho_rules.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "platform/abort.h"
@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 namespace korva::manifests {
+
+using framework::ligaPesquisa;
 
 namespace {
 
@@ -64,7 +66,7 @@ void TF_Romaneio_Detalhe::recusa(const RomaneioRefusal& r)
 void TF_Romaneio_Detalhe::pesquisaPalavra(const QString& sql, int resultado, const char* campo,
                                           const std::function<void()>& saida)
 {
-    const db::Value v = manifests::pesquisaPalavra(this, sql, resultado);
+    const db::Value v = framework::pesquisaPalavra(this, sql, resultado);
     if (v.isNull())
         return;
     fld(campo).setValue(v);
@@ -74,7 +76,7 @@ void TF_Romaneio_Detalhe::pesquisaPalavra(const QString& sql, int resultado, con
 void TF_Romaneio_Detalhe::pesquisa5(const QString& sql, int resultado, int coluna, const char* campo,
                                     const std::function<void()>& saida)
 {
-    const db::Value v = manifests::pesquisa5(this, sql, resultado, coluna);
+    const db::Value v = framework::pesquisa5(this, sql, resultado, coluna);
     if (v.isNull())
         return;
     fld(campo).setValue(v);
@@ -155,7 +157,7 @@ void TF_Romaneio_Detalhe::wirePesquisas()
                                             : leTransportadora(fld("SEQUENCIAL_TRANSPORTADORA").asLargeInt());
         // A cancelled search clears the order; the exit runs when the focus leaves the edit.
         fld("ID_CTE_PEDIDO").setValue(
-            manifests::pesquisa5(this, pesquisaPedidoCteSql(fld("CODIGO_EMPRESA").asLargeInt(), t.entidade.toInt64()), 1, 2));
+            framework::pesquisa5(this, pesquisaPedidoCteSql(fld("CODIGO_EMPRESA").asLargeInt(), t.entidade.toInt64()), 1, 2));
     });
     pesquisa("B_Armazem", "DBELocalExpedicao",
              [this] { pesquisa5(pesquisaArmazemSql(), 2, 1, "ID_ARMAZEM_EXPORTACAO", [this] { DBELocalExpedicaoExit(); }); });

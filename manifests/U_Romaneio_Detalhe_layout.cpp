@@ -1,7 +1,7 @@
 // Layout of the manifest detail: the header strip, the page "Geral" with the seal block,
 // the page "Carga" with the orders and totals, and the wiring of the controls.
 #include "manifests/U_Romaneio_Detalhe.h"
-#include "manifests/pesquisa_campo.h"
+#include "core/framework/pesquisa_campo.h"
 #include "manifests/romaneio_detalhe_sql.h"
 #include "manifests/romaneio_peso.h"
 #include "platform/ui/data_grid.h"
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace korva::manifests {
+
+using framework::busca;
 
 namespace {
 

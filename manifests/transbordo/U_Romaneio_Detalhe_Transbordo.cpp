@@ -1,7 +1,7 @@
 #include "manifests/transbordo/U_Romaneio_Detalhe_Transbordo.h"
 #include "core/control_enabling.h"
 #include "core/framework/C_EntryGrid2.h"
-#include "manifests/pesquisa_campo.h"
+#include "core/framework/pesquisa_campo.h"
 #include "manifests/romaneio_cabecalho_sql.h"
 #include "manifests/romaneio_cabecalho_rules.h"
 #include "manifests/romaneio_peso.h"
@@ -22,6 +22,11 @@
 #include <QValidator>
 
 namespace korva::manifests {
+
+using framework::busca;
+using framework::ligaPesquisa;
+using framework::pesquisa5;
+using framework::pesquisaPalavra;
 
 namespace {
 

@@ -77,6 +77,7 @@ public:
     db::Query* Q_Peso;
     db::Query* Q_Cliente;
     db::Query* Q_ItemComissao;
+    db::Query* Q_Abertura;   // what one opening reads once (settings, parameters, flags, client)
     QToolButton* B_FecharPedido;
     QToolButton* btnHabilitaPedido;
     QLabel* txtSituacaoPedido;
@@ -102,7 +103,13 @@ private:
     void buildObservacoes();
     TF_DigitacaoPedido& lista() const;
     void showSteps();
+    void mostraConfiguracao();
+    void mostraRegistro();
+    void mostraEstado();
     void itemButtons();
+    // A column of the order's row, and of this opening's settings row (null when absent).
+    db::Value registro(const char* field) const;
+    db::Value abertura(const char* field) const;
     void ajustaObservacoes();
     // The order is shown without edit state (a consultation or a user without the change right).
     bool somenteLeitura() const;

@@ -81,4 +81,12 @@ QStringList ordemTransferencia()
             QStringLiteral("SELECT COUNT(*) FROM KORVA_PCP.ORDEM_TRANSFERENCIA OT WHERE OT.TRANSF_SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")};
 }
 
+QStringList indiceTabelaPreco()
+{
+    return {QStringLiteral("/*PRG#270*/"),
+            QStringLiteral("SELECT I.CODIGO_INDICE FROM KORVA_VEN.TABELA_PRECO T"),
+            QStringLiteral("  JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE"),
+            QStringLiteral(" WHERE T.NUMERO_TABELA = :NUMERO_TABELA AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA")};
+}
+
 } // namespace korva::orders::detalhe::sql

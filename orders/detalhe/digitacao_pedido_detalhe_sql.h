@@ -13,5 +13,7 @@ QStringList peso();             // SEQUENCIAL_PEDIDO
 QStringList clienteUf();        // CODIGO_CLIENTE
 QStringList itemComissao();     // SEQUENCIAL_PEDIDO
 QStringList ordemTransferencia();   // SEQUENCIAL_PEDIDO
+// The currency index of the order's price table.
+QStringList indiceTabelaPreco();    // NUMERO_TABELA, CODIGO_EMPRESA
 
 } // namespace korva::orders::detalhe::sql

@@ -1,18 +1,18 @@
-#include "manifests/pesquisa_campo.h"
+#include "core/framework/pesquisa_campo.h"
 #include "core/framework/C_PesquisaGlobal.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "platform/ui/guard.h"
 #include <QShortcut>
 #include <QToolButton>
 
-namespace korva::manifests {
+namespace korva::framework {
 
 db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado)
 {
-    framework::TF_PesquisaGlobal* d = framework::F_PesquisaGlobal;
-    ui::FormPtr<framework::TF_PesquisaGlobal> propria;
+    TF_PesquisaGlobal* d = framework::F_PesquisaGlobal;
+    ui::FormPtr<TF_PesquisaGlobal> propria;
     if (!d) {
-        propria.reset(ui::Form::create<framework::TF_PesquisaGlobal>(owner));
+        propria.reset(ui::Form::create<TF_PesquisaGlobal>(owner));
         d = propria.get();
     }
     d->Query->close();
@@ -24,7 +24,7 @@ db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado)
 
 db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna)
 {
-    return framework::pesquisaGlobal5(owner, sql, resultado, coluna, 1, framework::pgWordSearch);
+    return pesquisaGlobal5(owner, sql, resultado, coluna, 1, pgWordSearch);
 }
 
 QToolButton* busca(QWidget* parent, const char* name)
@@ -51,4 +51,4 @@ void ligaPesquisa(QWidget* context, QToolButton* b, QWidget* edit, const std::fu
     });
 }
 
-} // namespace korva::manifests
+} // namespace korva::framework

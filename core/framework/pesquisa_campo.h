@@ -1,6 +1,7 @@
 #pragma once
-// The search button beside a code field of a manifest form: the search dialogs it opens and
-// its wiring (the click focuses the field first; F3 in the field clicks the button).
+// The search button beside a code field of a record form (manifests and orders): the search
+// dialogs it opens and its wiring (the click focuses the field first; F3 in the field clicks
+// the button).
 #include "platform/db/value.h"
 #include <QString>
 #include <functional>
@@ -8,7 +9,7 @@
 class QToolButton;
 class QWidget;
 
-namespace korva::manifests {
+namespace korva::framework {
 
 // The older word-search dialog over `sql` (binding :WordSearch): column `resultado` of the
 // row picked, null when none was.
@@ -22,4 +23,4 @@ QToolButton* busca(QWidget* parent, const char* name);
 // Wires the search button `b` of the code edit `edit` (guarded by `context`).
 void ligaPesquisa(QWidget* context, QToolButton* b, QWidget* edit, const std::function<void()>& fn);
 
-} // namespace korva::manifests
+} // namespace korva::framework

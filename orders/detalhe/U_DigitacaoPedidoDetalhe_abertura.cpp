@@ -1,0 +1,220 @@
+// The order detail's opening: the steps that run at every showing (and again after "&Novo"),
+// grouped by what they set up. Those of the header field handlers, the items, the credit
+// situation and the closing are added with their own screens.
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/detalhe_widgets.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_rules.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "platform/ui/data_controls.h"
+#include "platform/ui/data_grid.h"
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace korva::orders {
+
+using detalhe::setGrey;
+
+namespace {
+
+int parametro(db::Query* p, const char* name)
+{
+    if (!p->active() || p->isEmpty())
+        return 0;
+    db::Field* f = p->findField(QString::fromLatin1(name));
+    return f ? f->asInteger() : 0;
+}
+
+} // namespace
+
+db::Value TF_DigitacaoPedidoDetalhe::registro(const char* field) const
+{
+    db::Field* f = MainTable ? MainTable->findField(QString::fromLatin1(field)) : nullptr;
+    return f ? f->value() : db::Value();
+}
+
+db::Value TF_DigitacaoPedidoDetalhe::abertura(const char* field) const
+{
+    db::Field* f = Q_Abertura->active() ? Q_Abertura->findField(QString::fromLatin1(field)) : nullptr;
+    return f ? f->value() : db::Value();
+}
+
+void TF_DigitacaoPedidoDetalhe::showSteps()
+{
+    // Settings, parameters, flags and client of this opening, read once.
+    Q_Abertura->close();
+    Q_Abertura->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(registro("CODIGO_EMPRESA"));
+    Q_Abertura->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(registro("CODIGO_CLIENTE"));
+    Q_Abertura->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
+    Q_Abertura->open();
+    calculoFaturamento_ = abertura("CALCULO_FATURAMENTO").toString();
+    formaFaturamento_ = abertura("FORMA_FATURAMENTO").toString();
+    v_codigo_pais_empresa = abertura("CODIGO_PAIS_EMPRESA").toDouble();
+    mostraConfiguracao();
+    mostraRegistro();
+    mostraEstado();
+}
+
+// Steps 4 to 17: memos, switches of the installation and the company, readiness flags.
+void TF_DigitacaoPedidoDetalhe::mostraConfiguracao()
+{
+    TF_DigitacaoPedido& l = lista();
+    const bool inserindo = MainTable->state() == db::DataSetState::Insert;
+    // 4. The memos of the order (a blank row for a new order), in edit state.
+    l.Q_Observacoes->close();
+    l.Q_Observacoes->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
+    l.Q_Observacoes->open();
+    if (!somenteLeitura() && l.Q_Observacoes->state() != db::DataSetState::Edit)
+        l.Q_Observacoes->edit();
+    ValidaIndiceDolar();                                   // 5
+    vExigeInfPedidoCompraXML = 0;                          // 6
+    vExigeInfQtdeAuxiliar = 0;
+    GravandoPedido = false;
+    permiteFechar = true;
+    exibeMensagem = true;
+    // 7. Product-mix display switches.
+    const QString tipoQtde = registro("TIPO_QTDE_NEGOCIADA").toString();
+    const bool variacao = registro("VARIACAO_UNIDADE_VENDIDA").toInt() == 1;
+    l.vExibirQtdeNegociadaMixProduto = tipoQtde == QStringLiteral("P") && variacao;
+    l.vQtdeNegociadaPorItem = tipoQtde == QStringLiteral("I") && variacao;
+    // 8. The client's state, read by the record's client key.
+    if (!inserindo) {
+        vUf_Cliente = abertura("UF").toString();
+        vExigeInfPedidoCompraXML = abertura("EXIGE_INF_PEDIDO_COMPRA_XML").toInt();
+        PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), vUf_Cliente == QStringLiteral("EX"));
+    }
+    ajustaObservacoes();                                   // 12
+    // 13. Company parameters of the record's company.
+    vFiltroCategoriaVenda = abertura("FILTRO_CATEGORIA_PEDIDO").toInt();
+    vFiltro_digitacao_pedido = abertura("FILTRO_DIGITACAO_PEDIDO").toString();
+    vCota_Estoque_Segmentar = abertura("COTA_ESTOQUE_SEGMENTAR").toString();
+    Panel_EquipeVenda->setVisible(vFiltro_digitacao_pedido == QStringLiteral("E"));
+    FirstTabField = Panel_EquipeVenda->isVisibleTo(this) ? static_cast<QWidget*>(dbEquipeVenda) : DBEdit1;
+    // 14.
+    limite_itens_pedido = abertura("LIMITE_ITENS_PEDIDO").toInt();
+    vUtilizaReplicacaoDados = abertura("UTILIZA_REPLICACAO_DADOS");
+    vUtilizaLimiteCreditoRpl = l.Q_Parametros->active() && !l.Q_Parametros->isEmpty()
+                                   ? l.Q_Parametros->fieldByName(QStringLiteral("UTILIZA_LIMITE_CREDITO_RPL")).value()
+                                   : db::Value();
+    vcodClienteAntigo = registro("CODIGO_ENTIDADE_CLIENTE").toDouble();
+    pnlOrdem->setVisible(l.vGerarRomaneioPedido == 0);     // 15
+    // 16. Readiness flags of a new order.
+    modifica_item = inseriu = Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK =
+        EspeciePagamento_OK = Secao_OK = false;
+    NotaDevolucao_Ok = QuantidadePrevista_OK = true;
+    DataEntrega_OK = parametro(l.Q_Parametros, "LAYOUT_EXPORTACAO_DADOS") != 3;
+    // 17. The category may change until the order is invoiced.
+    const bool categoriaLivre =
+        registro("SITUACAO").toString() != QStringLiteral("F") && registro("SEQUENCIAL_PEDIDO_ORIGEM").isNull();
+    DBEdit3->setEnabled(categoriaLivre);
+    B_Categoria->setEnabled(categoriaLivre);
+    setGrey(DBEdit3, !categoriaLivre);
+    Panel_Secao->hide();
+}
+
+// Steps 18 to 32: what the order's own row decides.
+void TF_DigitacaoPedidoDetalhe::mostraRegistro()
+{
+    TF_DigitacaoPedido& l = lista();
+    const bool inserindo = MainTable->state() == db::DataSetState::Insert;
+    const bool editando = MainTable->state() == db::DataSetState::Edit;
+    // 18. The discounts and remittance tabs only for an existing order.
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), editando || somenteLeitura());
+    PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), editando || somenteLeitura());
+    // 21. Items and weight of the order.
+    for (db::Query* q : {Q_Item_Pedido, Q_Peso}) {
+        q->close();
+        q->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
+        q->open();
+    }
+    sair = false;
+    // 23. The delivery date box.
+    CheckBox1->setChecked(!registro("DATA_ENTREGA").isNull());
+    AdrockDBDateTimeEdit1->setEnabled(CheckBox1->isChecked());
+    btnHabilitaPedido->setEnabled(registro("SITUACAO_SINTEGRA").toString() == QStringLiteral("N"));   // 24
+    // 25. Freight controls for users who may see them.
+    pnFrete->setVisible(parametro(l.Q_Parametros, "UTILIZA_FRETE_PEDIDO") == 1 &&
+                        abertura("VISUALIZA_FRETE_PEDIDO").toInt() == 1);
+    vPERMITE_LIBERAR_PRECO_VENDA = abertura("PERMITE_LIBERAR_PRECO_VENDA").toInt() == 1;   // 35
+    itemButtons();                                         // 26
+    // 28. Client and agent are fixed once the order exists.
+    const bool fixos = !inserindo;
+    for (ui::DBEdit* e : {DBEdit4, DBEdit1}) {
+        e->setEnabled(!fixos);
+        setGrey(e, fixos);
+    }
+    B_Cliente->setEnabled(!fixos);
+    b_representante->setEnabled(!fixos);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabFretes), true);
+    btnAlteraItem->setEnabled(true);                       // 29
+    v_total_itens_nota = abertura("TOTAL_ITENS_NOTA").toDouble();   // 31
+    // 32. Return note.
+    const bool devolucao = editando && !registro("NOTA_DEVOLUCAO").isNull();
+    pnlNotaDevolucao->setVisible(devolucao);
+    NotaDevolucao_Ok = !devolucao;
+}
+
+// Steps 33 to 47: the view-only opening, the transfer-order lock and the pages shown first.
+void TF_DigitacaoPedidoDetalhe::mostraEstado()
+{
+    // 33. View-only opening.
+    if (lista().somenteVisualizacao()) {
+        B_Sair->setEnabled(true);
+        Sair1->setEnabled(true);
+        Novo1->setEnabled(false);
+        Grava1->setEnabled(false);
+        Adiciona1->setEnabled(false);
+        Exclui1->setEnabled(false);
+        btnIncluiItem->setEnabled(false);
+        btnExcluiItem->setEnabled(false);
+    }
+    v_gerado_automatico_ordem_transferencia = abertura("ORDEM_TRANSFERENCIA").toInt() > 0;   // 34
+    BloqueiaPedidoTransferencia();
+    AtualizaQuantidadeNegociada();
+    txtSituacaoPedido->setText(registro("SITUACAO_PED").toString());
+    // 44. The delivery tab first, the items tab ends active.
+    PageControl1->setCurrentWidget(Tab_LocalEntrega);
+    PageControl1->setCurrentWidget(Tab_Produto);
+    vValidarCotaEstoqueComercial = registro("UTILIZA_COTA_ESTOQUE").toInt() == 1;   // 46
+}
+
+bool TF_DigitacaoPedidoDetalhe::somenteLeitura() const
+{
+    return MainTable && MainTable->state() == db::DataSetState::Browse;
+}
+
+void TF_DigitacaoPedidoDetalhe::ajustaObservacoes()
+{
+    const int corpo = parametro(lista().Q_Parametros, "PED_EXIBIR_OBS_CORPO") == 1 ? 1 : 0;
+    const int fat = parametro(lista().Q_Parametros, "PED_EXIBIR_OBS_FATURAMENTO") == 1 ? 1 : 0;
+    gbObsCorpo->setVisible(corpo == 1);
+    gbObsFaturamento->setVisible(fat == 1);
+    const int w = detalhe::larguraObservacao(pnObervacao->width(), corpo, fat);
+    for (QGroupBox* g : {gbObsPedido, gbObsExpedicao, gbObsCorpo, gbObsFaturamento})
+        g->setFixedWidth(w);
+}
+
+void TF_DigitacaoPedidoDetalhe::itemButtons()
+{
+    detalhe::SituacaoItens s;
+    s.calculoFaturamento = calculoFaturamento_;
+    s.formaFaturamento = formaFaturamento_;
+    s.origem = lista().origem;
+    s.situacaoPed = registro("SITUACAO_PED").toString();
+    s.condicaoPedido = registro("CONDICAO_PEDIDO").toString();
+    s.numeroLacre = registro("NUMERO_LACRE");
+    s.modoEmbarque = registro("MODO_EMBARQUE").toInt();
+    s.pedidoRefaturado = registro("PEDIDO_REFATURADO").toInt();
+    const detalhe::BotoesItens b = detalhe::botoesItens(s);
+    if (!b.muda)
+        return;
+    btnIncluiItem->setEnabled(b.aberto);
+    btnAlteraItem->setEnabled(b.aberto);
+    const bool expedido = !Q_Item_Pedido->isEmpty() && Q_Item_Pedido->fieldByName(QStringLiteral("EXPEDIDO")).asInteger() > 0;
+    btnExcluiItem->setEnabled(b.aberto && !expedido);
+}
+
+} // namespace korva::orders
