@@ -42,6 +42,7 @@ public:
     void ComboPeriodoCloseUp();
     void ComboCampoCloseUp();
     void Word_SearchChange();
+    void Word_SearchEnter();
     void Word_SearchExit();
     void Word_SearchKeyDown();
     void situacaoClick(int box);
@@ -50,6 +51,8 @@ public:
     void view_PedidoCellDblClick();
     void view_PedidoFocusedRecordChanged();
     void MainTableAfterOpen(db::Query& q) override;
+    void Q_EmpresaAfterOpen();
+    void Q_EmpresaAfterScroll();
     void MainTableAfterPost(db::Query& q) override;
     void MainTableAfterInsert();
     void MainTableAfterCancel();
@@ -57,6 +60,8 @@ public:
     void DefineSelecaoTodos(int valor);
     void InverteSelecao();
     int ContaSelecionados() const;
+    // How many orders the list shows (an order with several invoices has a row for each).
+    int pedidosListados() const;
     void btnExportaExcelClick();
     void b_ExpandirClick();
     void b_RetrairClick();
