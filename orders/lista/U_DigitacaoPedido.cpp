@@ -111,7 +111,9 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     B_Exclui->hide();
     Exclui1->setVisible(false);
     B_Cancela = framework::addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                         QStringLiteral("Cancela o pedido"));
+                                         QStringLiteral("Cancelar Pedido"));
+    B_MoverPedido = framework::addToolButton(ToolBar1, QStringLiteral("B_MoverPedido"), QStringLiteral("&Mover"),
+                                             QStringLiteral("Mover o pedido para outra Empresa"));
     B_Carregamento = framework::addToolButton(ToolBar1, QStringLiteral("B_Carregamento"),
                                               QStringLiteral("&Gerar Romaneio"), QStringLiteral("Gerar Romaneio"));
     btnExportaExcel = framework::addToolButton(ToolBar1, QStringLiteral("btnExportaExcel"), QStringLiteral("Excel"),
@@ -394,7 +396,14 @@ void TF_DigitacaoPedido::buildGrid()
 
 void TF_DigitacaoPedido::wireHandlers()
 {
-    ui::onClick(B_Cancela, [] {});
+    ui::onClick(B_Cancela, [this] {
+        if (B_Cancela->isEnabled())
+            B_CancelaClick();
+    });
+    ui::onClick(B_MoverPedido, [this] {
+        if (B_MoverPedido->isEnabled())
+            B_MoverPedidoClick();
+    });
     ui::onClick(B_Carregamento, [this] {
         if (B_Carregamento->isEnabled())
             B_CarregamentoClick();
