@@ -1,10 +1,7 @@
 #include "approvals/credito/limite_credito_sql.h"
+#include "approvals/sql_texto.h"
 
 namespace korva::approvals::sql {
-
-namespace {
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n')); }
-} // namespace
 
 QStringList solicitacoes()
 {
