@@ -62,7 +62,7 @@ UPDATE korva_fin.cliente SET tipo_pessoa = 'J', limite_credito = 1000, limite_pe
 INSERT INTO korva_fin.cliente (codigo_cliente, razao_social, nome_fantazia, cgc, cgc_matriz, tipo_pessoa, limite_pedido,
                                limite_credito)
   VALUES (8, 'JOAO DA SILVA', 'JOAO', '123.456.789-09', '11.222.333/0001-81', 'F', 50, 100);
-INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, codigo_cliente, valor_saldo) VALUES (1, 7, 300);
+INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, codigo_cliente, valor) VALUES (1, 7, 300);
 INSERT INTO korva_fin.limite_solicitacao (id_limite_solicitacao, codigo_cliente, data, usuario, valor_solicitado, motivo,
                                           situacao, origem)
   VALUES (101, 7, '2024-05-31 23:59:00', 'OUTRO', 5000, 'AUMENTO', 'A', 'TE'),
