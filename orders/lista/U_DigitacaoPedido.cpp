@@ -72,6 +72,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     UPD_MainTable = sql::updPedido();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     MainTable->beforeEdit = [this](db::Query&) { vSelecao = false; };
+    MainTable->beforePost = [this](db::Query& q) { MainTableBeforePost(q); };
     MainTable->afterCancel = [this](db::Query&) { MainTableAfterCancel(); };
     MainTable->beforeDelete = [this](db::Query&) { MainTableBeforeDelete(); };
 
@@ -109,7 +110,9 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     B_Exclui->hide();
     Exclui1->setVisible(false);
     B_Cancela = framework::addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                         QStringLiteral("Cancela o pedido"));
+                                         QStringLiteral("Cancelar Pedido"));
+    B_MoverPedido = framework::addToolButton(ToolBar1, QStringLiteral("B_MoverPedido"), QStringLiteral("&Mover"),
+                                             QStringLiteral("Mover o pedido para outra Empresa"));
     B_Carregamento = framework::addToolButton(ToolBar1, QStringLiteral("B_Carregamento"),
                                               QStringLiteral("&Gerar Romaneio"), QStringLiteral("Gerar Romaneio"));
     btnExportaExcel = framework::addToolButton(ToolBar1, QStringLiteral("btnExportaExcel"), QStringLiteral("Excel"),
@@ -126,6 +129,7 @@ TF_DigitacaoPedido::~TF_DigitacaoPedido()
 {
     MainTable->afterInsert = nullptr;
     MainTable->beforeEdit = nullptr;
+    MainTable->beforePost = nullptr;
     MainTable->afterCancel = nullptr;
     MainTable->beforeDelete = nullptr;
     if (F_DigitacaoPedido == this)
@@ -392,7 +396,14 @@ void TF_DigitacaoPedido::buildGrid()
 
 void TF_DigitacaoPedido::wireHandlers()
 {
-    ui::onClick(B_Cancela, [] {});
+    ui::onClick(B_Cancela, [this] {
+        if (B_Cancela->isEnabled())
+            B_CancelaClick();
+    });
+    ui::onClick(B_MoverPedido, [this] {
+        if (B_MoverPedido->isEnabled())
+            B_MoverPedidoClick();
+    });
     ui::onClick(B_Carregamento, [this] {
         if (B_Carregamento->isEnabled())
             B_CarregamentoClick();

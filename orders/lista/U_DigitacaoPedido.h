@@ -38,6 +38,11 @@ public:
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_CarregamentoClick();
+    // Cancelling and moving the focused order.
+    void B_CancelaClick();
+    void Cancela_Pedido(double pedido);
+    void ReabrePedidos();
+    void B_MoverPedidoClick();
     void ComboEmpresaCloseUp();
     void ComboPeriodoCloseUp();
     void ComboCampoCloseUp();
@@ -55,6 +60,8 @@ public:
     void Q_EmpresaAfterScroll();
     void MainTableAfterPost(db::Query& q) override;
     void MainTableAfterInsert();
+    // The order header's save chain (skipped while a ticked selection is posted).
+    void MainTableBeforePost(db::Query& q);
     void MainTableAfterCancel();
     void MainTableBeforeDelete();
     void DefineSelecaoTodos(int valor);
@@ -141,6 +148,7 @@ public:
     QWidget* pnLiberacao;
     QCheckBox* cb_somente_aguardando_liberacao;
     QToolButton* B_Cancela;
+    QToolButton* B_MoverPedido;
     QToolButton* B_Carregamento;
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;

@@ -275,6 +275,7 @@ void TF_DigitacaoPedido::applyButtonStates()
     }
     const rules::EstadoBotoes b = rules::estadoBotoes(p, flag("CANCELAR_PEDIDO"));
     B_Cancela->setEnabled(b.cancela);
+    B_MoverPedido->setEnabled(!p.vazio);
     B_Carregamento->setEnabled(p.vazio || b.gerarRomaneio);
     if (!p.vazio)
         B_Altera->setEnabled(b.altera);
