@@ -157,7 +157,6 @@ Band totais(Saida saida, const std::vector<Coluna>& cols, const PedidoRelatorio&
         totalItem += i.calculado.totalItem;
     }
     std::vector<QString> t(cols.size());
-    t[0] = QStringLiteral("TOTAL");
     if (saida == Saida::Distribuicao) {
         t[2] = tres(qtde);
     } else if (saida == Saida::ModeloB) {
@@ -172,7 +171,11 @@ Band totais(Saida saida, const std::vector<Coluna>& cols, const PedidoRelatorio&
         t[6] = dinheiro(valor);
     }
     Band b = linhaColunas(cols, t, true, QStringLiteral("Total#"));
-    b.add(report::lineItem(QStringLiteral("TotalLinha"), QRectF(0, -2, 718, 4)));
+    double largura = 0;
+    for (const Coluna& c : cols)
+        largura += c.largura;
+    b.add(textItem(QStringLiteral("TOTAL"), QRectF(0, 0, 120, kLinha), QStringLiteral("TOTAL"), kFonte, true));
+    b.add(report::lineItem(QStringLiteral("TotalLinha"), QRectF(0, -2, largura, 4)));
     return b;
 }
 
