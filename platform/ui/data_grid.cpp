@@ -190,6 +190,9 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
 
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
 {
+    // A group's header is only drawn: the cursor and the selection pass over it.
+    if (index.isValid() && grid_->rowKind(index.row()) == GridRowKind::GroupHeader)
+        return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.isValid() && index.column() < grid_->columnCount() &&
         grid_->rowKind(index.row()) == GridRowKind::Record) {

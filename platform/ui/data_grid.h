@@ -72,8 +72,9 @@ struct GridDetailLevel {
     std::vector<GridColumn> columns; // field, caption, width, alignment, displayFormat, footerSum, footerFormat
 };
 
-// What a row of the view shows: a record of the grid's query, or a part of its children.
-enum class GridRowKind { Record, DetailTitle, Detail, DetailFooter };
+// What a row of the view shows: a record of the grid's query, a part of its children, or the
+// header of a group of records.
+enum class GridRowKind { Record, DetailTitle, Detail, DetailFooter, GroupHeader };
 
 class DataGrid;
 
@@ -208,9 +209,17 @@ public:
     QString detailText(int childRow, int detailColumn) const;
     double detailSum(int record, int detailColumn) const;
 
+    // --- groups --------------------------------------------------------------
+    // Groups the records by the value of a column (by field name; empty: no groups): each
+    // distinct value, in the order it first comes, heads its records with a row that shows the
+    // column's caption and the value. A header row is neither selected nor edited.
+    void setGroupField(const QString& fieldName);
+    QString groupField() const { return groupField_; }
+    QString groupText(int row) const;       // the header's text; empty for other rows
+
     // --- rows of the view ----------------------------------------------------
     int rowOfRecord(int record) const;      // -1 when the filter hides it
-    int recordOfRow(int row) const;         // the record of the row, or of the row's parent
+    int recordOfRow(int row) const;         // the record of the row, or of the row's parent; -1 for a group header
     GridRowKind rowKind(int row) const;
     int childRowOfRow(int row) const;       // the children's query row of a child row, else -1
     bool isRecordSelected(int record) const;
@@ -238,7 +247,9 @@ private:
         int record;
         int child;
     };
-    static constexpr int kTitleRow = -2, kFooterRow = -3;
+    static constexpr int kTitleRow = -2, kFooterRow = -3, kGroupRow = -4;   // a group header's record: its first
+    std::vector<std::vector<int>> groupedRecords(const std::vector<int>& records) const;
+    void paintGroupRow(QPainter* p, const QStyleOptionViewItem& option, int row) const;
     QHeaderView* makeExpanderHeader();
     void rebuildRows();
     bool needsAllRows() const;
@@ -286,6 +297,7 @@ private:
     std::vector<QString> filters_;
     std::vector<QLineEdit*> filterEditors_;
     QTimer* filterTimer_ = nullptr;
+    QString groupField_;
     std::unique_ptr<GridDetailLevel> detail_;
     mutable QHash<QString, std::vector<int>> children_;
     mutable bool childrenValid_ = false;

@@ -84,7 +84,9 @@ int DataGrid::recordOfRow(int row) const
 {
     if (!mapped_)
         return row;
-    return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)].record : -1;
+    if (row < 0 || row >= int(rows_.size()) || rows_[size_t(row)].child == kGroupRow)
+        return -1;
+    return rows_[size_t(row)].record;
 }
 
 GridRowKind DataGrid::rowKind(int row) const
@@ -95,6 +97,7 @@ GridRowKind DataGrid::rowKind(int row) const
     case -1: return GridRowKind::Record;
     case kTitleRow: return GridRowKind::DetailTitle;
     case kFooterRow: return GridRowKind::DetailFooter;
+    case kGroupRow: return GridRowKind::GroupHeader;
     default: return GridRowKind::Detail;
     }
 }
@@ -151,7 +154,7 @@ QString DataGrid::displayText(int record, int col) const
 // A filter, expanded details or footer sums stand for the whole list: a paged query reads the rest.
 bool DataGrid::needsAllRows() const
 {
-    if (detail_ && !expandedKeys_.isEmpty())
+    if ((detail_ && !expandedKeys_.isEmpty()) || columnIndex(groupField_) >= 0)
         return true;
     for (int c = 0; c < int(filters_.size()) && c < columnCount(); ++c)
         if (!filters_[size_t(c)].trimmed().isEmpty())
@@ -176,36 +179,101 @@ void DataGrid::rebuildRows()
         if (!filters_[size_t(c)].trimmed().isEmpty())
             needles.emplace_back(c, filters_[size_t(c)].trimmed());
     const bool expand = detail_ && !expandedKeys_.isEmpty();
-    mapped_ = !needles.empty() || expand;
+    const bool grouped = columnIndex(groupField_) >= 0;
+    mapped_ = !needles.empty() || expand || grouped;
     if (!mapped_)
         return;
     rowOfRecord_.assign(size_t(n), -1);
     positionOfRecord_.assign(size_t(n), -1);
+    std::vector<int> records;
+    for (int r = 0; r < n; ++r)
+        if (needles.empty() || passesFilter(r, needles))
+            records.push_back(r);
+    std::vector<std::vector<int>> groups;
+    if (grouped)
+        groups = groupedRecords(records);
+    else
+        groups.push_back(std::move(records));
     QSet<QString> keys;
     int shown = 0;
-    for (int r = 0; r < n; ++r) {
-        if (!needles.empty() && !passesFilter(r, needles))
-            continue;
-        positionOfRecord_[size_t(r)] = shown++;
-        rowOfRecord_[size_t(r)] = int(rows_.size());
-        rows_.push_back({r, -1});
-        if (!expand)
-            continue;
-        const QString key = recordKey(r);
-        if (!expandedKeys_.contains(key))
-            continue;
-        const std::vector<int>& kids = childRows(r);
-        if (kids.empty())
-            continue;
-        keys.insert(key);
-        rows_.push_back({r, kTitleRow});
-        for (int k : kids)
-            rows_.push_back({r, k});
-        rows_.push_back({r, kFooterRow});
+    for (const std::vector<int>& group : groups) {
+        if (grouped && !group.empty())
+            rows_.push_back({group.front(), kGroupRow});
+        for (int r : group) {
+            positionOfRecord_[size_t(r)] = shown++;
+            rowOfRecord_[size_t(r)] = int(rows_.size());
+            rows_.push_back({r, -1});
+            if (!expand)
+                continue;
+            const QString key = recordKey(r);
+            if (!expandedKeys_.contains(key))
+                continue;
+            const std::vector<int>& kids = childRows(r);
+            if (kids.empty())
+                continue;
+            keys.insert(key);
+            rows_.push_back({r, kTitleRow});
+            for (int k : kids)
+                rows_.push_back({r, k});
+            rows_.push_back({r, kFooterRow});
+        }
     }
     // Keys no longer listed are forgotten (a filtered-out record keeps its state).
     if (needles.empty())
         expandedKeys_ = keys;
+}
+
+// The records by the value of the group column, each group in the order its value first comes.
+std::vector<std::vector<int>> DataGrid::groupedRecords(const std::vector<int>& records) const
+{
+    const int column = columnIndex(groupField_);
+    std::vector<std::vector<int>> groups;
+    QHash<QString, size_t> groupOf;
+    for (int r : records) {
+        const QString value = displayText(r, column);
+        auto it = groupOf.constFind(value);
+        const size_t g = it == groupOf.constEnd() ? groups.size() : it.value();
+        if (g == groups.size()) {
+            groupOf.insert(value, g);
+            groups.emplace_back();
+        }
+        groups[g].push_back(r);
+    }
+    return groups;
+}
+
+void DataGrid::setGroupField(const QString& fieldName)
+{
+    if (groupField_ == fieldName.toUpper())
+        return;
+    groupField_ = fieldName.toUpper();
+    refreshRows();
+}
+
+QString DataGrid::groupText(int row) const
+{
+    const int column = columnIndex(groupField_);
+    if (rowKind(row) != GridRowKind::GroupHeader || column < 0)
+        return {};
+    const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return caption + QStringLiteral(": ") + displayText(rows_[size_t(row)].record, column);
+}
+
+void DataGrid::paintGroupRow(QPainter* p, const QStyleOptionViewItem& option, int row) const
+{
+    // The whole row, from the grid's first column to its last, clipped to this cell.
+    const QRect r(-horizontalHeader()->offset(), option.rect.top(), horizontalHeader()->length(), option.rect.height());
+    p->save();
+    p->setClipRect(option.rect);
+    p->fillRect(r, palette().window());
+    QFont bold = font();
+    bold.setBold(true);
+    p->setFont(bold);
+    p->setPen(palette().windowText().color());
+    p->drawText(r.adjusted(6, 0, -3, 0), int(Qt::AlignLeft | Qt::AlignVCenter), groupText(row));
+    p->setPen(palette().mid().color());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->restore();
 }
 
 bool DataGrid::passesFilter(int record, const std::vector<std::pair<int, QString>>& needles) const
@@ -500,6 +568,10 @@ double DataGrid::detailSum(int record, int detailColumn) const
 void DataGrid::paintChildRow(QPainter* p, const QStyleOptionViewItem& option, int row) const
 {
     const GridRowKind kind = rowKind(row);
+    if (kind == GridRowKind::GroupHeader) {
+        paintGroupRow(p, option, row);
+        return;
+    }
     const int record = recordOfRow(row);
     const bool selected = option.state & QStyle::State_Selected;
     // The whole row, from the grid's first column to its last, clipped to this cell.

@@ -362,3 +362,76 @@ TEST_F(FormsTest, GridOverAPagedQueryReadsPagesAsItScrolls)
     EXPECT_DOUBLE_EQ(grid.columnSum(0), 45 * 46.0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
+
+// Groups: a header row per value of the group column, in the order the values first come,
+// with the records of the group under it; the header is neither current nor selected, and the
+// rows, the cursor and the selection still name the records.
+TEST_F(FormsTest, GridGroupsRecordsUnderAHeaderPerValue)
+{
+    GridFixture g;
+    g.grid.addColumn(QStringLiteral("ATIVO"), QStringLiteral("Ativo"), 50).visible = false;
+    g.grid.addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 120);
+    g.grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90).footerSum = true;
+    g.grid.columnsChanged();
+    g.grid.setFooterVisible(true);
+    g.grid.setMultiSelect(true);
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < g.grid.model()->rowCount(); ++r)
+            out << (g.grid.rowKind(r) == ui::GridRowKind::GroupHeader ? QLatin1Char('[') + g.grid.groupText(r) + QLatin1Char(']')
+                                                                      : g.text(r, 1));
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{"BETA", "ALFA", "GAMA"}));
+    g.grid.setGroupField(QStringLiteral("ativo"));
+    g.grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(rows(), (QStringList{"[Ativo: 1]", "BETA", "GAMA", "[Ativo: 0]", "ALFA"}));
+    EXPECT_EQ(g.grid.recordOfRow(0), -1);
+    EXPECT_EQ(g.grid.recordOfRow(3), -1);
+    EXPECT_EQ(g.grid.rowOfRecord(1), 4);
+    EXPECT_EQ(g.grid.shownRecords(), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(g.grid.model()->flags(g.grid.model()->index(3, 1)), Qt::NoItemFlags);
+    EXPECT_FALSE(g.grid.model()->index(3, 1).data().isValid());
+    EXPECT_EQ(g.grid.footerText(2), QStringLiteral("60,00"));
+
+    // The record of a row, by code, by key and by click; a click on a header changes nothing.
+    g.grid.selectRow(1);
+    EXPECT_EQ(g.q.recNo(), 2);
+    EXPECT_EQ(g.grid.currentIndex().row(), 4);
+    EXPECT_EQ(g.grid.selectedRows(), QList<int>{1});
+    g.grid.setFocus();
+    g.grid.selectRow(2);
+    keyClick(&g.grid, Qt::Key_Down);
+    EXPECT_EQ(g.q.recNo(), 2) << "the cursor passes over the header";
+    auto click = [&](int row) {
+        const QPoint at = g.grid.visualRect(g.grid.model()->index(row, 1)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, g.grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g.grid.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, g.grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g.grid.viewport(), &release);
+    };
+    click(2);
+    EXPECT_EQ(g.q.recNo(), 3);
+    click(3);
+    EXPECT_EQ(g.q.recNo(), 3);
+    EXPECT_EQ(g.grid.selectedRows(), QList<int>{2});
+    // Every record, and only records, is selected.
+    g.grid.selectAll();
+    EXPECT_EQ(g.grid.selectedRows(), (QList<int>{0, 1, 2}));
+    EXPECT_FALSE(g.grid.grab().toImage().isNull());
+
+    // Read again with a record in another group: the grid follows it.
+    g.q.setRecNo(1);
+    g.q.edit();
+    g.q.fieldByName(QStringLiteral("ATIVO")).setAsInteger(0);
+    g.q.post();
+    g.q.applyUpdates();
+    g.q.close();
+    g.q.open();
+    EXPECT_EQ(rows(), (QStringList{"[Ativo: 0]", "BETA", "ALFA", "[Ativo: 1]", "GAMA"}));
+    g.grid.setGroupField({});
+    EXPECT_EQ(rows(), (QStringList{"BETA", "ALFA", "GAMA"}));
+}

@@ -200,8 +200,8 @@ TEST_F(AssemblyScreenTest, HolidaysDialogShowsBothLists)
     EXPECT_EQ(seen, QStringList({"DBGrid1:FESTA A", "DBGrid2:FESTA B"}));
 }
 
-// The assembled grid: the manifest first, "Reentrega" after "Pedido", no "Bairro"; the
-// available grid has "Bairro" and no "Reentrega".
+// The assembled grid: grouped by the hidden manifest column, "Reentrega" after "Pedido", no
+// "Bairro"; the available grid has "Bairro" and no "Reentrega".
 TEST_F(AssemblyScreenTest, AssembledGridColumns)
 {
     show();
@@ -215,11 +215,48 @@ TEST_F(AssemblyScreenTest, AssembledGridColumns)
     };
     const QStringList montados = captions("cxGrid_PedidosMontados");
     ASSERT_GE(montados.size(), 3);
-    EXPECT_EQ(montados.mid(0, 3), QStringList({"Romaneio", "Pedido", "Reentrega"}));
+    EXPECT_EQ(montados.mid(0, 2), QStringList({"Pedido", "Reentrega"}));
+    EXPECT_FALSE(montados.contains("Romaneio"));
     EXPECT_FALSE(montados.contains("Bairro"));
+    EXPECT_EQ(c<ui::DataGrid>("cxGrid_PedidosMontados")->groupField(), "ROMANEIO");
     const QStringList disponiveis = captions("cxGrid_Disponiveis");
     EXPECT_TRUE(disponiveis.contains("Bairro"));
     EXPECT_FALSE(disponiveis.contains("Reentrega"));
+    EXPECT_TRUE(c<ui::DataGrid>("cxGrid_Disponiveis")->groupField().isEmpty());
+}
+
+// The assembled orders of other manifests show under a header per manifest; the order of the
+// selected row, not of the view's row number, moves onto this load.
+TEST_F(AssemblyScreenTest, AssembledGridGroupsByManifestAndAddsTheSelectedOrder)
+{
+    const int r2 = romaneio(), r3 = romaneio();
+    pedido(1, 61, "sequencial_romaneio, ordem_carregamento", QString("%1, 1").arg(r3));
+    pedido(2, 62, "sequencial_romaneio, ordem_carregamento", QString("%1, 1").arg(r2));
+    pedido(3, 63, "sequencial_romaneio, ordem_carregamento", QString("%1, 2").arg(r3));
+    show();
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet4"));
+    QApplication::processEvents();
+    auto* g = c<ui::DataGrid>("cxGrid_PedidosMontados");
+    const int pedidoCol = g->columnIndex("NUMERO_PEDIDO");
+    auto rows = [&] {
+        QStringList out;
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            out << (g->rowKind(i) == ui::GridRowKind::GroupHeader ? g->groupText(i)
+                                                                  : g->model()->index(i, pedidoCol).data().toString());
+        return out;
+    };
+    ASSERT_EQ(rows(), QStringList({QString("Romaneio: %1").arg(r2), "62", QString("Romaneio: %1").arg(r3), "61", "63"}));
+    EXPECT_FALSE(g->model()->flags(g->model()->index(2, pedidoCol)) & Qt::ItemIsSelectable);
+    // The last row of the view is order 63 (record 2 of the list).
+    g->clearSelection();
+    g->selectionModel()->setCurrentIndex(g->model()->index(4, pedidoCol),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(g->selectedRows(), QList<int>{2});
+    c<QToolButton>("b_adiciona")->click();
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(carga(r), "63:1");
+    EXPECT_EQ(carga(r3), "61:1");
+    EXPECT_EQ(rows(), QStringList({QString("Romaneio: %1").arg(r2), "62", QString("Romaneio: %1").arg(r3), "61"}));
 }
 
 TEST_F(AssemblyScreenTest, LoadPositionColumnFollowsTheLoadingOrderSetting)
