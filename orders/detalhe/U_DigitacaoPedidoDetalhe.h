@@ -111,7 +111,8 @@ private:
     db::Value registro(const char* field) const;
     db::Value abertura(const char* field) const;
     void ajustaObservacoes();
-    // The order is shown without edit state (a consultation or a user without the change right).
+    // The order is only shown: a consultation, or a change opened by a user without the update
+    // right (nothing can be saved, so no save check may keep the form open).
     bool somenteLeitura() const;
     QString calculoFaturamento_, formaFaturamento_;
 };

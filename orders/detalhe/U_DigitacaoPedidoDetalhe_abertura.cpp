@@ -183,7 +183,7 @@ void TF_DigitacaoPedidoDetalhe::mostraEstado()
 
 bool TF_DigitacaoPedidoDetalhe::somenteLeitura() const
 {
-    return MainTable && MainTable->state() == db::DataSetState::Browse;
+    return (MainTable && MainTable->state() == db::DataSetState::Browse) || readOnlyOpening();
 }
 
 void TF_DigitacaoPedidoDetalhe::ajustaObservacoes()

@@ -4,6 +4,7 @@
 #include "core/shared_routines.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/detalhe_widgets.h"
 #include "orders/lista/digitacao_pedido_rules.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
@@ -198,6 +199,7 @@ void TF_DigitacaoPedido::MainTableAfterPost(db::Query& q)
     TF_DigitacaoPedidoDetalhe* d = F_DigitacaoPedidoDetalhe;
     if (d) {
         d->DBEdit5->setEnabled(false);
+        detalhe::setGrey(d->DBEdit5, true);
         d->B_TabelaPreco->setEnabled(false);
     }
     if (d && d->CheckBox1->isChecked() && !Q_Parametros->isEmpty()) {

@@ -168,6 +168,7 @@ TEST(OrderListRules, DeliveryDateLimit)
         {"2024-05-17", "2024-05-20", "C", &msgCorridos},
         {"2024-05-17", "2024-05-16", "U", &msgUteis},       // before the issue date
         {"2024-05-15", "2024-05-15", "C", nullptr},
+        {"2024-05-15", "", "C", &msgCorridos},            // the box ticked without a date
     };
     for (const Case& c : cases) {
         const auto r = rules::validaDataEntrega(d(c.emissao), d(c.entrega), 2, c.tipo, util);
