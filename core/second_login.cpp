@@ -1,6 +1,7 @@
 #include "core/second_login.h"
 #include "core/data_module.h"
 #include "platform/db/database.h"
+#include "platform/app_error.h"
 #include "platform/db/error.h"
 #include <libpq-fe.h>
 
@@ -68,6 +69,28 @@ bool openSecondLogin(db::Database& login, db::Database& main, const QString& use
         }
         return false;
     }
+}
+
+} // namespace korva::core
+
+namespace korva::core {
+
+std::unique_ptr<db::Database> abreSessaoPropria(const QString& alias, const QStringList& extraParams)
+{
+    db::Database* main = db::Database::find(QStringLiteral("Data_Base"));
+    if (!main || !main->connected())
+        throw AppError(QStringLiteral("Banco de dados principal não conectado."));
+    auto sessao = std::make_unique<db::Database>(alias);
+    sessao->setObjectName(alias);
+    sessao->setParams(main->params() + extraParams);
+    sessao->afterConnect = [](db::Database& d) { afterConnectSteps(d); };
+    QString conninfo = secondConnectionInfo(*main);
+    if (const char* user = PQuser(main->handle()))
+        conninfo += QStringLiteral(" user=") + conninfoValue(QString::fromUtf8(user));
+    if (const char* pass = PQpass(main->handle()); pass && *pass)
+        conninfo += QStringLiteral(" password=") + conninfoValue(QString::fromUtf8(pass));
+    sessao->open(conninfo);
+    return sessao;
 }
 
 } // namespace korva::core

@@ -2,6 +2,8 @@
 // A second database connection with typed credentials: the way a person proves who
 // they are again before a sensitive operation goes on.
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace korva::db { class Database; }
 
@@ -21,5 +23,14 @@ QString secondConnectionInfo(const db::Database& main);
 
 // Quotes a value for a libpq connection string.
 QString conninfoValue(const QString& value);
+
+} // namespace korva::core
+
+namespace korva::core {
+
+// A session of its own beside the main connection "Data_Base" (same login, settings and
+// after-connect steps; `extraParams` added to its parameter list), for work that commits by
+// itself without touching the main connection's pending transaction. Closed when freed.
+std::unique_ptr<db::Database> abreSessaoPropria(const QString& alias, const QStringList& extraParams = {});
 
 } // namespace korva::core

@@ -32,6 +32,11 @@ QString installationSetting(const char* name, const QString& file)
 
 QString rolePassword() { return installationSetting("KORVA_ROLE_PASSWORD", QStringLiteral("role-password")); }
 
+bool smtpPlainLoginAllowed()
+{
+    return installationSetting("KORVA_SMTP_PLAIN_LOGIN", QStringLiteral("smtp-plain-login")).trimmed() == QLatin1String("1");
+}
+
 QString traceabilityLibrary()
 {
     return installationSetting("KORVA_TRACEABILITY_LIBRARY", QStringLiteral("traceability-library"));

@@ -12,6 +12,10 @@ QString installationSetting(const char* name, const QString& file);
 // "role-password").
 QString rolePassword();
 
+// The installation lets a mail login go to its SMTP server on a plain connection (a local
+// relay): KORVA_SMTP_PLAIN_LOGIN, file "smtp-plain-login", set to 1.
+bool smtpPlainLoginAllowed();
+
 // The traceability library to load (KORVA_TRACEABILITY_LIBRARY, file
 // "traceability-library"); empty when not set.
 QString traceabilityLibrary();

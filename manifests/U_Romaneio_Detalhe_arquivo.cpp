@@ -1,6 +1,7 @@
 // The warehouse file of the manifest detail: "&Salvar Arquivo" writes it and stores a copy
 // in the manifest, "&Enviar Arquivo" mails the stored copy to the export warehouse.
 #include "manifests/U_Romaneio_Detalhe.h"
+#include "core/settings.h"
 #include "manifests/arquivo_armazem_sql.h"
 #include "platform/db/query.h"
 #include "platform/net/smtp_client.h"
@@ -118,6 +119,7 @@ void TF_Romaneio_Detalhe::enviarArquivoEmail()
     servidor.authenticate = email.autenticado;
     servidor.user = email.userSmtp;
     servidor.password = email.passSmtp;
+    servidor.plainLoginAllowed = core::smtpPlainLoginAllowed();
     net::MailMessage m;
     m.senderAddress = email.origem;
     m.senderName = email.displayLabel;

@@ -4,7 +4,9 @@ SET client_min_messages = warning;
 -- Manifests, orders and their links serialise on the manifest row: every writer of an
 -- order's manifest locks the manifests involved (old and new) before the order, and reads
 -- their state after the wait, so a cancellation never lets an order in and an order never
--- lands on a manifest cancelled meanwhile.
+-- lands on a manifest cancelled meanwhile. The server functions below take all their locks
+-- through trava_carga, in one order, so that two of them never wait for each other in a
+-- circle.
 
 -- Locks the two manifests (either may be null) in ascending order, shared or exclusive.
 CREATE OR REPLACE FUNCTION korva_ven.trava_romaneios(p_a numeric, p_b numeric, p_exclusivo boolean)
@@ -20,26 +22,59 @@ BEGIN
   END LOOP;
 END $$;
 
--- Locks the order's present manifest and the target manifest (either may be null) before the
--- order itself; a move of the order during the wait is seen and the locks are taken again.
-CREATE OR REPLACE FUNCTION korva_ven.trava_pedido_romaneio(p_sequencial_pedido numeric, p_destino numeric)
+-- The manifests a change of the orders' load touches: those given, the orders' present
+-- manifests and, for re-deliveries on p_reentrega, the manifests the orders go back to.
+CREATE OR REPLACE FUNCTION korva_ven.romaneios_envolvidos(p_romaneios numeric[], p_pedidos numeric[],
+                                                          p_reentrega numeric)
+RETURNS numeric[] LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN (SELECT coalesce(array_agg(DISTINCT x ORDER BY x), '{}')
+    FROM (SELECT unnest(p_romaneios) x
+          UNION ALL
+          SELECT p.sequencial_romaneio FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos)
+          UNION ALL
+          SELECT c.sequencial_romaneio FROM korva_ven.controle_pedido_entregas c
+           WHERE p_reentrega IS NOT NULL AND c.sequencial_pedido = ANY (p_pedidos)
+             AND c.sequencial_romaneio_reentrega = p_reentrega) t
+   WHERE x IS NOT NULL);
+END $$;
+
+-- One lock order for every change of a load: first the manifests involved, ascending by key,
+-- then the orders, ascending by key, all before anything is changed. The orders are those
+-- given and every order on the manifests of p_cargas (whose loads are renumbered). When an
+-- order moved to another manifest before its lock was taken, the locks of the round are let
+-- go (the inner block is rolled back) and taken again with that manifest.
+CREATE OR REPLACE FUNCTION korva_ven.trava_carga(p_romaneios numeric[], p_pedidos numeric[],
+                                                 p_cargas numeric[] DEFAULT '{}', p_reentrega numeric DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
-  v_lido numeric;
-  v_atual numeric;
+  v_romaneios numeric[];
 BEGIN
-  SELECT p.sequencial_romaneio INTO v_lido
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
   LOOP
-    PERFORM korva_ven.trava_romaneios(v_lido, p_destino, true);
-    SELECT p.sequencial_romaneio INTO v_atual
-      FROM korva_ven.pedido p
-     WHERE p.sequencial_pedido = p_sequencial_pedido
-       FOR UPDATE;
-    EXIT WHEN NOT FOUND OR v_atual IS NOT DISTINCT FROM v_lido OR v_atual IS NOT DISTINCT FROM p_destino;
-    v_lido := v_atual;
+    v_romaneios := korva_ven.romaneios_envolvidos(p_romaneios || p_cargas, p_pedidos, p_reentrega);
+    BEGIN
+      PERFORM 1 FROM korva_ven.romaneio r WHERE r.sequencial_romaneio = ANY (v_romaneios)
+       ORDER BY r.sequencial_romaneio FOR UPDATE;
+      PERFORM 1 FROM korva_ven.pedido p
+       WHERE p.sequencial_pedido = ANY (p_pedidos)
+          OR p.sequencial_romaneio = ANY (p_cargas)
+       ORDER BY p.sequencial_pedido FOR UPDATE;
+      IF korva_ven.romaneios_envolvidos(p_romaneios || p_cargas, p_pedidos, p_reentrega) <@ v_romaneios THEN
+        RETURN;
+      END IF;
+      RAISE EXCEPTION 'moved' USING ERRCODE = 'KV001';
+    EXCEPTION WHEN SQLSTATE 'KV001' THEN
+      NULL;
+    END;
   END LOOP;
 END $$;
+
+-- Locks the order's present manifest and the target manifest (either may be null), then the
+-- order.
+CREATE OR REPLACE FUNCTION korva_ven.trava_pedido_romaneio(p_sequencial_pedido numeric, p_destino numeric)
+RETURNS void LANGUAGE sql AS $$
+  SELECT korva_ven.trava_carga(ARRAY[p_destino], ARRAY[p_sequencial_pedido])
+$$;
 
 -- Any change of an order's manifest (a link, a move or an unlink) holds the manifests' rows
 -- until its transaction ends and refuses a cancelled manifest, whoever writes the order.

@@ -88,14 +88,20 @@ DECLARE
   r record;
   v_ordem numeric;
   v_usuario text;
+  v_pedidos numeric[];
 BEGIN
+  -- The manifest, then the orders found (by key), then the links in the order of their numbers.
+  SELECT coalesce(array_agg(s.sequencial_pedido), '{}') INTO v_pedidos
+    FROM korva_ven.montagem_pedidos_setor(p_codigo_empresa, p_id_setor_entrega, p_id_cidade) s
+   WHERE p_clientes IS NULL OR s.codigo_cliente = ANY (p_clientes);
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], v_pedidos);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   v_ordem := korva_ven.montagem_proxima_ordem(p_sequencial_romaneio);
   FOR r IN
-    SELECT s.sequencial_pedido, s.codigo_cliente
-      FROM korva_ven.montagem_pedidos_setor(p_codigo_empresa, p_id_setor_entrega, p_id_cidade) s
-     WHERE p_clientes IS NULL OR s.codigo_cliente = ANY (p_clientes)
-     ORDER BY s.numero_pedido, s.sequencial_pedido
+    SELECT p.sequencial_pedido, p.codigo_cliente
+      FROM korva_ven.pedido p
+     WHERE p.sequencial_pedido = ANY (v_pedidos)
+     ORDER BY p.numero_pedido, p.sequencial_pedido
   LOOP
     -- Locked and read again: an order linked meanwhile elsewhere is left alone.
     UPDATE korva_ven.pedido
@@ -136,11 +142,10 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_atribui_romaneio_reentrega(p_seq
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE v_anterior numeric;
 BEGIN
-  SELECT p.sequencial_romaneio INTO v_anterior FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, v_anterior, true);
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], ARRAY[p_sequencial_pedido]);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   SELECT p.sequencial_romaneio INTO v_anterior
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'Pedido % não encontrado!', p_sequencial_pedido USING ERRCODE = 'P0002';
   END IF;
@@ -165,11 +170,7 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_pedido_desfaz_romaneio_reentrega(p_sequ
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE v_origem numeric;
 BEGIN
-  SELECT max(c.sequencial_romaneio) INTO v_origem FROM korva_ven.controle_pedido_entregas c
-   WHERE c.sequencial_pedido = p_sequencial_pedido AND c.sequencial_romaneio_reentrega = p_sequencial_romaneio
-     AND c.id_boletim_ocorrencia_dev IS NOT DISTINCT FROM p_id_boletim;
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, v_origem, true);
-  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], ARRAY[p_sequencial_pedido], '{}', p_sequencial_romaneio);
   DELETE FROM korva_ven.controle_pedido_entregas c
    WHERE c.sequencial_pedido = p_sequencial_pedido
      AND c.sequencial_romaneio_reentrega = p_sequencial_romaneio
@@ -203,15 +204,14 @@ DECLARE
   v_romaneio numeric;
   v_situacao text;
 BEGIN
-  -- Both manifests in ascending order (as every change of an order's manifest locks them),
-  -- then the order.
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, p_romaneio_listado, true);
+  -- The manifests (this one, the listed one and the order's own), then the order.
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio, p_romaneio_listado], ARRAY[p_sequencial_pedido]);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RETURN 3;
   END IF;
   SELECT p.sequencial_romaneio, p.situacao INTO v_romaneio, v_situacao
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
   IF NOT FOUND OR v_situacao IS DISTINCT FROM 'A' OR v_romaneio IS DISTINCT FROM p_romaneio_listado
      OR v_romaneio IS NOT DISTINCT FROM p_sequencial_romaneio THEN
     RETURN 1;
@@ -237,19 +237,17 @@ DECLARE
   v_anterior numeric;
   v_situacao text;
   v_empresa numeric;
-  v_visto numeric;
 BEGIN
-  -- The manifest the order leaves and this one, in ascending order, then the order.
-  SELECT p.sequencial_romaneio INTO v_visto FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, v_visto, true);
+  -- The manifest the order leaves and this one, then the order.
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], ARRAY[p_sequencial_pedido]);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RETURN 3;
   END IF;
   SELECT p.sequencial_romaneio, p.sequencial_romaneio_anterior, p.situacao, p.codigo_empresa
     INTO v_romaneio, v_anterior, v_situacao, v_empresa
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
-  IF NOT FOUND OR v_situacao IS DISTINCT FROM 'F' OR v_romaneio IS NULL OR v_romaneio IS DISTINCT FROM v_visto
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
+  IF NOT FOUND OR v_situacao IS DISTINCT FROM 'F' OR v_romaneio IS NULL
      OR coalesce(v_anterior, v_romaneio) = p_sequencial_romaneio
      OR NOT EXISTS (SELECT 1 FROM korva_ven.boletim_ocorrencia_dev b
                      WHERE b.id_boletim_ocorrencia_dev = p_id_boletim AND b.sequencial_pedido = p_sequencial_pedido
@@ -264,46 +262,26 @@ BEGIN
   RETURN 0;
 END $$;
 
--- Orders of the load that the renumbering moves: approved ones and open re-deliveries.
-CREATE OR REPLACE FUNCTION korva_ven.montagem_pedido_na_carga(p_sequencial_pedido numeric, p_situacao text,
-                                                              p_sequencial_romaneio numeric)
-RETURNS boolean LANGUAGE sql STABLE AS $$
-  SELECT p_situacao = 'A'
-      OR (p_situacao = 'F' AND EXISTS (SELECT 1 FROM korva_ven.controle_pedido_entregas c
-                                        WHERE c.sequencial_pedido = p_sequencial_pedido
-                                          AND c.sequencial_romaneio_reentrega = p_sequencial_romaneio
-                                          AND coalesce(c.situacao, 'P') = 'P'))
-$$;
-
--- Gives the orders of the load (approved ones and open re-deliveries) that hold a position
--- from p_menor on consecutive positions from max(p_menor, 1), in the order of their
--- positions and then of their numbers. Orders without a position and other orders of the
--- manifest keep theirs (the positions these hold are skipped). Call with the manifest locked.
+-- Gives the orders of the load in situation 'A' that hold a position from p_menor on the
+-- consecutive positions max(p_menor, 1), max(p_menor, 1) + 1 ..., in the order of their
+-- positions (then of their numbers). Orders of other situations (re-deliveries among them) and
+-- orders without a position keep theirs, even where a number then repeats. Call with the
+-- manifest and its orders locked.
 CREATE OR REPLACE FUNCTION korva_ven.montagem_renumera(p_sequencial_romaneio numeric, p_menor numeric)
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   r record;
   v_ordem numeric := greatest(coalesce(p_menor, 0), 1);
-  v_ocupadas numeric[];
 BEGIN
-  SELECT coalesce(array_agg(p.ordem_carregamento), '{}') INTO v_ocupadas
-    FROM korva_ven.pedido p
-   WHERE p.sequencial_romaneio = p_sequencial_romaneio
-     AND p.ordem_carregamento > 0
-     AND NOT korva_ven.montagem_pedido_na_carga(p.sequencial_pedido, p.situacao, p_sequencial_romaneio);
   FOR r IN
-    SELECT p.sequencial_pedido, p.ordem_carregamento
+    SELECT /*PRG # 6076*/ p.sequencial_pedido, p.ordem_carregamento
       FROM korva_ven.pedido p
      WHERE p.sequencial_romaneio = p_sequencial_romaneio
-       AND korva_ven.montagem_pedido_na_carga(p.sequencial_pedido, p.situacao, p_sequencial_romaneio)
+       AND p.situacao = 'A'
        AND p.ordem_carregamento > 0
        AND p.ordem_carregamento >= coalesce(p_menor, 0)
      ORDER BY p.ordem_carregamento, p.numero_pedido, p.sequencial_pedido
-       FOR UPDATE OF p
   LOOP
-    WHILE v_ordem = ANY (v_ocupadas) LOOP
-      v_ordem := v_ordem + 1;
-    END LOOP;
     IF r.ordem_carregamento IS DISTINCT FROM v_ordem THEN
       UPDATE korva_ven.pedido SET ordem_carregamento = v_ordem WHERE sequencial_pedido = r.sequencial_pedido;
     END IF;
@@ -325,22 +303,15 @@ DECLARE
   v_menor numeric;
   v_removidos integer := 0;
 BEGIN
-  -- This manifest and those that re-delivered orders go back to, in ascending order.
-  PERFORM 1 FROM korva_ven.romaneio r
-   WHERE r.sequencial_romaneio = p_sequencial_romaneio
-      OR r.sequencial_romaneio IN (SELECT c.sequencial_romaneio FROM korva_ven.controle_pedido_entregas c
-                                    WHERE c.sequencial_pedido = ANY (p_pedidos)
-                                      AND c.sequencial_romaneio_reentrega = p_sequencial_romaneio)
-   ORDER BY r.sequencial_romaneio FOR UPDATE;
+  -- This manifest and those that re-delivered orders go back to, then the orders given and
+  -- every order of the load (the renumbering moves them).
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], p_pedidos, ARRAY[p_sequencial_romaneio],
+                                p_sequencial_romaneio);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RAISE EXCEPTION 'Usuário sem permissão para alterar a carga de um romaneio que já foi integrado!'
       USING ERRCODE = 'P0001';
   END IF;
-  -- Then the orders still on it, in key order.
-  PERFORM 1 FROM korva_ven.pedido p
-   WHERE p.sequencial_pedido = ANY (p_pedidos) AND p.sequencial_romaneio = p_sequencial_romaneio
-   ORDER BY p.sequencial_pedido FOR UPDATE;
   FOR i IN 1 .. coalesce(array_length(p_pedidos, 1), 0) LOOP
     SELECT p.sequencial_romaneio, coalesce(p.ordem_carregamento, 0) INTO v_romaneio, v_ordem
       FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_pedidos[i];

@@ -106,9 +106,10 @@ CREATE OR REPLACE FUNCTION korva_ven.romaneio_remove_pedido(p_sequencial_pedido 
 LANGUAGE plpgsql AS $$
 DECLARE v_romaneio numeric;
 BEGIN
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], ARRAY[p_sequencial_pedido], '{}',
+                                CASE WHEN coalesce(p_reentrega, 0) <> 0 THEN p_sequencial_romaneio END);
   SELECT p.sequencial_romaneio INTO v_romaneio
-    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido FOR UPDATE;
+    FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_sequencial_pedido;
   IF NOT FOUND OR v_romaneio IS DISTINCT FROM p_sequencial_romaneio THEN
     RETURN 2;
   END IF;
@@ -136,7 +137,7 @@ RETURNS integer LANGUAGE plpgsql AS $$
 DECLARE
   v_pedidos numeric[];
 BEGIN
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], '{}', ARRAY[p_sequencial_romaneio]);
   SELECT coalesce(array_agg(p.sequencial_pedido ORDER BY p.sequencial_pedido), '{}') INTO v_pedidos
     FROM korva_ven.pedido p WHERE p.sequencial_romaneio = p_sequencial_romaneio;
   DELETE FROM korva.clausula_in WHERE chave = 55;
@@ -144,7 +145,6 @@ BEGIN
   IF korva_ven.romaneio_lotes_expedidos(v_pedidos) > 0 THEN
     RETURN -1;
   END IF;
-  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (v_pedidos) ORDER BY p.sequencial_pedido FOR UPDATE;
   UPDATE korva_ven.pedido SET sequencial_romaneio = NULL
    WHERE sequencial_pedido IN (SELECT numero FROM korva.clausula_in WHERE chave = 55);
   PERFORM korva_ven.romaneio_historico_remocao(x, p_sequencial_romaneio, p_motivo) FROM unnest(v_pedidos) x;
@@ -166,7 +166,7 @@ DECLARE
   v_j integer;
   v_tmp numeric;
 BEGIN
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], '{}', ARRAY[p_sequencial_romaneio]);
   SELECT array_agg(x.sequencial_pedido ORDER BY x.ordem, x.numero_pedido, x.sequencial_pedido),
          array_agg(x.ordem ORDER BY x.ordem, x.numero_pedido, x.sequencial_pedido)
     INTO v_pedidos, v_ordens
@@ -215,7 +215,7 @@ DECLARE
   v_contador numeric := coalesce(p_ordem, 1);
   r record;
 BEGIN
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], '{}', ARRAY[p_sequencial_romaneio]);
   FOR r IN
     SELECT p.sequencial_pedido
       FROM korva_ven.pedido p
@@ -224,7 +224,6 @@ BEGIN
        AND p.ordem_carregamento >= p_ordem
        AND p.sequencial_pedido <> p_sequencial_pedido
      ORDER BY p.ordem_carregamento, p.numero_pedido, p.sequencial_pedido
-       FOR UPDATE OF p
   LOOP
     v_contador := v_contador + 1;
     UPDATE korva_ven.pedido SET ordem_carregamento = v_contador WHERE sequencial_pedido = r.sequencial_pedido;

@@ -16,6 +16,7 @@ CREATE OR REPLACE FUNCTION korva_ven.transbordo_remove(p_sequencial_romaneio num
 RETURNS SETOF numeric LANGUAGE plpgsql AS $$
 DECLARE v_pedido numeric;
 BEGIN
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], p_pedidos);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   IF NOT korva_ven.montagem_pode_alterar(p_sequencial_romaneio) THEN
     RAISE EXCEPTION 'Usuário sem permissão para alterar a carga de um romaneio que já foi integrado!'
@@ -25,7 +26,6 @@ BEGIN
     SELECT p.sequencial_pedido FROM korva_ven.pedido p
      WHERE p.sequencial_pedido = ANY (p_pedidos) AND p.sequencial_romaneio = p_sequencial_romaneio
      ORDER BY p.sequencial_pedido
-       FOR UPDATE
   LOOP
     PERFORM korva_ven.pkg_pedido_desfaz_atribui_romaneio(v_pedido);
     RETURN NEXT v_pedido;
@@ -42,7 +42,9 @@ CREATE OR REPLACE FUNCTION korva_ven.transbordo_move_notas(p_origem numeric, p_d
 RETURNS TABLE (pedido numeric, resultado integer) LANGUAGE plpgsql AS $$
 DECLARE r record;
 BEGIN
-  PERFORM korva_ven.trava_romaneios(p_origem, p_destino, true);
+  PERFORM korva_ven.trava_carga(ARRAY[p_origem, p_destino],
+                                ARRAY(SELECT n.sequencial_pedido FROM korva_mat.nota_saida n
+                                       WHERE n.sequencial_nota_saida = ANY (p_notas) AND n.situacao = 'I'));
   PERFORM korva_ven.montagem_trava_romaneio(p_origem);
   PERFORM korva_ven.montagem_trava_romaneio(p_destino);
   IF NOT korva_ven.montagem_pode_alterar(p_origem) THEN
@@ -61,7 +63,6 @@ BEGIN
      WHERE p.sequencial_pedido IN (SELECT n.sequencial_pedido FROM korva_mat.nota_saida n
                                     WHERE n.sequencial_nota_saida = ANY (p_notas) AND n.situacao = 'I')
      ORDER BY p.sequencial_pedido
-       FOR UPDATE OF p
   LOOP
     pedido := r.sequencial_pedido;
     IF r.sequencial_romaneio IS DISTINCT FROM p_origem OR r.reentregue THEN

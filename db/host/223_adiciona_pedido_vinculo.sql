@@ -1,7 +1,7 @@
 -- The order list's dialogs that put its orders on manifests: the link, removal and reversal
--- steps. Every step locks
--- the manifest first and the orders in key order after it, then looks at them again, so
--- that two dialogs never put one order on two manifests nor two orders on one position.
+-- steps. Every step locks the manifests first and the orders in key order after them
+-- (trava_carga), then looks at them again, so that two dialogs never put one order on two
+-- manifests nor two orders on one position.
 SET client_min_messages = warning;
 
 -- The orders without manifest of a company's day (the lists filter on them).
@@ -52,6 +52,8 @@ DECLARE
   v_situacao text;
   v_pos numeric;
 BEGIN
+  -- The manifest (and those the orders are on), then the orders given and the manifest's own.
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], p_pedidos, ARRAY[p_sequencial_romaneio]);
   PERFORM korva_ven.montagem_trava_romaneio(p_sequencial_romaneio);
   SELECT coalesce(r.expedido, 0) INTO v_expedido FROM korva_ven.romaneio r
    WHERE r.sequencial_romaneio = p_sequencial_romaneio;
@@ -61,8 +63,6 @@ BEGIN
   END IF;
   SELECT coalesce(max(p.ordem_carregamento), 0) INTO v_h
     FROM korva_ven.pedido p WHERE p.sequencial_romaneio = p_sequencial_romaneio;
-  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos)
-   ORDER BY p.sequencial_pedido FOR UPDATE;
   FOR i IN 1 .. v_total LOOP
     SELECT p.sequencial_romaneio, p.situacao INTO v_romaneio, v_situacao
       FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_pedidos[i];
@@ -105,9 +105,7 @@ RETURNS TABLE (removidos integer, restantes integer, excluido boolean) LANGUAGE 
 DECLARE
   v_faturado numeric;
 BEGIN
-  PERFORM korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
-  PERFORM 1 FROM korva_ven.pedido p WHERE p.sequencial_pedido = ANY (p_pedidos || p_sem_lotes)
-   ORDER BY p.sequencial_pedido FOR UPDATE;
+  PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], p_pedidos || p_sem_lotes, ARRAY[p_sequencial_romaneio]);
   p_pedidos := p_pedidos || ARRAY(
     SELECT s FROM unnest(p_sem_lotes) s
      WHERE NOT EXISTS (SELECT 1 FROM korva_ven.item_pedido ip
@@ -142,7 +140,7 @@ END $$;
 -- release's transaction.
 CREATE OR REPLACE FUNCTION korva_ven.adiciona_pedido_inverte_ordem(p_sequencial_romaneio numeric)
 RETURNS void LANGUAGE sql AS $$
-  SELECT korva_ven.trava_romaneios(p_sequencial_romaneio, NULL, true);
+  SELECT korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], '{}', ARRAY[p_sequencial_romaneio]);
   UPDATE korva_ven.pedido p SET ordem_carregamento = n.pos
     FROM (SELECT x.sequencial_pedido,
                  row_number() OVER (ORDER BY coalesce(x.ordem_carregamento, 0) DESC, x.sequencial_pedido) pos

@@ -240,8 +240,14 @@ void MonitoringTab::btnEnviaClick()
     // An accepted trip is written on the manifest at once by its own statement.
     const ResultadoMonitoramento r =
         EnviaViagemMonitoramento(empresa(), romaneio(), true, [this](const std::function<void()>& c) { aguarda(c); });
+    // Accepted but not written on the manifest: the failure is shown first (with the protocol),
+    // and the row keeps its state, as the manifest does.
+    if (r.naoRegistrado)
+        linha(QStringLiteral("Erro: ") + r.mensagem, kVermelho);
     GravaXMLMonitoramento(r.xmlEnvio, false, romaneio());
     GravaXMLMonitoramento(r.xmlRetorno, true, romaneio());
+    if (r.naoRegistrado)
+        return;
     if (r.codigo < 1) {
         linha(QStringLiteral("Erro: ") + r.mensagem, kVermelho);
         return;

@@ -24,6 +24,9 @@ struct ResultadoMonitoramento {
     QString xmlEnvio, xmlRetorno;   // envelope copies (empty when not made)
     int codigo = -1;                // the answer's Id; -1 when nothing was sent
     QString mensagem;
+    // The service accepted the trip but writing it on the manifest failed: the row stays as
+    // it was and the message names the protocol, so that the user can record it by hand.
+    bool naoRegistrado = false;
 };
 
 ParametrosMonitoramento LeParametrosMonitoramento(int codigoEmpresa);

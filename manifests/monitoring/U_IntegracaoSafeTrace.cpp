@@ -189,22 +189,8 @@ std::unique_ptr<db::Query> abrePedidos(qint64 pedido, int romaneioNumero)
 
 std::unique_ptr<db::Database> abreSessaoSafeTrace()
 {
-    db::Database* main = db::Database::find(QStringLiteral("Data_Base"));
-    if (!main || !main->connected())
-        throw AppError(QStringLiteral("Banco de dados principal não conectado."));
-    auto sessao = std::make_unique<db::Database>(QStringLiteral("SafeTrace"));
-    sessao->setObjectName(QStringLiteral("SafeTrace"));
-    QStringList params = main->params();
-    params << QStringLiteral("BLOB SIZE=32768") << QStringLiteral("BLOBS TO CACHE=32768");
-    sessao->setParams(params);
-    sessao->afterConnect = [](db::Database& d) { core::afterConnectSteps(d); };
-    QString conninfo = core::secondConnectionInfo(*main);
-    if (const char* user = PQuser(main->handle()))
-        conninfo += QStringLiteral(" user=") + core::conninfoValue(QString::fromUtf8(user));
-    if (const char* pass = PQpass(main->handle()); pass && *pass)
-        conninfo += QStringLiteral(" password=") + core::conninfoValue(QString::fromUtf8(pass));
-    sessao->open(conninfo);
-    return sessao;
+    return core::abreSessaoPropria(QStringLiteral("SafeTrace"),
+                                   {QStringLiteral("BLOB SIZE=32768"), QStringLiteral("BLOBS TO CACHE=32768")});
 }
 
 namespace {

@@ -129,10 +129,21 @@ ResultadoMonitoramento EnviaViagemMonitoramento(int codigoEmpresa, int romaneio,
         r.xmlRetorno = GeraEnvelopeSOAP(resposta.retorno, TServico::ImportarViagem, p.url);
         r.codigo = resposta.retorno.Id;
         r.mensagem = mensagemRetorno(r.codigo, resposta.retorno.Mensagem.value_or(QString()));
-        if (grava)
-            GravaEnvioMonitoramento(r.xmlEnvio, r.xmlRetorno, r.codigo, romaneio);
     } catch (const std::exception& e) {
         r.mensagem = mensagemFalha(texto(e));
+        return r;
+    }
+    if (grava) {
+        try {
+            GravaEnvioMonitoramento(r.xmlEnvio, r.xmlRetorno, r.codigo, romaneio);
+        } catch (const std::exception& e) {
+            if (r.codigo > 0) {
+                r.naoRegistrado = true;
+                r.mensagem = mensagemNaoRegistrado(r.codigo, texto(e));
+            } else {
+                r.mensagem = mensagemFalha(texto(e));
+            }
+        }
     }
     return r;
 }

@@ -60,6 +60,14 @@ QString mensagemRetorno(int id, const QString& mensagem) { return QString::numbe
 
 QString mensagemFalha(const QString& erro) { return QStringLiteral("Falha no envio do XML. Erro: ") + erro; }
 
+QString mensagemNaoRegistrado(int protocolo, const QString& erro)
+{
+    return QStringLiteral("A viagem foi aceita pelo monitoramento com o protocolo %1, mas não foi registrada no "
+                          "romaneio: %2. Registre o protocolo %1 pelo botão \"Marcar Enviado\".")
+        .arg(protocolo)
+        .arg(erro);
+}
+
 QString listaPendente(const QString& lista) { return lista.left(100); }
 
 EstadoAba estadoAba(const QString& status)

@@ -37,6 +37,8 @@ QDateTime dataViagem(const QDateTime& valorBanco);
 QString mensagemRetorno(int id, const QString& mensagem);
 // A failed call: "Falha no envio do XML. Erro: <text>".
 QString mensagemFalha(const QString& erro);
+// A trip the service accepted whose recording on the manifest failed: the protocol and the error.
+QString mensagemNaoRegistrado(int protocolo, const QString& erro);
 
 // A pending list as the tab shows it: at most 100 characters.
 QString listaPendente(const QString& lista);

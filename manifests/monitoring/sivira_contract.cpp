@@ -101,19 +101,12 @@ QByteArray cancelarViagemRequest(const QString& login, const QString& senha, int
     });
 }
 
-Retorno readRetorno(const QByteArray& envelope, const QString& operation)
+namespace {
+
+// The fields of a Retorno, at any depth under the answer element (the service wraps them in
+// its "...Result" element). The reader stands on the answer element and ends on its end.
+void readFields(QXmlStreamReader& r, Retorno& ret, bool& haveId)
 {
-    QXmlStreamReader r(envelope);
-    const QString response = operation + QStringLiteral("Response");
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == response)
-            break;
-    }
-    if (r.atEnd())
-        throw net::SoapError(("Resposta sem o elemento " + response).toStdString());
-    Retorno ret;
-    bool haveId = false;
     int depth = 1;
     while (depth > 0 && !r.atEnd()) {
         r.readNext();
@@ -124,25 +117,63 @@ Retorno readRetorno(const QByteArray& envelope, const QString& operation)
         if (!r.isStartElement())
             continue;
         const QString name = r.name().toString();
-        if (name == QLatin1String("Id") || name == QLatin1String("Mensagem") || name == QLatin1String("Identificador")) {
-            const QString value = r.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (name == QLatin1String("Id")) {
-                bool ok = false;
-                ret.Id = value.trimmed().toInt(&ok);
-                if (!ok)
-                    throw net::SoapError(("Id inválido na resposta: " + value.left(40)).toStdString());
-                haveId = true;
-            } else if (name == QLatin1String("Mensagem")) {
-                ret.Mensagem = value;
-            } else {
-                ret.Identificador = value;
-            }
-        } else {
+        if (name != QLatin1String("Id") && name != QLatin1String("Mensagem") && name != QLatin1String("Identificador")) {
             ++depth;
+            continue;
+        }
+        const QString value = r.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (name == QLatin1String("Id")) {
+            bool ok = false;
+            ret.Id = value.trimmed().toInt(&ok);
+            if (!ok && !r.hasError())
+                throw net::SoapError(("Id inválido na resposta: " + value.left(40)).toStdString());
+            haveId = true;
+        } else if (name == QLatin1String("Mensagem")) {
+            ret.Mensagem = value;
+        } else {
+            ret.Identificador = value;
         }
     }
+}
+
+} // namespace
+
+// The answer is read only from inside soap:Envelope/soap:Body, and the whole document is read:
+// an XML error anywhere (trailing text, a cut answer) or an answer that stands elsewhere (in the
+// Header) is no answer.
+Retorno readRetorno(const QByteArray& envelope, const QString& operation)
+{
+    const QString soap = QString::fromLatin1(net::kSoapEnvelopeNs);
+    const QString response = operation + QStringLiteral("Response");
+    QXmlStreamReader r(envelope);
+    Retorno ret;
+    bool envelopeOk = false, body = false, answer = false, haveId = false;
+    if (r.readNextStartElement() && r.name() == QLatin1String("Envelope") && r.namespaceUri() == soap) {
+        envelopeOk = true;
+        while (r.readNextStartElement()) {
+            if (r.name() != QLatin1String("Body") || r.namespaceUri() != soap || body) {
+                r.skipCurrentElement();
+                continue;
+            }
+            body = true;
+            while (r.readNextStartElement()) {
+                if (r.name() == response && !answer) {
+                    answer = true;
+                    readFields(r, ret, haveId);
+                } else {
+                    r.skipCurrentElement();
+                }
+            }
+        }
+    }
+    while (!r.atEnd() && !r.hasError())
+        r.readNext();
     if (r.hasError())
         throw net::SoapError(("Resposta inválida do serviço: " + r.errorString()).toStdString());
+    if (!envelopeOk || !body)
+        throw net::SoapError("Resposta inválida do serviço: não é um envelope SOAP");
+    if (!answer)
+        throw net::SoapError(("Resposta sem o elemento " + response + " no corpo do envelope").toStdString());
     if (!haveId)
         throw net::SoapError("Resposta sem o Id do retorno");
     return ret;

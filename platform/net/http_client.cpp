@@ -65,7 +65,9 @@ QByteArray HttpResponse::header(const QByteArray& name) const
     return {};
 }
 
-HttpResponse send(const HttpRequest& request)
+namespace {
+
+HttpResponse sendOnce(const HttpRequest& request)
 {
     const QUrl url(request.url, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -133,8 +135,14 @@ HttpResponse send(const HttpRequest& request)
     if (list)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
 
+    const bool bodyMethod = method == "POST" || method == "PUT" || method == "PATCH";
     if (method == "GET") {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else if (!bodyMethod && request.body.isEmpty()) {
+        // DELETE, HEAD and the like without a body: no body and no content length.
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
+        if (method == "HEAD")
+            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     } else {
         if (method == "POST")
             curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -157,6 +165,45 @@ HttpResponse send(const HttpRequest& request)
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     return response;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const int defaultA = a.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+    const int defaultB = b.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultA) == b.port(defaultB);
+}
+
+} // namespace
+
+HttpResponse send(const HttpRequest& request)
+{
+    HttpRequest current = request;
+    for (int redirects = 0;; ++redirects) {
+        HttpResponse response = sendOnce(current);
+        const long s = response.status;
+        const QByteArray location = response.header("Location");
+        if (redirects >= request.maxRedirects || location.isEmpty() || (s != 301 && s != 302 && s != 303 && s != 307 && s != 308))
+            return response;
+        const QUrl from(current.url);
+        const QUrl to = from.resolved(QUrl(QString::fromUtf8(location)));
+        if (!sameOrigin(from, to)) {
+            // The credentials were meant for the first server only.
+            current.user.clear();
+            current.password.clear();
+            std::erase_if(current.headers, [](const auto& h) {
+                return h.first.compare("Authorization", Qt::CaseInsensitive) == 0 ||
+                       h.first.compare("Cookie", Qt::CaseInsensitive) == 0;
+            });
+        }
+        const QString m = current.method.toUpper();
+        if (s == 303 || ((s == 301 || s == 302) && m == QLatin1String("POST"))) {
+            current.method = QStringLiteral("GET");
+            current.body.clear();
+        }
+        current.url = to.toString(QUrl::FullyEncoded);
+    }
 }
 
 QString urlEncode(const QString& value)

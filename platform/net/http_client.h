@@ -23,12 +23,16 @@ struct HttpRequest {
     QString method = QStringLiteral("GET");
     QString url;                                        // http:// or https:// only
     std::vector<std::pair<QByteArray, QByteArray>> headers;
-    QByteArray body;                                    // sent for POST/PUT
+    QByteArray body;                                    // sent for POST, PUT and PATCH, else only when set
     QString user, password;                             // basic authentication when user is set
     QString caFile;                                     // trusted authorities instead of the system's (PEM)
     int connectTimeoutMs = 10000;
     int timeoutMs = 12000;                              // whole request, reading included
     qint64 maxResponseBytes = 8 * 1024 * 1024;
+    // Redirects followed (0: none, the 3xx answer is returned). A redirect to another
+    // scheme, host or port carries neither the user and password nor an Authorization
+    // or Cookie header; 303, and 301/302 after a POST, continue as a GET without body.
+    int maxRedirects = 0;
 };
 
 struct HttpResponse {
@@ -40,7 +44,8 @@ struct HttpResponse {
 
 // Sends one request and waits for the whole answer (bounded by the time-outs).
 // HTTPS verifies the server's certificate and host name and offers TLS 1.2 or later;
-// redirects are not followed. Any HTTP status is an answer; transport failures throw.
+// redirects are followed only as the request allows. Any HTTP status is an answer;
+// transport failures throw.
 HttpResponse send(const HttpRequest& request);
 
 // Percent-encodes a value for a query string (UTF-8; unreserved characters stay).

@@ -175,7 +175,8 @@ void sendMail(const SmtpServer& server, const MailMessage& message)
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (!caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    if (server.tls && !implicitTls)
+    const bool starttls = !implicitTls && (server.tls || (server.authenticate && !server.plainLoginAllowed));
+    if (starttls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));   // STARTTLS or nothing
     if (server.authenticate) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
@@ -196,6 +197,11 @@ void sendMail(const SmtpServer& server, const MailMessage& message)
             msg.pop_back();
         if (rc == CURLE_LOGIN_DENIED)
             msg = "login recusado pelo servidor (" + msg + ")";
+        if (rc == CURLE_USE_SSL_FAILED)
+            msg = "o servidor SMTP " + server.host.left(80).toStdString() + ":" + std::to_string(server.port) +
+                  " não oferece conexão segura (STARTTLS); " +
+                  (server.authenticate ? "a senha não é enviada sem ela" : "a mensagem não é enviada sem ela") +
+                  " (" + msg + ")";
         if ((serverReply.startsWith('4') || serverReply.startsWith('5')) && msg.find(serverReply.left(3).toStdString()) == std::string::npos)
             msg += ": " + serverReply.toStdString();
         if (!password.isEmpty()) {

@@ -25,6 +25,11 @@ struct SmtpServer {
     bool tls = false;
     bool authenticate = false;   // log in with user and password
     QString user, password;
+    // A login needs a secure connection (TLS from the start on 465, STARTTLS on any other
+    // port), so that the password never crosses the network in the clear; a server that
+    // offers neither is refused before the login. Only a local relay allowed by the
+    // installation takes the login on a plain connection.
+    bool plainLoginAllowed = false;
     QString caFile;              // trusted authorities instead of the system's (PEM)
     int connectTimeoutMs = 15000;
     int timeoutMs = 60000;

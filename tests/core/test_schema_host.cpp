@@ -106,7 +106,7 @@ TEST_F(schema_host, ScreenQueryShapesUseIndexes)
                         "AND P.DATA_EMISSAO BETWEEN timestamp '2026-03-10' AND timestamp '2026-03-10 23:59:59'"),
          "pedido_empresa_emissao_ix"},
         {"orders of a client", QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.CODIGO_CLIENTE = 77"),
-         "pedido_cliente_ix"},
+         "pedido_cliente_(emissao_)?ix"},
         {"orders waiting for a manifest",
          QStringLiteral("SELECT P.* FROM KORVA_VEN.PEDIDO P WHERE P.CODIGO_EMPRESA = 1 "
                         "AND P.SEQUENCIAL_ROMANEIO IS NULL"),

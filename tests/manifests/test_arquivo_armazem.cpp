@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         ManifestTest::SetUp();
+        // The fake server is a local relay without TLS: the installation allows its login.
+        qputenv("KORVA_SMTP_PLAIN_LOGIN", "1");
         admin(QStringLiteral(R"SQL(
 UPDATE korva.config_korva SET utiliza_liberacao_romaneio = 1;
 UPDATE korva_ven.armazem_exportacao SET e_mail = 'armazem@porto.test', forma_integracao = 'E';
@@ -44,6 +46,12 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
 INSERT INTO korva_ven.estoque_reservado (sequencial_item_pedido, quantidade_reservada, quantidade_reservada_peso) VALUES
   (7001, 4, 50), (7002, 3, 60), (7002, 1, 20);
 )SQL").arg(pedidoArmazem).arg(pedidoLocal).arg(pedidoFilho));
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("KORVA_SMTP_PLAIN_LOGIN");
+        ManifestTest::TearDown();
     }
 
     QByteArray stored() const
@@ -206,10 +214,19 @@ TEST_F(ArquivoArmazemTest, ServerRefusalsAreShownWithTheirReason)
     data.failCommand = "DATA";
     FakeSmtpServer::Behaviour drop;
     drop.dropAt = "MAIL";
-    for (const auto& [name, b, reason] : {std::tuple{"login", login, "login"}, std::tuple{"5xx", data, "554"},
-                                         std::tuple{"dropped", drop, ""}}) {
+    // Without the installation's leave for a plain login, a server without STARTTLS never
+    // sees the password.
+    for (const auto& [name, b, reason, plain] :
+         {std::tuple{"login", login, "login", true}, std::tuple{"5xx", data, "554", true},
+          std::tuple{"dropped", drop, "", true},
+          std::tuple{"no STARTTLS", FakeSmtpServer::Behaviour{}, "não oferece conexão segura (STARTTLS)", false}}) {
         SCOPED_TRACE(name);
         smtp.setBehaviour(b);
+        if (plain)
+            qputenv("KORVA_SMTP_PLAIN_LOGIN", "1");
+        else
+            qunsetenv("KORVA_SMTP_PLAIN_LOGIN");
+        const qsizetype before = smtp.received().size();
         dialogs->reset();
         onDetail([&](DetalheView* d) {
             dialogs->answers.push_back(ui::Yes);
@@ -218,8 +235,10 @@ TEST_F(ArquivoArmazemTest, ServerRefusalsAreShownWithTheirReason)
         ASSERT_NE(dialogs->last(), nullptr);
         const QString text = dialogs->last()->text;
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(manifests::kMsgErroEnvio))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::fromLatin1(reason))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(reason))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("cx-Senha-1")));
+        if (!plain)
+            EXPECT_FALSE(smtp.received().mid(before).contains("AUTH")) << smtp.received().mid(before).toStdString();
         F->hide();
         F->free();
         F = nullptr;

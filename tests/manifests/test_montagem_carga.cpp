@@ -272,10 +272,9 @@ TEST_F(AssemblyRoutineTest, TwentyConnectionsAssembleConcurrently)
         EXPECT_EQ(col(QString("SELECT coalesce(string_agg(sequencial_pedido::text, ' ' ORDER BY sequencial_pedido), '') "
                               "FROM korva_ven.pedido WHERE sequencial_romaneio = %1").arg(r)),
                   expected.join(' '));
-        // positions 1..n without repeats
-        EXPECT_EQ(col(QString("SELECT count(*) = count(DISTINCT ordem_carregamento) AND coalesce(max(ordem_carregamento), 0) "
-                              "= count(*) AND coalesce(min(ordem_carregamento), 1) = 1 FROM korva_ven.pedido "
-                              "WHERE sequencial_romaneio = %1").arg(r)),
+        // no repeated position among the approved orders (re-deliveries keep theirs)
+        EXPECT_EQ(col(QString("SELECT count(*) = count(DISTINCT ordem_carregamento) FROM korva_ven.pedido "
+                              "WHERE sequencial_romaneio = %1 AND situacao = 'A'").arg(r)),
                   "t") << carga(r).toStdString();
     }
     EXPECT_EQ(col("SELECT count(*) FROM (SELECT id_boletim_ocorrencia_dev, sequencial_pedido FROM "

@@ -61,26 +61,32 @@ TEST_F(PackageTest, RedeliveryLinksUnderTheBulletinAndIsUndone)
     EXPECT_EQ(col("SELECT count(*) FROM korva_ven.controle_pedido_entregas"), "0");
 }
 
-// Removal: unlinks and closes the gap from the smallest position removed.
+// Removal: unlinks and closes the gap from the smallest position removed. Only orders in
+// situation 'A' are walked; invoiced orders (re-deliveries among them) keep their positions,
+// even where a number then repeats.
 TEST_F(PackageTest, RemovalRenumbersTheRest)
 {
     struct Case {
         const char* name;
-        int total;
+        const char* situacoes;     // one per position 1..n
         std::vector<int> remove;   // positions
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"3 and 5 of 1..6", 6, {3, 5}, "1:1 2:2 4:3 6:4"},
-        {"first of 1..5", 5, {1}, "2:1 3:2 4:3 5:4"},
-        {"all", 3, {1, 2, 3}, ""},
+        {"3 and 5 of 1..6", "AAAAAA", {3, 5}, "1:1 2:2 4:3 6:4"},
+        {"first of 1..5", "AAAAA", {1}, "2:1 3:2 4:3 5:4"},
+        {"all", "AAA", {1, 2, 3}, ""},
+        {"an invoiced order keeps its position, repeated", "AFAA", {1}, "3:1 2:2 4:2"},
+        {"an invoiced order after the walk keeps its own", "AAAFA", {2}, "1:1 3:2 5:3 4:4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int r = romaneio();
         std::vector<int> keys;
-        for (int i = 1; i <= c.total; ++i)
-            keys.push_back(pedido(1, i, "sequencial_romaneio, ordem_carregamento", QString("%1, %2").arg(r).arg(i)));
+        const QString situacoes = QString::fromLatin1(c.situacoes);
+        for (int i = 1; i <= situacoes.size(); ++i)
+            keys.push_back(pedido(1, i, "sequencial_romaneio, ordem_carregamento, situacao",
+                                  QString("%1, %2, '%3'").arg(r).arg(i).arg(situacoes[i - 1])));
         QStringList rem;
         for (int pos : c.remove)
             rem << QString::number(keys[size_t(pos - 1)]);
@@ -101,17 +107,6 @@ TEST_F(PackageTest, RemovalOfUnpositionedOrdersRenumbersFromOneAndTiesFollowTheN
     pedido(1, 13, "sequencial_romaneio, ordem_carregamento", QString("%1, 7").arg(r));
     admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2}', NULL)").arg(r).arg(semPos));
     EXPECT_EQ(carga(r), "11:0 12:1 14:2 13:3");
-}
-
-TEST_F(PackageTest, RemovalSkipsPositionsHeldByOrdersOfOtherSituations)
-{
-    const int r = romaneio();
-    const int p1 = pedido(1, 1, "sequencial_romaneio, ordem_carregamento", QString("%1, 1").arg(r));
-    pedido(1, 2, "sequencial_romaneio, ordem_carregamento, situacao", QString("%1, 2, 'F'").arg(r));
-    pedido(1, 3, "sequencial_romaneio, ordem_carregamento", QString("%1, 3").arg(r));
-    pedido(1, 4, "sequencial_romaneio, ordem_carregamento", QString("%1, 4").arg(r));
-    admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2}', NULL)").arg(r).arg(p1));
-    EXPECT_EQ(carga(r), "3:1 2:2 4:3");
 }
 
 TEST_F(PackageTest, RemovalOfARedeliveryRowUndoesItsLink)

@@ -245,3 +245,62 @@ TEST(HttpClient, HttpsVerifiesTheServersCertificate)
     const auto resp = net::send(req);
     EXPECT_EQ(resp.status, 200);
 }
+
+TEST(HttpClient, RedirectsKeepCredentialsOnlyForTheSameServer)
+{
+    FakeHttpServer outro([](const FakeHttpServer::Request&) { return FakeHttpServer::Response{200, "outro"}; });
+    FakeHttpServer server;
+    server.setHandler([&](const FakeHttpServer::Request& r) {
+        FakeHttpServer::Response resp;
+        if (r.path == "/a")   // same server, then another one
+            resp.raw = "HTTP/1.1 307 X\r\nLocation: /b\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        else if (r.path == "/b")
+            resp.raw = "HTTP/1.1 302 X\r\nLocation: " + outro.baseUrl().toUtf8() +
+                       "/c\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        return resp;
+    });
+    net::HttpRequest req;
+    req.method = "PUT";
+    req.url = server.baseUrl() + "/a";
+    req.body = "{}";
+    req.user = "usr";
+    req.password = "pwd";
+    req.headers = {{"Authorization", "Bearer t0k"}, {"X-Other", "1"}};
+    req.maxRedirects = 5;
+    const auto resp = net::send(req);
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(resp.body, "outro");
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.requests()[1].method, "PUT");   // 307 keeps the method and body
+    EXPECT_EQ(server.requests()[1].body, "{}");
+    EXPECT_FALSE(server.requests()[1].header("authorization").isEmpty());
+    ASSERT_EQ(outro.requestCount(), 1);
+    const auto fora = outro.requests().front();
+    EXPECT_EQ(fora.method, "PUT");
+    EXPECT_TRUE(fora.header("authorization").isEmpty());
+    EXPECT_EQ(fora.header("x-other"), "1");
+
+    req.headers = {};
+    net::send(req);
+    ASSERT_EQ(outro.requestCount(), 2);
+    EXPECT_TRUE(outro.requests()[1].header("authorization").isEmpty());
+    EXPECT_EQ(server.requests()[3].header("authorization"), "Basic " + QByteArray("usr:pwd").toBase64());
+
+    // Not asked to follow: the redirect is the answer.
+    req.maxRedirects = 0;
+    EXPECT_EQ(net::send(req).status, 307);
+}
+
+TEST(HttpClient, DeleteWithoutBodySendsNoBody)
+{
+    FakeHttpServer server([](const FakeHttpServer::Request&) { return FakeHttpServer::Response{204, ""}; });
+    net::HttpRequest req;
+    req.method = "DELETE";
+    req.url = server.baseUrl() + "/x/1";
+    EXPECT_EQ(net::send(req).status, 204);
+    const auto got = server.requests().front();
+    EXPECT_EQ(got.method, "DELETE");
+    EXPECT_TRUE(got.body.isEmpty());
+    EXPECT_TRUE(got.header("content-length").isEmpty());
+    EXPECT_TRUE(got.header("content-type").isEmpty());
+}

@@ -47,6 +47,7 @@ TEST(SmtpClient, DeliversMessageWithLoginAndExactAttachment)
     FakeSmtpServer server;
     net::SmtpServer srv = local(server);
     srv.authenticate = true;
+    srv.plainLoginAllowed = true;   // the fake is a local relay without TLS
     srv.user = QStringLiteral("fatura@korva.test");
     srv.password = QStringLiteral("s3nh@ secreta");
     net::sendMail(srv, sample());
@@ -106,6 +107,7 @@ TEST(SmtpClient, RefusalsAreErrorsWithTheReasonAndWithoutThePassword)
         server.setBehaviour(c.behaviour);
         net::SmtpServer srv = local(server);
         srv.authenticate = true;
+        srv.plainLoginAllowed = true;
         srv.user = QStringLiteral("fatura@korva.test");
         srv.password = QStringLiteral("pw-Segredo-9");
         const std::string msg = failure(srv, sample());
@@ -118,15 +120,43 @@ TEST(SmtpClient, RefusalsAreErrorsWithTheReasonAndWithoutThePassword)
 
 TEST(SmtpClient, SecureConnectionIsRequiredNotOptional)
 {
-    // The fake offers no STARTTLS: a secure sending must fail before any login or data.
-    FakeSmtpServer server;
-    net::SmtpServer srv = local(server);
-    srv.tls = true;
-    srv.authenticate = true;
-    srv.user = QStringLiteral("u@korva.test");
-    srv.password = QStringLiteral("segredo");
-    EXPECT_NE(failure(srv, sample()), "(sent)");
-    EXPECT_TRUE(server.mails().empty());
+    // The fake offers no STARTTLS. A secure sending, and any sending with a login, fails before
+    // the login and the data: the password never reaches the server. Only a plain login the
+    // installation allows (a local relay) goes.
+    struct Case {
+        const char* name;
+        bool tls, authenticate, plainLoginAllowed, sent;
+    };
+    const Case cases[] = {
+        {"secure connection asked", true, true, false, false},
+        {"a login asks a secure connection", false, true, false, false},
+        {"a secure connection is asked even when plain logins are allowed", true, true, true, false},
+        {"plain login allowed for a local relay", false, true, true, true},
+        {"no login, no secure connection asked", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtpServer server;
+        net::SmtpServer srv = local(server);
+        srv.tls = c.tls;
+        srv.authenticate = c.authenticate;
+        srv.plainLoginAllowed = c.plainLoginAllowed;
+        srv.user = QStringLiteral("u@korva.test");
+        srv.password = QStringLiteral("segredo-Claro-7");
+        const std::string msg = failure(srv, sample());
+        EXPECT_EQ(server.mails().size(), c.sent ? 1u : 0u) << msg;
+        if (c.sent) {
+            EXPECT_EQ(msg, "(sent)");
+            continue;
+        }
+        EXPECT_NE(msg.find("não oferece conexão segura (STARTTLS)"), std::string::npos) << msg;
+        const QByteArray received = server.received();
+        EXPECT_TRUE(received.startsWith("EHLO")) << received.toStdString();
+        EXPECT_FALSE(received.contains("AUTH")) << received.toStdString();
+        EXPECT_FALSE(received.contains("segredo-Claro-7"));
+        EXPECT_FALSE(received.contains(QByteArray("segredo-Claro-7").toBase64()));
+        EXPECT_FALSE(received.contains("MAIL FROM"));
+    }
 }
 
 TEST(SmtpClient, BadInputAndUnreachableServer)

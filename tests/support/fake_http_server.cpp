@@ -3,9 +3,12 @@
 #include <QUrlQuery>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <chrono>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/time.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -16,17 +19,32 @@ namespace korva::test {
 namespace {
 constexpr qsizetype kMaxRequest = 1 << 20;
 
-bool sendAll(int fd, const QByteArray& data)
-{
-    qsizetype off = 0;
-    while (off < data.size()) {
-        ssize_t n = ::send(fd, data.constData() + off, size_t(data.size() - off), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        off += n;
+// One accepted connection, plain or inside TLS.
+struct Channel {
+    int fd;
+    SSL* ssl = nullptr;
+    ~Channel()
+    {
+        if (ssl) {
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+        }
     }
-    return true;
-}
+    bool pending() const { return ssl && SSL_pending(ssl) > 0; }
+    ssize_t read(char* buf, size_t n) { return ssl ? SSL_read(ssl, buf, int(n)) : ::recv(fd, buf, n, 0); }
+    bool writeAll(const QByteArray& data)
+    {
+        qsizetype off = 0;
+        while (off < data.size()) {
+            const ssize_t n = ssl ? SSL_write(ssl, data.constData() + off, int(data.size() - off))
+                                  : ::send(fd, data.constData() + off, size_t(data.size() - off), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            off += n;
+        }
+        return true;
+    }
+};
 } // namespace
 
 QByteArray FakeHttpServer::Request::header(const QByteArray& name) const
@@ -44,14 +62,21 @@ QString FakeHttpServer::Request::query(const QString& name) const
     return query.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-FakeHttpServer::FakeHttpServer(Handler handler, int port) : handler_(std::move(handler)), listener_(port)
+FakeHttpServer::FakeHttpServer(Handler handler, int port, std::shared_ptr<SSL_CTX> tls)
+    : handler_(std::move(handler)), tls_(std::move(tls)), listener_(port)
 {
+    // TLS writes go through write(): a client that left must not end the program.
+    if (tls_)
+        ::signal(SIGPIPE, SIG_IGN);
     listener_.start([this](int fd) { serve(fd); });
 }
 
 FakeHttpServer::~FakeHttpServer() { listener_.stop(); }
 
-QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(listener_.port()); }
+QString FakeHttpServer::baseUrl() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? QStringLiteral("https") : QStringLiteral("http")).arg(listener_.port());
+}
 
 void FakeHttpServer::setHandler(Handler h)
 {
@@ -87,6 +112,19 @@ static bool waitOrStop(int wakeFd, int ms, const LoopbackListener& listener)
 
 void FakeHttpServer::serve(int fd)
 {
+    Channel ch{fd};
+    if (tls_) {
+        // The handshake waits a few seconds at most for a client that says nothing.
+        timeval tv{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        ch.ssl = SSL_new(tls_.get());
+        SSL_set_fd(ch.ssl, fd);
+        if (SSL_accept(ch.ssl) != 1) {
+            ++failedHandshakes_;
+            return;
+        }
+    }
     QByteArray in;
     qsizetype headerEnd = -1;
     qsizetype contentLength = 0;
@@ -97,10 +135,10 @@ void FakeHttpServer::serve(int fd)
         if (listener_.stopping() || std::chrono::steady_clock::now() > deadline || in.size() > kMaxRequest)
             return;
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
+        if (!ch.pending() && ::poll(&p, 1, 100) <= 0)
             continue;
         char buf[4096];
-        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        ssize_t n = ch.read(buf, sizeof buf);
         if (n <= 0)
             return;
         in.append(buf, n);
@@ -141,7 +179,7 @@ void FakeHttpServer::serve(int fd)
     if (resp.closeWithoutAnswer)
         return;
     if (!resp.raw.isEmpty()) {
-        sendAll(fd, resp.raw);
+        ch.writeAll(resp.raw);
         return;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " X\r\n";
@@ -149,7 +187,7 @@ void FakeHttpServer::serve(int fd)
     out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += resp.body;
-    sendAll(fd, out);
+    ch.writeAll(out);
 }
 
 } // namespace korva::test

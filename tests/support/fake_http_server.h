@@ -7,7 +7,10 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <memory>
 #include <vector>
+
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace korva::test {
 
@@ -32,12 +35,15 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
-    // Listens on the given port of 127.0.0.1, or on a free one (0).
-    explicit FakeHttpServer(Handler handler = {}, int port = 0);
+    // Listens on the given port of 127.0.0.1, or on a free one (0); speaks HTTPS with the
+    // server context given (see TlsIdentity), plain HTTP without one.
+    explicit FakeHttpServer(Handler handler = {}, int port = 0, std::shared_ptr<SSL_CTX> tls = {});
     ~FakeHttpServer();
 
     int port() const { return listener_.port(); }
-    QString baseUrl() const;
+    QString baseUrl() const;   // http://127.0.0.1:<port>, or https:// with TLS
+    // Connections whose TLS handshake failed (an untrusting client, a plain HTTP client).
+    int failedHandshakes() const { return failedHandshakes_; }
     void setHandler(Handler h);
     std::vector<Request> requests() const;
     int requestCount() const;
@@ -48,6 +54,8 @@ private:
     mutable std::mutex mutex_;
     Handler handler_;
     std::vector<Request> requests_;
+    std::shared_ptr<SSL_CTX> tls_;
+    std::atomic<int> failedHandshakes_{0};
     LoopbackListener listener_;   // last: stopped before the rest goes
 };
 

@@ -173,6 +173,8 @@ void FakeSmtpServer::serve(int fd)
             if (n <= 0)
                 return false;
             in.append(buf, n);
+            std::lock_guard lock(mutex_);
+            received_.append(buf, n);
         }
     };
     auto reply = [&](const QByteArray& r) { return sendAll(fd, r + "\r\n"); };

@@ -34,6 +34,12 @@ public:
     int port() const { return listener_.port(); }
     void setBehaviour(const Behaviour& b);
     std::vector<Mail> mails() const;
+    // Every byte the server read from its clients, as it came.
+    QByteArray received() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return received_;
+    }
     // Called (on the server's thread) for every accepted message.
     void onMail(std::function<void(const Mail&)> f);
     void stop();
@@ -45,6 +51,7 @@ private:
     Behaviour behaviour_;
     std::function<void(const Mail&)> onMail_;
     std::vector<Mail> mails_;
+    QByteArray received_;
     LoopbackListener listener_;   // last: stopped before the rest goes
 };
 

@@ -251,6 +251,13 @@ void FakeSoapServer::garbage()
     mode_ = Mode::Garbage;
 }
 
+void FakeSoapServer::raw(const QByteArray& body)
+{
+    std::lock_guard<std::mutex> l(mutex_);
+    mode_ = Mode::Raw;
+    raw_ = body;
+}
+
 std::vector<FakeSoapServer::Call> FakeSoapServer::calls() const
 {
     std::lock_guard<std::mutex> l(mutex_);
@@ -281,6 +288,9 @@ FakeHttpServer::Response FakeSoapServer::handle(const FakeHttpServer::Request& r
         break;
     case Mode::Garbage:
         resp.body = "<html>proxy</html>";
+        break;
+    case Mode::Raw:
+        resp.body = raw_;
         break;
     }
     return resp;

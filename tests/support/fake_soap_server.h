@@ -29,7 +29,7 @@ public:
         QStringList problems;      // contract breaches found in the request
         QByteArray raw;
     };
-    enum class Mode { Answer, Fault, Delay, Nothing, Garbage };
+    enum class Mode { Answer, Fault, Delay, Nothing, Garbage, Raw };
 
     explicit FakeSoapServer(const QString& ns, int port = 0);
     QString url() const;            // the endpoint
@@ -38,6 +38,7 @@ public:
     void delay(int ms, int id = 1);  // answers after a wait
     void nothing();                  // closes without an answer
     void garbage();                  // answers HTTP 200 with a text that is not SOAP
+    void raw(const QByteArray& body); // answers HTTP 200 with exactly this text
     std::vector<Call> calls() const;
 
 private:
@@ -48,6 +49,7 @@ private:
     Mode mode_ = Mode::Answer;
     int id_ = 1, delayMs_ = 0;
     QString text_;
+    QByteArray raw_;
     std::vector<Call> calls_;
     std::unique_ptr<FakeHttpServer> http_;
 };

@@ -45,6 +45,12 @@ bool PgSession::run(const QString& sql, const QStringList& params)
     first_ = (ok && st == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
                  ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
     error_ = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+    const char* state = ok ? nullptr : PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    sqlState_ = state ? QString::fromLatin1(state) : QString();
+    column_.clear();
+    if (ok && st == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i)
+            column_ << QString::fromUtf8(PQgetvalue(r, i, 0));
     PQclear(r);
     return ok;
 }

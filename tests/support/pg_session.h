@@ -26,9 +26,15 @@ public:
     // Runs SQL and throws (std::runtime_error) on failure; returns the first value.
     QString value(const QString& sql, const QStringList& params = {});
     const QString& error() const { return error_; }
+    // SQLSTATE of the last failure ("" after a success).
+    const QString& sqlState() const { return sqlState_; }
+    // Every value of the first column of the last result.
+    const QStringList& column() const { return column_; }
     PGconn* conn() const { return conn_; }
 
-    PgSession(PgSession&& other) noexcept : conn_(other.conn_), first_(other.first_), error_(other.error_)
+    PgSession(PgSession&& other) noexcept
+        : conn_(other.conn_), first_(other.first_), error_(other.error_), sqlState_(other.sqlState_),
+          column_(other.column_)
     {
         other.conn_ = nullptr;
     }
@@ -37,6 +43,8 @@ private:
     PGconn* conn_ = nullptr;
     QString first_;
     QString error_;
+    QString sqlState_;
+    QStringList column_;
 };
 
 // Enables the application role on a connection of a member login, as the library does.

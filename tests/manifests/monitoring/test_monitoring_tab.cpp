@@ -76,6 +76,34 @@ TEST_F(MonitoringTabTest, ASendAcceptedWhileTheSaveIsRefusedStaysSent)
     EXPECT_EQ(fake.calls().size(), 1u);
 }
 
+// The service accepts, but the statement that records the trip on the manifest fails: the tab
+// shows the failure with the protocol, never the success, and the row stays pending as the
+// manifest does, so that "Marcar Enviado" can record the protocol by hand.
+TEST_F(MonitoringTabTest, ASendAcceptedButNotRecordedIsShownAsAFailureWithItsProtocol)
+{
+    admin(QStringLiteral("CREATE FUNCTION public.recusa_envio() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF NEW.status_monitoramento = 'A' THEN RAISE EXCEPTION 'gravação recusada'; END IF; "
+                         "RETURN NEW; END $$;"
+                         "CREATE TRIGGER recusa_envio BEFORE UPDATE ON korva_ven.romaneio FOR EACH ROW "
+                         "EXECUTE FUNCTION public.recusa_envio();"));
+    fake.answer(44, "Viagem importada");
+    page([&](DetalheView*, QWidget* p) {
+        button(p, "btnEnvia")->click();
+        EXPECT_TRUE(linesIn(p, "richProgresso", kGreen).isEmpty()) << linesIn(p, "richProgresso", kGreen).join("|").toStdString();
+        const QStringList red = linesIn(p, "richProgresso", kRed);
+        ASSERT_EQ(red.size(), 1) << red.join("|").toStdString();
+        EXPECT_TRUE(red[0].startsWith("Erro: A viagem foi aceita pelo monitoramento com o protocolo 44, mas não foi "
+                                      "registrada no romaneio: "))
+            << red[0].toStdString();
+        EXPECT_TRUE(red[0].contains("gravação recusada"));
+        EXPECT_TRUE(red[0].endsWith("Registre o protocolo 44 pelo botão \"Marcar Enviado\"."));
+        EXPECT_NE(control<QLineEdit>(p, "txtSituacao")->text(), "Integrado");
+        EXPECT_EQ(enabled(p), QStringList({"btnEnvia", "btnMarcarEnviado", "btnExportarXMLEnvio"}));
+    });
+    EXPECT_EQ(stored("concat_ws('|', coalesce(status_monitoramento, 'P'), protocolo_envio_moni)"), "P");
+    EXPECT_EQ(fake.calls().size(), 1u);
+}
+
 TEST_F(MonitoringTabTest, RefusalAndPendingOrdersOrInvoicesSendNothingOrStayPending)
 {
     fake.answer(0, "Placa sem rastreador");

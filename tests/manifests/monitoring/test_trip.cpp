@@ -186,6 +186,44 @@ TEST_F(Trip, SendRecordsAnAcceptedTripAndKeepsTheRequestCopyOfAFailedOne)
     EXPECT_TRUE(r.xmlRetorno.isEmpty());
 }
 
+// The answer is read strictly: only from inside soap:Body, and the whole document. A valid
+// answer followed by garbage, an answer placed in the Header, or a cut answer is a failure with
+// nothing recorded on the manifest.
+TEST_F(Trip, AnAnswerOutsideTheBodyOrNotWholeIsAFailureAndNothingIsRecorded)
+{
+    FakeSoapServer fake(siviraNamespace());
+    setServiceUrl(fake.url());
+    const QString ns = siviraNamespace();
+    const QByteArray valida = korva::test::soapAnswer(ns, "ImportarViagem", 42, "ok");
+    QByteArray noHeader = valida;
+    noHeader.replace("<soap:Body>", "<soap:Header>");
+    noHeader.replace("</soap:Body>", "</soap:Header><soap:Body/>");
+    ASSERT_TRUE(noHeader.contains("<soap:Header><ImportarViagemResponse")) << noHeader.toStdString();
+    struct Case {
+        const char* name;
+        QByteArray answer;
+    } cases[] = {
+        {"garbage after a valid answer", valida + "<lixo>"},
+        {"text after a valid answer", valida + "fim"},
+        {"the answer in the Header", noHeader},
+        {"a cut answer", valida.left(valida.size() - 30)},
+        {"no envelope", "<ImportarViagemResponse><Id>42</Id></ImportarViagemResponse>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.raw(c.answer);
+        const ResultadoMonitoramento r = EnviaViagemMonitoramento(1, 1000, true);
+        EXPECT_EQ(r.codigo, -1);
+        EXPECT_TRUE(r.mensagem.startsWith("Falha no envio do XML. Erro: Resposta ")) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.xmlRetorno.isEmpty());
+        EXPECT_EQ(scalar("SELECT concat_ws('|', coalesce(status_monitoramento, 'P'), protocolo_envio_moni, "
+                         "xml_retorno_monitoramento) FROM korva_ven.romaneio WHERE sequencial_romaneio = 1000"),
+                  "P");
+    }
+    fake.raw(valida);
+    EXPECT_EQ(EnviaViagemMonitoramento(1, 1000, true).codigo, 42);
+}
+
 TEST_F(Trip, ARefusedSendStaysPendingAndACancelRecordsOnlyWhenAccepted)
 {
     FakeSoapServer fake(siviraNamespace());
