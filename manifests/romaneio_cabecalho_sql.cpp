@@ -167,7 +167,7 @@ QString pesquisaPedidoCteSql(qint64 empresa, qint64 entidadeTransportadora)
                "SELECT C.ID_CTE_PEDIDO \"Pedido\", C.DATA_EMISSAO \"Data Emissao\", E.NOME \"Emitente\","
                " KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) \"Saldo Pedido\""
                " FROM KORVA_FIS.CTE_PEDIDO C LEFT JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_REMETENTE"
-               " WHERE C.CODIGO_EMPRESA = %1 AND C.STATUS IN ('P', 'A') AND C.ID_EMITENTE = %2"
+               " WHERE C.CODIGO_EMPRESA = %1 AND C.SITUACAO IN ('P', 'A') AND C.ID_EMITENTE = %2"
                " AND KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) > 0 ORDER BY C.ID_CTE_PEDIDO")
         .arg(empresa)
         .arg(entidadeTransportadora);
@@ -257,13 +257,13 @@ PesagemLida lePesagem(qint64 id)
 PedidoCteLido lePedidoCteCabecalho(qint64 id)
 {
     db::Query q;
-    abre(q, {"SELECT C.STATUS, (SELECT MIN(T.SEQUENCIAL_TRANSPORTADORA) FROM KORVA_VEN.TRANSPORTADORA T "
+    abre(q, {"SELECT C.SITUACAO, (SELECT MIN(T.SEQUENCIAL_TRANSPORTADORA) FROM KORVA_VEN.TRANSPORTADORA T "
              "WHERE T.ID_ENTIDADE = C.ID_EMITENTE) TRANSPORTADORA, KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) "
              "SALDO FROM KORVA_FIS.CTE_PEDIDO C WHERE C.ID_CTE_PEDIDO = :P"},
          {{QStringLiteral("P"), db::Value(id)}});
     if (q.isEmpty())
         return {};
-    return {true, texto(q, "STATUS"), q.fieldByName(QStringLiteral("TRANSPORTADORA")).value(),
+    return {true, texto(q, "SITUACAO"), q.fieldByName(QStringLiteral("TRANSPORTADORA")).value(),
             q.fieldByName(QStringLiteral("SALDO")).asFloat()};
 }
 

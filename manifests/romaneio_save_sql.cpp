@@ -32,7 +32,7 @@ bool possuiPedidos(qint64 sequencialRomaneio)
 PedidoCte lePedidoCte(qint64 idCtePedido, const db::Value& sequencialTransportadora)
 {
     db::Query q;
-    q.setSql({"SELECT /*PRG # 4232*/ C.STATUS, T.SEQUENCIAL_TRANSPORTADORA,",
+    q.setSql({"SELECT /*PRG # 4232*/ C.SITUACAO, T.SEQUENCIAL_TRANSPORTADORA,",
               "       KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) SALDO",
               "  FROM KORVA_FIS.CTE_PEDIDO C",
               "  JOIN KORVA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = C.ID_EMITENTE",
@@ -46,7 +46,7 @@ PedidoCte lePedidoCte(qint64 idCtePedido, const db::Value& sequencialTransportad
     if (q.isEmpty())
         return p;
     p.found = true;
-    p.status = q.fieldByName(QStringLiteral("STATUS")).asString();
+    p.status = q.fieldByName(QStringLiteral("SITUACAO")).asString();
     p.transportadora = q.fieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).asLargeInt();
     p.saldo = q.fieldByName(QStringLiteral("SALDO")).asFloat();
     return p;

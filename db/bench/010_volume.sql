@@ -47,6 +47,14 @@ SELECT c, 'CIDADE ' || c, 'MS', 5000000 + c FROM generate_series(1, 300) c;
 INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao, ativa, operacao)
 SELECT c, 'CATEGORIA ' || c, 1, CASE WHEN c = 4 THEN 'T' ELSE 'V' END FROM generate_series(1, 4) c;
 INSERT INTO korva_pec.categoria_pesagem (id_categoria_pesagem, descricao, confere_faturamento) VALUES (1, 'EXPEDICAO', 1);
+-- The commercial terms every order names (the order list requires them).
+INSERT INTO korva_fin.indice (codigo_indice, descricao, cifra) VALUES (1, 'REAL', 'R$') ON CONFLICT DO NOTHING;
+INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_indice)
+VALUES (1, 1, 'TABELA PADRAO', 1), (2, 2, 'TABELA MIX', 1) ON CONFLICT DO NOTHING;
+INSERT INTO korva_ven.condicao_pagamento (sequencial_condicao_pagamento, codigo_condicao_pagamento, descricao)
+VALUES (1, 1, 'A VISTA'), (2, 28, '28 DIAS') ON CONFLICT DO NOTHING;
+INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo)
+VALUES (1, 'CARTEIRA', 'CA'), (2, 'COBRANCA', 'CO') ON CONFLICT DO NOTHING;
 INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, codigo_unidade_medida,
                                codigo_unidade_peso, peso_bruto, peso_liquido, volume, quantidade_caixa, quantidade_embalagem)
 SELECT p, p::text, 'PRODUTO ' || p, p, CASE WHEN p % 3 = 0 THEN 'CX' ELSE 'KG' END, 'KG',
@@ -136,7 +144,8 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, 
                               usuario_digitacao, data_emissao, data_entrega, data_chegada, codigo_cliente,
                               codigo_representante, sequencial_categoria_pedido, sequencial_regiao_venda,
                               id_equipe_venda, codigo_modalidade_frete, tipo_frete, sequencial_romaneio,
-                              ordem_carregamento, usuario_inclusao_romaneio, data_inclusao_romaneio)
+                              ordem_carregamento, usuario_inclusao_romaneio, data_inclusao_romaneio,
+                              sequencial_tabela_preco, sequencial_condicao_pagamento, id_especie_cobranca)
 SELECT o.k, o.k, coalesce(r.codigo_empresa, 1 + o.k % 4),
        CASE WHEN r.sequencial_romaneio IS NULL AND o.carregado THEN 'C'
             WHEN r.sequencial_romaneio IS NOT NULL AND r.data < localtimestamp - interval '2 days' THEN 'F'
@@ -157,7 +166,7 @@ SELECT o.k, o.k, coalesce(r.codigo_empresa, 1 + o.k % 4),
        r.sequencial_romaneio,
        CASE WHEN r.sequencial_romaneio IS NOT NULL THEN 1 + (o.k - 1) / pg_temp.escala(100000) ELSE 0 END,
        CASE WHEN r.sequencial_romaneio IS NOT NULL THEN 'KORVA_APP' END,
-       r.data
+       r.data, 1 + o.k % 2, 1 + o.k % 2, 1 + o.k % 2
   FROM (SELECT g AS k, g <= pg_temp.escala(1800000) AS carregado
           FROM generate_series(1, pg_temp.escala(2000000)) g) o
   LEFT JOIN korva_ven.romaneio r

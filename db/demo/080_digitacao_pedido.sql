@@ -22,6 +22,11 @@ UPDATE korva_ven.pedido SET sequencial_tabela_preco = CASE codigo_empresa WHEN 1
  WHERE sequencial_tabela_preco IS NULL;
 UPDATE korva_ven.pedido SET sequencial_condicao_pagamento = 2 WHERE sequencial_condicao_pagamento IS NULL;
 UPDATE korva_ven.pedido SET id_especie_cobranca = 2 WHERE id_especie_cobranca IS NULL;
+UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 1 WHERE sequencial_categoria_pedido IS NULL;
+UPDATE korva_ven.pedido p SET sequencial_regiao_venda = coalesce(p.sequencial_regiao_venda, c.sequencial_regiao_venda),
+                              codigo_representante = coalesce(p.codigo_representante, c.codigo_representante)
+  FROM korva_fin.cliente c
+ WHERE c.codigo_cliente = p.codigo_cliente AND (p.sequencial_regiao_venda IS NULL OR p.codigo_representante IS NULL);
 
 -- Users: the supervisor sees the whole team's orders and releases prices; the seller sees only
 -- its own orders and may not change approved ones (010_cadastros.sql).

@@ -12,7 +12,7 @@ INSERT INTO korva_ven.tipo_operacao_transp (id_tipo_operacao_transp, codigo_inte
 ON CONFLICT DO NOTHING;
 
 -- An open freight-bill order issued by the first carrier, with balance left.
-INSERT INTO korva_fis.cte_pedido (id_cte_pedido, id_emitente, status, valor_total, valor_utilizado)
+INSERT INTO korva_fis.cte_pedido (id_cte_pedido, id_emitente, situacao, valor_total, valor_utilizado)
 SELECT 1, t.id_entidade, 'A', 5000, 1200 FROM korva_ven.transportadora t WHERE t.sequencial_transportadora = 1
 ON CONFLICT DO NOTHING;
 

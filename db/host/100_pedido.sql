@@ -109,3 +109,30 @@ CREATE INDEX IF NOT EXISTS item_pedido_pedido_cobertura_ix ON korva_ven.item_ped
            valor_unitario, tipo_unidade_medida, expedido, peso_medio_estoque, peso_bruto, modo_embarque,
            sequencial_item_pedido);
 DROP INDEX IF EXISTS korva_ven.item_pedido_pedido_rotulo_ix;
+
+-- Databases made by an earlier version kept sums of each order's items in a table of their own,
+-- by triggers on the items and products; the lists read the items themselves now.
+DROP TRIGGER IF EXISTS item_pedido_soma_ins ON korva_ven.item_pedido;
+DROP TRIGGER IF EXISTS item_pedido_soma_upd ON korva_ven.item_pedido;
+DROP TRIGGER IF EXISTS item_pedido_soma_del ON korva_ven.item_pedido;
+DROP TRIGGER IF EXISTS item_pedido_soma_trunc ON korva_ven.item_pedido;
+DROP TRIGGER IF EXISTS produto_soma_itens ON korva_ven.produto;
+DROP TRIGGER IF EXISTS produto_soma_itens_upd ON korva_ven.produto;
+DROP VIEW IF EXISTS korva_ven.pedido_itens_somas;
+DROP VIEW IF EXISTS korva_ven.pedido_itens_somas_calculadas;
+DROP FUNCTION IF EXISTS korva_ven.item_pedido_soma_trg();
+DROP FUNCTION IF EXISTS korva_ven.item_pedido_soma_limpa_trg();
+DROP FUNCTION IF EXISTS korva_ven.produto_soma_itens_trg();
+DROP FUNCTION IF EXISTS korva_ven.pedido_soma_itens_aplica_cursor(refcursor, boolean);
+DO $$
+DECLARE
+  f regprocedure;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
+            WHERE p.pronamespace = 'korva_ven'::regnamespace
+              AND p.proname IN ('pedido_soma_itens_aplica', 'item_pedido_parcelas') LOOP
+    EXECUTE format('DROP FUNCTION %s', f);
+  END LOOP;
+END $$;
+DROP TABLE IF EXISTS korva_ven.pedido_soma_itens;
+DROP INDEX IF EXISTS korva_ven.item_pedido_produto_ix;

@@ -4,6 +4,26 @@
 -- freight modalities of the electronic invoice.
 SET client_min_messages = warning;
 
+-- Columns an earlier version named otherwise get the host's names.
+DO $$
+DECLARE
+  r record;
+BEGIN
+  FOR r IN SELECT * FROM (VALUES ('korva_fin', 'cheque_pre', 'codigo_empresa', 'codigo_empresa_local'),
+                                 ('korva_fin', 'motivo_devolucao', 'id_motivo_devolucao', 'codigo_motivo_devolucao'),
+                                 ('korva_fin', 'movimento_cheque_pre', 'id_motivo_devolucao', 'codigo_motivo_devolucao'),
+                                 ('korva_fis', 'cte_pedido', 'status', 'situacao')) v (esquema, tabela, antiga, nova)
+  LOOP
+    IF EXISTS (SELECT 1 FROM information_schema.columns c
+                WHERE c.table_schema = r.esquema AND c.table_name = r.tabela AND c.column_name = r.antiga)
+       AND NOT EXISTS (SELECT 1 FROM information_schema.columns c
+                        WHERE c.table_schema = r.esquema AND c.table_name = r.tabela AND c.column_name = r.nova) THEN
+      EXECUTE format('ALTER TABLE %I.%I RENAME COLUMN %I TO %I', r.esquema, r.tabela, r.antiga, r.nova);
+    END IF;
+  END LOOP;
+END $$;
+
+
 -- Outgoing invoices (the manifest screens only read them).
 CREATE SEQUENCE IF NOT EXISTS korva_mat.sq_nota_saida;
 CREATE TABLE IF NOT EXISTS korva_mat.nota_saida (
@@ -67,7 +87,7 @@ CREATE TABLE IF NOT EXISTS korva_fis.cte_pedido (
 );
 ALTER TABLE korva_fis.cte_pedido
   ADD COLUMN IF NOT EXISTS id_emitente numeric,
-  ADD COLUMN IF NOT EXISTS status varchar(1) DEFAULT 'A',
+  ADD COLUMN IF NOT EXISTS situacao varchar(1) DEFAULT 'A',
   ADD COLUMN IF NOT EXISTS valor_total numeric DEFAULT 0,
   ADD COLUMN IF NOT EXISTS valor_utilizado numeric DEFAULT 0;
 

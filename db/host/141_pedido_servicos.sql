@@ -28,16 +28,16 @@ CREATE TABLE IF NOT EXISTS korva_fin.cheque_pre (
 );
 ALTER TABLE korva_fin.cheque_pre
   ADD COLUMN IF NOT EXISTS codigo_cliente numeric,
-  ADD COLUMN IF NOT EXISTS codigo_empresa numeric,
+  ADD COLUMN IF NOT EXISTS codigo_empresa_local numeric,
   ADD COLUMN IF NOT EXISTS numero_cheque numeric,
   ADD COLUMN IF NOT EXISTS vencimento timestamp(0),
   ADD COLUMN IF NOT EXISTS data_baixa timestamp(0),
   ADD COLUMN IF NOT EXISTS valor numeric;
 CREATE INDEX IF NOT EXISTS cheque_pre_cliente_ix
-  ON korva_fin.cheque_pre (codigo_cliente, codigo_empresa) WHERE data_baixa IS NULL;
+  ON korva_fin.cheque_pre (codigo_cliente, codigo_empresa_local) WHERE data_baixa IS NULL;
 
 CREATE TABLE IF NOT EXISTS korva_fin.motivo_devolucao (
-  id_motivo_devolucao numeric PRIMARY KEY
+  codigo_motivo_devolucao numeric PRIMARY KEY
 );
 ALTER TABLE korva_fin.motivo_devolucao ADD COLUMN IF NOT EXISTS descricao varchar(100);
 
@@ -49,6 +49,6 @@ CREATE TABLE IF NOT EXISTS korva_fin.movimento_cheque_pre (
 ALTER TABLE korva_fin.movimento_cheque_pre
   ADD COLUMN IF NOT EXISTS sequencial_cheque_pre numeric,
   ADD COLUMN IF NOT EXISTS tipo numeric,
-  ADD COLUMN IF NOT EXISTS id_motivo_devolucao numeric,
+  ADD COLUMN IF NOT EXISTS codigo_motivo_devolucao numeric,
   ADD COLUMN IF NOT EXISTS data timestamp(0);
 CREATE INDEX IF NOT EXISTS movimento_cheque_pre_ix ON korva_fin.movimento_cheque_pre (sequencial_cheque_pre, tipo);

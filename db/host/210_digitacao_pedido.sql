@@ -61,7 +61,28 @@ CREATE INDEX IF NOT EXISTS container_pedido_ix ON korva_ven.container (sequencia
 
 ALTER TABLE korva_ven.item_pedido
   ADD COLUMN IF NOT EXISTS quantidade_original numeric,
-  ADD COLUMN IF NOT EXISTS quantidade_corte numeric;
+  ADD COLUMN IF NOT EXISTS quantidade_corte numeric,
+  ADD COLUMN IF NOT EXISTS peso_minimo_expedicao numeric;
+-- A product sold at a standard weight (PESO_PADRAO 1) and a product that is a manifest
+-- composition (COMPOSICAO 1).
+ALTER TABLE korva_ven.produto
+  ADD COLUMN IF NOT EXISTS peso_padrao numeric DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS composicao numeric DEFAULT 0;
+-- Warehouses of the companies and the products composed in them (children and quantities).
+CREATE TABLE IF NOT EXISTS korva_mat.armazem (
+  codigo_armazem numeric PRIMARY KEY
+);
+ALTER TABLE korva_mat.armazem
+  ADD COLUMN IF NOT EXISTS codigo_empresa numeric,
+  ADD COLUMN IF NOT EXISTS descricao varchar(60);
+CREATE TABLE IF NOT EXISTS korva_ven.composicao (
+  sequencial_produto numeric NOT NULL
+);
+ALTER TABLE korva_ven.composicao
+  ADD COLUMN IF NOT EXISTS sequencial_produto_filho numeric,
+  ADD COLUMN IF NOT EXISTS quantidade numeric,
+  ADD COLUMN IF NOT EXISTS codigo_armazem numeric;
+CREATE INDEX IF NOT EXISTS composicao_produto_ix ON korva_ven.composicao (sequencial_produto);
 
 ALTER TABLE korva_ven.parametros
   ADD COLUMN IF NOT EXISTS sq_pedido varchar(60),
@@ -86,7 +107,17 @@ ALTER TABLE korva_ven.parametros
   ADD COLUMN IF NOT EXISTS filtro_categoria_pedido numeric,
   ADD COLUMN IF NOT EXISTS cota_estoque_segmentar varchar(1),
   ADD COLUMN IF NOT EXISTS modelo_impressao_pedido numeric,
-  ADD COLUMN IF NOT EXISTS ativar_controle_anali_credito numeric;
+  ADD COLUMN IF NOT EXISTS ativar_controle_anali_credito numeric,
+  -- the company list of the order entry: client name kind ('R' legal name), simplified manual
+  -- dispatch, and the internet and state-registry settings of the company
+  ADD COLUMN IF NOT EXISTS tipo_nome_cliente varchar(1),
+  ADD COLUMN IF NOT EXISTS expedicao_manual_simplificada numeric,
+  ADD COLUMN IF NOT EXISTS utiliza_proxy numeric,
+  ADD COLUMN IF NOT EXISTS proxy varchar(100),
+  ADD COLUMN IF NOT EXISTS porta_internet numeric,
+  ADD COLUMN IF NOT EXISTS usuario_sintegra varchar(60),
+  ADD COLUMN IF NOT EXISTS senha_sintegra varchar(100),
+  ADD COLUMN IF NOT EXISTS host varchar(200);
 
 ALTER TABLE korva_rh.funcionario
   ADD COLUMN IF NOT EXISTS permite_liberar_preco_venda numeric,
@@ -211,8 +242,11 @@ CREATE TABLE IF NOT EXISTS korva_mat.inutilizacao_nfe (
 
 -- Host stored code called by the order screens (minimal documented formulas).
 
--- Item total: dispatched weight items are priced on the weighed quantity, dispatched unit
--- items on the dispatched quantity, the rest on the ordered quantity; rounded to 2 decimals.
+-- Item total in the price table's currency: dispatched weight items are priced on the weighed
+-- quantity, dispatched unit items on the dispatched quantity, the rest on the ordered quantity;
+-- rounded to the decimals asked, except that a company of country 5860 has no cents in its own
+-- currency: a total whose index (CODIGO_INDICE) is not the foreign currency (MOEDA_ESTRANGEIRA1)
+-- is rounded to whole units there. A plain expression: the planner inlines it into the lists.
 CREATE OR REPLACE FUNCTION korva_ven.pkg_item_pedido_calcular_valor_total(
   p_expedido numeric, p_tipo_unidade varchar, p_quantidade_peso numeric, p_valor_unitario numeric,
   p_quantidade_expedido numeric, p_quantidade numeric, p_peso_medio numeric, p_unidade_peso varchar,
@@ -223,7 +257,9 @@ LANGUAGE sql IMMUTABLE AS $$
          CASE WHEN coalesce(p_expedido, 0) = 1 AND coalesce(p_tipo_unidade, 'P') <> 'U'
                    AND coalesce(p_quantidade_peso, 0) > 0 THEN p_quantidade_peso
               WHEN coalesce(p_expedido, 0) = 1 AND coalesce(p_quantidade_expedido, 0) > 0 THEN p_quantidade_expedido
-              ELSE coalesce(p_quantidade, 0) END, coalesce(p_decimais, 2)::int)
+              ELSE coalesce(p_quantidade, 0) END,
+         CASE WHEN p_codigo_pais = '5860' AND p_codigo_indice IS DISTINCT FROM p_moeda_estrangeira THEN 0
+              ELSE coalesce(p_decimais, 2)::int END)
 $$;
 
 -- Quantity of an item still waiting for a price release: none in this stand-in (no release rules).
@@ -236,15 +272,26 @@ LANGUAGE sql STABLE AS $$
    WHERE i.sequencial_pedido = p_pedido AND i.rotulo = 'AGUARDANDO LIBERACAO'
 $$;
 
--- Factor of a quantity in the price table's negotiated unit: the quantity itself.
+-- Factor of a quantity in the price table's negotiated unit: a table that negotiates by the box
+-- (TIPO_QTDE_NEGOCIADA 'C') counts boxes, the quantity divided by the product's units per box
+-- (QUANTIDADE_CAIXA); any other table the quantity itself. Two reads by key.
 CREATE OR REPLACE FUNCTION korva_ven.pkg_item_preco_calcula_fator(
   p_tabela numeric, p_produto numeric, p_quantidade numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(p_quantidade, 0) $$;
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(p_quantidade, 0)
+         / coalesce((SELECT nullif(pr.quantidade_caixa, 0)
+                       FROM korva_ven.tabela_preco tp
+                       JOIN korva_ven.produto pr ON pr.sequencial_produto = p_produto
+                      WHERE tp.sequencial_tabela_preco = p_tabela AND tp.tipo_qtde_negociada = 'C'), 1)
+$$;
 
--- Client's display name in a company: trade name, else legal name.
+-- Client's display name in a company, by the company's name kind (TIPO_NOME_CLIENTE of its
+-- parameters): 'R' the legal name, else the trade name (the legal name when it has none).
 CREATE OR REPLACE FUNCTION korva_fin.pkg_cliente_retorna_nome_cliente(p_cliente numeric, p_empresa numeric)
 RETURNS varchar LANGUAGE sql STABLE AS $$
-  SELECT coalesce(c.nome_fantazia, c.razao_social) FROM korva_fin.cliente c WHERE c.codigo_cliente = p_cliente
+  SELECT CASE WHEN (SELECT p.tipo_nome_cliente FROM korva_ven.parametros p WHERE p.codigo_empresa = p_empresa) = 'R'
+              THEN c.razao_social ELSE coalesce(c.nome_fantazia, c.razao_social) END
+    FROM korva_fin.cliente c WHERE c.codigo_cliente = p_cliente
 $$;
 
 -- Due date moved to a working day: a weekday stays, Saturday and Sunday move to Monday.
@@ -261,27 +308,8 @@ CREATE OR REPLACE FUNCTION korva_fin.pkg_especie_cobranca_especie_cobranca_permi
   p_especie numeric, p_condicao numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN p_especie IS NULL THEN 0 ELSE 1 END::numeric $$;
 
--- Status word of an order (first match wins).
-CREATE OR REPLACE FUNCTION korva_ven.situacao_pedido_palavra(
-  p_fechado numeric, p_situacao varchar, p_quantia_itens numeric, p_pedido_mix numeric, p_valor_total numeric,
-  p_pedido_minimo numeric, p_corte numeric, p_espcob numeric, p_sintegra varchar, p_count_expedido numeric,
-  p_quantidade_expedido numeric, p_quantidade_peso numeric) RETURNS varchar
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE
-    WHEN coalesce(p_fechado, 0) = 1 AND p_situacao = 'E' AND p_quantia_itens > 0 AND p_pedido_mix IN (0, 1)
-         AND (p_valor_total >= p_pedido_minimo OR p_corte = 1) THEN 'Pendente'
-    WHEN coalesce(p_situacao, ' ') NOT IN ('C', 'F', 'R')
-         AND (coalesce(p_fechado, 0) = 0 OR p_quantia_itens = 0
-              OR (coalesce(p_espcob, 0) <> 1 AND p_valor_total < p_pedido_minimo AND p_corte = 0)
-              OR p_sintegra = 'N') THEN 'Incompleto'
-    WHEN p_situacao = 'A' AND p_quantia_itens = p_count_expedido THEN 'Expedido'
-    WHEN p_situacao = 'A' AND (p_quantidade_expedido <> 0 OR p_quantidade_peso <> 0) THEN 'Em Expedição'
-    WHEN p_situacao = 'A' THEN 'Aprovado'
-    WHEN p_situacao = 'C' THEN 'Cancelado'
-    WHEN p_situacao = 'F' THEN 'Faturado'
-    WHEN p_situacao = 'R' THEN 'Reprovado'
-  END
-$$;
+DROP FUNCTION IF EXISTS korva_ven.situacao_pedido_palavra(numeric, varchar, numeric, numeric, numeric, numeric,
+  numeric, numeric, varchar, numeric, numeric, numeric);
 
 ALTER TABLE korva.config_korva ADD COLUMN IF NOT EXISTS controla_numeracao_pedido numeric DEFAULT 0;
 

@@ -90,7 +90,7 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     // the number of items, the value (units of a product weighed in KG, by its weight unit or
     // else its unit, by gross weight; other units by the quantity dispatched, or the quantity
     // while none is; anything else by its quantity; each item at 2 decimals) and the weight
-    s << somasDoPedido("VALOR_SEM_ORDEM", "IT");
+    s << somasDoPedido(ValorItem::SemOrdem, "IT");
     s << QStringLiteral(" WHERE ") + aposPedidoSql()
       << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";
     const QString emissao = entreDiasSql("DATA_EMISSAO", "DATA", "DATA_FINAL");
@@ -138,7 +138,7 @@ QStringList pedidoRomaneioSemOrdemSql()
       << "         WHERE IL.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) ITEM_EXPEDIDO,"
       << "       COALESCE(IT.VALOR_TOTAL, 0) VALOR_TOTAL";
     s << juncoes(false, false);
-    s << somasDoPedido("VALOR_SEM_ORDEM", "IT");
+    s << somasDoPedido(ValorItem::SemOrdem, "IT");
     s << "         WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA"
       << "           AND PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO) R"
       << " ORDER BY POSICAO";

@@ -41,7 +41,7 @@ QStringList juncoes(bool interna)
            // the number of items, the value (units of a product sold by the kilo by gross weight,
            // other units by the quantity dispatched, or the quantity while none is, anything
            // else by its quantity; each item at 2 decimals) and the gross weight
-           + somasDoPedido("VALOR_CARREGAMENTO", "V");
+           + somasDoPedido(ValorItem::Carregamento, "V");
 }
 
 // Marchant orders (representative and customer the same entity, composition 'R').

@@ -36,13 +36,34 @@ QStringList clienteDoPedido(bool obrigatorio, bool situacaoObrigatoria)
     };
 }
 
-QStringList somasDoPedido(const char* valor, const char* alias)
+QStringList somasDoPedido(ValorItem valor, const char* alias)
 {
-    // one probe by the order's key (LIMIT keeps it a key lookup whatever the list's size)
+    // The value of an item, rounded to cents: an item sold by the unit of a product weighed in
+    // KG by its gross weight, any other unit item by what was dispatched (by its quantity while
+    // nothing was), an item sold by weight by its quantity. The loading dialog tests the
+    // product's unit; the other dialog its weight unit, else its unit, and reads a dispatched
+    // quantity left empty as none.
+    const bool carregamento = valor == ValorItem::Carregamento;
+    const QString kg = carregamento ? QStringLiteral("PR.CODIGO_UNIDADE_MEDIDA")
+                                    : QStringLiteral("COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)");
+    const QString expedido = carregamento ? QStringLiteral("I.QUANTIDADE_EXPEDIDO")
+                                          : QStringLiteral("COALESCE(I.QUANTIDADE_EXPEDIDO, 0)");
     return {
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT W.QUANTIA_ITENS, W.%1 VALOR_TOTAL, W.PESO_BRUTO PESO").arg(QLatin1String(valor)),
-        "                       FROM KORVA_VEN.PEDIDO_ITENS_SOMAS W",
-        QStringLiteral("                      WHERE W.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO LIMIT 1) %1 ON TRUE")
+        "  LEFT JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(ROUND(CAST(CASE",
+        QStringLiteral("                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND %1 = 'KG'").arg(kg),
+        "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
+        "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
+        QStringLiteral("                         THEN I.VALOR_UNITARIO * CASE WHEN %1 = 0 THEN I.QUANTIDADE").arg(expedido),
+        "                                                      ELSE I.QUANTIDADE_EXPEDIDO END",
+        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL,",
+        "                            KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO) PESO",
+        "                      FROM KORVA_VEN.ITEM_PEDIDO I",
+        // the product by its key for each item; an item sold by weight ('P') takes neither the
+        // product's units nor its weight, so its product is not read
+        "                      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
+        "                                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "                                            AND I.TIPO_UNIDADE_MEDIDA IS DISTINCT FROM 'P' LIMIT 1) PR ON TRUE",
+        QStringLiteral("                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) %1 ON TRUE")
             .arg(QLatin1String(alias)),
     };
 }

@@ -18,12 +18,12 @@ QString registroSql(bool obrigatorio, const char* tabela, const char* alias, con
 // joined), the situation when also `situacaoObrigatoria`; post code and city are outer joined.
 QStringList clienteDoPedido(bool obrigatorio, bool situacaoObrigatoria);
 
-// The sums of the order's items kept with the order (KORVA_VEN.PEDIDO_ITENS_SOMAS) as `alias`:
-// QUANTIA_ITENS, VALOR_TOTAL (the kept value named by `valor`, VALOR_CARREGAMENTO or
-// VALOR_SEM_ORDEM) and PESO (the gross weight of KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO); all null
-// for an order without items, each sum null where no item gave it a value, as summing the items
-// gives them.
-QStringList somasDoPedido(const char* valor, const char* alias);
+// Which value of an item an order list sums (the two dialogs' rules differ slightly).
+enum class ValorItem { SemOrdem, Carregamento };
+
+// The order's items read once, as `alias`: QUANTIA_ITENS, VALOR_TOTAL (the sum of the items'
+// values by the dialog's rule, null without items) and PESO (KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO).
+QStringList somasDoPedido(ValorItem valor, const char* alias);
 
 // FROM the order with its representative (REP), price table (TP), payment condition (CP),
 // category (CAT), charge kind (EC), customer (CLI, see clienteDoPedido) and the delivery place

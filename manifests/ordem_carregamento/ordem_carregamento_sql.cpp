@@ -26,13 +26,13 @@ QStringList linhas(bool comHorario)
       << "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN CONCAT(CL.DESCRICAO, ' (', CL.UF, ')')"
       << "            ELSE CONCAT(CI.DESCRICAO, ' (', CI.UF, ')') END CIDADE,"
       << "       CI.DESCRICAO, SE.DESCRICAO DESCRICAO_SETOR_ENTREGA,"
-      << "       COALESCE(V.VALOR, 0) - COALESCE(V.VALOR, 0) * COALESCE(P.DESCONTO_PROMOCIONAL, 0) / 100"
-      << "         - COALESCE(V.VALOR, 0) * COALESCE(P.DESCONTO_CONCEDIDO, 0) / 100"
-      << "         - COALESCE(V.VALOR, 0) * COALESCE(P.DESCONTO_ESPECIAL, 0) / 100 VALOR_TOTAL,"
-      << "       COALESCE(V.FATURAR, 0) - COALESCE(V.FATURAR, 0) * COALESCE(P.DESCONTO_PROMOCIONAL, 0) / 100"
-      << "         - COALESCE(V.FATURAR, 0) * COALESCE(P.DESCONTO_CONCEDIDO, 0) / 100"
-      << "         - COALESCE(V.FATURAR, 0) * COALESCE(P.DESCONTO_ESPECIAL, 0) / 100 VALOR_TOTAL_FATURAR,"
-      << "       COALESCE(V.PESO_BRUTO, 0) PESO_BRUTO"
+      << "       V.VALOR - V.VALOR * COALESCE(P.DESCONTO_PROMOCIONAL, 0) / 100"
+      << "         - V.VALOR * COALESCE(P.DESCONTO_CONCEDIDO, 0) / 100"
+      << "         - V.VALOR * COALESCE(P.DESCONTO_ESPECIAL, 0) / 100 VALOR_TOTAL,"
+      << "       V.FATURAR - V.FATURAR * COALESCE(P.DESCONTO_PROMOCIONAL, 0) / 100"
+      << "         - V.FATURAR * COALESCE(P.DESCONTO_CONCEDIDO, 0) / 100"
+      << "         - V.FATURAR * COALESCE(P.DESCONTO_ESPECIAL, 0) / 100 VALOR_TOTAL_FATURAR,"
+      << "       COALESCE(W.PESO_BRUTO, 0) PESO_BRUTO"
       << "  FROM KORVA_VEN.PEDIDO P"
       << "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE"
       << "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO = C.CODIGO_CIDADE"
@@ -40,13 +40,11 @@ QStringList linhas(bool comHorario)
       << "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA"
       << "  LEFT JOIN KORVA_FIN.CIDADE CL ON CL.CODIGO = LE.CODIGO_CIDADE"
       << "  LEFT JOIN KORVA_VEN.ROMANEIO RA ON RA.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO_ANTERIOR"
-      // The items of each order read once by its key: value and value to invoice as
-      // KORVA_VEN.VALOR_PEDIDO and VALOR_PEDIDO_FATURAR give them (every item), the gross
-      // weight over the items whose product exists.
-      << "  CROSS JOIN LATERAL (SELECT SUM(ROUND(COALESCE(I.QUANTIDADE, 0) * COALESCE(I.VALOR_UNITARIO, 0)"
-      << "                                     * (1 - COALESCE(I.DESCONTO, 0) / 100), 2)) VALOR,"
-      << "                             SUM(ROUND(COALESCE(I.QUANTIDADE_FATURAR, 0) * COALESCE(I.VALOR_UNITARIO, 0)"
-      << "                                     * (1 - COALESCE(I.DESCONTO, 0) / 100), 2)) FATURAR,"
+      // The order's value and value to invoice by the host's routines; the gross weight over
+      // the items whose product exists, read once by the order's key.
+      << "  CROSS JOIN LATERAL (SELECT COALESCE(KORVA_VEN.VALOR_PEDIDO(P.SEQUENCIAL_PEDIDO), 0) VALOR,"
+      << "                             COALESCE(KORVA_VEN.VALOR_PEDIDO_FATURAR(P.SEQUENCIAL_PEDIDO), 0) FATURAR) V"
+      << "  CROSS JOIN LATERAL (SELECT"
       << "                             SUM(CASE WHEN PR.SEQUENCIAL_PRODUTO IS NULL THEN NULL"
       << "                                      WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN COALESCE(I.QUANTIDADE_FATURAR, 0)"
       << "                                      WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'"
@@ -56,7 +54,7 @@ QStringList linhas(bool comHorario)
       << "                                           * COALESCE(I.QUANTIDADE_FATURAR, 0) END) PESO_BRUTO"
       << "                        FROM KORVA_VEN.ITEM_PEDIDO I"
       << "                        LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
-      << "                       WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) V"
+      << "                       WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) W"
       << " WHERE P.SITUACAO = 'A'"
       << "   AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
     return s;

@@ -32,38 +32,38 @@ QStringList setoresEntregaSql()
     QStringList s{
         "SELECT /*PRG # 4232*/ 0 SELECIONADO, X.ID_SETOR_ENTREGA, X.DESCRICAO_SETOR, X.CODIGO_SETOR_ENTREGA,",
         "       SUM(X.QTDE_PEDIDO) QTDE_PEDIDO, SUM(X.TOTAL_ENTREGAS) TOTAL_ENTREGAS, SUM(X.PESO_BRUTO) PESO_BRUTO",
-        "  FROM (SELECT COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR_ENTREGA,",
-        "               CASE WHEN COALESCE(C.ID_SETOR_ENTREGA, 0) = 0 THEN 'Sem Setor Definido' ELSE S.DESCRICAO END DESCRICAO_SETOR,",
+        "  FROM (SELECT A.ID_SETOR ID_SETOR_ENTREGA,",
+        "               CASE WHEN A.ID_SETOR = 0 THEN 'Sem Setor Definido' ELSE S.DESCRICAO END DESCRICAO_SETOR,",
         "               S.CODIGO_SETOR_ENTREGA,",
-        "               SUM(A.QTDE_PEDIDO) QTDE_PEDIDO, COUNT(*) TOTAL_ENTREGAS,",
-        // for a customer without sector a dispatched item weighs what was weighed, else its own
-        // gross weight
-        "               COALESCE(SUM(CASE WHEN COALESCE(C.ID_SETOR_ENTREGA, 0) = 0 THEN A.PESO_SEM_SETOR",
-        "                                 ELSE A.PESO_SETOR END), 0) PESO_BRUTO",
-        // The waiting orders by customer (each order once) with the weights of their items kept
-        // with them (an order without items weighs nothing), then the customers by sector.
-        "          FROM (SELECT P.CODIGO_CLIENTE, COUNT(*) QTDE_PEDIDO, SUM(W.PESO_SETOR) PESO_SETOR,",
-        "                       SUM(W.PESO_SEM_SETOR) PESO_SEM_SETOR",
+        "               COUNT(DISTINCT A.SEQUENCIAL_PEDIDO) QTDE_PEDIDO, COUNT(DISTINCT A.CODIGO_CLIENTE) TOTAL_ENTREGAS,",
+        "               COALESCE(SUM(A.PESO), 0) PESO_BRUTO",
+        // Each waiting order once, its weight summed over its items read in the same join
+        // (an order without items weighs nothing).
+        "          FROM (SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR,",
+        "                       SUM(CASE WHEN I.SEQUENCIAL_PEDIDO IS NULL THEN NULL",
+        // Customers without sector: a dispatched item weighs what was weighed, else its own gross weight.
+        "                                WHEN I.EXPEDIDO = 1 AND COALESCE(C.ID_SETOR_ENTREGA, 0) = 0",
+        "                                  THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.PESO_BRUTO)",
+        "                                WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO",
+        "                                WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
+        "                                  THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
+        "                                ELSE COALESCE(I.QUANTIDADE, 0) END) PESO",
         "                  FROM KORVA_VEN.PEDIDO P",
+        // Customer and product by their primary keys as plain joins: the planner may hash them
+        // and sum each order's items inside the parallel workers.
+        "                  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "                  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "                  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
-        // the sums of exactly the waiting orders, read by their keys in one pass
-        "                  LEFT JOIN (SELECT W.SEQUENCIAL_PEDIDO, W.PESO_SETOR, W.PESO_SEM_SETOR",
-        "                               FROM KORVA_VEN.PEDIDO_ITENS_SOMAS W",
-        "                              WHERE W.SEQUENCIAL_PEDIDO = ANY (ARRAY(SELECT P.SEQUENCIAL_PEDIDO FROM KORVA_VEN.PEDIDO P",
-    };
-    s << pedidosAbertos();
-    s << QStringList{
-        "                             ))) W ON W.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                  LEFT JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                  LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
     };
     s << pedidosAbertos();
     s << QStringList{
         "                   AND COALESCE(P.PEDIDO_PLATAFORMA, 0) <> 1",
         "                   AND (COALESCE(PA.PEDIDO_TROCA_ROMANEIO, 0) = 1 OR COALESCE(CP.OPERACAO, ' ') <> 'T')",
-        "                 GROUP BY P.CODIGO_CLIENTE) A",
-        "          JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = A.CODIGO_CLIENTE",
-        "          LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = COALESCE(C.ID_SETOR_ENTREGA, 0)",
-        "         GROUP BY COALESCE(C.ID_SETOR_ENTREGA, 0), S.DESCRICAO, S.CODIGO_SETOR_ENTREGA",
+        "                 GROUP BY P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, C.ID_SETOR_ENTREGA) A",
+        "          LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = A.ID_SETOR",
+        "         GROUP BY A.ID_SETOR, S.DESCRICAO, S.CODIGO_SETOR_ENTREGA",
         "        UNION ALL",
         "        SELECT S.ID_SETOR_ENTREGA, S.DESCRICAO, S.CODIGO_SETOR_ENTREGA, 0, 0, 0",
         "          FROM KORVA_VEN.SETOR_ENTREGA S",
@@ -81,14 +81,8 @@ QStringList pedidosDisponiveisSql()
         "SELECT /*PRG # 4232*/ 0 SELECIONADO, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.DATA_EMISSAO, P.DATA_ENTREGA,",
         "       COALESCE(V.VALOR_TOTAL, 0) VALOR_TOTAL, P.CODIGO_CLIENTE, C.NOME_FANTAZIA FANTASIA,",
         "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
-        // The delivery place as one line (address, number, district, city): the order's place
-        // when it is the customer's, else the customer's own address with city and state.
-        "       SUBSTR(COALESCE(CASE WHEN LE.CODIGO_CLIENTE = P.CODIGO_CLIENTE THEN CONCAT_WS(' - ',",
-        "                NULLIF(CONCAT_WS(', ', NULLIF(TRIM(LE.ENDERECO), ''), NULLIF(TRIM(LE.NUMERO), '')), ''),",
-        "                NULLIF(TRIM(LE.BAIRRO), ''), NULLIF(TRIM(LE.CIDADE), '')) END,",
-        "              CONCAT_WS(' - ', NULLIF(CONCAT_WS(', ', NULLIF(TRIM(C.ENDERECO), ''), NULLIF(TRIM(C.NUMERO), '')), ''),",
-        "                NULLIF(TRIM(C.BAIRRO), ''), NULLIF(TRIM(CONCAT_WS('/', CC.DESCRICAO, COALESCE(C.UF, CC.UF))), ''))),",
-        "              1, 200) LOCAL_ENTREGA,",
+        "       SUBSTR(KORVA_FIN.PKG_CLIENTE_RETORNA_LOCAL_ENTREGA(P.CODIGO_CLIENTE, P.SEQUENCIAL_LOCAL_ENTREGA), 1, 200)",
+        "         LOCAL_ENTREGA,",
         "       COALESCE(S.DESCRICAO, 'NÃO DEFINDO') SETOR_ENTREGA,",
         "       P.CODIGO_MODALIDADE_FRETE,",
         "       MF.DESCRICAO DESCRICAO_MODALIDADE_FRETE,",
@@ -97,7 +91,7 @@ QStringList pedidosDisponiveisSql()
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.BAIRRO ELSE COALESCE(E.BAIRRO, C.BAIRRO) END BAIRRO,",
         "       CASE RP.COMPOSICAO WHEN 'S' THEN 'Padrão' WHEN 'O' THEN 'Sobre Preço' WHEN 'R' THEN 'Repasse'",
         "                          WHEN 'M' THEN 'Margem' END DESCRICAO_COMPOSICAO,",
-        "       COALESCE(V.PESO_TOTAL, 0) PESO_TOTAL_PEDIDO,",
+        "       COALESCE(KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(P.SEQUENCIAL_PEDIDO), 0) PESO_TOTAL_PEDIDO,",
         "       P.DATA_EMBARQUE, C.HORARIO_ENTREGA,",
         "       CASE WHEN EC.ID_ESPECIE_COBRANCA IS NOT NULL THEN CONCAT(EC.ID_ESPECIE_COBRANCA, ' - ', EC.DESCRICAO) END",
         "         DESCRICAO_ESPECIE_COBRANCA",
@@ -105,7 +99,6 @@ QStringList pedidosDisponiveisSql()
         "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "  LEFT JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE",
         "  LEFT JOIN KORVA_FIN.CIDADE CI ON CI.CODIGO = COALESCE(E.CODIGO_CIDADE, C.CODIGO_CIDADE)",
-        "  LEFT JOIN KORVA_FIN.CIDADE CC ON CC.CODIGO = C.CODIGO_CIDADE",
         "  LEFT JOIN KORVA_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA",
         "  LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA",
         "  LEFT JOIN KORVA_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
@@ -116,12 +109,14 @@ QStringList pedidosDisponiveisSql()
         "  LEFT JOIN LATERAL (SELECT SUBSTR(M.DESCRICAO, 1, 120) DESCRICAO FROM KORVA_FIS.MODALIDADE_FRETE_NFE M",
         "                     WHERE M.CODIGO_MODALIDADE_FRETE = P.CODIGO_MODALIDADE_FRETE",
         "                     ORDER BY M.VERSAO_XML_NFE DESC LIMIT 1) MF ON TRUE",
-        // The sums of the order's items kept with it: count, value and the gross weight of those
-        // not cancelled (the weighed quantity, else the quantity of a weight item or the units
-        // times the product's gross weight).
-        "  LEFT JOIN LATERAL (SELECT W.QUANTIA_ITENS, W.VALOR_PLANEJAMENTO VALOR_TOTAL, W.PESO_BRUTO PESO_TOTAL",
-        "                       FROM KORVA_VEN.PEDIDO_ITENS_SOMAS W WHERE W.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "                      LIMIT 1) V ON TRUE",
+        // The order's items read once: their count and value.
+        "  CROSS JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(" + QString::fromLatin1(valorItem).arg("I.QUANTIDADE") + ") VALOR_TOTAL",
+        "                        FROM KORVA_VEN.ITEM_PEDIDO I",
+        // the product by its key for each item (LIMIT keeps it a key lookup, not a scan per order)
+        "                        LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
+        "                                             FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "                                            LIMIT 1) PR ON TRUE",
+        "                       WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) V",
     };
     s << pedidosAbertos();
     s << QStringList{

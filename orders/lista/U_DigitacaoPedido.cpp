@@ -38,19 +38,24 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
 // Enter or Tab in the search text runs the search (the key still moves the focus).
 class SearchKeys : public QObject {
 public:
-    SearchKeys(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+    SearchKeys(QObject* parent, std::function<void()> fn, std::function<void()> enter)
+        : QObject(parent), fn_(std::move(fn)), enter_(std::move(enter))
+    {
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab)
                 ui::guarded(o, fn_);
+        } else if (e->type() == QEvent::FocusIn) {
+            ui::guarded(o, enter_);
         }
         return false;
     }
 
 private:
-    std::function<void()> fn_;
+    std::function<void()> fn_, enter_;
 };
 
 } // namespace
@@ -104,7 +109,9 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     B_Exclui->hide();
     Exclui1->setVisible(false);
     B_Cancela = framework::addToolButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                         QStringLiteral("Cancela o pedido"));
+                                         QStringLiteral("Cancelar Pedido"));
+    B_MoverPedido = framework::addToolButton(ToolBar1, QStringLiteral("B_MoverPedido"), QStringLiteral("&Mover"),
+                                             QStringLiteral("Mover o pedido para outra Empresa"));
     B_Carregamento = framework::addToolButton(ToolBar1, QStringLiteral("B_Carregamento"),
                                               QStringLiteral("&Gerar Romaneio"), QStringLiteral("Gerar Romaneio"));
     btnExportaExcel = framework::addToolButton(ToolBar1, QStringLiteral("btnExportaExcel"), QStringLiteral("Excel"),
@@ -387,7 +394,14 @@ void TF_DigitacaoPedido::buildGrid()
 
 void TF_DigitacaoPedido::wireHandlers()
 {
-    ui::onClick(B_Cancela, [] {});
+    ui::onClick(B_Cancela, [this] {
+        if (B_Cancela->isEnabled())
+            B_CancelaClick();
+    });
+    ui::onClick(B_MoverPedido, [this] {
+        if (B_MoverPedido->isEnabled())
+            B_MoverPedidoClick();
+    });
     ui::onClick(B_Carregamento, [this] {
         if (B_Carregamento->isEnabled())
             B_CarregamentoClick();
@@ -414,7 +428,8 @@ void TF_DigitacaoPedido::wireHandlers()
             [this](int) { ui::guarded(this, [this] { ComboCampoCloseUp(); }); });
     connect(Word_Search, &QLineEdit::textEdited, this, [this] { ui::guarded(this, [this] { Word_SearchChange(); }); });
     connect(Word_Search, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, [this] { Word_SearchExit(); }); });
-    Word_Search->installEventFilter(new SearchKeys(this, [this] { Word_SearchKeyDown(); }));
+    Word_Search->installEventFilter(
+        new SearchKeys(this, [this] { Word_SearchKeyDown(); }, [this] { Word_SearchEnter(); }));
     // A double-click on an order (not on its items) opens it.
     connect(view_Pedido, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (view_Pedido->rowKind(i.row()) == ui::GridRowKind::Record)
@@ -426,10 +441,25 @@ void TF_DigitacaoPedido::wireHandlers()
         if (f && f->fieldName() == QStringLiteral("SELECIONA"))
             vSelecao = true;
     });
-    connect(Q_Empresa, &db::Query::scrolled, this, [this] {
-        ProcessoSimplificadoExpedicaoManual =
-            !Q_Empresa->isEmpty() && Q_Empresa->fieldByName(QStringLiteral("EXPEDICAO_MANUAL_SIMPLIFICADA")).asInteger() != 0;
-    });
+    Q_Empresa->afterOpen = [this](db::Query&) { Q_EmpresaAfterOpen(); };
+    connect(Q_Empresa, &db::Query::scrolled, this, [this] { Q_EmpresaAfterScroll(); });
+}
+
+// The client-name column is captioned by the name kind of the company the list opens on.
+void TF_DigitacaoPedido::Q_EmpresaAfterOpen()
+{
+    const int c = view_Pedido->columnIndex(QStringLiteral("NOME_CLIENTE"));
+    if (c >= 0 && !Q_Empresa->isEmpty()) {
+        view_Pedido->column(c).caption = Q_Empresa->fieldByName(QStringLiteral("DESC_NOME_CLIENTE")).asString();
+        view_Pedido->columnsChanged();
+    }
+    Q_EmpresaAfterScroll();
+}
+
+void TF_DigitacaoPedido::Q_EmpresaAfterScroll()
+{
+    ProcessoSimplificadoExpedicaoManual =
+        !Q_Empresa->isEmpty() && Q_Empresa->fieldByName(QStringLiteral("EXPEDICAO_MANUAL_SIMPLIFICADA")).asInteger() != 0;
 }
 
 void TF_DigitacaoPedido::FormCreate()

@@ -38,10 +38,16 @@ public:
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_CarregamentoClick();
+    // Cancelling and moving the focused order.
+    void B_CancelaClick();
+    void Cancela_Pedido(double pedido);
+    void ReabrePedidos();
+    void B_MoverPedidoClick();
     void ComboEmpresaCloseUp();
     void ComboPeriodoCloseUp();
     void ComboCampoCloseUp();
     void Word_SearchChange();
+    void Word_SearchEnter();
     void Word_SearchExit();
     void Word_SearchKeyDown();
     void situacaoClick(int box);
@@ -50,6 +56,8 @@ public:
     void view_PedidoCellDblClick();
     void view_PedidoFocusedRecordChanged();
     void MainTableAfterOpen(db::Query& q) override;
+    void Q_EmpresaAfterOpen();
+    void Q_EmpresaAfterScroll();
     void MainTableAfterPost(db::Query& q) override;
     void MainTableAfterInsert();
     void MainTableAfterCancel();
@@ -57,6 +65,8 @@ public:
     void DefineSelecaoTodos(int valor);
     void InverteSelecao();
     int ContaSelecionados() const;
+    // How many orders the list shows (an order with several invoices has a row for each).
+    int pedidosListados() const;
     void btnExportaExcelClick();
     void b_ExpandirClick();
     void b_RetrairClick();
@@ -136,6 +146,7 @@ public:
     QWidget* pnLiberacao;
     QCheckBox* cb_somente_aguardando_liberacao;
     QToolButton* B_Cancela;
+    QToolButton* B_MoverPedido;
     QToolButton* B_Carregamento;
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;

@@ -85,7 +85,6 @@ void TF_DigitacaoPedido::CarregaItensPedidos()
     Q_ItemPedido->setSql(SqlItemPedido);
     core::SubstituiNoSQL(*Q_ItemPedido, QStringLiteral("/*FILTRO*/"), sql::filtroItensChave2());
     Q_ItemPedido->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
-    Q_ItemPedido->paramByName(QStringLiteral("CODIGO_INDICE")).setValue(db::Value(0));
     Q_ItemPedido->open();
 }
 
@@ -106,10 +105,21 @@ int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas)
         return 0;
     // One call for every key, bound as one text.
     db::Query ins;
-    ins.setSql({QStringLiteral("SELECT KORVA.INSERE_CLAUSULA_IN_NUMEROS(2, CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))")});
+    ins.setSql(sql::insereChave2());
     ins.paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
     ins.execSql();
     return int(chaves.size());
+}
+
+int TF_DigitacaoPedido::pedidosListados() const
+{
+    if (!MainTable->active())
+        return 0;
+    const int key = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).index();
+    QSet<QString> pedidos;
+    for (int r = 0; r < MainTable->recordCount(); ++r)
+        pedidos.insert(MainTable->valueAt(r, key).toString());
+    return int(pedidos.size());
 }
 
 std::array<bool, 8> TF_DigitacaoPedido::situacoesMarcadas() const
@@ -163,6 +173,13 @@ void TF_DigitacaoPedido::Word_SearchChange()
     habilitaFiltrosPeriodo(rules::filtrosPeriodoAtivos(ComboCampo->currentIndex(), Word_Search->text()));
 }
 
+void TF_DigitacaoPedido::Word_SearchEnter()
+{
+    const int campo = ComboCampo->currentIndex();
+    if (campo == rules::EquipeVenda || campo == rules::RegiaoVenda)
+        BuscaPermissaoUsuario();
+}
+
 void TF_DigitacaoPedido::Word_SearchExit()
 {
     const QString texto = Word_Search->text().trimmed();
@@ -180,24 +197,10 @@ void TF_DigitacaoPedido::Word_SearchExit()
         lbCliente->setText(!ok ? QString() : nomeCliente(codigo));
         break;
     case rules::EquipeVenda:
-        // The team's code is a text column: the typed code is compared as text.
-        lbEquipeVenda->setText(texto.isEmpty()
-                                   ? QString()
-                                   : nome({QStringLiteral("SELECT EV.DESCRICAO FROM KORVA_VEN.EQUIPE_VENDA EV"),
-                                           QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA"),
-                                           QStringLiteral(" WHERE EV.CODIGO_EQUIPE_VENDA = :CODIGO AND EVU.USERNAME = KORVA.USUARIO()")},
-                                          db::Value(texto)));
+        lbEquipeVenda->setText(texto.isEmpty() ? QString() : nome(sql::nomeEquipeVenda(), db::Value(texto)));
         break;
     case rules::RegiaoVenda:
-        lbRegiaoVenda->setText(
-            !ok ? QString()
-                : nome({QStringLiteral("SELECT RV.NOME FROM KORVA_FIN.REGIAO_VENDA RV"),
-                        QStringLiteral(" WHERE RV.SEQUENCIAL_REGIAO_VENDA = :CODIGO"),
-                        QStringLiteral("   AND (COALESCE((SELECT F.VISUALIZAR_PEDIDOS FROM KORVA_RH.FUNCIONARIO F"),
-                        QStringLiteral("                   WHERE F.USERNAME = KORVA.USUARIO()), 0) <> 0"),
-                        QStringLiteral("        OR EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = KORVA.USUARIO()"),
-                        QStringLiteral("                      AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA))")},
-                       db::Value(codigo)));
+        lbRegiaoVenda->setText(!ok ? QString() : nome(sql::nomeRegiaoVenda(), db::Value(codigo)));
         break;
     default: break;
     }
@@ -208,8 +211,9 @@ void TF_DigitacaoPedido::Word_SearchKeyDown()
     if (Word_Search->text().trimmed().isEmpty())
         return;
     B_LocalizaClick();
+    // One order found: an order with several invoices is listed once per invoice.
     if (!ChamadaTelaDetalhe && ComboCampo->currentIndex() == rules::NumeroPedido &&
-        ComboOperador->currentText() == QStringLiteral("=") && MainTable->recordCount() == 1)
+        ComboOperador->currentText() == QStringLiteral("=") && pedidosListados() == 1)
         B_AlteraClick();
 }
 
@@ -271,6 +275,7 @@ void TF_DigitacaoPedido::applyButtonStates()
     }
     const rules::EstadoBotoes b = rules::estadoBotoes(p, flag("CANCELAR_PEDIDO"));
     B_Cancela->setEnabled(b.cancela);
+    B_MoverPedido->setEnabled(!p.vazio);
     B_Carregamento->setEnabled(p.vazio || b.gerarRomaneio);
     if (!p.vazio)
         B_Altera->setEnabled(b.altera);

@@ -6,6 +6,7 @@
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/detalhe/detalhe_widgets.h"
 #include "orders/lista/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/db/database.h"
@@ -167,11 +168,7 @@ void TF_DigitacaoPedido::MainTableAfterInsert()
     if (v_controla_numeracao_pedido == 1) {
         // Written at once, apart from the order's save: it stays when the new order is abandoned.
         db::Query occ;
-        occ.setSql({QStringLiteral("INSERT INTO KORVA_VEN.OCORRENCIA_PEDIDO (ID_OCORRENCIA_PEDIDO, SEQUENCIAL_PEDIDO,"),
-                    QStringLiteral("  CODIGO_EMPRESA, DATA_ULT_ALTERACAO, STATUS_PEDIDO, USUARIO_ULT_ALT_PEDIDO,"),
-                    QStringLiteral("  STATUS_FATURAMENTO, DATA_PEDIDO)"),
-                    QStringLiteral("VALUES (NEXTVAL('KORVA_VEN.SQ_OCORRENCIA_PEDIDO'), :PEDIDO, :EMPRESA, KORVA.SYSDATE(), 0,"),
-                    QStringLiteral("  KORVA.USUARIO(), 0, KORVA.SYSDATE())")});
+        occ.setSql(sql::ocorrenciaNovoPedido());
         occ.paramByName(QStringLiteral("PEDIDO")).setValue(db::Value(chave));
         occ.paramByName(QStringLiteral("EMPRESA")).setValue(db::Value(empresa));
         occ.execSql();
@@ -204,11 +201,11 @@ void TF_DigitacaoPedido::MainTableAfterPost(db::Query& q)
     }
     if (d && d->CheckBox1->isChecked() && !Q_Parametros->isEmpty()) {
         const int dias = Q_Parametros->fieldByName(QStringLiteral("DIAS_MAXIMO_ENTREGA")).asInteger();
-        const QString tipo = Q_Parametros->fieldByName(QStringLiteral("TIPO_DIAS_MAXIMO_ENTREGA_N")).asString();
+        const QString tipo = Q_Parametros->fieldByName(QStringLiteral("TIPO_DIAS_MAXIMO_ENTREGA")).asString();
         const db::Value empresa = q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
         auto proximoDiaUtil = [&empresa](const QDate& data) {
             db::Query f;
-            f.setSql({QStringLiteral("SELECT KORVA_FIN.PKG_FINANCEIRO_VENCIMENTO_PRORROGADO(:EMPRESA, :DATA)")});
+            f.setSql(sql::vencimentoProrrogado());
             f.paramByName(QStringLiteral("EMPRESA")).setValue(empresa);
             f.paramByName(QStringLiteral("DATA")).setValue(db::Value(data));
             f.open();
@@ -240,7 +237,7 @@ void TF_DigitacaoPedido::MainTableAfterCancel()
 void TF_DigitacaoPedido::MainTableBeforeDelete()
 {
     db::Query q;
-    q.setSql({QStringLiteral("DELETE FROM KORVA_MAT.INUTILIZACAO_NFE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")});
+    q.setSql(sql::excluiInutilizacao());
     q.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value());
     q.execSql();
 }
@@ -251,9 +248,7 @@ void TF_DigitacaoPedido::Registra_Log_Korva(QString& log, const QString& action,
     if (ativa.isNull() || ativa.toString().trimmed().isEmpty() || ativa.toInt() != 0)
         return;
     db::Query q;
-    q.setSql({QStringLiteral("/*PRG #0263*/"),
-              QStringLiteral("INSERT INTO KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)"),
-              QStringLiteral("VALUES (KORVA.USUARIO(), KORVA.SYSDATE(), :FORM, :ACTION, :OBSERVACAO)")});
+    q.setSql(sql::registraLogKorva());
     q.paramByName(QStringLiteral("FORM")).setAsString(form);
     q.paramByName(QStringLiteral("ACTION")).setAsString(action);
     q.paramByName(QStringLiteral("OBSERVACAO")).setAsString(log);
@@ -265,9 +260,7 @@ void TF_DigitacaoPedido::Registra_Log_Korva(QString& log, const QString& action,
 TF_DigitacaoPedido::TRetornoPedido TF_DigitacaoPedido::verificaPedidoTemRoteirizador(qint64 codigoEmpresa, qint64 pedido)
 {
     db::Query q;
-    q.setSql({QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR_PEDIDO"),
-              QStringLiteral("  FROM KORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
-              QStringLiteral(" WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_EMPRESA = :EMPRESA")});
+    q.setSql(sql::retornoRoteirizador());
     q.paramByName(QStringLiteral("PEDIDO")).setValue(db::Value(pedido));
     q.paramByName(QStringLiteral("EMPRESA")).setValue(db::Value(codigoEmpresa));
     q.open();
@@ -282,8 +275,7 @@ TF_DigitacaoPedido::TRetornoPedido TF_DigitacaoPedido::verificaPedidoTemRoteiriz
 void TF_DigitacaoPedido::excluiPedidoRoteirizador(qint64 codigoEmpresa, qint64 idRoteirizadorPedido)
 {
     db::Query q;
-    q.setSql({QStringLiteral("DELETE FROM KORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
-              QStringLiteral(" WHERE ID_RETORNO_ROTEIRIZADOR_PEDIDO = :ID AND CODIGO_EMPRESA = :EMPRESA")});
+    q.setSql(sql::excluiRetornoRoteirizador());
     q.paramByName(QStringLiteral("ID")).setValue(db::Value(idRoteirizadorPedido));
     q.paramByName(QStringLiteral("EMPRESA")).setValue(db::Value(codigoEmpresa));
     q.execSql();
@@ -292,7 +284,7 @@ void TF_DigitacaoPedido::excluiPedidoRoteirizador(qint64 codigoEmpresa, qint64 i
 void TF_DigitacaoPedido::excluiIntegracao(qint64, qint64 sequencialPedido)
 {
     db::Query q;
-    q.setSql({QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO")});
+    q.setSql(sql::excluiIntegracao());
     q.paramByName(QStringLiteral("PEDIDO")).setValue(db::Value(sequencialPedido));
     q.execSql();
 }
@@ -301,9 +293,7 @@ void TF_DigitacaoPedido::excluiIntegracao(qint64, qint64 sequencialPedido)
 void TF_DigitacaoPedido::excluiPedido(qint64 codigoEmpresa, qint64 sequencialPedido)
 {
     db::Query q;
-    q.setSql({QStringLiteral("WITH I AS (DELETE FROM KORVA_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO),"),
-              QStringLiteral("     G AS (DELETE FROM KORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO)"),
-              QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_EMPRESA = :EMPRESA")});
+    q.setSql(sql::excluiPedido());
     q.paramByName(QStringLiteral("PEDIDO")).setValue(db::Value(sequencialPedido));
     q.paramByName(QStringLiteral("EMPRESA")).setValue(db::Value(codigoEmpresa));
     q.execSql();

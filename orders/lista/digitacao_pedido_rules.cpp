@@ -1,4 +1,5 @@
 #include "orders/lista/digitacao_pedido_rules.h"
+#include "core/shared_routines.h"
 #include "platform/app_error.h"
 #include <QRegularExpression>
 
@@ -21,15 +22,8 @@ bool clientePorRazaoSocial(const QString& tipoNomeCliente)
 
 namespace {
 QDate inicioSemana(const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }   // weeks start on Monday
-QDate inicioMes(const QDate& d) { return QDate(d.year(), d.month(), 1); }
-QString digitos(const QString& s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
+QDate inicioMes(const QDate& d) { return core::PrimeiroDiaDoMes(d.startOfDay()).date(); }
+QString digitos(const QString& s) { return core::ApenasDigitos(s); }
 } // namespace
 
 Periodo periodo(int item, const QDate& t, const QDate& personalizadoInicio, const QDate& personalizadoFim)

@@ -4,6 +4,7 @@
 #include "core/shared_routines.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/lista/digitacao_pedido_rules.h"
+#include "orders/lista/digitacao_pedido_sql.h"
 #include "orders/loading_dialogs.h"
 #include "platform/abort.h"
 #include "platform/ui/data_grid.h"
@@ -25,10 +26,7 @@ AddOrdersDialog& installedDialog()
 const AddOrdersDialog& addOrdersDialog() { return installedDialog(); }
 void setAddOrdersDialog(AddOrdersDialog dialog) { installedDialog() = std::move(dialog); }
 QString filtroPedidosMarcador() { return QStringLiteral("/*FILTRO_PEDIDOS*/"); }
-QString filtroPedidosChave2()
-{
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
-}
+QString filtroPedidosChave2() { return sql::filtroPedidosChave2(); }
 
 QString TF_DigitacaoPedido::EqpVenda() const
 {
@@ -45,9 +43,7 @@ bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomanei
     if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(QStringLiteral("VALIDAR_TIPO_FRETE_ROMANEIO")).asFloat() == 0)
         return true;
     db::Query q;
-    q.setSql({QStringLiteral("SELECT COUNT(*) FROM (SELECT P.CODIGO_MODALIDADE_FRETE FROM KORVA_VEN.PEDIDO P"),
-              QStringLiteral("                       WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"),
-              QStringLiteral("                       GROUP BY P.CODIGO_MODALIDADE_FRETE) G")});
+    q.setSql(sql::gruposModalidadeFrete());
     q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(pSequencialRomaneio);
     q.open();
     const int grupos = q.field(0).asInteger();
@@ -77,7 +73,7 @@ void TF_DigitacaoPedido::B_CarregamentoClick()
 {
     {
         db::Query q;
-        q.setSql({QStringLiteral("SELECT PERMITE_GERAR_ROM_TELA_PEDIDO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO")});
+        q.setSql(sql::permiteGerarRomaneio());
         q.paramByName(QStringLiteral("USUARIO")).setAsString(core::RetornaUsuario());
         q.open();
         if (q.isEmpty() || q.field(0).asInteger() != 1) {

@@ -34,12 +34,13 @@ QStringList colunasComuns()
         QStringLiteral("            WHEN 'C' THEN 'Aprovação Cancelado' END DESCRICAO_CARTAO_SITUACAO,"),
         QStringLiteral("       IT.QUANTIA_ITENS, IT.COUNT_EXPEDIDO, IT.QUANTIDADE_PESO, IT.QUANTIDADE_EXPEDIDO, IT.MODO_EMBARQUE,"),
         QStringLiteral("       IT.VALOR_TOTAL, IT.PESO, COALESCE(PEDIDO.QUANTIDADE_PREVISTA, 0) - IT.FATOR_MIX RESTANTE_MIX_PRODUTO,"),
+        QStringLiteral("       TP.CODIGO_INDICE,"),
         QStringLiteral("       COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, COALESCE(PAR.CORTE_AUTOMATICO_PEDIDO, 0) CORTE_AUTOMATICO_PEDIDO,"),
         QStringLiteral("       (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC"),
         QStringLiteral("         WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) ESPCOB_CLIENTE,"),
         QStringLiteral("       CASE WHEN TP.VARIACAO_UNIDADE_VENDIDA = 0 THEN 0"),
         QStringLiteral("            WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 AND TP.TIPO_QTDE_NEGOCIADA = 'P' THEN 1"),
-        QStringLiteral("            WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 THEN 0 END PEDIDO_MIX,"),
+        QStringLiteral("            WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 AND TP.TIPO_QTDE_NEGOCIADA <> 'P' THEN 0 END PEDIDO_MIX,"),
         QStringLiteral("       COALESCE(PEDIDO.DESCONTO_PROMOCIONAL, 0) + COALESCE(PEDIDO.DESCONTO_CONCEDIDO, 0)"),
         QStringLiteral("         + COALESCE(PEDIDO.DESCONTO_DUPLICATA, 0) + COALESCE(PEDIDO.DESCONTO_ESPECIAL, 0) TOTAL_DESCONTOS,"),
         QStringLiteral("       COALESCE(NS.NOTAS_PEDIDO, 0) NOTA_SAIDA,"),
@@ -50,9 +51,7 @@ QStringList colunasComuns()
         QStringLiteral("       CASE WHEN BPR.SEQUENCIAL_PEDIDO IS NULL THEN 0 ELSE 1 END PEDIDO_REFATURADO,"),
         QStringLiteral("       EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, RV.NOME REGIAO_VENDA, CLI.ID_ENTIDADE CODIGO_ENTIDADE_CLIENTE,"),
         QStringLiteral("       CLI.CGC CGC_CLIENTE,"),
-        // the client's name as the host's name routine gives it (trade name, else legal name),
-        // read from the client row already joined
-        QStringLiteral("       SUBSTR(COALESCE(CLI.NOME_FANTAZIA, CLI.RAZAO_SOCIAL), 1, 60) NOME_CLIENTE,"),
+        QStringLiteral("       SUBSTR(KORVA_FIN.PKG_CLIENTE_RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,"),
         QStringLiteral("       CLI.NOME_FANTAZIA NOME_FANTASIA_CLIENTE, CLI.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,"),
         QStringLiteral("       CLI.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE, TP.NUMERO_TABELA,"),
         QStringLiteral("       CASE WHEN CFG.CODIGO_PAIS_EMPRESA = '5860' THEN CONCAT(TP.DESCRICAO, ' - ', IND.DESCRICAO)"),
@@ -94,31 +93,26 @@ QStringList colunasComuns()
     };
 }
 
-// The item's product net weight by the product's key: read only for the items whose weight
-// or factor needs it (a unit item or an undispatched weight item without an average weight).
-QString pesoProduto()
-{
-    return QStringLiteral("(SELECT X.PESO_LIQUIDO FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO)");
-}
-
 QStringList juncoes()
 {
     return {
         QStringLiteral("  FROM KORVA_VEN.PEDIDO PEDIDO"),
         QStringLiteral("  JOIN KORVA_RH.FUNCIONARIO FUNC ON FUNC.USERNAME = KORVA.USUARIO()"),
+        // the order's registries: an order that lacks one of them is not listed
         QStringLiteral("  JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA"),
-        QStringLiteral("  LEFT JOIN KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"),
-        QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE ENT_REP ON ENT_REP.ID_ENTIDADE = REP.ID_ENTIDADE"),
-        QStringLiteral("  LEFT JOIN KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE"),
+        QStringLiteral("  JOIN KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"),
+        QStringLiteral("  JOIN KORVA_VEN.ENTIDADE ENT_REP ON ENT_REP.ID_ENTIDADE = REP.ID_ENTIDADE"),
+        QStringLiteral("  JOIN KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE"),
+        QStringLiteral("  JOIN KORVA_VEN.ENTIDADE ENT_CLI ON ENT_CLI.ID_ENTIDADE = CLI.ID_ENTIDADE"),
+        QStringLiteral("  JOIN KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO"),
+        QStringLiteral("  JOIN KORVA_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
+        QStringLiteral("  JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
+        QStringLiteral("  JOIN KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
+        QStringLiteral("  JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA"),
+        QStringLiteral("  JOIN KORVA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"),
         QStringLiteral("  LEFT JOIN KORVA_FIN.CIDADE CID ON CID.CODIGO = CLI.CODIGO_CIDADE"),
-        QStringLiteral("  LEFT JOIN KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO"),
-        QStringLiteral("  LEFT JOIN KORVA_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO"),
-        QStringLiteral("  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO"),
-        QStringLiteral("  LEFT JOIN KORVA_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE"),
-        QStringLiteral("  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA"),
         QStringLiteral("  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"),
         QStringLiteral("                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA"),
-        QStringLiteral("  LEFT JOIN KORVA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"),
         // the order's outgoing invoices, one row each, with how many the order has and the first
         // of them (an order listed once per invoice counts once), read by one probe of the order
         QStringLiteral("  LEFT JOIN LATERAL (SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NUMERO_NOTA, N.ESPECIE, N.SERIE, N.SITUACAO, N.MODELO,"),
@@ -141,24 +135,21 @@ QStringList juncoes()
         QStringLiteral("           COALESCE(SUM(COALESCE(I.QUANTIDADE_PESO, 0)), 0) QUANTIDADE_PESO,"),
         QStringLiteral("           COALESCE(SUM(COALESCE(I.QUANTIDADE_EXPEDIDO, 0)), 0) QUANTIDADE_EXPEDIDO,"),
         QStringLiteral("           COUNT(*) FILTER (WHERE I.MODO_EMBARQUE = 'B') MODO_EMBARQUE,"),
-        // the item value as the host's item routine computes it (CALCULAR_VALOR_TOTAL, 2 decimals)
-        QStringLiteral("           COALESCE(SUM(ROUND(COALESCE(I.VALOR_UNITARIO, 0) *"),
-        QStringLiteral("             CASE WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND COALESCE(I.TIPO_UNIDADE_MEDIDA, 'P') <> 'U'"),
-        QStringLiteral("                       AND COALESCE(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO"),
-        QStringLiteral("                  WHEN COALESCE(I.EXPEDIDO, 0) = 1 AND COALESCE(I.QUANTIDADE_EXPEDIDO, 0) > 0"),
-        QStringLiteral("                    THEN I.QUANTIDADE_EXPEDIDO"),
-        QStringLiteral("                  ELSE COALESCE(I.QUANTIDADE, 0) END, 2)), 0) VALOR_TOTAL,"),
+        QStringLiteral("           COALESCE(SUM(KORVA_VEN.PKG_ITEM_PEDIDO_CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE_MEDIDA,"),
+        QStringLiteral("             I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, I.PESO_MEDIO_ESTOQUE,"),
+        QStringLiteral("             PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO,"),
+        QStringLiteral("             CAST(CFG.CODIGO_PAIS_EMPRESA AS VARCHAR), TP.CODIGO_INDICE, CFG.MOEDA_ESTRANGEIRA1, 2)), 0) VALOR_TOTAL,"),
         QStringLiteral("           COALESCE(SUM(CASE WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO"),
         QStringLiteral("                        WHEN I.TIPO_UNIDADE_MEDIDA = 'U'"),
-        QStringLiteral("                          THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, %1, 0)").arg(pesoProduto()),
+        QStringLiteral("                          THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)"),
         QStringLiteral("                        ELSE I.QUANTIDADE END), 0) PESO,"),
-        // the factor in the price table's negotiated unit as the host's price routine gives it
-        // (CALCULA_FATOR: the quantity itself, 0 when null)
-        QStringLiteral("           COALESCE(SUM(COALESCE("),
+        QStringLiteral("           COALESCE(SUM(KORVA_VEN.PKG_ITEM_PRECO_CALCULA_FATOR(PEDIDO.SEQUENCIAL_TABELA_PRECO, I.SEQUENCIAL_PRODUTO,"),
         QStringLiteral("             CASE WHEN I.EXPEDIDO = 1 THEN COALESCE(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE)"),
         QStringLiteral("                  WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE"),
-        QStringLiteral("                  ELSE I.QUANTIDADE / COALESCE(NULLIF(I.PESO_MEDIO_ESTOQUE, 0), NULLIF(%1, 0)) END, 0)), 0) FATOR_MIX").arg(pesoProduto()),
+        QStringLiteral("                  ELSE I.QUANTIDADE / COALESCE(NULLIF(I.PESO_MEDIO_ESTOQUE, 0), NULLIF(PR.PESO_LIQUIDO, 0)) END)), 0)"),
+        QStringLiteral("             FATOR_MIX"),
         QStringLiteral("      FROM KORVA_VEN.ITEM_PEDIDO I"),
+        QStringLiteral("      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
         QStringLiteral("     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) IT ON TRUE"),
     };
 }
@@ -190,9 +181,22 @@ QStringList listaPedidos()
       << QStringLiteral("       CAST(:REGIAO_VENDA AS NUMERIC) RE, CAST(:CODIGO_EQUIPE_VENDA AS NUMERIC) EV")
       << QStringLiteral("  FROM (SELECT M.*,")
       << QStringLiteral("               M.CRIACAO_TS DATA_CRIACAO_TRATADA,")
-      << QStringLiteral("               KORVA_VEN.SITUACAO_PEDIDO_PALAVRA(M.FECHADO, M.SITUACAO, M.QUANTIA_ITENS, M.PEDIDO_MIX,")
-      << QStringLiteral("                 M.VALOR_TOTAL, M.PEDIDO_MINIMO, M.CORTE_AUTOMATICO_PEDIDO, M.ESPCOB_CLIENTE,")
-      << QStringLiteral("                 M.SITUACAO_SINTEGRA, M.COUNT_EXPEDIDO, M.QUANTIDADE_EXPEDIDO, M.QUANTIDADE_PESO) SITUACAO_PED,")
+      // the status word: the first that applies
+      << QStringLiteral("               CASE WHEN COALESCE(M.FECHADO, 0) = 1 AND M.SITUACAO = 'E' AND M.QUANTIA_ITENS > 0")
+      << QStringLiteral("                         AND M.PEDIDO_MIX IN (0, 1)")
+      << QStringLiteral("                         AND (M.VALOR_TOTAL >= M.PEDIDO_MINIMO OR M.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'Pendente'")
+      << QStringLiteral("                    WHEN M.SITUACAO NOT IN ('C', 'F', 'R')")
+      << QStringLiteral("                         AND (COALESCE(M.FECHADO, 0) = 0 OR M.QUANTIA_ITENS = 0")
+      << QStringLiteral("                              OR (M.ESPCOB_CLIENTE <> 1 AND M.VALOR_TOTAL < M.PEDIDO_MINIMO")
+      << QStringLiteral("                                  AND M.CORTE_AUTOMATICO_PEDIDO = 0)")
+      << QStringLiteral("                              OR M.SITUACAO_SINTEGRA = 'N') THEN 'Incompleto'")
+      << QStringLiteral("                    WHEN M.SITUACAO = 'A' AND M.QUANTIA_ITENS = M.COUNT_EXPEDIDO THEN 'Expedido'")
+      << QStringLiteral("                    WHEN M.SITUACAO = 'A' AND (M.QUANTIDADE_EXPEDIDO <> 0 OR M.QUANTIDADE_PESO <> 0)")
+      << QStringLiteral("                      THEN 'Em Expedição'")
+      << QStringLiteral("                    WHEN M.SITUACAO = 'A' THEN 'Aprovado'")
+      << QStringLiteral("                    WHEN M.SITUACAO = 'C' THEN 'Cancelado'")
+      << QStringLiteral("                    WHEN M.SITUACAO = 'F' THEN 'Faturado'")
+      << QStringLiteral("                    WHEN M.SITUACAO = 'R' THEN 'Reprovado' END SITUACAO_PED,")
       << QStringLiteral("               CASE M.SITUACAO_SINTEGRA WHEN 'H' THEN 'HABILITADO' WHEN 'B' THEN 'NÃO HABILITADO - VENDA BLOQUEADA!'")
       << QStringLiteral("                 WHEN 'N' THEN 'Não foi possível consultar...' WHEN 'F' THEN 'HABILITADO PELO USUÁRIO'")
       << QStringLiteral("               END DESCRICAO_SITUACAO_SINTEGRA,")
@@ -333,17 +337,25 @@ QStringList itensPedido()
     return {
         QStringLiteral("SELECT IT.SEQUENCIAL_ITEM_PEDIDO, IT.SEQUENCIAL_PEDIDO, IT.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO,"),
         QStringLiteral("       PR.DESCRICAO NOME,"),
-        QStringLiteral("       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN 0 ELSE COALESCE(PR.PESO_BRUTO, 0) END FAIXA_LIMITE,"),
+        QStringLiteral("       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' OR COALESCE(PR.PESO_PADRAO, 0) = 1 THEN 0"),
+        QStringLiteral("            ELSE COALESCE(PR.PESO_BRUTO, 0) END FAIXA_LIMITE,"),
         QStringLiteral("       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN 'Und' ELSE 'Peso' END TIPO_UNIDADE,"),
         QStringLiteral("       IT.TIPO_UNIDADE_MEDIDA, IT.EXPEDIDO, IT.QUANTIDADE, COALESCE(IT.QUANTIDADE_ORIGINAL, 0) QUANTIDADE_ORIGINAL,"),
-        QStringLiteral("       COALESCE(IT.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE_PESO,"),
+        QStringLiteral("       COALESCE(IT.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE,"),
+        // the quantity in units (unit items) and in weight (weight items)
+        QStringLiteral("       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE ELSE 0 END QUANTIDADE_UNIDADE,"),
+        QStringLiteral("       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN 0 ELSE IT.QUANTIDADE END QUANTIDADE_KG,"),
+        QStringLiteral("       IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE_PESO,"),
         QStringLiteral("       CASE WHEN IT.EXPEDIDO = 1 AND IT.QUANTIDADE_PESO > 0 THEN IT.QUANTIDADE_PESO"),
         QStringLiteral("            WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE * COALESCE(IT.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)"),
         QStringLiteral("            ELSE IT.QUANTIDADE END PESO_LIQUIDO,"),
         QStringLiteral("       IT.VALOR_UNITARIO,"),
+        // the items of every listed order are read at once: each in the currency index of its
+        // order's price table
         QStringLiteral("       KORVA_VEN.PKG_ITEM_PEDIDO_CALCULAR_VALOR_TOTAL(IT.EXPEDIDO, IT.TIPO_UNIDADE_MEDIDA, IT.QUANTIDADE_PESO,"),
         QStringLiteral("         IT.VALOR_UNITARIO, IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE, IT.PESO_MEDIO_ESTOQUE, PR.CODIGO_UNIDADE_PESO,"),
-        QStringLiteral("         PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO, NULL, :CODIGO_INDICE, NULL, 2) VALOR_TOTAL,"),
+        QStringLiteral("         PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO, CAST(CFG.CODIGO_PAIS_EMPRESA AS VARCHAR), TP.CODIGO_INDICE,"),
+        QStringLiteral("         CFG.MOEDA_ESTRANGEIRA1, 2) VALOR_TOTAL,"),
         // Price-release log rows and lots of the item, counted only for an item that has any
         // (the membership test is one hashed lookup while those tables are small).
         QStringLiteral("       CASE WHEN IT.SEQUENCIAL_ITEM_PEDIDO IN (SELECT LL.SEQUENCIAL_ITEM_PEDIDO FROM KORVA_VEN.LOG_LIBERACAO_PRECO LL)"),
@@ -352,9 +364,19 @@ QStringList itensPedido()
         QStringLiteral("       CASE WHEN IT.SEQUENCIAL_ITEM_PEDIDO IN (SELECT IL.SEQUENCIAL_ITEM_PEDIDO FROM KORVA_VEN.ITEM_PEDIDO_LOTE IL)"),
         QStringLiteral("            THEN (SELECT COUNT(*) FROM KORVA_VEN.ITEM_PEDIDO_LOTE IL"),
         QStringLiteral("                   WHERE IL.SEQUENCIAL_ITEM_PEDIDO = IT.SEQUENCIAL_ITEM_PEDIDO) ELSE 0 END TEM_ITEM_LOTE,"),
-        QStringLiteral("       PR.CODIGO_MATERIAL, PR.PESO_BRUTO, CAST(:CODIGO_EMPRESA AS NUMERIC) CODIGO_EMPRESA_ITEM"),
+        // a product that is no manifest composition but is composed in a warehouse of the company
+        QStringLiteral("       COALESCE(PR.COMPOSICAO, 0) COMPOSICAO,"),
+        QStringLiteral("       CASE WHEN COALESCE(PR.COMPOSICAO, 0) = 0 AND IT.SEQUENCIAL_PRODUTO IN"),
+        QStringLiteral("                   (SELECT CO.SEQUENCIAL_PRODUTO FROM KORVA_VEN.COMPOSICAO CO"),
+        QStringLiteral("                      JOIN KORVA_MAT.ARMAZEM AR ON AR.CODIGO_ARMAZEM = CO.CODIGO_ARMAZEM"),
+        QStringLiteral("                     WHERE AR.CODIGO_EMPRESA = :CODIGO_EMPRESA) THEN 1 ELSE 0 END CAPOTE,"),
+        QStringLiteral("       IT.PESO_MINIMO_EXPEDICAO, PR.CODIGO_MATERIAL, PR.PESO_BRUTO,"),
+        QStringLiteral("       CAST(:CODIGO_EMPRESA AS NUMERIC) CODIGO_EMPRESA_ITEM"),
         QStringLiteral("  FROM KORVA_VEN.ITEM_PEDIDO IT"),
         QStringLiteral("  LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PE.SEQUENCIAL_TABELA_PRECO"),
+        QStringLiteral("  LEFT JOIN LATERAL (SELECT C.CODIGO_PAIS_EMPRESA, C.MOEDA_ESTRANGEIRA1 FROM KORVA.CONFIG_KORVA C LIMIT 1) CFG ON TRUE"),
         QStringLiteral(" WHERE 1 = 1"),
         QStringLiteral("/*FILTRO*/"),
     };
@@ -404,8 +426,10 @@ QStringList empresas()
 {
     return {
         QStringLiteral("SELECT E.CODIGO_EMPRESA, CONCAT('(', TO_CHAR(E.CODIGO_EMPRESA, 'FM09'), ') ', E.RAZAO_SOCIAL) RAZAO_SOCIAL,"),
-        QStringLiteral("       E.UF, P.FRETE_PADRAO CODIGO_MODALIDADE_FRETE,"),
-        QStringLiteral("       'N' TIPO_NOME_CLIENTE, 'Nome Fantasia' DESC_NOME_CLIENTE, 0 EXPEDICAO_MANUAL_SIMPLIFICADA"),
+        QStringLiteral("       E.UF, P.UTILIZA_PROXY, P.PROXY, P.PORTA_INTERNET, P.USUARIO_SINTEGRA, P.SENHA_SINTEGRA, P.HOST,"),
+        QStringLiteral("       P.FRETE_PADRAO CODIGO_MODALIDADE_FRETE, P.TIPO_NOME_CLIENTE,"),
+        QStringLiteral("       CASE WHEN P.TIPO_NOME_CLIENTE = 'R' THEN 'Razão Social' ELSE 'Nome Fantasia' END DESC_NOME_CLIENTE,"),
+        QStringLiteral("       COALESCE(P.EXPEDICAO_MANUAL_SIMPLIFICADA, 0) EXPEDICAO_MANUAL_SIMPLIFICADA"),
         QStringLiteral("  FROM KORVA_FIS.EMPRESA E"),
         QStringLiteral("  JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA"),
         QStringLiteral(" WHERE E.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS EP)"),
@@ -416,8 +440,22 @@ QStringList empresas()
 QStringList parametros()
 {
     return {
-        QStringLiteral("SELECT P.*, COALESCE(P.LAYOUT_EXPORTACAO_DADOS, 0) LAYOUT_EXPORTACAO_DADOS_N,"),
-        QStringLiteral("       COALESCE(P.TIPO_DIAS_MAXIMO_ENTREGA, 'C') TIPO_DIAS_MAXIMO_ENTREGA_N"),
+        QStringLiteral("SELECT P.CODIGO_EMPRESA, P.UTILIZA_ORDEM_CARREGAMENTO, P.UTILIZA_LIMITE_CREDITO_RPL, P.CONSULTA_SINTEGRA,"),
+        QStringLiteral("       P.CONSULTA_SINTEGRA_MARCHANT, P.UTILIZA_FRETE_PEDIDO, P.DIAS_MAXIMO_ENTREGA,"),
+        QStringLiteral("       P.TABELA_PRECO_DESCENTRALIZADA, P.FILTRO_DIGITACAO_PEDIDO, P.VALIDAR_TIPO_FRETE_ROMANEIO,"),
+        QStringLiteral("       P.ALTERA_COMISSAO_ITEM_PEDIDO, P.CORTE_AUTOMATICO_PEDIDO,"),
+        QStringLiteral("       COALESCE(P.LAYOUT_EXPORTACAO_DADOS, 0) LAYOUT_EXPORTACAO_DADOS,"),
+        QStringLiteral("       COALESCE(P.EMITIR_ALERTA_PEDIDO_PENDENTE, 0) EMITIR_ALERTA_PEDIDO_PENDENTE,"),
+        QStringLiteral("       COALESCE(P.EMITIR_ALERT_PEDIDO_DT_FUTURA, 0) EMITIR_ALERT_PEDIDO_DT_FUTURA,"),
+        QStringLiteral("       COALESCE(P.CANCELAR_AUT_PEDIDOS, 0) CANCELAR_AUT_PEDIDOS,"),
+        QStringLiteral("       COALESCE(P.BUSCA_ESPECIE_COBRANCA_VENDA, 0) BUSCA_ESPECIE_COBRANCA_VENDA,"),
+        QStringLiteral("       COALESCE(P.ID_ESPECIE_COBRANCA_PADRAO, 0) ID_ESPECIE_COBRANCA_PADRAO,"),
+        QStringLiteral("       COALESCE(P.ITEM_PEDIDO_ABAIXO_TABELA, 0) ITEM_PEDIDO_ABAIXO_TABELA,"),
+        QStringLiteral("       COALESCE(P.TIPO_DIAS_MAXIMO_ENTREGA, 'C') TIPO_DIAS_MAXIMO_ENTREGA,"),
+        QStringLiteral("       COALESCE(P.PED_EXIBIR_OBS_CORPO, 0) PED_EXIBIR_OBS_CORPO,"),
+        QStringLiteral("       COALESCE(P.UTILIZA_ESTOQUE_RESERVADO, 0) UTILIZA_ESTOQUE_RESERVADO,"),
+        QStringLiteral("       COALESCE(P.PED_EXIBIR_OBS_FATURAMENTO, 0) PED_EXIBIR_OBS_FATURAMENTO,"),
+        QStringLiteral("       COALESCE(P.VALIDAR_DUPLICIDADE_PEDIDO, 0) VALIDAR_DUPLICIDADE_PEDIDO"),
         QStringLiteral("  FROM KORVA_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
     };
 }
@@ -452,6 +490,11 @@ QString filtroItensChave2()
     return QStringLiteral(" AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2) ");
 }
 
+QString filtroPedidosChave2()
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
+}
+
 QString pesquisaClientes(bool razaoSocial)
 {
     return razaoSocial ? QStringLiteral("SELECT C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Razão Social\" "
@@ -484,6 +527,92 @@ QStringList nomeCliente(bool razaoSocial)
     return {razaoSocial ? QStringLiteral("SELECT RAZAO_SOCIAL FROM KORVA_FIN.CLIENTE")
                         : QStringLiteral("SELECT NOME_FANTAZIA FROM KORVA_FIN.CLIENTE"),
             QStringLiteral(" WHERE CODIGO_CLIENTE = :CODIGO")};
+}
+
+QStringList nomeEquipeVenda()
+{
+    // The team's code is a text column: the typed code is compared as text.
+    return {QStringLiteral("SELECT EV.DESCRICAO FROM KORVA_VEN.EQUIPE_VENDA EV"),
+            QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA"),
+            QStringLiteral(" WHERE EV.CODIGO_EQUIPE_VENDA = :CODIGO AND EVU.USERNAME = KORVA.USUARIO()")};
+}
+
+QStringList nomeRegiaoVenda()
+{
+    return {QStringLiteral("SELECT RV.NOME FROM KORVA_FIN.REGIAO_VENDA RV"),
+            QStringLiteral(" WHERE RV.SEQUENCIAL_REGIAO_VENDA = :CODIGO"),
+            QStringLiteral("   AND (COALESCE((SELECT F.VISUALIZAR_PEDIDOS FROM KORVA_RH.FUNCIONARIO F"),
+            QStringLiteral("                   WHERE F.USERNAME = KORVA.USUARIO()), 0) <> 0"),
+            QStringLiteral("        OR EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = KORVA.USUARIO()"),
+            QStringLiteral("                      AND RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA))")};
+}
+
+QStringList insereChave2()
+{
+    return {QStringLiteral("SELECT KORVA.INSERE_CLAUSULA_IN_NUMEROS(2, CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))")};
+}
+
+QStringList gruposModalidadeFrete()
+{
+    return {QStringLiteral("SELECT COUNT(*) FROM (SELECT P.CODIGO_MODALIDADE_FRETE FROM KORVA_VEN.PEDIDO P"),
+            QStringLiteral("                       WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"),
+            QStringLiteral("                       GROUP BY P.CODIGO_MODALIDADE_FRETE) G")};
+}
+
+QStringList permiteGerarRomaneio()
+{
+    return {QStringLiteral("SELECT PERMITE_GERAR_ROM_TELA_PEDIDO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO")};
+}
+
+QStringList ocorrenciaNovoPedido()
+{
+    return {QStringLiteral("INSERT INTO KORVA_VEN.OCORRENCIA_PEDIDO (ID_OCORRENCIA_PEDIDO, SEQUENCIAL_PEDIDO,"),
+            QStringLiteral("  CODIGO_EMPRESA, DATA_ULT_ALTERACAO, STATUS_PEDIDO, USUARIO_ULT_ALT_PEDIDO,"),
+            QStringLiteral("  STATUS_FATURAMENTO, DATA_PEDIDO)"),
+            QStringLiteral("VALUES (NEXTVAL('KORVA_VEN.SQ_OCORRENCIA_PEDIDO'), :PEDIDO, :EMPRESA, KORVA.SYSDATE(), 0,"),
+            QStringLiteral("  KORVA.USUARIO(), 0, KORVA.SYSDATE())")};
+}
+
+QStringList vencimentoProrrogado()
+{
+    return {QStringLiteral("SELECT KORVA_FIN.PKG_FINANCEIRO_VENCIMENTO_PRORROGADO(:EMPRESA, :DATA)")};
+}
+
+QStringList excluiInutilizacao()
+{
+    return {QStringLiteral("DELETE FROM KORVA_MAT.INUTILIZACAO_NFE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")};
+}
+
+QStringList registraLogKorva()
+{
+    return {QStringLiteral("/*PRG #0263*/"),
+            QStringLiteral("INSERT INTO KORVA.LOG_KORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)"),
+            QStringLiteral("VALUES (KORVA.USUARIO(), KORVA.SYSDATE(), :FORM, :ACTION, :OBSERVACAO)")};
+}
+
+QStringList retornoRoteirizador()
+{
+    return {QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR_PEDIDO"),
+            QStringLiteral("  FROM KORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
+            QStringLiteral(" WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_EMPRESA = :EMPRESA")};
+}
+
+QStringList excluiRetornoRoteirizador()
+{
+    return {QStringLiteral("DELETE FROM KORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
+            QStringLiteral(" WHERE ID_RETORNO_ROTEIRIZADOR_PEDIDO = :ID AND CODIGO_EMPRESA = :EMPRESA")};
+}
+
+QStringList excluiIntegracao()
+{
+    return {QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO")};
+}
+
+QStringList excluiPedido()
+{
+    return {QStringLiteral("WITH I AS (DELETE FROM KORVA_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO),"),
+            QStringLiteral("     G AS (DELETE FROM KORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO)"),
+            QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CODIGO_EMPRESA = :EMPRESA")};
 }
 
 } // namespace korva::orders::sql

@@ -32,10 +32,32 @@ QString pesquisaRegioes();                    // "< Todas >" and the regions the
 // One client's name by the company's kind (:CODIGO).
 QStringList nomeCliente(bool razaoSocial);
 
+// The name label of a sales team the user belongs to (:CODIGO, the team's code as text) and of
+// a region the user sees (:CODIGO).
+QStringList nomeEquipeVenda();
+QStringList nomeRegiaoVenda();
+// Every key of a text list (:CHAVES, "1,2,3") under IN-list key 2, in one call.
+QStringList insereChave2();
+
+// The list's services to the manifest dialogs and its launcher.
+QStringList gruposModalidadeFrete();   // freight modalities among the orders of :SEQUENCIAL_ROMANEIO
+QStringList permiteGerarRomaneio();    // the user's (:USUARIO) right to make manifests from the list
+
+// Side rows of an order.
+QStringList ocorrenciaNovoPedido();        // :PEDIDO, :EMPRESA
+QStringList vencimentoProrrogado();        // the next working day of :DATA in :EMPRESA
+QStringList excluiInutilizacao();          // reserved invoice number of :SEQUENCIAL_PEDIDO
+QStringList registraLogKorva();            // :FORM, :ACTION, :OBSERVACAO
+QStringList retornoRoteirizador();         // routing result of :PEDIDO in :EMPRESA
+QStringList excluiRetornoRoteirizador();   // :ID, :EMPRESA
+QStringList excluiIntegracao();            // :PEDIDO
+QStringList excluiPedido();                // items, integration rows and the order :PEDIDO of :EMPRESA
+
 // Condition texts that replace the marker lines.
 QString filtroPeriodo();        // TIPO_DATA, DATA, DATA_FINAL
 QString filtroConsultaData();   // DATA
 QString filtroConsultaPedido(); // SEQUENCIAL_PEDIDO
 QString filtroItensChave2();
+QString filtroPedidosChave2();   // the orders under IN-list key 2 (the manifest dialogs' lists)
 
 } // namespace korva::orders::sql

@@ -85,6 +85,20 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
         "(SELECT 1 FROM korva_ven.entidade e WHERE e.id_entidade = t.id_entidade)",
         "SELECT count(*) FROM korva_mat.nota_saida n JOIN korva_ven.pedido p ON p.sequencial_pedido = n.sequencial_pedido "
         "WHERE p.situacao <> 'F' OR n.sequencial_romaneio IS DISTINCT FROM p.sequencial_romaneio",
+        // every order has the registries the order list requires of it
+        "SELECT count(*) FROM korva_ven.pedido p WHERE p.sequencial_pedido > 0 AND NOT EXISTS ("
+        " SELECT 1 FROM korva_fis.empresa e"
+        " JOIN korva_fin.representante r ON r.codigo_representante = p.codigo_representante"
+        " JOIN korva_ven.entidade er ON er.id_entidade = r.id_entidade"
+        " JOIN korva_fin.cliente c ON c.codigo_cliente = p.codigo_cliente"
+        " JOIN korva_ven.entidade ec ON ec.id_entidade = c.id_entidade"
+        " JOIN korva_fin.situacao_cliente sc ON sc.sequencial_situacao_cliente = c.sequencial_situacao_cliente"
+        " JOIN korva_ven.tabela_preco tp ON tp.sequencial_tabela_preco = p.sequencial_tabela_preco"
+        " JOIN korva_ven.condicao_pagamento cp ON cp.sequencial_condicao_pagamento = p.sequencial_condicao_pagamento"
+        " JOIN korva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido"
+        " JOIN korva_fin.especie_cobranca ec2 ON ec2.id_especie_cobranca = p.id_especie_cobranca"
+        " JOIN korva_fin.regiao_venda rv ON rv.sequencial_regiao_venda = p.sequencial_regiao_venda"
+        " WHERE e.codigo_empresa = p.codigo_empresa)",
     };
     for (const char* sql : dangling)
         EXPECT_EQ(adminScalar(QString::fromUtf8(sql)).toStdString(), "0") << sql;

@@ -36,9 +36,11 @@ INSERT INTO korva_rh.funcionario (codigo_funcionario, username, visualizar_pedid
   VALUES (1, 'KORVA_APP', 1, 0, 1, 1);
 INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, situacao, fechado, data_emissao,
                               codigo_cliente, codigo_representante, sequencial_tabela_preco, sequencial_condicao_pagamento,
-                              sequencial_categoria_pedido, id_especie_cobranca, usuario_digitacao, pedido_cliente)
-  VALUES (31, 31, 1, 'A', 1, '2024-05-15', 7, 1, 1, 1, 1, 1, 'KORVA_APP', 'S/N'),
-         (32, 32, 1, 'A', 1, '2024-05-15', 7, 1, 1, 1, 1, 1, 'KORVA_APP', 'S/N');
+                              sequencial_categoria_pedido, id_especie_cobranca, usuario_digitacao, pedido_cliente,
+                              sequencial_regiao_venda)
+  VALUES (31, 31, 1, 'A', 1, '2024-05-15', 7, 1, 1, 1, 1, 1, 'KORVA_APP', 'S/N', 10),
+         (32, 32, 1, 'A', 1, '2024-05-15', 7, 1, 1, 1, 1, 1, 'KORVA_APP', 'S/N', 10);
+INSERT INTO korva_fin.regiao_venda (sequencial_regiao_venda, nome, codigo_empresa) VALUES (10, 'NORTE', 1);
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
                                    valor_unitario, tipo_unidade_medida)
   VALUES (1, 31, 1, 1, 1, 'P'), (2, 32, 1, 1, 1, 'P');

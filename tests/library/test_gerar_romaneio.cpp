@@ -33,7 +33,7 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
                                    valor_unitario, tipo_unidade_medida, expedido)
   VALUES (10, 110, 1, 5, 2, 'P', 0), (11, 111, 1, 5, 2, 'P', 0);
 UPDATE korva_ven.pedido SET sequencial_tabela_preco = 1, sequencial_condicao_pagamento = 1,
-                            sequencial_categoria_pedido = 1, data_entrega = '2024-05-20';
+                            sequencial_categoria_pedido = 1, id_especie_cobranca = 91, data_entrega = '2024-05-20';
 )SQL");
         library::wireOrderEntryServices();
         library::wireLoadingDialogs();

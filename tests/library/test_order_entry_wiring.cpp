@@ -42,6 +42,21 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, codigo_empresa, sequencial_roma
     admin("INSERT INTO korva_rh.funcionario (codigo_funcionario, username, visualizar_pedidos, visualiza_pedidos_usuario)"
           " VALUES (1, 'KORVA_APP', 1, 0);"
           "UPDATE korva_ven.pedido SET numero_pedido = sequencial_pedido, data_emissao = '2024-05-15'");
+    // the registries the list joins
+    admin(R"SQL(
+INSERT INTO korva_ven.entidade (id_entidade, nome, fantasia) VALUES (500, 'AGENTE', 'AGENTE'), (700, 'MERCADO', 'MERCADO');
+INSERT INTO korva_fin.representante (codigo_representante, razao_social, id_entidade) VALUES (1, 'AGENTE', 500);
+INSERT INTO korva_fin.cliente (codigo_cliente, id_entidade, razao_social, nome_fantazia) VALUES (7, 700, 'MERCADO', 'MERCADO');
+INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa) VALUES (1, 1, 'T', 1);
+INSERT INTO korva_ven.condicao_pagamento (sequencial_condicao_pagamento, codigo_condicao_pagamento, descricao)
+  VALUES (1, 1, 'A VISTA');
+INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'VENDA');
+INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo) VALUES (1, 'BOLETO', 'BO');
+INSERT INTO korva_fin.regiao_venda (sequencial_regiao_venda, nome, codigo_empresa) VALUES (10, 'NORTE', 1);
+UPDATE korva_ven.pedido SET codigo_cliente = 7, codigo_representante = 1, sequencial_tabela_preco = 1,
+       sequencial_condicao_pagamento = 1, sequencial_categoria_pedido = 1, id_especie_cobranca = 1,
+       sequencial_regiao_venda = 10;
+)SQL");
     QString shown;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         shown = d->objectName();

@@ -34,7 +34,7 @@ INSERT INTO korva_pec.pesagem (id_pesagem, id_categoria_pesagem, codigo_empresa,
                                cancelado, data_criacao, data_peso_bruto) VALUES
   (1, 1, 1, 'ABC-1D23', 9000, 19000, 10000, 0, korva.sysdate(), korva.sysdate()),
   (2, 1, 1, 'ABC1D23', 9000, 19000, 10000, 0, korva.sysdate(), korva.sysdate());
-INSERT INTO korva_fis.cte_pedido (id_cte_pedido, id_emitente, status, valor_total, valor_utilizado) VALUES
+INSERT INTO korva_fis.cte_pedido (id_cte_pedido, id_emitente, situacao, valor_total, valor_utilizado) VALUES
   (500, 102, 'A', 1000, 0), (501, 100, 'A', 1000, 0), (502, 102, 'F', 1000, 0), (503, 102, 'C', 1000, 0),
   (504, 102, 'A', 1000, 1000), (505, 999, 'A', 1000, 0);
 INSERT INTO korva_ven.motivo_cancelamento_romaneio (id_motivo_cancelamento, descricao) VALUES

@@ -54,7 +54,7 @@ QStringList anteriorCarregamento(TextoPedidos texto)
     s << "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO"
       << "  LEFT JOIN KORVA_FIN.ESPECIE_COBRANCA_REPRES ECR ON ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
       << "                                              AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA";
-    s << somasDoPedido("VALOR_CARREGAMENTO", "V");
+    s << somasDoPedido(ValorItem::Carregamento, "V");
     const QString grupo = regiao ? QStringLiteral("SEQUENCIAL_REGIAO_VENDA") : QStringLiteral("ID_EQUIPE_VENDA");
     s << QStringLiteral("  LEFT JOIN (SELECT DATE_TRUNC('day', PM.DATA_EMISSAO) DIA, PM.%1 GRUPO, COUNT(*) QTDE").arg(grupo)
       << "               FROM KORVA_VEN.PEDIDO PM"
@@ -140,7 +140,7 @@ QStringList anteriorSemOrdem(ModoLista modo, bool filtroData)
       << QStringLiteral("        AND MQ.GRUPO = PEDIDO.%1").arg(grupo);
     if (mesmaEntrega)
         s << "        AND MQ.DATA_ENTREGA = PEDIDO.DATA_ENTREGA";
-    s << somasDoPedido("VALOR_SEM_ORDEM", "IT");
+    s << somasDoPedido(ValorItem::SemOrdem, "IT");
     s << " WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0"
       << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";
     if (filtroData)

@@ -49,6 +49,14 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
                                    valor_unitario, tipo_unidade_medida, expedido)
   VALUES (1, 101, 1, 10, 2.5, 'P', 0), (2, 101, 1, 4, 10, 'U', 0), (3, 105, 1, 1, 100, 'P', 1);
+-- Every order with the registries the list requires.
+INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa) VALUES (91, 91, 'TABELA', 1);
+INSERT INTO korva_ven.condicao_pagamento (sequencial_condicao_pagamento, codigo_condicao_pagamento, descricao)
+  VALUES (91, 91, 'A VISTA');
+INSERT INTO korva_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (91, 'VENDA');
+INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo) VALUES (91, 'CARTEIRA', 'CA');
+UPDATE korva_ven.pedido SET sequencial_tabela_preco = 91, sequencial_condicao_pagamento = 91,
+                            sequencial_categoria_pedido = 91, id_especie_cobranca = 91;
 INSERT INTO korva_ven.container (id_container, codigo_empresa, sequencial_pedido) VALUES (1, 1, 104);
 INSERT INTO korva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, numero_nota, situacao, sequencial_pedido)
   VALUES (1, 1, 5001, 'I', 105), (2, 1, 5002, 'A', 105);

@@ -97,10 +97,10 @@ INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, id_especie_cobr
 INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, id_especie_cobranca, codigo_cliente, codigo_empresa_local,
                                       numero_titulo, data_vencimento, valor) VALUES
   (4, 1, 7, 1, 'T4', timestamp '2026-03-05', 10);
-INSERT INTO korva_fin.motivo_devolucao (id_motivo_devolucao, descricao) VALUES (11, 'SEM FUNDOS');
-INSERT INTO korva_fin.cheque_pre (sequencial_cheque_pre, codigo_cliente, codigo_empresa, numero_cheque, vencimento)
+INSERT INTO korva_fin.motivo_devolucao (codigo_motivo_devolucao, descricao) VALUES (11, 'SEM FUNDOS');
+INSERT INTO korva_fin.cheque_pre (sequencial_cheque_pre, codigo_cliente, codigo_empresa_local, numero_cheque, vencimento)
   VALUES (1, 7, 1, 123, timestamp '2026-02-10');
-INSERT INTO korva_fin.movimento_cheque_pre (sequencial_cheque_pre, tipo, id_motivo_devolucao) VALUES (1, 2, 11);
+INSERT INTO korva_fin.movimento_cheque_pre (sequencial_cheque_pre, tipo, codigo_motivo_devolucao) VALUES (1, 2, 11);
 )SQL");
     f->usuarioInclusaoRomaneio.clear();
     dialogs->answers.push_back(ui::No);

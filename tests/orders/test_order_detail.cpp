@@ -101,6 +101,11 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         EXPECT_TRUE(f->DBEdit4->isEnabled());
         mt.fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
         mt.fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
+        // the registries without which the list does not show an order
+        for (const char* f : {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO",
+                              "ID_ESPECIE_COBRANCA"})
+            mt.fieldByName(f).setValue(db::Value(91));
+        mt.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(db::Value(10));
         list->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString("ENTREGAR CEDO");
         f->B_Grava->click();
         return int(ui::mrNone);

@@ -1,10 +1,14 @@
-// The order list against the database: status words and codes, visibility, search, totals,
-// selection, the host stand-ins the list calls, and the loading launcher.
+// The order list against the database: status words and codes, visibility, required
+// registries, search, totals, selection, the host routines the list calls with their
+// arguments, and the loading launcher.
 #include "core/shared_routines.h"
+#include "core/framework/C_PesquisaGlobal5.h"
+#include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
 #include "orders/loading_dialogs.h"
 #include "tests/orders/order_fixture.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QToolButton>
 #include <map>
 
@@ -22,29 +26,65 @@ QString scalar(const QString& sql)
     return q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString();
 }
 
-TEST_F(OrderList, StatusWordFirstMatchWins)
+// The status word as the list computes it, first match wins: each case changes order 101
+// (approved, closed, two undispatched items worth 65) and reads the word the list shows.
+TEST_F(OrderList, StatusWordTableThroughTheList)
 {
-    // fechado, situacao, itens, mix, valor, minimo, corte, espcob, sintegra, count_exp, qtd_exp, qtd_peso
-    struct Case { const char* args; const char* palavra; };
+    admin(R"SQL(
+INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, variacao_unidade_vendida, tipo_qtde_negociada)
+  VALUES (92, 92, 'MIX', 1, 'P'), (93, 93, 'SEM MIX', 1, NULL), (94, 94, 'OUTRA', 2, NULL);
+INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca, pedido_minimo) VALUES (1, 91, 0);
+)SQL");
+    // the order's columns changed, other rows changed, the word listed
+    struct Case { const char* pedido; const char* outros; const char* palavra; };
     const Case cases[] = {
-        {"1, 'E', 2, 0, 100, 50, 0, 0, NULL, 0, 0, 0", "Pendente"},
-        {"1, 'E', 2, 1, 10, 50, 1, 0, NULL, 0, 0, 0", "Pendente"},            // below minimum, automatic cut
-        {"1, 'E', 2, 0, 10, 50, 0, 0, NULL, 0, 0, 0", "Incompleto"},          // below minimum, no cut
-        {"1, 'E', 2, 0, 10, 50, 0, 1, NULL, 0, 0, 0", "<null>"},              // the client's own charge kinds
-        {"1, 'E', 2, NULL, 100, 50, 0, 0, NULL, 0, 0, 0", "<null>"},          // PEDIDO_MIX null
-        {"0, 'A', 2, 0, 100, 0, 0, 0, NULL, 0, 0, 0", "Incompleto"},          // open
-        {"1, 'A', 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0", "Incompleto"},            // no items
-        {"1, 'A', 2, 0, 100, 0, 0, 0, 'N', 0, 0, 0", "Incompleto"},           // registry not queried
-        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 2, 5, 0", "Expedido"},
-        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 1, 5, 0", "Em Expedição"},
-        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 1, 0, 3", "Em Expedição"},
-        {"1, 'A', 2, 0, 100, 0, 0, 0, 'H', 0, 0, 0", "Aprovado"},
-        {"0, 'C', 0, 0, 0, 0, 0, 0, 'N', 0, 0, 0", "Cancelado"},
-        {"0, 'F', 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0", "Faturado"},
-        {"0, 'R', 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0", "Reprovado"},
+        {"situacao = 'E'", "", "Pendente"},
+        {"situacao = 'E', sequencial_tabela_preco = 92", "", "Pendente"},     // mix 1
+        {"situacao = 'E', sequencial_tabela_preco = 93", "", "<null>"},       // mix null
+        {"situacao = 'E', sequencial_tabela_preco = 94", "", "<null>"},       // mix null
+        {"situacao = 'E'",                                                      // below the minimum, automatic cut
+         "UPDATE korva_fin.especie_cobranca_repres SET pedido_minimo = 100;"
+         "UPDATE korva_ven.parametros SET corte_automatico_pedido = 1", "Pendente"},
+        {"situacao = 'E'", "UPDATE korva_fin.especie_cobranca_repres SET pedido_minimo = 100", "Incompleto"},
+        {"situacao = 'E'",                                                      // the client's one charge kind
+         "UPDATE korva_fin.especie_cobranca_repres SET pedido_minimo = 100;"
+         "INSERT INTO korva_fin.especie_cobranca_cliente (codigo_cliente, id_especie_cobranca) VALUES (7, 91)", "<null>"},
+        {"fechado = 0", "", "Incompleto"},
+        {"fechado = NULL", "", "Incompleto"},
+        {"situacao_sintegra = 'N'", "", "Incompleto"},
+        {"situacao = 'A'", "DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = 101", "Incompleto"},
+        {"situacao = 'A'", "UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_pedido = 101", "Expedido"},
+        {"situacao = 'A'", "UPDATE korva_ven.item_pedido SET quantidade_expedido = 5 WHERE sequencial_item_pedido = 1",
+         "Em Expedição"},
+        {"situacao = 'A'", "UPDATE korva_ven.item_pedido SET quantidade_peso = 3 WHERE sequencial_item_pedido = 2",
+         "Em Expedição"},
+        {"situacao_sintegra = 'H'", "", "Aprovado"},
+        {"situacao = 'C', fechado = 0, situacao_sintegra = 'N'", "", "Cancelado"},
+        {"situacao = 'F', fechado = 0", "", "Faturado"},
+        {"situacao = 'R', fechado = 0", "", "Reprovado"},
+        {"situacao = 'X'", "", "<null>"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(scalar(QString("SELECT korva_ven.situacao_pedido_palavra(%1)").arg(c.args)), c.palavra) << c.args;
+    openList();
+    for (const Case& c : cases) {
+        admin(QString(R"SQL(
+UPDATE korva_ven.pedido SET situacao = 'A', fechado = 1, situacao_sintegra = NULL, sequencial_tabela_preco = 91
+ WHERE sequencial_pedido = 101;
+DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = 101;
+INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
+                                   valor_unitario, tipo_unidade_medida, expedido)
+  VALUES (1, 101, 1, 10, 2.5, 'P', 0), (2, 101, 1, 4, 10, 'U', 0);
+UPDATE korva_fin.especie_cobranca_repres SET pedido_minimo = 0;
+UPDATE korva_ven.parametros SET corte_automatico_pedido = NULL;
+DELETE FROM korva_fin.especie_cobranca_cliente;
+UPDATE korva_ven.pedido SET %1 WHERE sequencial_pedido = 101;
+%2;
+)SQL").arg(QString::fromUtf8(c.pedido), QString::fromUtf8(c.outros)));
+        search();
+        ASSERT_TRUE(locate(101)) << c.pedido << " " << c.outros;
+        EXPECT_EQ(list->MainTable->fieldByName("SITUACAO_PED").isNull() ? QString("<null>") : field("SITUACAO_PED"),
+                  QString::fromUtf8(c.palavra))
+            << c.pedido << " " << c.outros;
+    }
 }
 
 TEST_F(OrderList, CodesAndTotalsCountAnOrderOncePerInvoice)
@@ -110,9 +150,10 @@ INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, pe
   VALUES (2, 'P2', 'SEM PESO', NULL), (3, 'P3', 'PESO ZERO', 0);
 INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, situacao, fechado, data_emissao,
                               codigo_cliente, codigo_representante, sequencial_regiao_venda, id_equipe_venda,
-                              usuario_digitacao, pedido_cliente, quantidade_prevista)
-  VALUES (107, 107, 1, 'A', 1, '2024-05-15', 7, 1, 10, NULL, 'KORVA_APP', 'S/N', 30),
-         (108, 108, 1, 'E', 1, '2024-05-15', 8, 1, 10, 1, 'KORVA_APP', 'S/N', NULL);
+                              usuario_digitacao, pedido_cliente, quantidade_prevista, sequencial_tabela_preco,
+                              sequencial_condicao_pagamento, sequencial_categoria_pedido, id_especie_cobranca)
+  VALUES (107, 107, 1, 'A', 1, '2024-05-15', 7, 1, 10, NULL, 'KORVA_APP', 'S/N', 30, 91, 91, 91, 91),
+         (108, 108, 1, 'E', 1, '2024-05-15', 8, 1, 10, 1, 'KORVA_APP', 'S/N', NULL, 91, 91, 91, 91);
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
                                    valor_unitario, tipo_unidade_medida, expedido, quantidade_peso,
                                    quantidade_expedido, peso_medio_estoque, modo_embarque)
@@ -304,34 +345,143 @@ TEST_F(OrderList, ItemReleaseLogAndLotCounts)
     EXPECT_EQ(contagens, (QStringList{"1:0/1", "2:2/0", "3:1/3"}));
 }
 
-// The client's name is read from the joined client row: it equals the host's name routine
-// (cut to 60 characters) for a trade name, a missing trade name, long and blank names and a
-// client that is not registered.
-TEST_F(OrderList, ClientNameEqualsTheHostRoutine)
+// The client's name comes from the host's name routine with the list's company: a company
+// that names clients by their legal name ('R') shows that name in the list, the search
+// label and the pick list, and captions the name column "Razão Social".
+TEST_F(OrderList, ClientNameFollowsTheCompanysNameKind)
 {
-    struct Case { const char* razao; const char* fantasia; int cliente; };
-    const QString longo = QString(70, QLatin1Char('X'));
-    const Case cases[] = {
-        {"'MERCADO SETE LTDA'", "'SETE'", 7},
-        {"'MERCADO SETE LTDA'", "NULL", 7},
-        {"'MERCADO SETE LTDA'", "''", 7},
-        {"NULL", "NULL", 7},
-        {"'LONGO'", "NULL", 7},
-        {"'MERCADO SETE LTDA'", "'SETE'", 999},
+    admin("UPDATE korva_ven.parametros SET tipo_nome_cliente = 'R' WHERE codigo_empresa = 1");
+    openList();
+    auto* grid = test::control<ui::DataGrid>(list.get(), "view_Pedido");
+    EXPECT_EQ(grid->column(grid->columnIndex("NOME_CLIENTE")).caption, "Razão Social");
+    search();
+    ASSERT_TRUE(locate(101));
+    EXPECT_EQ(field("NOME_CLIENTE"), "MERCADO SETE LTDA");
+    list->ComboCampo->setCurrentIndex(3);
+    list->Word_Search->setText("7");
+    list->Word_SearchExit();
+    EXPECT_EQ(list->lbCliente->text(), "MERCADO SETE LTDA");
+    QStringList oferecidos;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* p = qobject_cast<framework::TF_PesquisaGlobal5*>(d);
+        for (int r = 0; r < p->Query->recordCount(); ++r)
+            oferecidos << p->Query->valueAt(r, 0).toString() + " " + p->Query->valueAt(r, 1).toString();
+        oferecidos << p->Query->field(1).fieldName();
+        return int(ui::mrCancel);
+    });
+    list->btnPesquisaClienteClick();
+    oferecidos.sort();
+    EXPECT_EQ(oferecidos, (QStringList{"7 MERCADO SETE LTDA", "8 MERCADO OITO LTDA", "RAZÃO SOCIAL"}));
+
+    // The company's kind changed: trade names.
+    admin("UPDATE korva_ven.parametros SET tipo_nome_cliente = NULL WHERE codigo_empresa = 1");
+    list->ComboCampo->setCurrentIndex(0);
+    list->Word_Search->clear();
+    search();
+    ASSERT_TRUE(locate(101));
+    EXPECT_EQ(field("NOME_CLIENTE"), "SETE");
+    openList();
+    grid = test::control<ui::DataGrid>(list.get(), "view_Pedido");
+    EXPECT_EQ(grid->column(grid->columnIndex("NOME_CLIENTE")).caption, "Nome Fantasia");
+    list->ComboCampo->setCurrentIndex(3);
+    list->Word_Search->setText("7");
+    list->Word_SearchExit();
+    EXPECT_EQ(list->lbCliente->text(), "SETE");
+}
+
+// The item values in the list, its item level and the order detail's items go through the
+// host's item routine with the configuration's country and foreign currency and the currency
+// index of the order's price table: in a company of country 5860, a table in the foreign
+// currency keeps the cents, any other index rounds to whole units.
+TEST_F(OrderList, CurrencyIndexReachesTheItemRoutine)
+{
+    admin("UPDATE korva.config_korva SET codigo_pais_empresa = 5860, moeda_estrangeira1 = 2;"
+          "INSERT INTO korva_fin.indice (codigo_indice, descricao, cifra) VALUES (1, 'GUARANI', 'G'), (2, 'DOLAR', 'US$');"
+          "UPDATE korva_ven.tabela_preco SET codigo_indice = 2 WHERE sequencial_tabela_preco = 91;"
+          "UPDATE korva_ven.item_pedido SET valor_unitario = 2.555 WHERE sequencial_item_pedido = 1");
+    openList();
+    auto figuras = [&] {
+        search();
+        EXPECT_TRUE(locate(101));
+        QStringList r{field("VALOR_TOTAL")};
+        db::Query* itens = list->Q_ItemPedido;
+        EXPECT_TRUE(itens->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(1)}));
+        r << itens->fieldByName("VALOR_TOTAL").asString();
+        db::Query detalhe;
+        detalhe.setSql(orders::detalhe::sql::itensPedido());
+        detalhe.paramByName("SEQUENCIAL_PEDIDO").setValue(db::Value(101));
+        detalhe.open();
+        r << detalhe.fieldByName("VALOR_TOTAL").asString() << detalhe.fieldByName("VALOR_TOTAL_GERAL_PEDIDO").asString();
+        return r;
+    };
+    EXPECT_EQ(figuras(), (QStringList{"65,55", "25,55", "25,55", "65,55"}));
+    EXPECT_EQ(field("DESCRICAO_TABELA_PRECO"), "TABELA - DOLAR");
+    admin("UPDATE korva_ven.tabela_preco SET codigo_indice = 1 WHERE sequencial_tabela_preco = 91");
+    EXPECT_EQ(figuras(), (QStringList{"66", "26", "26", "66"}));
+    // Another country keeps the cents whatever the index.
+    admin("UPDATE korva.config_korva SET codigo_pais_empresa = 1058");
+    EXPECT_EQ(figuras(), (QStringList{"65,55", "25,55", "25,55", "65,55"}));
+}
+
+// What is left of an order's negotiated quantity is counted in the price table's unit by the
+// host's factor routine: a table that negotiates by the box counts boxes of the product.
+TEST_F(OrderList, PriceTableFactorReachesTheRemainingMix)
+{
+    admin("UPDATE korva_ven.pedido SET quantidade_prevista = 20 WHERE sequencial_pedido = 101;"
+          "UPDATE korva_ven.item_pedido SET peso_medio_estoque = 2 WHERE sequencial_item_pedido = 1;"
+          "UPDATE korva_ven.produto SET quantidade_caixa = 4 WHERE sequencial_produto = 1");
+    openList();
+    search();
+    ASSERT_TRUE(locate(101));
+    EXPECT_DOUBLE_EQ(list->MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 11.0);   // 20 - (10 / 2 + 4)
+    admin("UPDATE korva_ven.tabela_preco SET tipo_qtde_negociada = 'C' WHERE sequencial_tabela_preco = 91");
+    search();
+    ASSERT_TRUE(locate(101));
+    EXPECT_DOUBLE_EQ(list->MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 17.75);  // 20 - (5 + 4) / 4
+}
+
+// The order's registries are required: an order that lacks any of them is not listed.
+TEST_F(OrderList, AnOrderWithoutARegistryIsNotListed)
+{
+    const char* faltas[] = {
+        "sequencial_categoria_pedido = NULL", "sequencial_categoria_pedido = 999", "sequencial_tabela_preco = NULL",
+        "sequencial_condicao_pagamento = NULL", "id_especie_cobranca = NULL", "sequencial_regiao_venda = NULL",
+        "codigo_representante = 999", "codigo_cliente = 999",
     };
     openList();
-    for (const Case& c : cases) {
-        const QString razao = QString::fromLatin1(c.razao) == "'LONGO'" ? "'" + longo + "'" : QString::fromLatin1(c.razao);
-        admin(QString("UPDATE korva_fin.cliente SET razao_social = %1, nome_fantazia = %2 WHERE codigo_cliente = 7;"
-                      "UPDATE korva_ven.pedido SET codigo_cliente = %3 WHERE sequencial_pedido = 101")
-                  .arg(razao, QString::fromLatin1(c.fantasia))
-                  .arg(c.cliente));
-        search();
-        ASSERT_TRUE(locate(101));
-        EXPECT_EQ(list->MainTable->fieldByName("NOME_CLIENTE").isNull() ? QString("<null>") : field("NOME_CLIENTE"),
-                  scalar(QString("SELECT substr(korva_fin.pkg_cliente_retorna_nome_cliente(%1, 1), 1, 60)").arg(c.cliente)))
-            << c.razao << " " << c.fantasia << " " << c.cliente;
+    for (const char* falta : faltas) {
+        admin(QString("UPDATE korva_ven.pedido SET %1 WHERE sequencial_pedido = 101").arg(QString::fromLatin1(falta)));
+        EXPECT_EQ(search(), (std::multiset<int>{102, 103, 105, 105})) << falta;
+        admin("UPDATE korva_ven.pedido SET sequencial_categoria_pedido = 91, sequencial_tabela_preco = 91,"
+              " sequencial_condicao_pagamento = 91, id_especie_cobranca = 91, sequencial_regiao_venda = 10,"
+              " codigo_representante = 1, codigo_cliente = 7 WHERE sequencial_pedido = 101");
     }
+    // The client's entity and situation, the agent's entity.
+    admin("UPDATE korva_fin.cliente SET sequencial_situacao_cliente = 99 WHERE codigo_cliente = 7");
+    EXPECT_EQ(search(), (std::multiset<int>{103}));
+    admin("UPDATE korva_fin.cliente SET sequencial_situacao_cliente = 1;"
+          "UPDATE korva_fin.cliente SET id_entidade = 999 WHERE codigo_cliente = 8");
+    EXPECT_EQ(search(), (std::multiset<int>{101, 102, 105, 105}));
+    admin("UPDATE korva_fin.representante SET id_entidade = 999");
+    EXPECT_TRUE(search().empty());
+}
+
+// A number search that finds one order opens it, also when the order has two invoices.
+TEST_F(OrderList, NumberSearchOfAnOrderWithTwoInvoicesOpensIt)
+{
+    openList();
+    list->ComboCampo->setCurrentIndex(0);
+    list->ComboOperador->setCurrentText("=");
+    list->Word_Search->setText("105");
+    QString aberto;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        aberto = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(d)->MainTable->fieldByName("NUMERO_PEDIDO").asString();
+        return int(ui::mrCancel);
+    });
+    list->Word_SearchKeyDown();
+    EXPECT_EQ(list->MainTable->recordCount(), 2);
+    EXPECT_EQ(dialogs->modalForms, (std::vector<QString>{"F_DigitacaoPedidoDetalhe"}));
+    EXPECT_EQ(aberto, "105");
 }
 
 TEST_F(OrderList, LoadingLauncher)
@@ -367,12 +517,28 @@ TEST_F(OrderList, HostStandInsAsBlackBoxes)
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_financeiro_vencimento_prorrogado(1, '2024-05-17')::date::text"), "2024-05-17");
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_financeiro_vencimento_prorrogado(1, '2024-05-18')::date::text"), "2024-05-20");
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_financeiro_vencimento_prorrogado(1, '2024-05-19')::date::text"), "2024-05-20");
-    // Item total: ordered quantity, weighed quantity once dispatched, rounded to 2 decimals.
+    // Item total: ordered quantity, weighed quantity once dispatched, rounded to the decimals
+    // asked; whole units in a company of country 5860 unless the index is the foreign currency.
     EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(0, 'P', 9, 2.345, 0, 3, NULL, 'KG', 'KG', 1, '1058', 0, 0, 2)"), "7,04");
     EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(1, 'P', 9, 2, 0, 3, NULL, 'KG', 'KG', 1, '1058', 0, 0, 2)"), "18");
     EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(1, 'U', 9, 2, 4, 3, NULL, 'KG', 'UN', 1, '1058', 0, 0, 2)"), "8");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(0, 'P', 9, 2.345, 0, 3, NULL, 'KG', 'KG', 1, '5860', 1, 2, 2)"), "7");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(0, 'P', 9, 2.345, 0, 3, NULL, 'KG', 'KG', 1, '5860', 2, 2, 2)"), "7,04");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_pedido_calcular_valor_total(0, 'P', 9, 2.3456, 0, 3, NULL, 'KG', 'KG', 1, '1058', 2, 2, 3)"), "7,037");
+    // Factor: the quantity itself, boxes of the product for a table negotiated by the box.
+    admin("UPDATE korva_ven.produto SET quantidade_caixa = 6 WHERE sequencial_produto = 1;"
+          "UPDATE korva_ven.tabela_preco SET tipo_qtde_negociada = 'C' WHERE sequencial_tabela_preco = 91");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_preco_calcula_fator(91, 1, 7.5)"), "1,25");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_preco_calcula_fator(91, 99, 7.5)"), "7,5");
     EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_preco_calcula_fator(1, 1, 7.5)"), "7,5");
+    EXPECT_EQ(scalar("SELECT korva_ven.pkg_item_preco_calcula_fator(91, 1, NULL)"), "0");
+    // Client name by the company's name kind.
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(7, 1)"), "SETE");
+    admin("UPDATE korva_ven.parametros SET tipo_nome_cliente = 'R' WHERE codigo_empresa = 1");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(7, 1)"), "MERCADO SETE LTDA");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(7, 2)"), "SETE");
+    admin("UPDATE korva_fin.cliente SET nome_fantazia = NULL WHERE codigo_cliente = 7");
+    EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(7, 2)"), "MERCADO SETE LTDA");
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_cliente_retorna_nome_cliente(99, 1)"), "<null>");
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_especie_cobranca_especie_cobranca_permitida(3, 1)"), "1");
     EXPECT_EQ(scalar("SELECT korva_fin.pkg_especie_cobranca_especie_cobranca_permitida(NULL, 1)"), "0");
