@@ -122,15 +122,19 @@ FiltroPainel::FiltroPainel(QWidget* parent, CargaListas* listas) : QGroupBox(par
 
 void FiltroPainel::prepara()
 {
-    listas_->filtroDigitacao = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("FILTRO_DIGITACAO_PEDIDO"),
-                                                QStringLiteral("CODIGO_EMPRESA"), {}, core::RetornaEmpresa())
-                                   .toString();
-    rebuildCriteria();
     CheckBox1->setChecked(true);
     CheckBox1Click();
     const bool vencidas = core::LeConfiguracao(QStringLiteral("FILTRO_PREFERENCIA_FAT_CARGA")).toString() == QLatin1String("1");
     CheckBox2->setChecked(vencidas);
     CheckBox2Click();
+}
+
+void FiltroPainel::leModoEReconstroi()
+{
+    listas_->filtroDigitacao = core::BuscaValor(QStringLiteral("KORVA_VEN.PARAMETROS"), QStringLiteral("FILTRO_DIGITACAO_PEDIDO"),
+                                                QStringLiteral("CODIGO_EMPRESA"), {}, core::RetornaEmpresa())
+                                   .toString();
+    rebuildCriteria();
 }
 
 void FiltroPainel::rebuildCriteria()

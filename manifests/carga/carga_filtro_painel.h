@@ -21,9 +21,11 @@ public:
     // "&Filtrar" clicked (the screen opens its working list).
     std::function<void()> filtrar;
 
-    // At a showing: the criterion lists for the company's filter mode, "F&iltro" ticked and
-    // its handler run, the preference box from the configuration.
+    // At a showing: "F&iltro" ticked and its handler run, the preference box from the
+    // configuration. Then, after the lists are read, leModoEReconstroi: the company's filter
+    // mode and the criterion lists for it, both on "< Nenhum >".
     void prepara();
+    void leModoEReconstroi();
     void rebuildCriteria();
 
     void CheckBox1Click();

@@ -55,7 +55,14 @@ NotaFiscal nota(const db::Query& q)
     NotaFiscal n;
     n.Sequencia = qint16(q.fieldByName(QStringLiteral("ORDEM_CARREGAMENTO")).asInteger());
     n.Numero = texto(q, "NUMERO_NOTA");
-    n.Serie = q.fieldByName(QStringLiteral("SERIE")).value().toInt();
+    // The series travels as a number: a series that is none stops the send.
+    const QString serie = texto(q, "SERIE").trimmed();
+    bool numero = true;
+    n.Serie = serie.isEmpty() ? 0 : serie.toInt(&numero);
+    if (!numero)
+        throw std::runtime_error(QStringLiteral("A série \"%1\" da nota fiscal %2 não é um número.")
+                                     .arg(serie, texto(q, "NUMERO_NOTA"))
+                                     .toStdString());
     n.TipoOperacao = QStringLiteral("E");
     n.Referencia = texto(q, "RAZAO_SOCIAL");
     n.EstimativaInicio = n.EstimativaFim = data(q, "ESTIMATIVA");
@@ -139,6 +146,7 @@ void MontaViagem(Viagem& v, int romaneio)
         e.Longitude = texto(*ent, "LONGITUDE");
         e.EstimativaInicio = e.EstimativaFim = data(*ent, "ESTIMATIVA");
         e.Cubagem = QStringLiteral("0");
+        e.Peso = e.Valor = QStringLiteral("0.0");   // the sums start at 0, also without invoices
         e.Endereco = texto(*ent, "ENDERECO");
         e.Bairro = texto(*ent, "BAIRRO");
         e.Cidade = texto(*ent, "CIDADE");

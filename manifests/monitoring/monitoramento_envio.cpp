@@ -96,8 +96,13 @@ QString GeraEnvelopeSOAP(const Viagem& viagem, const QString& login, const QStri
 {
     const QString operacao = nomeServico(TServico::ImportarViagem);
     const QString doc = envelope(operacao, ns, [&](QXmlStreamWriter& w) {
-        w.writeTextElement(QStringLiteral("Login"), login);
+        // Login and Senha stand in no namespace, under the operation's default one.
+        w.writeStartElement(QStringLiteral("Login"));
+        w.writeAttribute(QStringLiteral("xmlns"), QString());
+        w.writeCharacters(login);
+        w.writeEndElement();
         w.writeEmptyElement(QStringLiteral("Senha"));   // the password never enters a copy
+        w.writeAttribute(QStringLiteral("xmlns"), QString());
         CopyWriter(w).object(viagem, QLatin1String(Viagem::typeName));
     });
     const QString destino = arquivoDaCopia(arquivo);

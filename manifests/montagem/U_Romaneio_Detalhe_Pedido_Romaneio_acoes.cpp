@@ -67,6 +67,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow()
     GroupBox1->prepara();
     b_executaClick();
     Listas->abreCarga();
+    PageControl2->setCurrentWidget(TabSheet3);
+    GroupBox1->leModoEReconstroi();
     placeHorario();
     const int colOrdem = cxGrid_Carga->columnIndex(QStringLiteral("ORDEM_CARREGAMENTO"));
     cxGrid_Carga->column(colOrdem).caption =

@@ -341,6 +341,9 @@ void TF_Romaneio_Planejamento::AbreSetoresEntrega()
     Q_SetorEntrega->open();
     format(*Q_SetorEntrega, {"QTDE_PEDIDO", "TOTAL_ENTREGAS"}, "##,##0");
     format(*Q_SetorEntrega, {"PESO_BRUTO"}, "##,##0.0");
+    for (const char* n : {"btnSetorSelecionarTodos", "btnSetorDesmarcarTodos", "btnSetorInverterSelecao"})
+        if (auto* b = findChild<QAbstractButton*>(QLatin1String(n)))
+            b->setEnabled(!Q_SetorEntrega->isEmpty());
     cxPageControl1Change();
 }
 
@@ -509,10 +512,10 @@ void TF_Romaneio_Planejamento::btnAdicionarRomaneioClick()
     Delivery d{empresa_(), edtplanDataBase->date()};
     // The planned list is reloaded whatever happens.
     auto reload = qScopeGuard([this] { AbreRomaneiosPlanejados(); });
+    // The walk moves the sector cursor as a user would: the waiting orders follow it, so that
+    // they are the current sector's afterwards.
     Q_SetorEntrega->disableControls();
     auto enable = qScopeGuard([this] { Q_SetorEntrega->enableControls(); });
-    Selecionando = true;
-    auto sel = qScopeGuard([this] { Selecionando = false; });
     for (Q_SetorEntrega->first(); !Q_SetorEntrega->eof(); Q_SetorEntrega->next()) {
         if (Q_SetorEntrega->fieldByName(QStringLiteral("SELECIONADO")).asInteger() != 1)
             continue;

@@ -5,6 +5,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,8 +143,18 @@ void TF_Romaneio_Detalhe_Certificados::DBGrid2KeyDown(int key)
 bool TF_Romaneio_Detalhe_Certificados::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DBGrid2 && event->type() == QEvent::KeyPress && Q_Certificado->active()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        ui::guarded(this, [this, key] { DBGrid2KeyDown(key); });
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        bool feito = false;
+        ui::guarded(this, [this, key, &feito] {
+            DBGrid2KeyDown(key);
+            feito = true;
+        });
+        // What was typed goes into the new certificate: the first key is not lost.
+        if (feito && !ke->text().isEmpty() && ke->text().at(0).isPrint() && edtCSN->isEnabled()) {
+            QKeyEvent copia(QEvent::KeyPress, key, ke->modifiers(), ke->text(), ke->isAutoRepeat(), ushort(ke->count()));
+            QCoreApplication::sendEvent(edtCSN, &copia);
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -66,6 +66,8 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::mostraPedidos()
     GroupBox1->prepara();
     b_executaClick();
     Listas->abreCarga();
+    PageControl2->setCurrentWidget(TabSheet3);
+    GroupBox1->leModoEReconstroi();
     mostraTotais();
 }
 

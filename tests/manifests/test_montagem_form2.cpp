@@ -8,6 +8,7 @@
 #include "tests/manifests/montagem_fixture.h"
 #include "tests/support/find_control.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -224,6 +225,9 @@ TEST_F(AssemblyScreenTest, CriterionNarrowsTheAvailableList)
     auto* valor = c<QComboBox>("LookupValor1");
     ASSERT_EQ(criterio->count(), 10);
     EXPECT_EQ(criterio->itemText(9), "< Nenhum >");
+    // Rebuilt last at each showing: both criteria stand on "< Nenhum >", not blank.
+    EXPECT_EQ(criterio->currentText(), "< Nenhum >");
+    EXPECT_EQ(c<QComboBox>("Criterio2")->currentText(), "< Nenhum >");
     criterio->setCurrentIndex(3);   // "Cliente"
     emit criterio->activated(3);
     ASSERT_EQ(valor->count(), 2);
@@ -236,6 +240,17 @@ TEST_F(AssemblyScreenTest, CriterionNarrowsTheAvailableList)
     emit criterio->activated(9);
     c<QToolButton>("b_executa")->click();
     EXPECT_EQ(listed(f->Listas->Q_Pedido_Disponivel).size(), 2);
+
+    // A second showing starts on "< Nenhum >" again; ticking "F&iltro" afterwards, without "R",
+    // selects item 10, which does not exist: both lists show no item.
+    f->hide();
+    show();
+    EXPECT_EQ(criterio->currentText(), "< Nenhum >");
+    EXPECT_EQ(c<QComboBox>("Criterio2")->currentText(), "< Nenhum >");
+    c<QCheckBox>("CheckBox1")->click();
+    c<QCheckBox>("CheckBox1")->click();
+    EXPECT_EQ(criterio->currentIndex(), -1);
+    EXPECT_EQ(c<QComboBox>("Criterio2")->currentIndex(), -1);
 }
 
 } // namespace korva::test

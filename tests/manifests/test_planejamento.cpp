@@ -3,7 +3,10 @@
 #include "manifests/planejamento/planejamento_rules.h"
 #include "tests/manifests/manifest_fixture.h"
 #include "tests/support/pg_session.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <barrier>
 #include <thread>
 
@@ -250,9 +253,28 @@ TEST_F(planejamento, NewManifestsForTickedSectors)
     const QDate day = today.addDays(1);
     base->setDate(day);
     emit base->editingFinished();
+    // The sector selection buttons are enabled only while the sector list has rows.
+    auto selecao = [&] {
+        QStringList on;
+        for (const char* n : {"btnSetorSelecionarTodos", "btnSetorDesmarcarTodos", "btnSetorInverterSelecao"})
+            if (c<QAbstractButton>(n)->isEnabled())
+                on << n;
+        return on.size();
+    };
+    EXPECT_EQ(selecao(), 3);
+    c<QCheckBox>("ckbplanDataEntrega")->click();   // delivery dates of tomorrow: no order waits
+    EXPECT_EQ(q("Q_SetorEntrega")->recordCount(), 0);
+    EXPECT_EQ(selecao(), 0);
+    c<QCheckBox>("ckbplanDataEntrega")->click();
+    EXPECT_EQ(selecao(), 3);
     tick("cxGridPlanSetorEntrega", "ID_SETOR_ENTREGA", {1, 0});
+    chooseSector(1);
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "CODIGO_CLIENTE"), QStringList({"1"}));
     dialogs->answers.push_back(ui::Yes);
     c<QToolButton>("btnAdicionarRomaneio")->click();
+    // The walk ended on the last sector ("Sem Setor Definido"): its orders are the ones listed.
+    EXPECT_EQ(q("Q_SetorEntrega")->fieldByName("ID_SETOR_ENTREGA").asLargeInt(), 0);
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "CODIGO_CLIENTE"), QStringList({"3"}));
     EXPECT_EQ(dialogs->shown.back().message.text, confirmaGeracao);
     EXPECT_EQ(scalar(QStringLiteral(
                   "SELECT string_agg(concat_ws('|', observacoes, coalesce(id_setor_entrega::text, 'null'), liberado, "

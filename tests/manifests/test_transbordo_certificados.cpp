@@ -128,7 +128,20 @@ TEST_F(transbordo_detalhe, CertificatesWrittenAsPostedEmptyDroppedRepeatsKept)
         QApplication::sendEvent(grid, &f3);
         EXPECT_EQ(certificados(), QStringLiteral("CSN-1,CSN-1,CSN-3"));
 
+        // Typing into the grid enters a new certificate, the first key included.
+        QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::ShiftModifier, QStringLiteral("C"));
+        QApplication::sendEvent(grid, &c);
+        EXPECT_EQ(d->c<db::Query>("Q_Certificado")->state(), db::DataSetState::Insert);
+        EXPECT_EQ(edt->text(), QStringLiteral("C"));
+        for (const QChar ch : QStringLiteral("SN-4")) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edt, &k);
+        }
+        edt->updateRecord();
+        QApplication::sendEvent(grid, &f3);
+        EXPECT_EQ(certificados(), QStringLiteral("CSN-1,CSN-1,CSN-3,CSN-4"));
+
         d->c<QToolButton>("btn_excluir")->click();   // drops the empty new row, then deletes the current
-        EXPECT_EQ(certificados(), QStringLiteral("CSN-1,CSN-1"));
+        EXPECT_EQ(certificados(), QStringLiteral("CSN-1,CSN-1,CSN-3"));
     });
 }

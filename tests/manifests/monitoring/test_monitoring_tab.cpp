@@ -225,7 +225,7 @@ TEST_F(MonitoringTabTest, ExportsWriteTheStoredCopiesOrAFreshOne)
     EXPECT_EQ(guardada.readAll(), QByteArray("<copia-guardada/>"));
     QFile nova(dir.path() + "/nova.xml");
     ASSERT_TRUE(nova.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(nova.readAll().contains("<Login>korva</Login><Senha/><Viagem><Identificador>1000"));
+    EXPECT_TRUE(nova.readAll().contains("<Login xmlns=\"\">korva</Login><Senha xmlns=\"\"/><Viagem><Identificador>1000"));
     EXPECT_TRUE(stored("xml_envio_monitoramento").contains("<Identificador>1000</Identificador>"));
 }
 

@@ -118,6 +118,37 @@ TEST_F(Trip, WithoutInvoicesTheTripHasNoDeliveriesAndZeroEstimates)
     EXPECT_EQ(v.Identificador.value_or(""), "1000");
 }
 
+// A delivery whose invoices were all left out (their order has no representative row) still
+// weighs and costs 0.0: the sums start at 0. A series that is not a number stops the trip with
+// its own message, it never travels as 0; an empty one travels as 0.
+TEST_F(Trip, DeliverySumsStartAtZeroAndASeriesMustBeANumber)
+{
+    admin("UPDATE korva_ven.pedido SET codigo_representante = 8 WHERE sequencial_pedido = 2003");
+    Viagem v = monta();
+    ASSERT_EQ(v.Entregas.size(), 3u);
+    EXPECT_TRUE(v.Entregas[2].NotasFiscais.empty());
+    EXPECT_EQ(v.Entregas[2].Peso.value_or("nil"), "0.0");
+    EXPECT_EQ(v.Entregas[2].Valor.value_or("nil"), "0.0");
+
+    admin("UPDATE korva_mat.nota_saida SET serie = NULL WHERE sequencial_nota_saida = 503");
+    v = monta();
+    EXPECT_EQ(v.Entregas[1].NotasFiscais.at(0).Serie.value_or(-1), 0);
+
+    admin("UPDATE korva_mat.nota_saida SET serie = 'U' WHERE sequencial_nota_saida = 503");
+    try {
+        monta();
+        FAIL() << "a series that is not a number must stop the trip";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "A série \"U\" da nota fiscal 7003 não é um número.");
+    }
+    FakeSoapServer fake(siviraNamespace());
+    setServiceUrl(fake.url());
+    const ResultadoMonitoramento r = EnviaViagemMonitoramento(1, 1000, true);
+    EXPECT_EQ(r.codigo, -1);
+    EXPECT_EQ(r.mensagem, "Falha no envio do XML. Erro: A série \"U\" da nota fiscal 7003 não é um número.");
+    EXPECT_TRUE(fake.calls().empty());
+}
+
 TEST_F(Trip, AManifestWithTransshipmentChildrenContributesOnlyItsChildrensOrders)
 {
     admin("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, sequencial_romaneio_mestre, transbordo_carga)"
@@ -140,7 +171,7 @@ TEST_F(Trip, TheCopyShowsEveryFieldWithLoginAndAnEmptyPassword)
     EXPECT_TRUE(copia.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<soap:Envelope"));
     EXPECT_EQ(copia.count('\n'), 1);
     EXPECT_TRUE(copia.contains("<soap:Body><ImportarViagem xmlns=\"http://ns.test/sivirafull/Service.asmx\">"
-                               "<Login>korva</Login><Senha/><Viagem><Identificador>1000</Identificador>"));
+                               "<Login xmlns=\"\">korva</Login><Senha xmlns=\"\"/><Viagem><Identificador>1000</Identificador>"));
     EXPECT_FALSE(copia.contains("segredo"));
     EXPECT_TRUE(copia.contains("<Valor>420.1</Valor>"));
     EXPECT_TRUE(copia.contains("<Peso>30.5</Peso>"));
