@@ -20,12 +20,14 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 }
 
 db::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                   pgStyle Style, const QString& OrderField)
+                                   pgStyle Style, const QString& OrderField, const db::Params& Params)
 {
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
 
     Query->close();
     Query->setSql(sqltext::searchQuery(SQL, OrderField.trimmed().isEmpty() ? QString() : columnName(OrderField)));
+    for (int i = 0; i < Params.count(); ++i)
+        Query->paramByName(Params.at(i).name()).setValue(Params.at(i).value());
     Query->open();
 
     if (Style == pgWordSearch) {
@@ -87,7 +89,7 @@ void TF_PesquisaGlobal5::B_SairClick() { close(); }
 void TF_PesquisaGlobal5::B_SairClick2() { close(); }
 
 db::Value pesquisaGlobal5(QWidget* owner, const QString& SQL, int ResultField, int DefaultField,
-                          int DefaultOperator, pgStyle Style, const QString& OrderField)
+                          int DefaultOperator, pgStyle Style, const QString& OrderField, const db::Params& Params)
 {
     TF_PesquisaGlobal5* d = F_PesquisaGlobal5;
     ui::FormPtr<TF_PesquisaGlobal5> propria;
@@ -95,7 +97,7 @@ db::Value pesquisaGlobal5(QWidget* owner, const QString& SQL, int ResultField, i
         propria.reset(ui::Form::create<TF_PesquisaGlobal5>(owner));
         d = propria.get();
     }
-    return d->Open(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+    return d->Open(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField, Params);
 }
 
 } // namespace korva::framework

@@ -2,6 +2,7 @@
 // The common search dialog: a query's rows with a word search on a chosen column
 // and title-click sorts; returns one column of the picked row.
 #include "core/framework/word_search_dialog.h"
+#include "platform/db/params.h"
 
 namespace korva::framework {
 
@@ -12,9 +13,10 @@ public:
 
     // Shows the rows of SQL; returns column ResultField (1-based) of the picked row,
     // or null when the user cancels. DefaultField and DefaultOperator are 1-based
-    // entries of the column and operator lists; OrderField sorts when not empty.
+    // entries of the column and operator lists; OrderField sorts when not empty. The values
+    // of SQL's named parameters come in Params.
     db::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                   const QString& OrderField = {});
+                   const QString& OrderField = {}, const db::Params& Params = {});
 
     void FormShow() override;
     void Search() override;          // B_LocalizaClick
@@ -31,6 +33,7 @@ extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 // Open() on the shared instance, or, where the library has none (a screen shown on its
 // own), on one owned by `owner` for this call only.
 db::Value pesquisaGlobal5(QWidget* owner, const QString& SQL, int ResultField, int DefaultField,
-                          int DefaultOperator, pgStyle Style, const QString& OrderField = {});
+                          int DefaultOperator, pgStyle Style, const QString& OrderField = {},
+                          const db::Params& Params = {});
 
 } // namespace korva::framework

@@ -22,9 +22,9 @@ db::Value pesquisaPalavra(QWidget* owner, const QString& sql, int resultado)
     return d->Open();
 }
 
-db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna)
+db::Value pesquisa5(QWidget* owner, const QString& sql, int resultado, int coluna, int operador, const db::Params& params)
 {
-    return pesquisaGlobal5(owner, sql, resultado, coluna, 1, pgWordSearch);
+    return pesquisaGlobal5(owner, sql, resultado, coluna, operador, pgWordSearch, {}, params);
 }
 
 QToolButton* busca(QWidget* parent, const char* name)

@@ -182,12 +182,6 @@ CREATE TABLE IF NOT EXISTS korva_ven.historico_limite_credito_rpl (
 CREATE INDEX IF NOT EXISTS historico_limite_credito_rpl_ix
   ON korva_ven.historico_limite_credito_rpl (codigo_cliente, data_atualizacao DESC, id_historico_limite_credito DESC);
 
--- Open receivables of a client (what the debit stand-in sums).
-ALTER TABLE korva_fin.titulo_receber
-  ADD COLUMN IF NOT EXISTS codigo_cliente numeric,
-  ADD COLUMN IF NOT EXISTS valor_saldo numeric;
-CREATE INDEX IF NOT EXISTS titulo_receber_cliente_ix ON korva_fin.titulo_receber (codigo_cliente);
-
 -- Analysis providers (FORMA_ANALISE_CREDITO 2: an outside provider) and who may request credit.
 CREATE TABLE IF NOT EXISTS korva_fin.tipo_analise_credito (
   id_tipo_analise_credito numeric PRIMARY KEY,
@@ -240,10 +234,11 @@ LANGUAGE sql STABLE AS $$
   SELECT coalesce((SELECT c.limite_credito FROM korva_fin.cliente c WHERE c.codigo_cliente = p_codigo_cliente), 0)
 $$;
 
--- Financial debit of a client: the open balance of its receivables.
+-- Financial debit of a client: the value of its receivables not settled yet.
 CREATE OR REPLACE FUNCTION korva_fin.pkg_cliente_valor_debito(p_codigo_cliente numeric) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-  SELECT coalesce(sum(coalesce(t.valor_saldo, 0)), 0) FROM korva_fin.titulo_receber t WHERE t.codigo_cliente = p_codigo_cliente
+  SELECT coalesce(sum(coalesce(t.valor, 0)), 0) FROM korva_fin.titulo_receber t
+   WHERE t.codigo_cliente = p_codigo_cliente AND t.data_baixa IS NULL
 $$;
 
 -- Value of a client's pending orders: its orders being typed or approved ('E', 'A'), their
@@ -336,3 +331,12 @@ CREATE OR REPLACE FUNCTION korva_ven.pkg_condicao_desconto_desconto_financeiro_a
   p_cliente numeric, p_especie numeric, p_condicao numeric) RETURNS numeric LANGUAGE sql STABLE AS $$
   SELECT coalesce((korva_ven.pkg_condicao_desconto_acordo(p_empresa, p_representante, p_cliente, p_especie, p_condicao)).desconto_financeiro_ate, 0)
 $$;
+
+-- Commercial sections of a client (the header asks for one before a price table).
+CREATE TABLE IF NOT EXISTS korva_ven.secao_comercial_cliente (
+  id_secao_comercial numeric NOT NULL,
+  codigo_cliente numeric NOT NULL,
+  PRIMARY KEY (codigo_cliente, id_secao_comercial)
+);
+-- Price table types 'CA', 'CO' and 'UN' take two letters.
+ALTER TABLE korva_ven.tabela_preco ALTER COLUMN tipo_preco TYPE varchar(2);

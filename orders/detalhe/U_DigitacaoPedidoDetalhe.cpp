@@ -3,6 +3,7 @@
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
+#include "orders/detalhe/pedido_credito_sql.h"
 #include "core/framework/form_parts.h"
 #include "platform/app_error.h"
 #include "platform/ui/data_source.h"
@@ -38,7 +39,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     Q_Peso->setSql(detalhe::sql::peso());
     Q_Cliente = new db::Query(this);
     Q_Cliente->setObjectName(QStringLiteral("Q_Cliente"));
-    Q_Cliente->setSql(detalhe::sql::clienteUf());
+    Q_Cliente->setSql(detalhe::sql::clientePedido());
     Q_ItemComissao = new db::Query(this);
     Q_ItemComissao->setObjectName(QStringLiteral("Q_ItemComissao"));
     Q_ItemComissao->setSql(detalhe::sql::itemComissao());
@@ -49,6 +50,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     buildHeader();
     buildTabs();
     buildObservacoes();
+    ligaTermos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
     ui::onClick(CheckBox1, [this] { CheckBox1Click(); });

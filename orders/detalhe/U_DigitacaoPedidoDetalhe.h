@@ -3,7 +3,10 @@
 // changed. It edits the order list's current row (the list's MainTable) and saves it in one
 // transaction with the order's observation memos.
 #include "core/framework/C_DetailGrid5.h"
+#include "orders/detalhe/pedido_credito_rules.h"
+#include "orders/detalhe/pedido_termos_rules.h"
 #include "platform/db/query.h"
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -48,6 +51,41 @@ public:
     void BloqueiaPedidoTransferencia();
     void AtualizaQuantidadeNegociada();
     void ValidaIndiceDolar();
+
+    // --- commercial terms (price table, payment condition, charge kind) ------------------
+    void B_TabelaPrecoClick();
+    void DBEdit5Exit();
+    void B_CondicaoPagamentoClick();
+    void DBEdit6Exit();
+    void B_EspeciePagamentoClick();
+    void DBEdit11Exit();
+    // The price tables the order may use, with the values of their parameters ('L' the
+    // header's search, 'P' the item entry).
+    detalhe::sql::Pesquisa alimentaSqlTabelaPreco(const QString& pTipo);
+    double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,
+                                      double sequencialCondicaoPagamento);
+    // Opens the item entry when a new order's header is complete.
+    void regraPrimeiroItem();
+    // The reserved invoice number panel is shown (read by the header's save chain).
+    bool numeroReservadoVisivel() const;
+    bool pnlNumeroReservadoVisivel = false;
+
+    // --- client's credit situation and discounts ------------------------------------------
+    void AtualizaSituacaoCredito();
+    void Q_Credito_ClienteAfterOpen();
+    void AjustaLayoutSituacaoCliente();
+    void ExibeLimiteCreditoRede();
+    void btnAtualizaLimiteCreditoClick();
+    bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
+    bool UltrapassouLimitePedido(double valorPendente);
+    bool UltrapassouLimiteDia(double valorPendente);
+    double QuantidadeItensPedido(double seqPedido);
+    void HabilitaCondicaoPagamento();
+    void Visualiza_Descontos();
+    bool ValidaTabelaPreco();
+    double Truncar(double Valor);
+    // The pause between two tries of the credit history refresh.
+    std::function<void()> esperaAtualizacaoCredito;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
@@ -96,8 +134,30 @@ public:
     QGroupBox *gbObsPedido, *gbObsExpedicao, *gbObsCorpo, *gbObsFaturamento;
     ui::DBMemo *memoObsPedido, *memoObsExpedicao, *memoObsCorpo, *memoObsFaturamento;
     QWidget *pnFrete;
+    db::Query *Q_Credito_Cliente, *Q_Pedidos_Dia, *Q_LogoAnaliseCredito;
+    ui::DataSource* DsQ_Credito_Cliente;
+    QGroupBox* gbSituacaoCliente;
+    QWidget *pnlSituacao, *pnlVencimentos, *pnlSituacaoPagamento;
+    QToolButton *B_SolicitaCredito, *btnAtualizaLimiteCredito;
+    QLabel *Label20, *pnlLogoAnaliseCredito;
+    ui::DBEdit* dbObsAtualizacaoLimiteCredito;
 
 private:
+    // The header's field handlers (their own files).
+    void ligaTermos();
+    QGroupBox* buildSituacaoCliente();
+    detalhe::AjustesTermos ajustesTermos() const;
+    // Runs a field rule; a refusal shows its message, focuses its control and aborts.
+    void executaRegra(const std::function<void()>& regra);
+    bool focaControle(const QString& nome);
+    bool registroAlterado() const;
+    void travaCampo(QWidget* campo, QWidget* botao, bool travado);
+    void escolhe(const db::Value& v, const char* campo, const std::function<void()>& saida);
+    void mostraColunasVariacao(bool visiveis);
+    void autorizaEspecieCobranca();
+    db::Value campoPedido(const char* nome) const;
+    bool abreCliente();
+    detalhe::CreditoView creditoView() const;
     void buildHeader();
     void buildTabs();
     void buildObservacoes();

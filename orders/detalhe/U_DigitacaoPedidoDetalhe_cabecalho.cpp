@@ -111,6 +111,7 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     btnHabilitaPedido->setText(QStringLiteral("&Habilitar Pedido"));
     ls->addWidget(btnHabilitaPedido);
     g->addWidget(sefaz, 0, 8, 3, 1);
+    g->addWidget(buildSituacaoCliente(), 3, 8, 6, 1);
     body()->addLayout(g);
 }
 

@@ -34,6 +34,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow()
 void TF_DigitacaoPedidoDetalhe::FormActivate()
 {
     TF_DetailGrid5::FormActivate();
+    autorizaEspecieCobranca();
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente()

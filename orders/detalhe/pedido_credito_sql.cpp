@@ -213,3 +213,37 @@ std::optional<LinhaDesconto> linhaDesconto(const ChavesDesconto& k)
 }
 
 } // namespace korva::orders::detalhe::sql
+
+namespace korva::orders::detalhe::sql {
+
+QStringList clientePedido()
+{
+    return {"SELECT /*PRG#270*/ C.ID_ENTIDADE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.CODIGO_CLIENTE, C.UF,",
+            "       KORVA_FIN.PKG_CLIENTE_RETORNA_NOME_CLIENTE(C.CODIGO_CLIENTE, :CODIGO_EMPRESA) NOME,",
+            "       C.EXIGE_INF_PEDIDO_COMPRA_XML, C.SEQUENCIAL_REGIAO_VENDA,",
+            "       (SELECT COUNT(*) FROM KORVA_VEN.SECAO_COMERCIAL_CLIENTE S WHERE S.CODIGO_CLIENTE = C.CODIGO_CLIENTE) TEM_SECAO,",
+            "       COALESCE(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ",
+            "  FROM KORVA_FIN.CLIENTE C",
+            " WHERE C.ID_ENTIDADE = :CODIGO_ENTIDADE",
+            " ORDER BY C.CODIGO_CLIENTE LIMIT 1"};
+}
+
+QStringList logoAnaliseCredito()
+{
+    return {"SELECT /*PRG#270*/ T.SUPPLIER_LOGOTIPO FROM KORVA_FIN.TIPO_ANALISE_CREDITO T",
+            " WHERE T.ID_TIPO_ANALISE_CREDITO = :FORMA_ANALISE_CREDITO AND :FORMA_ANALISE_CREDITO = 2"};
+}
+
+} // namespace korva::orders::detalhe::sql
+
+namespace korva::orders::detalhe::sql {
+int bloqueioPorLimite(const db::Value& categoria)
+{
+    db::Query q;
+    q.setSql({"SELECT /*PRG#270*/ COALESCE(C.BLOQUEIO_POR_LIMITE, 0) FROM KORVA_VEN.CATEGORIA_PEDIDO C",
+              " WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"});
+    q.paramByName(QStringLiteral("CATEGORIA")).setValue(categoria);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(0).asInteger();
+}
+} // namespace korva::orders::detalhe::sql

@@ -44,3 +44,17 @@ struct ChavesDesconto {
 std::optional<LinhaDesconto> linhaDesconto(const ChavesDesconto& k);
 
 } // namespace korva::orders::detalhe::sql
+
+namespace korva::orders::detalhe::sql {
+
+// The order's client by its entity code and the order's company (Q_Cliente).
+QStringList clientePedido();   // CODIGO_ENTIDADE, CODIGO_EMPRESA
+// The credit-analysis provider's logo of a client analysed outside (FORMA_ANALISE_CREDITO 2).
+QStringList logoAnaliseCredito();   // FORMA_ANALISE_CREDITO
+
+} // namespace korva::orders::detalhe::sql
+
+namespace korva::orders::detalhe::sql {
+// The category's BLOQUEIO_POR_LIMITE (0 when missing).
+int bloqueioPorLimite(const db::Value& categoria);
+} // namespace korva::orders::detalhe::sql

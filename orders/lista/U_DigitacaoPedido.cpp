@@ -72,6 +72,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     UPD_MainTable = sql::updPedido();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     MainTable->beforeEdit = [this](db::Query&) { vSelecao = false; };
+    MainTable->beforePost = [this](db::Query& q) { MainTableBeforePost(q); };
     MainTable->afterCancel = [this](db::Query&) { MainTableAfterCancel(); };
     MainTable->beforeDelete = [this](db::Query&) { MainTableBeforeDelete(); };
 
@@ -128,6 +129,7 @@ TF_DigitacaoPedido::~TF_DigitacaoPedido()
 {
     MainTable->afterInsert = nullptr;
     MainTable->beforeEdit = nullptr;
+    MainTable->beforePost = nullptr;
     MainTable->afterCancel = nullptr;
     MainTable->beforeDelete = nullptr;
     if (F_DigitacaoPedido == this)

@@ -60,6 +60,8 @@ public:
     void Q_EmpresaAfterScroll();
     void MainTableAfterPost(db::Query& q) override;
     void MainTableAfterInsert();
+    // The order header's save chain (skipped while a ticked selection is posted).
+    void MainTableBeforePost(db::Query& q);
     void MainTableAfterCancel();
     void MainTableBeforeDelete();
     void DefineSelecaoTodos(int valor);

@@ -62,6 +62,13 @@ INSERT INTO korva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, numero_
   VALUES (1, 1, 5001, 'I', 105), (2, 1, 5002, 'A', 105);
 INSERT INTO korva_ven.equipe_venda_usuario (id_equipe_venda, username, visualiza_pedido_equipe) VALUES (1, 'KORVA_APP', 1);
 INSERT INTO korva_fin.regiao_usuario (usuario, sequencial_regiao_venda) VALUES ('KORVA_APP', 10);
+-- what the header's save checks: addresses, regions, the clients' representative and its charge kind
+INSERT INTO korva_fin.cidade (codigo, descricao, uf, codigo_municipio_ibge) VALUES (1, 'CAMPO GRANDE', 'MS', 5002704);
+INSERT INTO korva_fin.cep (cep, codigo_cidade) VALUES ('79000000', 1);
+UPDATE korva_ven.entidade SET cep = '79000000';
+UPDATE korva_fin.cliente SET cep = '79000000', sequencial_regiao_venda = 10;
+INSERT INTO korva_fin.cliente_representante (codigo_cliente, codigo_representante) VALUES (7, 1), (8, 1);
+INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (1, 91);
 )SQL");
         database->exec("SELECT korva.pkg_korva_set_empresa(1)");
         database->setParams({"USER NAME=KORVA_APP"});

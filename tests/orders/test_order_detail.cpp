@@ -136,6 +136,7 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         auto* f = detail(d);
         f->MainTable->fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
+        f->MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
         f->B_Novo->click();
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Insert);
         EXPECT_EQ(f->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asString(), "5001");

@@ -33,7 +33,7 @@ TEST_F(OrderList, StatusWordTableThroughTheList)
     admin(R"SQL(
 INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, variacao_unidade_vendida, tipo_qtde_negociada)
   VALUES (92, 92, 'MIX', 1, 'P'), (93, 93, 'SEM MIX', 1, NULL), (94, 94, 'OUTRA', 2, NULL);
-INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca, pedido_minimo) VALUES (1, 91, 0);
+UPDATE korva_fin.especie_cobranca_repres SET pedido_minimo = 0 WHERE codigo_representante = 1 AND id_especie_cobranca = 91;
 )SQL");
     // the order's columns changed, other rows changed, the word listed
     struct Case { const char* pedido; const char* outros; const char* palavra; };

@@ -22,8 +22,8 @@ INSERT INTO korva_ven.entidade (id_entidade, nome) VALUES (600, 'MATRIZ'), (800,
 INSERT INTO korva_fin.cliente (codigo_cliente, id_entidade, cgc, cgc_matriz, limite_pedido, uf)
   VALUES (6, 600, '10', '10', 5000, 'MS'), (8, 800, '12', '10', 0, 'MS'), (9, 900, '13', NULL, 0, 'MS');
 UPDATE korva_ven.categoria_pedido SET tolerancia = 10 WHERE sequencial_categoria_pedido = 5;
-INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, codigo_cliente, valor_saldo)
-  VALUES (1, 7, 150), (2, 7, 50), (3, 9, 999);
+INSERT INTO korva_fin.titulo_receber (sequencial_titulo_receber, codigo_cliente, valor, data_baixa)
+  VALUES (1, 7, 150, NULL), (2, 7, 50, NULL), (3, 9, 999, NULL), (4, 7, 80, '2024-05-01');
 INSERT INTO korva_ven.parcela_condicao (sequencial_condicao_pagamento, numero_parcela, dias) VALUES (3, 1, 28), (3, 2, 14);
 -- the client's orders of 15/05: 101 (25.00, the order viewed), 102 (100.00 + 33.33), 103 cancelled,
 -- 104 of the 14th; the branch's 105 and the head office's 106; 107 invoiced
