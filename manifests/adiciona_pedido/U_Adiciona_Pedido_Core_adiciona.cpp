@@ -217,6 +217,7 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
         e.marchantNoRomaneio = Q_Pedido_Romaneio->fieldByName(QStringLiteral("MARCHANT")).asInteger();
     for (const Linha& l : pedidos)
         e.pedidos.push_back({l.pedido, l.composicao, l.qtdeMarchant});
+    e.composicaoAtual = atual.composicao;
     const DecisaoMarchant d = politica_->regraMarchant(e);
     if (d.aviso)
         ui::message(d.aviso->texto, QStringLiteral("Informação"), d.aviso->tipo, {ui::Ok});

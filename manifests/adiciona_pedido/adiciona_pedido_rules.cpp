@@ -18,7 +18,10 @@ DecisaoMarchant marchantCarregamento(const EntradaMarchant& e)
     const bool ok = e.acao == Acao::Adiciona ? (marchant == 0 || (marchant == 1 && total == 1)) : marchant <= 1;
     if (!ok)
         recusa(marchantPorRomaneio);
-    if (e.romaneioEmTrabalho && e.marchantNoRomaneio > 0 && marchant > 0)
+    // Into the manifest shown: ">" looks at the order at the cursor (its composition alone),
+    // ">>" at the orders taken.
+    const bool traz = e.acao == Acao::Adiciona ? e.composicaoAtual == QLatin1String("R") : marchant > 0;
+    if (e.romaneioEmTrabalho && e.marchantNoRomaneio > 0 && traz)
         recusa(romaneioComMarchantCarregamento, ui::MsgKind::Information);
     DecisaoMarchant d;
     for (const PedidoMarchant& p : e.pedidos)

@@ -47,6 +47,7 @@ struct EntradaMarchant {
     std::vector<PedidoMarchant> pedidos;   // the orders being added, in list order
     bool romaneioEmTrabalho = false;       // a manifest is shown in the panel
     int marchantNoRomaneio = 0;            // Marchant orders already on that manifest
+    QString composicaoAtual;               // composition of the order at the list's cursor
 };
 
 struct DecisaoMarchant {

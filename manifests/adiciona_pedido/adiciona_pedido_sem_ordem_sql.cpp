@@ -1,7 +1,6 @@
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
 #include "manifests/adiciona_pedido/pagina_pedidos_sql.h"
 #include "manifests/adiciona_pedido/registro_sql.h"
-#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
 namespace korva::manifests::adiciona_pedido {
 
@@ -23,11 +22,12 @@ const QStringList kDescricoes = {
     "       COALESCE(IT.PESO, 0) PESO_TOTAL_PEDIDO,",
 };
 
-// The order's registries: those the order list requires and the panel does not, and the
-// customer's situation, which the region texts do not require.
+// The order's registries: those the order list requires (the charge kind among them, as in the
+// other dialog) and the panel does not, and the customer's situation, which the region texts
+// do not require.
 QStringList juncoes(bool obrigatorio, bool situacao)
 {
-    return registrosDoPedido(obrigatorio, false, situacao) + QStringList{
+    return registrosDoPedido(obrigatorio, obrigatorio, situacao) + QStringList{
         "  LEFT JOIN KORVA_FIN.CIDADE CLE ON CLE.CODIGO = LE.CODIGO_CIDADE",
         "  LEFT JOIN KORVA_FIN.CIDADE CCL ON CCL.CODIGO = CLI.CODIGO_CIDADE",
         "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO",
@@ -113,7 +113,6 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     s << "   AND (COALESCE(IT.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)"
       << "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC"
       << "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)";
-    s << visibilidadePedidoSql();
     if (!filtroData)
         s << "/*FILTRO_PEDIDOS*/";
     s << ordemDaPaginaSql();

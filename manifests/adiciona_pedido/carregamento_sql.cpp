@@ -1,7 +1,6 @@
 #include "manifests/adiciona_pedido/carregamento_sql.h"
 #include "manifests/adiciona_pedido/pagina_pedidos_sql.h"
 #include "manifests/adiciona_pedido/registro_sql.h"
-#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 
 namespace korva::manifests::adiciona_pedido::carregamento {
 
@@ -106,7 +105,6 @@ QStringList pedidosSql(TextoPedidos texto)
                                   " OR EQ.CODIGO_EQUIPE_VENDA = :CODIGO_EQUIPE_VENDA)"));
     if (filtroData)
         s << QStringLiteral("   AND ") + entreDiasSql("DATA_ENTREGA", "DATA_INICIAL_FILTRO", "DATA_FINAL_FILTRO");
-    s << visibilidadePedidoSql();
     s << ordemDaPaginaSql();
     return s;
 }

@@ -8,7 +8,6 @@
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
 #include "manifests/adiciona_pedido/carregamento_sql.h"
 #include "manifests/adiciona_pedido/registro_sql.h"
-#include "manifests/adiciona_pedido/visibilidade_pedido_sql.h"
 #include "tests/manifests/adiciona_pedido_fixture.h"
 #include <QMap>
 #include <QSet>
@@ -87,7 +86,6 @@ QStringList anteriorCarregamento(TextoPedidos texto)
     if (filtroData)
         s << "   AND PEDIDO.DATA_ENTREGA >= CAST(:DATA_INICIAL_FILTRO AS TIMESTAMP)"
           << "   AND PEDIDO.DATA_ENTREGA < CAST(:DATA_FINAL_FILTRO AS TIMESTAMP) + INTERVAL '1 day'";
-    s << visibilidadePedidoSql();
     s << "/* Clausula ORDER BY */"
       << " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.DATA_EMISSAO, VALOR_TOTAL, PEDIDO.CODIGO_CLIENTE,"
       << "          FANTASIA, LOCAL_ENTREGA";
@@ -118,7 +116,7 @@ QStringList anteriorSemOrdem(ModoLista modo, bool filtroData)
         "       CASE WHEN TC.COMPOSICAO = 'R' THEN COALESCE(MQ.QTDE, 0) ELSE 0 END QTDE_MARCHANT,",
         "       CLI.ENT_CEP CEP, COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, IT.VALOR_TOTAL",
     };
-    s << registrosDoPedido(true, false, equipe);
+    s << registrosDoPedido(true, true, equipe);
     s << "  LEFT JOIN KORVA_FIN.CIDADE CLE ON CLE.CODIGO = LE.CODIGO_CIDADE"
       << "  LEFT JOIN KORVA_FIN.CIDADE CCL ON CCL.CODIGO = CLI.CODIGO_CIDADE"
       << "  LEFT JOIN KORVA_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = REP.ID_TIPO_COMISSAO"
@@ -166,7 +164,6 @@ QStringList anteriorSemOrdem(ModoLista modo, bool filtroData)
     s << "   AND (COALESCE(IT.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)"
       << "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC"
       << "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)";
-    s << visibilidadePedidoSql();
     if (!filtroData)
         s << "/*FILTRO_PEDIDOS*/";
     s << "/* Clausula ORDER BY */"

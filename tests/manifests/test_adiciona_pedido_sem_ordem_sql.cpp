@@ -72,13 +72,15 @@ protected:
     }
 };
 
-TEST_F(AdicionaPedidoSemOrdemSql, ofereceSoPedidosFechadosQueAListaMostraAoUsuario)
+// Closed orders only, by the order list's team or region; what the order list lets the user
+// see (his teams, his regions, his employee row) does not narrow the list.
+TEST_F(AdicionaPedidoSemOrdemSql, ofereceSoPedidosFechadosDaEquipeOuRegiao)
 {
     const int regiao1 = pedido({});
     const int regiao2 = pedido({.regiao = 2});
-    const int regiao3 = pedido({.regiao = 3});                         // not the user's region
-    const int equipe10Outro = pedido({.equipe = "10", .usuario = "VENDEDOR"});   // team shows others' orders
-    const int equipe20Outro = pedido({.equipe = "20", .usuario = "VENDEDOR"});   // team shows only own orders
+    const int regiao3 = pedido({.regiao = 3});                         // not a region of the user
+    const int equipe10Outro = pedido({.equipe = "10", .usuario = "VENDEDOR"});
+    const int equipe20Outro = pedido({.equipe = "20", .usuario = "VENDEDOR"});
     const int equipe20Meu = pedido({.equipe = "20"});
     const int equipe30 = pedido({.equipe = "30"});                     // the user is not in the team
     const int aberto = pedido({.fechado = 0});
@@ -87,27 +89,21 @@ TEST_F(AdicionaPedidoSemOrdemSql, ofereceSoPedidosFechadosQueAListaMostraAoUsuar
     const int cancelado = pedido({.situacao = "C"});
     const int bloqueado = pedido({.sintegra = "B"});
     const int outraEmpresa = pedido({.empresa = 1});
-    (void)regiao3, (void)equipe20Outro, (void)equipe30, (void)aberto, (void)digitando, (void)recusado, (void)cancelado,
-        (void)bloqueado, (void)outraEmpresa;
-    const QSet<int> visiveis{regiao1, regiao2, equipe10Outro, equipe20Meu};
+    (void)aberto, (void)digitando, (void)recusado, (void)cancelado, (void)bloqueado, (void)outraEmpresa;
+    const QSet<int> todos{regiao1, regiao2, regiao3, equipe10Outro, equipe20Outro, equipe20Meu, equipe30};
 
-    // every region (0), every team ("0"), and the delivery-date texts: the same user's view
-    EXPECT_EQ(listados({}), visiveis);
-    EXPECT_EQ(listados({.modo = ModoLista::Equipe}), visiveis);
-    EXPECT_EQ(listados({.filtroData = true}), visiveis);
-    EXPECT_EQ(listados({.modo = ModoLista::Equipe, .filtroData = true}), visiveis);
-    // a region or team the user may not see lists nothing
-    EXPECT_TRUE(listados({.regiao = 3}).isEmpty());
-    EXPECT_TRUE(listados({.modo = ModoLista::Equipe, .equipe = "30"}).isEmpty());
-    EXPECT_EQ(listados({.regiao = 2}), QSet<int>{regiao2});
-    EXPECT_EQ(listados({.modo = ModoLista::Equipe, .equipe = "20"}), QSet<int>{equipe20Meu});
-
-    // a user who sees every order without a team still sees the teams only as a member
-    admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 1 WHERE username = 'KORVA_APP'");
-    EXPECT_EQ(listados({}), visiveis + QSet<int>{regiao3});
-    // a user without an employee row sees nothing
+    // every region (0), every team ("0"), and the delivery-date texts
+    EXPECT_EQ(listados({}), todos);
+    EXPECT_EQ(listados({.modo = ModoLista::Equipe}), todos);
+    EXPECT_EQ(listados({.filtroData = true}), todos);
+    EXPECT_EQ(listados({.modo = ModoLista::Equipe, .filtroData = true}), todos);
+    // a region or team narrows the list to its orders, the user's or not
+    EXPECT_EQ(listados({.regiao = 3}), QSet<int>{regiao3});
+    EXPECT_EQ(listados({.modo = ModoLista::Equipe, .equipe = "30"}), QSet<int>{equipe30});
+    EXPECT_EQ(listados({.modo = ModoLista::Equipe, .equipe = "20"}), (QSet<int>{equipe20Outro, equipe20Meu}));
+    // a user without an employee row sees the same
     admin("UPDATE korva_rh.funcionario SET username = 'OUTRO' WHERE username = 'KORVA_APP'");
-    EXPECT_TRUE(listados({}).isEmpty());
+    EXPECT_EQ(listados({}), todos);
 }
 
 TEST_F(AdicionaPedidoSemOrdemSql, pedidosDaListaPeriodoEMeusPedidos)

@@ -27,11 +27,11 @@ TEST_F(CarregamentoTest, OpensOnTheOrdersThatMayBeLoaded)
     pedido(204, "data_emissao = data_emissao - interval '1 day'");      // outside the period
     pedido(205);
     admin("DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = 205");   // without items
-    pedido(206, "id_equipe_venda = 2");                  // a team the user is not in
+    pedido(206, "id_equipe_venda = 2");                  // a team the user is not in: listed all the same
     romaneio(900);
     pedido(207, "sequencial_romaneio = 900");            // already on a manifest
     abre();
-    EXPECT_EQ(listados(), (QStringList{"201"}));
+    EXPECT_EQ(listados(), (QStringList{"201", "206"}));
     EXPECT_EQ(F->windowTitle(), "-");
     EXPECT_TRUE(botao(F, "b_Adiciona")->isEnabled());
     EXPECT_FALSE(botao(F, "b_Enviar")->isEnabled());
@@ -273,36 +273,41 @@ TEST_F(CarregamentoTest, PickerCancelWritesNothingAndAnUnlistedNumberKeepsItOpen
     EXPECT_EQ(scalar("SELECT sequencial_romaneio IS NULL FROM korva_ven.pedido WHERE sequencial_pedido = 311"), "t");
 }
 
-TEST_F(CarregamentoTest, VisibilityFollowsTheOrderListsRulesForEveryTeamRegionAndDate)
+// The list is the order list's team or region and period, not what the order list lets the
+// user see: neither the user's teams and regions nor his employee row narrow it.
+TEST_F(CarregamentoTest, TheListIsNotNarrowedByWhatTheOrderListLetsTheUserSee)
 {
-    admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 0");
-    pedido(601, "id_equipe_venda = NULL, sequencial_regiao_venda = 10");   // a region of the user
-    pedido(602, "id_equipe_venda = NULL, sequencial_regiao_venda = 20");   // another region
-    pedido(603, "id_equipe_venda = 2");                                     // a team the user is not in
-    pedido(604);                                                            // the user's team
-    pedido(605, "usuario_digitacao = 'OUTRO'");                             // the team shows others' orders
+    admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 0, visualiza_pedidos_usuario = 1;"
+          "DELETE FROM korva_ven.equipe_venda_usuario; DELETE FROM korva_fin.regiao_usuario;");
+    pedido(601, "id_equipe_venda = NULL, sequencial_regiao_venda = 10");
+    pedido(602, "id_equipe_venda = NULL, sequencial_regiao_venda = 20");
+    pedido(603, "id_equipe_venda = 2");
+    pedido(604);
+    pedido(605, "usuario_digitacao = 'OUTRO'");
+    const QStringList todos{"601", "602", "603", "604", "605"};
     abre("E", "0");
-    EXPECT_EQ(listados(), (QStringList{"601", "604", "605"}));
+    EXPECT_EQ(listados(), todos);
     abre("E", "13");
-    EXPECT_TRUE(listados().isEmpty()) << "team 13 is not the user's";
-    abre("R", "0");
-    EXPECT_EQ(listados(), (QStringList{"601", "604", "605"}));
-    abre("R", "20");
-    EXPECT_TRUE(listados().isEmpty());
-    admin("UPDATE korva_ven.equipe_venda_usuario SET visualiza_pedido_equipe = 0");
+    EXPECT_EQ(listados(), (QStringList{"603"}));
     abre("E", "12");
-    EXPECT_EQ(listados(), (QStringList{"604"}));
-    // The delivery-date texts keep the same rules; unticking brings the base list back.
-    admin("UPDATE korva_ven.pedido SET data_entrega = data_entrega + interval '3 day' WHERE sequencial_pedido = 601");
+    EXPECT_EQ(listados(), (QStringList{"604", "605"}));
+    abre("R", "0");
+    EXPECT_EQ(listados(), todos);
+    abre("R", "20");
+    EXPECT_EQ(listados(), (QStringList{"602"}));
+    admin("DELETE FROM korva_rh.funcionario");
     abre("E", "0");
+    EXPECT_EQ(listados(), todos) << "a user without an employee row sees the same list";
+    // The delivery-date texts: the same, within the dates; unticking brings the base list back.
+    admin("UPDATE korva_ven.pedido SET data_entrega = data_entrega + interval '3 day' WHERE sequencial_pedido = 601");
     auto* chk = control<QCheckBox>(F.get(), "CHK_FiltroData");
     chk->click();
     EXPECT_TRUE(botao(F, "B_Filtrar")->isEnabled());
     botao(F, "B_Filtrar")->click();
-    EXPECT_EQ(listados(), (QStringList{"604"}));
+    EXPECT_EQ(listados(), (QStringList{"602", "603", "604", "605"}));
     chk->click();
     EXPECT_FALSE(botao(F, "B_Filtrar")->isEnabled());
-    EXPECT_EQ(listados(), (QStringList{"601", "604"}));
+    EXPECT_EQ(listados(), todos);
 }
 
 TEST_F(CarregamentoTest, ARoutedManifestIsRefusedToAUserWithoutTheRight)

@@ -15,6 +15,7 @@ struct CasoMarchant {
     bool emTrabalho;
     int noRomaneio;
     std::optional<Recusa> recusa;   // none: every order goes on
+    const char* atual = nullptr;    // composition at the cursor; none: the first order's
 };
 
 const PedidoMarchant comum{1, "S", 0};
@@ -39,9 +40,14 @@ TEST(AdicionaPedidoRules, MarchantOfTheLoadingDialog)
         {">> with two Marchant orders", Acao::AdicionaTodos, {marchant, comum, marchant2}, false, 0, porRomaneio},
         {">> of a Marchant order into a manifest with one", Acao::AdicionaTodos, {comum, marchant}, true, 1, jaTem},
         {">> of ordinary orders into a manifest with one", Acao::AdicionaTodos, {comum}, true, 1, std::nullopt},
+        // ">" into a shown manifest with a Marchant order looks at the cursor's composition alone
+        {"> with a composition-R order at the cursor", Acao::Adiciona, {repasseSemMarchant}, true, 1, jaTem},
+        {"> with the cursor on an ordinary order", Acao::Adiciona, {marchant}, true, 1, std::nullopt, "S"},
+        {"> with the cursor on a composition-R order", Acao::Adiciona, {comum}, true, 1, jaTem, "R"},
     };
     for (const CasoMarchant& c : casos) {
-        EntradaMarchant e{c.acao, c.pedidos, c.emTrabalho, c.noRomaneio};
+        EntradaMarchant e{c.acao, c.pedidos, c.emTrabalho, c.noRomaneio,
+                          c.atual ? QString::fromLatin1(c.atual) : c.pedidos.front().composicao};
         try {
             const DecisaoMarchant d = marchantCarregamento(e);
             EXPECT_FALSE(c.recusa) << c.nome;
