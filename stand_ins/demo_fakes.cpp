@@ -1,8 +1,11 @@
 // The demo's stand-ins of the outside services, on 127.0.0.1 only: the trip-monitoring
-// service (SOAP, port 18081 unless told) and the meat-traceability service behind the
-// stand-in library (port 18082 unless told). Each request is reported on the output; the
+// service (SOAP, port 18081 unless told), the meat-traceability service behind the
+// stand-in library (port 18082 unless told) and the card acquirer's checkout API (HTTPS,
+// port 18083 unless told, its certificate made for the run into the folder given fourth, by
+// default the current one, as "acquirer.crt"). Each request is reported on the output; the
 // monitoring fake checks every envelope against the service's contract.
 #include "manifests/monitoring/sivira_contract.h"
+#include "tests/support/fake_acquirer.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_soap_server.h"
 #include <QCoreApplication>
@@ -25,6 +28,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int soapPort = argc > 1 ? atoi(argv[1]) : 18081;
     const int tracePort = argc > 2 ? atoi(argv[2]) : 18082;
+    const int acquirerPort = argc > 3 ? atoi(argv[3]) : 18083;
+    const QString certDir = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral(".");
     std::signal(SIGTERM, stop);
     std::signal(SIGINT, stop);
 
@@ -42,11 +47,12 @@ int main(int argc, char** argv)
             return resp;
         },
         tracePort);
-    std::printf("monitoramento: %s\nrastreio: %s/safetrace\n", qPrintable(monitoramento.url()),
-                qPrintable(rastreio.baseUrl()));
+    korva::test::FakeAcquirer adquirente(certDir, acquirerPort);
+    std::printf("monitoramento: %s\nrastreio: %s/safetrace\nadquirente: %s (certificado %s)\n", qPrintable(monitoramento.url()),
+                qPrintable(rastreio.baseUrl()), qPrintable(adquirente.baseUrl()), qPrintable(adquirente.caFile()));
     std::fflush(stdout);
 
-    size_t vistos = 0;
+    size_t vistos = 0, vistosAdquirente = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const auto calls = monitoramento.calls();
@@ -56,6 +62,10 @@ int main(int argc, char** argv)
                         c.problems.isEmpty() ? "conforme o contrato" : qPrintable(c.problems.join(QStringLiteral("; "))));
             monitoramento.answer(++protocolo, QStringLiteral("Viagem importada (demonstração)"));
         }
+        const auto pedidos = adquirente.requests();
+        for (; vistosAdquirente < pedidos.size(); ++vistosAdquirente)
+            std::printf("[adquirente] %s %s\n", pedidos[vistosAdquirente].method.constData(),
+                        pedidos[vistosAdquirente].target.constData());
         std::fflush(stdout);
         if (g_stop)
             app.quit();
