@@ -106,7 +106,7 @@ void TF_ExpedicaoLogin::B_OKClick()
     Conectou = false;
     ui::message(QStringLiteral("Senha e usuário não combinam !"), QStringLiteral("Erro"), ui::MsgKind::Error, {ui::Ok});
     Current_User.clear();
-    Senha->setFocus();
+    retryPassword(Senha);
 }
 
 } // namespace korva::core

@@ -57,6 +57,14 @@ LoginFields buildLoginFields(QWidget* form, QVBoxLayout* layout, const QString& 
     return f;
 }
 
+void retryPassword(QLineEdit* senha)
+{
+    senha->clear();
+    // The message box had the activation; without a window manager nothing gives it back.
+    senha->window()->activateWindow();
+    senha->setFocus(Qt::OtherFocusReason);
+}
+
 namespace {
 class FieldWatcher : public QObject {
 public:
@@ -178,7 +186,7 @@ void TF_Login_Confirmacao::B_OKClick()
     }
     conectou = false;
     ui::message(QStringLiteral("Senha e usuário não combinam !"), QStringLiteral("Erro"), ui::MsgKind::Error, {ui::Ok});
-    Senha->setFocus();
+    retryPassword(Senha);
 }
 
 void TF_Login_Confirmacao::B_CancelaClick()

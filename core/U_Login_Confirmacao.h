@@ -65,5 +65,7 @@ LoginFields buildLoginFields(QWidget* form, QVBoxLayout* layout, const QString& 
 // object of their own: a form's own eventFilter also serves as the application-wide
 // filter of its key preview and would see every field event twice.
 void watchFields(QObject* owner, std::initializer_list<QWidget*> fields, std::function<bool(QObject*, QEvent*)> fn);
+// After a refused login: the password box is emptied and gets the focus for the next try.
+void retryPassword(QLineEdit* senha);
 
 } // namespace korva::core

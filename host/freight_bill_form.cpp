@@ -1,4 +1,5 @@
 #include "host/freight_bill_form.h"
+#include "platform/ui/window_placement.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <libpq-fe.h>
@@ -214,6 +216,14 @@ void BillsModel::reload()
 {
     beginResetModel();
     endResetModel();
+}
+
+void TF_Fretes_CTRC::showEvent(QShowEvent* e)
+{
+    // Below the host's menu, inside the screen.
+    if (!e->spontaneous())
+        korva::ui::placeTopLevel(this);
+    QWidget::showEvent(e);
 }
 
 TF_Fretes_CTRC::TF_Fretes_CTRC(PGconn* conn, QWidget* parent) : QWidget(parent, Qt::Window)

@@ -115,6 +115,9 @@ public:
     QDateEdit* AdrockDateTimeEdit1;
     QDateEdit* AdrockDateTimeEdit2;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     BillsModel* model_;
 };

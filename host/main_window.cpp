@@ -1,6 +1,7 @@
 #include "host/main_window.h"
 #include "host/freight_bill_form.h"
 #include "host/library_loader.h"
+#include "platform/ui/window_placement.h"
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -83,6 +84,8 @@ HostMainWindow::HostMainWindow(LibraryLoader& lib, QWidget* parent) : QMainWindo
     connect(colmenta, &QAction::triggered, this, [this] { printFreightBills(false); });
     QAction* quit = menuBar()->addAction(QStringLiteral("&Sair"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    // Every other window opens below this menu.
+    korva::ui::setHostMenuBar(menuBar());
 }
 
 void HostMainWindow::openManifests(bool modal)

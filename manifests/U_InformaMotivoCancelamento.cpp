@@ -78,6 +78,11 @@ void TF_InformaMotivoCancelamento::B_OKClick()
     setModalResult(b == ui::Yes ? ui::mrOk : ui::mrCancel);
 }
 
+void TF_InformaMotivoCancelamento::Sair1Click()
+{
+    B_SairClick();
+}
+
 void TF_InformaMotivoCancelamento::B_CancelaClick()
 {
     setModalResult(ui::mrCancel);

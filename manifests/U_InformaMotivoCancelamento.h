@@ -13,6 +13,8 @@ public:
     explicit TF_InformaMotivoCancelamento(QWidget* parent = nullptr);
 
     void FormShow() override;
+    // Esc: the exit command, hidden and disabled here, still closes the dialog with Cancel.
+    void Sair1Click() override;
     void B_OKClick();
     void B_CancelaClick();
     // Shows the dialog modally: the chosen motive's id after OK, else 0.

@@ -240,10 +240,14 @@ void TF_Romaneio_Detalhe::refreshHeader()
     LBL_Data->setText(fld("DATA_CANCELAMENTO").asString());
 }
 
-void TF_Romaneio_Detalhe::readTime(QTimeEdit* e, const char* column)
+void TF_Romaneio_Detalhe::readTime(QTimeEdit* e, const char* column, const char* dateColumn)
 {
     const QScopedValueRollback loading(loadingTimes_, true);
-    const QDateTime v = fld(column).asDateTime();
+    QDateTime v = fld(column).asDateTime();
+    // Without a time of its own, the time the date was stored with (a manifest made from an
+    // order leaves at the order's issue date and time).
+    if (!v.isValid())
+        v = fld(dateColumn).asDateTime();
     e->setTime(v.isValid() ? v.time() : QTime(0, 0));
 }
 

@@ -161,7 +161,7 @@ private:
     void applyFreteLetra();
     void refreshHeader();
     void writeTime(QTimeEdit* e, const char* column);
-    void readTime(QTimeEdit* e, const char* column);
+    void readTime(QTimeEdit* e, const char* column, const char* dateColumn);
     bool releaseTicked() const;
     bool transbordoOferecido() const;
     void showPedidoCTe(bool on);

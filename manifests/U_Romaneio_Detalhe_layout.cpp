@@ -91,6 +91,9 @@ void TF_Romaneio_Detalhe::buildHeader()
     LabelDataRemessa->setWordWrap(true);   // two lines in its narrow place, the caption unchanged
     LabelDataRemessa->setFixedWidth(150);
     DBDateEdit3 = ui::dataEdit(Panel1, QStringLiteral("DBDateEdit3"), ds, QStringLiteral("DATA_REMESSA"), 90);
+    // Both keep no time of day; the time is in the edit beside each.
+    DBDateEdit2->dateOnly = true;
+    DBDateEdit3->dateOnly = true;
     Edt_HoraSaidaSimples = timeEdit(Panel1, QStringLiteral("Edt_HoraSaidaSimples"));
 
     DBCheckBox1 = new ui::DBCheckBox(QStringLiteral("Exportação"), Panel1);

@@ -26,8 +26,8 @@ void TF_Romaneio_Detalhe::FormShow()
         lista_->setReleaseMarkers({marcado, marcado});
     }
     refreshHeader();
-    readTime(Edt_HoraSaida, "HORARIO_SAIDA");
-    readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA");
+    readTime(Edt_HoraSaida, "HORARIO_SAIDA", "DATA_SAIDA");
+    readTime(Edt_HoraSaidaSimples, "HORARIO_SAIDA_REMESSA", "DATA_REMESSA");
     // The list read the settings for this opening; a later showing (after "Novo" inside the
     // form) reads them again.
     ajustes_ = ajustesLidos_ ? *ajustesLidos_ : leAjustesDetalhe(empresa.key());

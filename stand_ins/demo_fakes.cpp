@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <csignal>
+#include <stdexcept>
 
 using korva::test::FakeHttpServer;
 using korva::test::FakeSoapServer;
@@ -23,6 +24,8 @@ std::atomic<bool> g_stop{false};
 void stop(int) { g_stop = true; }
 } // namespace
 
+int serve(QCoreApplication& app, int soapPort, int tracePort, int acquirerPort, const QString& certDir);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -30,6 +33,18 @@ int main(int argc, char** argv)
     const int tracePort = argc > 2 ? atoi(argv[2]) : 18082;
     const int acquirerPort = argc > 3 ? atoi(argv[3]) : 18083;
     const QString certDir = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral(".");
+    try {
+        return serve(app, soapPort, tracePort, acquirerPort, certDir);
+    } catch (const std::exception& e) {
+        // A port taken by another program: one line, no abort.
+        std::printf("korva-demo-fakes: cannot listen on 127.0.0.1:%d, :%d and :%d (%s): is a port in use?\n", soapPort,
+                    tracePort, acquirerPort, e.what());
+        return 1;
+    }
+}
+
+int serve(QCoreApplication& app, int soapPort, int tracePort, int acquirerPort, const QString& certDir)
+{
     std::signal(SIGTERM, stop);
     std::signal(SIGINT, stop);
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +16,20 @@ volatile std::sig_atomic_t stopping = 0;
 void onSignal(int) { stopping = 1; }
 } // namespace
 
+int serve(int argc, char** argv);
+
 int main(int argc, char** argv)
+{
+    try {
+        return serve(argc, argv);
+    } catch (const std::exception& e) {
+        // A port taken by another program: one line, no abort.
+        std::fprintf(stderr, "korva-fake-smtp: cannot listen on 127.0.0.1 (%s): is the port in use?\n", e.what());
+        return 1;
+    }
+}
+
+int serve(int argc, char** argv)
 {
     int port = 2525;
     QString dir = QStringLiteral(".");

@@ -4,6 +4,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/window_placement.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -192,6 +193,8 @@ void TF_Preview::Execute(korva::report::Report& Report)
 
 void TF_Preview::showEvent(QShowEvent* e)
 {
+    if (!e->spontaneous())
+        ui::placeTopLevel(this);
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;

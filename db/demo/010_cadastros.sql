@@ -185,8 +185,13 @@ INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, co
                                quantidade_embalagem) VALUES
   (1, '1001', 'PICANHA BOVINA RESFRIADA', 1001, 'KG', 'KG', 1.05, 1, 0.0012, 1, 1),
   (2, '1002', 'CONTRA FILE BOVINO RESFRIADO', 1002, 'KG', 'KG', 1.05, 1, 0.0012, 1, 1),
-  (3, '2001', 'LINGUICA TOSCANA CX 5 KG', 2001, 'CX', 'KG', 5.3, 5, 0.008, 1, 1),
+  (3, '2001', 'LINGUICA TOSCANA CX 5 KG', 2001, 'CX', NULL, 5.3, 5, 0.008, 1, 1),
   (4, '3001', 'HAMBURGUER BOVINO 56 G', 3001, 'UN', NULL, 0.06, 0.056, 0.0001, 36, 1),
-  (5, '3002', 'HAMBURGUER BOVINO CX 36 UN', 3001, 'CX', NULL, 2.2, 2.016, 0.004, 1, 36),
+  (5, '3002', 'HAMBURGUER BOVINO CX 36 UN', 3001, 'CX', NULL, 2.16, 2.016, 0.0036, 1, 1),
   (6, '4001', 'FRANGO INTEIRO CONGELADO', 4001, 'KG', 'KG', 1.02, 1, 0.0015, 1, 1)
 ON CONFLICT (sequencial_produto) DO NOTHING;
+-- Boxes are sold and weighed by the box (the linguica's 5 kg and the 36 burgers of 60 g gross
+-- are one package); the burger by the unit, 36 to the box of the same material. Invoices name
+-- each product by its billing description.
+UPDATE korva_ven.produto SET descricao_faturamento = descricao
+ WHERE sequencial_produto BETWEEN 1 AND 6 AND descricao_faturamento IS NULL;

@@ -1,6 +1,7 @@
 -- Demo data: trip monitoring and meat traceability for the meat packer (company 2, "FRIG").
 -- Both integrations point at the demo's fake services on 127.0.0.1 (started by scripts/demo):
--- the monitoring service on port 18081 and the traceability service on port 18082.
+-- the monitoring service on port 18081 and the traceability service on port 18082 (scripts/demo
+-- sets the ports of each start).
 -- Manifest 9001 is invoiced: two orders with items, lots, boning and slaughter records.
 -- Re-running the file leaves existing rows as they are.
 SET client_min_messages = warning;
@@ -57,11 +58,11 @@ VALUES (9101, 52001, 2, 'F', 1, 1, korva.trunc(localtimestamp) - interval '2 day
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
-                                   quantidade_peso, quantidade_faturar, valor_unitario, tipo_unidade_medida,
-                                   expedido, modo_embarque)
-VALUES (9301, 9101, 1, 40, 41.35, 40, 62.9, 'P', 1, 'N'),
-       (9302, 9101, 2, 25, 24.8, 25, 54.5, 'P', 1, 'N'),
-       (9303, 9102, 1, 60, 59.7, 60, 62.9, 'P', 1, 'N')
+                                   quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario,
+                                   tipo_unidade_medida, expedido, modo_embarque)
+VALUES (9301, 9101, 1, 40, 41.35, 40, 40, 62.9, 'P', 1, 'N'),
+       (9302, 9101, 2, 25, 24.8, 25, 25, 54.5, 'P', 1, 'N'),
+       (9303, 9102, 1, 60, 59.7, 60, 60, 62.9, 'P', 1, 'N')
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 
 INSERT INTO korva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, numero_nota, serie, data_emissao, data_saida,

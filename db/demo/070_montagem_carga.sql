@@ -54,9 +54,9 @@ SELECT o.k, o.numero, 1, 'A', 1, 0, 0, 0, 'KORVA_APP', korva.trunc(localtimestam
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
-                                   quantidade_peso, quantidade_faturar, valor_unitario, desconto, tipo_unidade_medida,
-                                   expedido, peso_bruto)
-SELECT i.k, i.pedido, i.produto, i.qtd, 0, i.faturar, i.preco, i.desconto,
+                                   quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario, desconto,
+                                   tipo_unidade_medida, expedido, peso_bruto)
+SELECT i.k, i.pedido, i.produto, i.qtd, 0, 0, i.faturar, i.preco, i.desconto,
        CASE WHEN pr.codigo_unidade_medida = 'KG' THEN 'P' ELSE 'U' END, 0, pr.peso_bruto
   FROM (VALUES
     (101, 5020, 1, 60.0, 60.0, 69.90, 0), (102, 5020, 4, 48, 48, 2.10, 0),

@@ -22,9 +22,9 @@ SELECT 5040, 10040, 1, 'A', 1, 0, 0, 0, 'KORVA_APP', korva.trunc(localtimestamp)
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
-                                   quantidade_peso, quantidade_faturar, valor_unitario, desconto, tipo_unidade_medida,
-                                   expedido, peso_bruto)
-SELECT 140, 5040, 2, 40.0, 0, 40.0, 49.90, 0, 'P', 0, pr.peso_bruto
+                                   quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario, desconto,
+                                   tipo_unidade_medida, expedido, peso_bruto)
+SELECT 140, 5040, 2, 40.0, 0, 0, 40.0, 49.90, 0, 'P', 0, pr.peso_bruto
   FROM korva_ven.produto pr WHERE pr.sequencial_produto = 2
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 

@@ -1,6 +1,7 @@
 -- Transshipment: manifest 60 of today is a master whose load is split onto child 61 (another
--- truck of the own fleet). Carrier 1 has a transshipment freight method for company 1, carrier 2
--- a sale-freight row without one (choosing it warns), the inactive carrier 3 has one.
+-- truck of carrier 1, which has a transshipment freight method for company 1: its load and
+-- "Montagem" open). Carrier 2 has a sale-freight row without one (choosing it warns), the
+-- inactive carrier 3 has one.
 -- Sanitary certificates on the master and on the meat packer's manifest 5, whose company
 -- controls them (the page "Certificado Sanitário Nacional" shows there).
 -- Re-running the file leaves existing rows as they are.
@@ -17,7 +18,7 @@ INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_
                                 possui_romaneio_transbordo, transbordo_carga, sequencial_romaneio_mestre, situacao) VALUES
   (60, 1, korva.trunc(localtimestamp) + interval '6 hours 30 minutes', korva.trunc(localtimestamp), 1, 'TE', 101,
    'NRX 4521', 'MS', 10, 12, 1, 1, 'CARGA COM TRANSBORDO EM DOURADOS', 'C', 0, 0, 0, 0, 'L', 1, 0, NULL, 'A'),
-  (61, 1, korva.trunc(localtimestamp) + interval '6 hours 30 minutes', korva.trunc(localtimestamp), 2, 'PR', 102,
+  (61, 1, korva.trunc(localtimestamp) + interval '6 hours 30 minutes', korva.trunc(localtimestamp), 1, 'TE', 102,
    'OOK 3310', 'MS', 11, NULL, 1, NULL, 'TRANSBORDO DOURADOS', 'C', 0, 0, 0, 0, 'L', 0, 1, 60, 'A')
 ON CONFLICT (sequencial_romaneio) DO NOTHING;
 
@@ -35,9 +36,9 @@ SELECT o.k, o.numero, 1, 'A', 1, 0, 0, 0, 'KORVA_APP', korva.trunc(localtimestam
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
-                                   quantidade_peso, quantidade_faturar, valor_unitario, desconto, tipo_unidade_medida,
-                                   expedido, peso_bruto)
-SELECT i.k, i.pedido, i.produto, i.qtd, 0, i.qtd, i.preco, 0,
+                                   quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario, desconto,
+                                   tipo_unidade_medida, expedido, peso_bruto)
+SELECT i.k, i.pedido, i.produto, i.qtd, 0, 0, i.qtd, i.preco, 0,
        CASE WHEN pr.codigo_unidade_medida = 'KG' THEN 'P' ELSE 'U' END, 0, pr.peso_bruto
   FROM (VALUES (6100, 5100, 1, 250.0, 69.90), (6101, 5101, 2, 120.0, 49.90), (6102, 5102, 1, 180.0, 69.90),
                (6103, 5102, 4, 48, 2.10)) AS i(k, pedido, produto, qtd, preco)

@@ -59,8 +59,8 @@ BEGIN
   END LOOP;
 
   -- Unknown message: the text itself, without the severity and error-code prefixes and
-  -- without the server's detail, hint and context lines.
-  v_texto := regexp_replace(v_texto, E'\\n\\s*(DETAIL|HINT|CONTEXT|DETALHE|DICA|CONTEXTO|QUERY|LINE \\d+):.*$', '', 's');
+  -- without the code, the server's detail, hint and context lines.
+  v_texto := regexp_replace(v_texto, E'\\n\\s*(SQLSTATE|DETAIL|HINT|CONTEXT|DETALHE|DICA|CONTEXTO|QUERY|LINE \\d+):.*$', '', 's');
   LOOP
     v_antes := v_texto;
     v_texto := regexp_replace(v_texto, '^\s*((ERROR|ERRO|FATAL|PANIC|EXCEPTION|EXCEÇÃO)\s*:|[A-Z]{2,4}-\d{4,5}\s*:)\s*', '', 'i');

@@ -65,6 +65,8 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     setObjectName(QStringLiteral("F_DigitacaoPedido"));
     setWindowTitle(QStringLiteral("Digitação Pedido Venda"));
     resize(1200, 720);
+    // The list, its filters and the items below need the whole screen.
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     MainTable->setSql(sql::listaPedidos());
     // A search spans a day or a year, one order or thousands: planned for the values of each run.

@@ -25,6 +25,11 @@ DataType dataTypeOf(unsigned oid)
     }
 }
 
+int textSize(unsigned oid, int typmod)
+{
+    return (oid == Varchar || oid == Bpchar) && typmod > 4 ? typmod - 4 : 0;
+}
+
 // "-123.45": up to 15 significant digits is exact as mantissa / 10^k (both exact doubles,
 // one correctly rounded division), which is what from_chars would give, only faster.
 static bool fastDecimal(const char* s, int len, double& out)

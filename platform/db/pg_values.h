@@ -13,6 +13,8 @@ enum Oid_ : unsigned {
 };
 
 DataType dataTypeOf(unsigned oid);
+// The characters a varchar(n) or char(n) column holds (its type modifier); 0 for any other.
+int textSize(unsigned oid, int typmod);
 // The value of one cell of a text-format result, by the column's type.
 Value cellValue(const PGresult* res, int row, int column, unsigned oid);
 // The error of a failed result as a DbError.

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 #include <QMetaMethod>
+#include "platform/app_error.h"
 #include "platform/db/changed_write.h"
 #include "platform/db/error.h"
 #include "platform/db/limited_run.h"
@@ -307,6 +308,7 @@ void Query::bindFields()
         f->index_ = c;
         f->serverName_ = reported;
         f->type_ = pg::dataTypeOf(colTypes_[c]);
+        f->size_ = pg::textSize(colTypes_[c], PQfmod(res_, c));
         f->modified_ = false;
         fieldList_.push_back(f);
         fieldIndex_[name] = f;
@@ -1002,6 +1004,11 @@ void Query::post()
         if (f->required && editValues_[c].isNull())
             throw DbError(QStringLiteral("Field '%1' must have a value")
                               .arg(f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel));
+        // The server would refuse it without naming the column.
+        if (f->size_ > 0 && !editValues_[c].isNull() && editValues_[c].toString().size() > f->size_)
+            throw AppError(QStringLiteral("Valor informado maior que o tamanho permitido para o campo \"%1\" (máximo de %2 caracteres).")
+                               .arg(f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel)
+                               .arg(f->size_));
     }
     const bool inserting = state_ == DataSetState::Insert;
     const int ref = rows_[editPos_];

@@ -30,6 +30,9 @@ public:
     DataType dataType() const { return type_; }
     bool isBlob() const { return type_ == DataType::Blob || type_ == DataType::Memo; }
     bool isCalculated() const { return calculated_; }
+    // Characters the column holds (a varchar or char column of a table); 0 when unlimited
+    // or unknown (text, expressions).
+    int size() const { return size_; }
 
     Value value() const;
     Value oldValue() const;    // value before the pending edit
@@ -73,6 +76,7 @@ private:
     QString serverName_;
     int index_ = -1;
     DataType type_ = DataType::Unknown;
+    int size_ = 0;
     bool calculated_ = false;
     bool modified_ = false;
 };

@@ -1,6 +1,10 @@
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTextCursor>
 #include <QTimer>
 #include <stdexcept>
 
@@ -42,6 +46,35 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
 db::Field* DataControl::field() const
 {
     return ds_ ? ds_->field(fieldName_) : nullptr;
+}
+
+QString controlCaption(const QWidget* control)
+{
+    auto clean = [](QString t) { return t.remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed(); };
+    if (const QWidget* parent = control->parentWidget()) {
+        auto* self = const_cast<QWidget*>(control);
+        for (auto* form : parent->findChildren<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(self)))
+                return clean(label->text());
+        for (auto* label : parent->findChildren<QLabel*>())
+            if (label->buddy() == control)
+                return clean(label->text());
+    }
+    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto* box = qobject_cast<const QGroupBox*>(w))
+            return clean(box->title());
+    return {};
+}
+
+void DataControl::nameField()
+{
+    db::Field* f = field();
+    QWidget* w = widget();
+    if (!f || !w || (!f->displayLabel.isEmpty() && f->displayLabel != f->fieldName()))
+        return;
+    const QString caption = controlCaption(w);
+    if (!caption.isEmpty())
+        f->displayLabel = caption;
 }
 
 bool DataControl::beginChange()
@@ -148,10 +181,17 @@ void DBEdit::refresh()
         return;
     db::Field* f = field();
     QString t = f && ds_->query()->active() ? f->asString() : QString();
+    if (dateOnly && f && !f->isNull() &&
+        (f->dataType() == db::DataType::Date || f->dataType() == db::DataType::DateTime))
+        t = f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     if (t != text())
         setText(t);
     if (f && f->displayWidth > 0 && maxLength() == 32767 && f->dataType() == db::DataType::String)
         setMaxLength(f->displayWidth);
+    // No more characters than the column holds.
+    if (f && f->size() > 0 && f->size() < maxLength())
+        setMaxLength(f->size());
+    nameField();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* e)
@@ -179,9 +219,31 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::textChangedByUser);
 }
 
+void DBMemo::limitText()
+{
+    db::Field* f = field();
+    const int excess = f && f->size() > 0 ? toPlainText().size() - f->size() : 0;
+    if (excess <= 0)
+        return;
+    // What was typed or pasted beyond the column's size goes: the characters before the
+    // cursor, or the text's end.
+    QTextCursor c = textCursor();
+    const int end = c.position() >= excess ? c.position() : toPlainText().size();
+    c.setPosition(end - excess);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
 void DBMemo::textChangedByUser()
 {
-    if (showing_ || changing_)
+    if (showing_)
+        return;
+    if (!limiting_) {
+        limiting_ = true;
+        limitText();
+        limiting_ = false;
+    }
+    if (changing_)
         return;
     // Marked first: entering edit mode refreshes the controls, which must keep this text.
     changing_ = true;
@@ -226,6 +288,7 @@ void DBMemo::refresh()
         setPlainText(t);
         showing_ = false;
     }
+    nameField();
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e)

@@ -41,12 +41,19 @@ protected:
     // The exit step: writes, then runs onExit; a failure is reported and the focus comes back.
     void exitControl(QWidget* self);
     virtual void rebind() {}
+    // Gives the field the control's caption where the field has none of its own, so that
+    // a message about the field names it as the user sees it.
+    void nameField();
 
     QPointer<DataSource> ds_;
     QString fieldName_;
     QList<QMetaObject::Connection> links_;
     bool changing_ = false;     // the user has changed the text since the last refresh
 };
+
+// The caption the user sees for a control: its form row's label, a label naming it as
+// buddy, or else the title of the group box around it; empty when it has none.
+QString controlCaption(const QWidget* control);
 
 // Converts a text typed by the user into a value for the field (numbers and dates in
 // the users' notation; an empty text is null). Throws std::invalid_argument.
@@ -56,6 +63,8 @@ class DBEdit : public QLineEdit, public DataControl {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
+    // A date edit that keeps no time of day: a date-and-time field shows its date only.
+    bool dateOnly = false;
     void updateRecord() override;
     void refresh() override;
     void setDataReadOnly(bool ro) override { setReadOnly(ro); }
@@ -81,7 +90,10 @@ protected:
 
 private:
     void textChangedByUser();
+    // Cuts text beyond the characters the column holds.
+    void limitText();
     bool showing_ = false;     // refresh() is writing the field's text
+    bool limiting_ = false;
 };
 
 class DBCheckBox : public QCheckBox, public DataControl {

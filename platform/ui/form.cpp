@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/window_placement.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -80,6 +81,8 @@ void Form::closeEvent(QCloseEvent* e)
 
 void Form::showEvent(QShowEvent* e)
 {
+    if (!e->spontaneous())
+        placeTopLevel(this);
     QDialog::showEvent(e);
     if (!filterInstalled_) {
         qApp->installEventFilter(this);

@@ -54,6 +54,23 @@ TEST_F(LibraryTest, UnhandledFailureShowsTheErrorPackageTextAndKeepsTheRawMessag
     EXPECT_EQ(QApplication::clipboard()->text(), core::F_Erro->technicalText());
 }
 
+// A refusal raised by one of our own server functions: its text is the message; the code
+// and the server's detail stay in the technical part.
+TEST_F(LibraryTest, AServerFunctionsOwnErrorShowsItsTextAndKeepsTheCodeAsTechnicalDetail)
+{
+    sync();
+    dialogs->modalHandlers.push_back([&](QDialog*) { return ui::mrOk; });
+    ui::guarded(nullptr, [] {
+        db::Database::find("Data_Base")->exec(
+            "DO $$BEGIN RAISE EXCEPTION 'O romaneio 61 possui pedidos e não pode ser excluído.' "
+            "USING DETAIL = 'romaneio filho de 60'; END$$");
+    });
+    EXPECT_EQ(control<QPlainTextEdit>(core::F_Erro, "Memo1")->toPlainText(),
+              QStringLiteral("O romaneio 61 possui pedidos e não pode ser excluído."));
+    EXPECT_EQ(core::F_Erro->sMensagemTecnica,
+              QStringLiteral("O romaneio 61 possui pedidos e não pode ser excluído.\nSQLSTATE: P0001\nDETAIL: romaneio filho de 60"));
+}
+
 // When the message form's own query fails, the user still sees the original message and
 // the second failure is kept as technical detail.
 TEST_F(LibraryTest, AFailingMessageFormStillShowsTheOriginalMessage)

@@ -172,8 +172,8 @@ TEST_F(Login, WrongPasswordKeepsTheDialogOpenRightOneConfirms)
         EXPECT_EQ(f->focusWidget(), f->Senha);
         EXPECT_EQ(dialogs->texts(), QStringList{"Senha e usuário não combinam !"});
         EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Error);
+        EXPECT_EQ(f->Senha->text(), QString()) << "the wrong password is cleared for the next try";
 
-        f->Senha->clear();
         typeText(f->Senha, "SENHA123");   // kept in lower case
         EXPECT_EQ(f->Senha->text(), "senha123");
         control<QAbstractButton>(f, "B_OK")->click();
@@ -248,6 +248,7 @@ TEST_F(Login, DispatchReleaseLoginConfirmsWhenThePasswordFieldIsLeft)
         EXPECT_TRUE(f->isVisible());
         EXPECT_TRUE(f->Current_User.isEmpty());
         EXPECT_EQ(f->focusWidget(), f->Senha) << "back in the password field";
+        EXPECT_EQ(f->Senha->text(), QString());
 
         // The focus going to another window (a message box) is not leaving the field.
         f->Senha->clear();

@@ -85,6 +85,20 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
         "(SELECT 1 FROM korva_ven.entidade e WHERE e.id_entidade = t.id_entidade)",
         "SELECT count(*) FROM korva_mat.nota_saida n JOIN korva_ven.pedido p ON p.sequencial_pedido = n.sequencial_pedido "
         "WHERE p.situacao <> 'F' OR n.sequencial_romaneio IS DISTINCT FROM p.sequencial_romaneio",
+        // Items as the host writes them: nothing dispatched is 0, not empty.
+        "SELECT count(*) FROM korva_ven.item_pedido WHERE quantidade_expedido IS NULL",
+        // Products carry the name their invoices show.
+        "SELECT count(*) FROM korva_ven.produto WHERE descricao_faturamento IS NULL",
+        // A box weighs what its units weigh; a product sold by the box is one package.
+        "SELECT count(*) FROM korva_ven.produto u JOIN korva_ven.produto b ON b.codigo_material = u.codigo_material "
+        " AND b.quantidade_caixa = 1 AND b.sequencial_produto <> u.sequencial_produto "
+        "WHERE u.quantidade_caixa <> 1 AND (b.peso_bruto <> u.peso_bruto * u.quantidade_caixa "
+        " OR b.peso_liquido <> u.peso_liquido * u.quantidade_caixa OR b.volume <> u.volume * u.quantidade_caixa)",
+        "SELECT count(*) FROM korva_ven.produto WHERE codigo_unidade_medida = 'CX' AND quantidade_embalagem <> 1",
+        // Every transshipment child's carrier has the transshipment freight method.
+        "SELECT count(*) FROM korva_ven.romaneio r WHERE r.transbordo_carga = 1 AND NOT EXISTS "
+        "(SELECT 1 FROM korva_ven.transportadora_frete_venda f WHERE f.sequencial_transportadora = r.sequencial_transportadora "
+        " AND f.codigo_empresa = r.codigo_empresa AND f.id_calculo_transbordo IS NOT NULL)",
         // every order has the registries the order list requires of it
         "SELECT count(*) FROM korva_ven.pedido p WHERE p.sequencial_pedido > 0 AND NOT EXISTS ("
         " SELECT 1 FROM korva_fis.empresa e"
@@ -104,6 +118,11 @@ TEST_F(schema_demo, LoadsTwiceIntoAFreshDatabaseAndIsCoherent)
         EXPECT_EQ(adminScalar(QString::fromUtf8(sql)).toStdString(), "0") << sql;
 
     EXPECT_EQ(adminScalar(QStringLiteral("SELECT count(*) FROM korva.config_korva")).toStdString(), "1");
+    // A carrier without the method is left for the refusal.
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT string_agg(sequencial_transportadora::text, ',') "
+                                         "FROM korva_ven.transportadora_frete_venda "
+                                         "WHERE codigo_empresa = 1 AND id_calculo_transbordo IS NULL")).toStdString(),
+              "2");
 
     // The companies' logos are pictures the report headers can draw.
     for (int company : {1, 2}) {

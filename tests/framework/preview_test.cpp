@@ -11,6 +11,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include "platform/ui/window_placement.h"
 #include "core/framework/NumEdit.h"
 #include <QPrintDialog>
 #include <QPrinter>
@@ -116,6 +120,7 @@ TEST_F(PreviewTest, OpensOnFirstPageAndNavigates)
 TEST_F(PreviewTest, PageKeysScrollInsideThePageAndTurnPagesAtItsEdges)
 {
     withPreview([&](TF_Preview& f) {
+        f.resize(800, 600);   // narrower than the page at 150%
         f.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));
         QApplication::processEvents();
         QScrollBar* v = f.ppViewer1->verticalScrollBar();
@@ -255,4 +260,22 @@ TEST_F(PreviewTest, PageThatFailsToDrawIsReportedOnce)
     });
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.texts().front().contains(QStringLiteral("falha na página 2")));
+}
+
+// The preview asks to open maximised: it takes the whole screen below the host's menu, also
+// where nothing honours the maximised state.
+TEST_F(PreviewTest, OpensAtTheWholeScreenBelowTheHostMenu)
+{
+    QMainWindow host;
+    host.menuBar()->addMenu(QStringLiteral("&Fretes"));
+    host.move(0, 0);
+    host.show();
+    ui::setHostMenuBar(host.menuBar());
+    const int menuBottom = host.menuBar()->mapToGlobal(QPoint(0, host.menuBar()->height())).y();
+    const QRect screen = host.screen()->availableGeometry();
+    ASSERT_GT(menuBottom, screen.top());
+    QRect shown;
+    withPreview([&](TF_Preview& f) { shown = f.geometry(); });
+    ui::setHostMenuBar(nullptr);
+    EXPECT_EQ(shown, QRect(screen.left(), menuBottom, screen.width(), screen.bottom() + 1 - menuBottom));
 }

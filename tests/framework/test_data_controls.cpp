@@ -3,6 +3,10 @@
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QTextCursor>
+#include "platform/app_error.h"
 #include <QVBoxLayout>
 
 using namespace korva;
@@ -117,4 +121,64 @@ TEST_F(FormsTest, DataControlsWriteTheirFieldsAndRefuseBadValues)
     focus(valor);
     EXPECT_EQ(q.state(), db::DataSetState::Browse);
     EXPECT_EQ(q.fieldByName(QStringLiteral("ATIVO")).asInteger(), 2);
+}
+
+// Edits and memos take no more characters than their column holds; a value still too long
+// (set by the program) is refused at the post, naming the field as the user sees it.
+TEST_F(FormsTest, TextControlsKeepToTheColumnSizeAndTheRefusalNamesTheCaption)
+{
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).size(), 40);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).size(), 200);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR")).size(), 0);
+
+    QWidget window;
+    auto* form = new QFormLayout(&window);
+    ui::DataSource ds(nullptr, &q);
+    auto* nome = new ui::DBEdit(&window);
+    auto* box = new QGroupBox(QStringLiteral(" Observações do Cadastro "), &window);
+    auto* obs = new ui::DBMemo(box);
+    (new QVBoxLayout(box))->addWidget(obs);
+    form->addRow(QStringLiteral("&Nome:"), nome);
+    form->addRow(box);
+    nome->bind(&ds, QStringLiteral("NOME"));
+    obs->bind(&ds, QStringLiteral("OBS"));
+    activate(&window);
+    EXPECT_EQ(ui::controlCaption(nome), QStringLiteral("Nome"));
+    EXPECT_EQ(ui::controlCaption(obs), QStringLiteral("Observações do Cadastro"));
+
+    focus(nome);
+    nome->selectAll();
+    typeText(nome, QString(45, QLatin1Char('n')));
+    EXPECT_EQ(nome->text().size(), 40);
+
+    // Typed past the end, and a long text pasted in the middle: the memo keeps 200 characters,
+    // the text around the cursor stays.
+    focus(obs);
+    obs->selectAll();
+    typeText(obs, QString(198, QLatin1Char('a')) + QStringLiteral("bcd"));
+    EXPECT_EQ(obs->toPlainText(), QString(198, QLatin1Char('a')) + QStringLiteral("bc"));
+    obs->moveCursor(QTextCursor::Start);
+    QApplication::clipboard()->setText(QString(4100, QLatin1Char('x')));
+    obs->paste();
+    EXPECT_EQ(obs->toPlainText(), QString(198, QLatin1Char('a')) + QStringLiteral("bc"));
+    obs->selectAll();
+    obs->paste();
+    EXPECT_EQ(obs->toPlainText(), QString(200, QLatin1Char('x')));
+    focus(nome);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("OBS")).asString().size(), 200);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    q.fieldByName(QStringLiteral("OBS")).setAsString(QString(201, QLatin1Char('y')));
+    try {
+        q.post();
+        ADD_FAILURE() << "a text longer than its column was posted";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Valor informado maior que o tamanho permitido para o campo "
+                                              "\"Observações do Cadastro\" (máximo de 200 caracteres)."));
+    }
+    EXPECT_EQ(q.state(), db::DataSetState::Edit) << "the row stays in edit for the user to mend";
 }

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -116,6 +118,52 @@ TEST(Host, TheManifestListClosesAndOpensAgainFromTheMenu)
         EXPECT_EQ(closed, QStringList({"F_Romaneio", "F_Romaneio"}));
         EXPECT_TRUE(window.isVisible()) << "the host is still up";
         EXPECT_EQ(lastClosed, 0);
+    }
+    lib.LibExit();
+    lib.unload();
+}
+
+// Without a window manager nothing honours "maximised" nor keeps a window off the host's
+// menu: each window opens at a useful size inside the screen, below the menu.
+TEST(Host, WindowsOpenInsideTheScreenBelowTheHostMenu)
+{
+    TempDatabase tdb;
+    HostSession session;
+    LibraryLoader lib;
+    ASSERT_NO_FATAL_FAILURE(startHost(tdb, session, lib, 1, 1));
+    {
+        HostMainWindow window(lib);
+        window.conn = session.conn;
+        window.move(0, 0);
+        window.show();
+        const QRect screen = window.screen()->availableGeometry();
+        const int menuBottom = window.menuBar()->mapToGlobal(QPoint(0, window.menuBar()->height())).y();
+        ASSERT_GT(menuBottom, screen.top());
+        const QRect below(screen.left(), menuBottom, screen.width(), screen.bottom() + 1 - menuBottom);
+        auto shown = [](const char* name) -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible())
+                    return w;
+            return nullptr;
+        };
+
+        lib.executa_romaneio(nullptr, false);
+        QWidget* manifests = shown("F_Romaneio");
+        ASSERT_TRUE(manifests);
+        EXPECT_EQ(manifests->geometry(), below) << "the maximised list takes the screen below the menu";
+
+        lib.show_order_entry(nullptr, false);
+        QWidget* orders = shown("F_DigitacaoPedido");
+        ASSERT_TRUE(orders);
+        EXPECT_EQ(orders->geometry(), below);
+
+        window.findChild<QAction*>("ConhecimentosTransporte")->trigger();
+        QWidget* bills = shown("F_Fretes_CTRC");
+        ASSERT_TRUE(bills);
+        EXPECT_TRUE(below.contains(bills->geometry())) << bills->geometry().y() << " " << bills->geometry().height();
+        EXPECT_EQ(bills->size(), QSize(900, 500).boundedTo(below.size())) << "kept its size where it fits";
+        for (QWidget* w : {manifests, orders, bills})
+            w->close();
     }
     lib.LibExit();
     lib.unload();

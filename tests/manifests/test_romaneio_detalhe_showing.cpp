@@ -281,6 +281,21 @@ TEST_F(ManifestTest, MidnightDepartureTimeIsStoredEmpty)
     });
 }
 
+// A manifest made from an order leaves at the order's issue date and time: the date edit
+// shows the whole date, the time edit beside it the time.
+TEST_F(ManifestTest, AStoredDepartureTimestampShowsItsDateAndItsTime)
+{
+    admin("UPDATE korva_ven.parametros SET hora_saida_faturamento = 1 WHERE codigo_empresa = 1");
+    addManifest("sequencial_transportadora, data_saida", "10, korva.trunc(localtimestamp) + interval '8 hours'");
+    openWorkbench();
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        EXPECT_EQ(d->DBDateEdit2->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        EXPECT_EQ(d->Edt_HoraSaida->time(), QTime(8, 0));
+        EXPECT_TRUE(L().Q_Romaneio->fieldByName("HORARIO_SAIDA").isNull()) << "showing writes nothing";
+        EXPECT_EQ(L().Q_Romaneio->fieldByName("DATA_SAIDA").asDateTime().time(), QTime(8, 0));
+    });
+}
+
 } // namespace korva::test
 
 namespace korva::test {

@@ -8,6 +8,7 @@
 #include "tests/manifests/manifest_fixture.h"
 #include <QApplication>
 #include <QLabel>
+#include "tests/framework/ui_keys.h"
 
 using namespace korva;
 using namespace korva::manifests;
@@ -469,13 +470,29 @@ TEST_F(ManifestTest, CancelIsRefusedWhileOrdersAreLinkedOrWithoutPermission)
                   .arg(n));
     EXPECT_EQ(scalar(QString("SELECT situacao FROM korva_ven.romaneio WHERE sequencial_romaneio = %1").arg(n)), "A");
 
-    // Closing the motive dialog with "Cancela" cancels nothing.
+    // Closing the motive dialog with "Cancela", or with Esc, cancels nothing.
     dialogs->modalHandlers.push_back([](QDialog* d) {
         qobject_cast<TF_InformaMotivoCancelamento*>(d)->B_Cancela->click();
         return int(ui::mrNone);
     });
     dialogs->shown.clear();
     L().B_Exclui->click();
+    EXPECT_TRUE(dialogs->shown.empty());
+    bool closedByEsc = false;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* m = qobject_cast<TF_InformaMotivoCancelamento*>(d);
+        m->DBLKMotivo->setCurrentIndex(0);
+        m->activateWindow();
+        m->DBLKMotivo->setFocus();
+        test::keyClick(m->DBLKMotivo, Qt::Key_Escape);
+        closedByEsc = !m->isVisible() && m->result() == ui::mrCancel;
+        // No blank strip under the buttons: the buttons end near the dialog's bottom.
+        const int buttonsBottom = m->B_OK->mapTo(m, QPoint(0, m->B_OK->height())).y();
+        EXPECT_LE(m->height() - buttonsBottom, 16);
+        return int(ui::mrNone);
+    });
+    L().B_Exclui->click();
+    EXPECT_TRUE(closedByEsc);
     EXPECT_TRUE(dialogs->shown.empty());
 
     admin("DELETE FROM korva_ven.permissao_cancelar_romaneio");

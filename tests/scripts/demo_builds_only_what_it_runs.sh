@@ -15,7 +15,7 @@ STUB
 chmod +x "$tmp/bin/cmake"
 export KORVA_CMAKE_LOG=$tmp/cmake.log
 status=0
-PATH="$tmp/bin:$PATH" BUILD_DIR="$tmp/build" "$root/scripts/demo" >/dev/null 2>&1 || status=$?
+DISPLAY=${DISPLAY:-:99} PATH="$tmp/bin:$PATH" BUILD_DIR="$tmp/build" "$root/scripts/demo" >/dev/null 2>&1 || status=$?
 build=$(grep -- '^--build' "$tmp/cmake.log" || true)
 if [ "$status" -ne 3 ] || [ -z "$build" ]; then
   echo "scripts/demo did not reach its build step (status $status)"; cat "$tmp/cmake.log"; exit 1
