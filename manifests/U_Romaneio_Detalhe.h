@@ -124,7 +124,8 @@ private:
     void edtPedidoCTeExit();
     void DBELocalExpedicaoExit();
     void pesquisaPalavra(const QString& sql, int resultado, const char* campo, const std::function<void()>& saida);
-    void pesquisa5(const QString& sql, int resultado, int coluna, const char* campo, const std::function<void()>& saida);
+    void pesquisa5(const QString& sql, int resultado, int coluna, const char* campo, const std::function<void()>& saida,
+                   const db::Params& params = {});
     db::Value veiculoAoEntrar_;
     void habilitaMontagem(std::optional<bool> cabecalhoLiberado);
     // The orders' buttons, ticks and legend (U_Romaneio_Detalhe_pedidos.cpp).

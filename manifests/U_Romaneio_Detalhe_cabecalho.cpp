@@ -74,9 +74,9 @@ void TF_Romaneio_Detalhe::pesquisaPalavra(const QString& sql, int resultado, con
 }
 
 void TF_Romaneio_Detalhe::pesquisa5(const QString& sql, int resultado, int coluna, const char* campo,
-                                    const std::function<void()>& saida)
+                                    const std::function<void()>& saida, const db::Params& params)
 {
-    const db::Value v = framework::pesquisa5(this, sql, resultado, coluna);
+    const db::Value v = framework::pesquisa5(this, sql, resultado, coluna, 1, params);
     if (v.isNull())
         return;
     fld(campo).setValue(v);
@@ -140,24 +140,25 @@ void TF_Romaneio_Detalhe::wirePesquisas()
              [this] { pesquisaPalavra(pesquisaSetorEntregaSql(), 2, "CODIGO_SETOR_ENTREGA", [this] { edt_SetorEntregaExit(); }); });
     pesquisa("b_romaneio_mestre", "DBEdit8", [this] {
         const QDateTime d = fld("DATA").asDateTime();
-        pesquisa5(pesquisaMestreSql(lista_->empresaSelecionada().codigo,
-                                    d.isValid() ? d.date() : core::RetornaDataServidor().date(),
-                                    fld("SEQUENCIAL_ROMANEIO").asLargeInt()),
-                  1, 2, "SEQUENCIAL_ROMANEIO_MESTRE", [this] { DBEdit8Exit(); });
+        const PesquisaSql p = pesquisaMestreSql(lista_->empresaSelecionada().codigo,
+                                                d.isValid() ? d.date() : core::RetornaDataServidor().date(),
+                                                fld("SEQUENCIAL_ROMANEIO").asLargeInt());
+        pesquisa5(p.sql, 1, 2, "SEQUENCIAL_ROMANEIO_MESTRE", [this] { DBEdit8Exit(); }, p.params);
     });
     pesquisa("btn_pesagem", "DBEdit13", [this] {
         const QString veiculo = DBEdit4->text().trimmed();
-        pesquisa5(pesquisaPesagemSql(fld("CODIGO_EMPRESA").asLargeInt(), fld("PLACA_VEICULO").asString(),
-                                     fld("UF_PLACA").asString(), !veiculo.isEmpty() && veiculo != QLatin1String("0")),
-                  3, 1, "ID_PESAGEM", [this] { DBEdit13Exit(); });
+        const PesquisaSql p = pesquisaPesagemSql(fld("CODIGO_EMPRESA").asLargeInt(), fld("PLACA_VEICULO").asString(),
+                                                 fld("UF_PLACA").asString(),
+                                                 !veiculo.isEmpty() && veiculo != QLatin1String("0"));
+        pesquisa5(p.sql, 3, 1, "ID_PESAGEM", [this] { DBEdit13Exit(); }, p.params);
     });
     pesquisa("btnPesquisaPedidoCTe", "edtPedidoCTe", [this] {
         const TransportadoraDetalhe t = fld("SEQUENCIAL_TRANSPORTADORA").isNull()
                                             ? TransportadoraDetalhe{}
                                             : leTransportadora(fld("SEQUENCIAL_TRANSPORTADORA").asLargeInt());
         // A cancelled search clears the order; the exit runs when the focus leaves the edit.
-        fld("ID_CTE_PEDIDO").setValue(
-            framework::pesquisa5(this, pesquisaPedidoCteSql(fld("CODIGO_EMPRESA").asLargeInt(), t.entidade.toInt64()), 1, 2));
+        const PesquisaSql p = pesquisaPedidoCteSql(fld("CODIGO_EMPRESA").asLargeInt(), t.entidade.toInt64());
+        fld("ID_CTE_PEDIDO").setValue(framework::pesquisa5(this, p.sql, 1, 2, 1, p.params));
     });
     pesquisa("B_Armazem", "DBELocalExpedicao",
              [this] { pesquisa5(pesquisaArmazemSql(), 2, 1, "ID_ARMAZEM_EXPORTACAO", [this] { DBELocalExpedicaoExit(); }); });

@@ -1,12 +1,10 @@
 #include "manifests/romaneio_cabecalho_sql.h"
-#include "core/framework/sql_text.h"
 #include "platform/db/query.h"
 
 namespace korva::manifests {
 
 namespace {
 
-QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 db::Query& abre(db::Query& q, const QStringList& sql, const db::Params& p)
 {
@@ -128,49 +126,47 @@ QStringList mestreCandidatosSql()
     };
 }
 
-QString pesquisaMestreSql(qint64 empresa, const QDate& dia, qint64 proprio)
+PesquisaSql pesquisaMestreSql(qint64 empresa, const QDate& dia, qint64 proprio)
 {
-    // The search dialog takes a finished statement: the company, the day and the manifest's
-    // own number are written as a number and a date of our own making.
-    QString sql = mestreCandidatosSql().join(QLatin1Char('\n'));
-    sql.replace(QStringLiteral("CAST(:DIA AS DATE)"), QStringLiteral("TO_DATE('%1', 'DD/MM/YYYY')").arg(data(dia)));
-    sql.replace(QStringLiteral(":CODIGO_EMPRESA"), QString::number(empresa));
-    sql.replace(QStringLiteral("CAST(:NUMERO AS NUMERIC)"), QStringLiteral("CAST(NULL AS NUMERIC)"));
-    sql.replace(QStringLiteral(":NUMERO"), QStringLiteral("NULL"));
-    return QStringLiteral("SELECT X.\"Romaneio\", X.\"Placa Veículo\", X.\"Motorista\" FROM (") + sql
-        + QStringLiteral(") X WHERE X.\"Romaneio\" <> ") + QString::number(proprio)
-        + QStringLiteral(" ORDER BY X.DATA, X.\"Romaneio\" DESC");
+    // The reference day, the company and the manifest's own number are bound.
+    const QString sql = mestreCandidatosSql().join(QLatin1Char('\n'));
+    return {QStringLiteral("SELECT X.\"Romaneio\", X.\"Placa Veículo\", X.\"Motorista\" FROM (") + sql
+                + QStringLiteral(") X WHERE X.\"Romaneio\" <> :PROPRIO ORDER BY X.DATA, X.\"Romaneio\" DESC"),
+            {{QStringLiteral("DIA"), db::Value(dia)},
+             {QStringLiteral("CODIGO_EMPRESA"), db::Value(empresa)},
+             {QStringLiteral("NUMERO"), db::Value()},
+             {QStringLiteral("PROPRIO"), db::Value(proprio)}}};
 }
 
-QString pesquisaPesagemSql(qint64 empresa, const QString& placa, const QString& uf, bool filtraPlaca)
+PesquisaSql pesquisaPesagemSql(qint64 empresa, const QString& placa, const QString& uf, bool filtraPlaca)
 {
-    QString sql = QStringLiteral(
-        "SELECT /*PRG #7918*/ P.PLACA \"Placa\", P.UF_PLACA \"UF\", P.ID_PESAGEM \"Pesagem\", P.DATA_TARA \"Data Pesagem Tara\","
-        " C.DESCRICAO \"Observação\" FROM KORVA_PEC.PESAGEM P"
-        " JOIN KORVA_PEC.CATEGORIA_PESAGEM C ON C.ID_CATEGORIA_PESAGEM = P.ID_CATEGORIA_PESAGEM"
-        " WHERE P.CODIGO_EMPRESA = %1 AND COALESCE(P.CANCELADO, 0) = 0 AND COALESCE(P.TARA, 0) > 0"
-        " AND KORVA.TRUNC(P.DATA_CRIACAO) BETWEEN KORVA.TRUNC(KORVA.SYSDATE()) - INTERVAL '3 days'"
-        " AND KORVA.TRUNC(KORVA.SYSDATE())")
-                      .arg(empresa);
-    if (filtraPlaca) {
-        // Plate and state come from the row: quoted as literals, never as text of the statement.
-        sql += QStringLiteral(" AND P.PLACA = ") + sqltext::quoteLiteral(placa);
-        if (!uf.isEmpty())
-            sql += QStringLiteral(" AND P.UF_PLACA = ") + sqltext::quoteLiteral(uf);
-    }
-    return sql + QStringLiteral(" ORDER BY P.ID_PESAGEM DESC");
+    // Company, plate and state enter as values; without a vehicle, no plate narrows the list.
+    return {QStringLiteral(
+                "SELECT /*PRG #7918*/ P.PLACA \"Placa\", P.UF_PLACA \"UF\", P.ID_PESAGEM \"Pesagem\", P.DATA_TARA \"Data Pesagem Tara\","
+                " C.DESCRICAO \"Observação\" FROM KORVA_PEC.PESAGEM P"
+                " JOIN KORVA_PEC.CATEGORIA_PESAGEM C ON C.ID_CATEGORIA_PESAGEM = P.ID_CATEGORIA_PESAGEM"
+                " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND COALESCE(P.CANCELADO, 0) = 0 AND COALESCE(P.TARA, 0) > 0"
+                " AND KORVA.TRUNC(P.DATA_CRIACAO) BETWEEN KORVA.TRUNC(KORVA.SYSDATE()) - INTERVAL '3 days'"
+                " AND KORVA.TRUNC(KORVA.SYSDATE())"
+                " AND (CAST(:FILTRA_PLACA AS INTEGER) = 0 OR (P.PLACA = CAST(:PLACA AS VARCHAR)"
+                "      AND (CAST(:UF_PLACA AS VARCHAR) IS NULL OR P.UF_PLACA = CAST(:UF_PLACA AS VARCHAR))))"
+                " ORDER BY P.ID_PESAGEM DESC"),
+            {{QStringLiteral("CODIGO_EMPRESA"), db::Value(empresa)},
+             {QStringLiteral("FILTRA_PLACA"), db::Value(filtraPlaca ? 1 : 0)},
+             {QStringLiteral("PLACA"), db::Value(placa)},
+             {QStringLiteral("UF_PLACA"), uf.isEmpty() ? db::Value() : db::Value(uf)}}};
 }
 
-QString pesquisaPedidoCteSql(qint64 empresa, qint64 entidadeTransportadora)
+PesquisaSql pesquisaPedidoCteSql(qint64 empresa, qint64 entidadeTransportadora)
 {
-    return QStringLiteral(
-               "SELECT C.ID_CTE_PEDIDO \"Pedido\", C.DATA_EMISSAO \"Data Emissao\", E.NOME \"Emitente\","
-               " KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) \"Saldo Pedido\""
-               " FROM KORVA_FIS.CTE_PEDIDO C LEFT JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_REMETENTE"
-               " WHERE C.CODIGO_EMPRESA = %1 AND C.SITUACAO IN ('P', 'A') AND C.ID_EMITENTE = %2"
-               " AND KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) > 0 ORDER BY C.ID_CTE_PEDIDO")
-        .arg(empresa)
-        .arg(entidadeTransportadora);
+    return {QStringLiteral(
+                "SELECT C.ID_CTE_PEDIDO \"Pedido\", C.DATA_EMISSAO \"Data Emissao\", E.NOME \"Emitente\","
+                " KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) \"Saldo Pedido\""
+                " FROM KORVA_FIS.CTE_PEDIDO C LEFT JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_REMETENTE"
+                " WHERE C.CODIGO_EMPRESA = :CODIGO_EMPRESA AND C.SITUACAO IN ('P', 'A') AND C.ID_EMITENTE = :ID_EMITENTE"
+                " AND KORVA_FIS.PKG_CTE_PEDIDO_SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) > 0 ORDER BY C.ID_CTE_PEDIDO"),
+            {{QStringLiteral("CODIGO_EMPRESA"), db::Value(empresa)},
+             {QStringLiteral("ID_EMITENTE"), db::Value(entidadeTransportadora)}}};
 }
 
 QString pesquisaArmazemSql()

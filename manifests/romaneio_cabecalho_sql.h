@@ -1,6 +1,7 @@
 #pragma once
 // Statements of the manifest header's lookups: the search lists of each code field and the
 // reads of their exit checks.
+#include "platform/db/params.h"
 #include "platform/db/value.h"
 #include <QDate>
 #include <QString>
@@ -9,16 +10,20 @@
 namespace korva::manifests {
 
 // Search lists. The older search dialog binds the typed word as :WordSearch; the newer one
-// takes a finished statement (numbers and dates written by us, texts as quoted literals).
+// takes a statement and the values of its named parameters.
 QString pesquisaTransportadoraSql();
 QString pesquisaFuncionarioSql();
 QString pesquisaRegiaoSql();
 QString pesquisaSetorEntregaSql();
 QString pesquisaVeiculoSql();          // active vehicles
 QString pesquisaTodosVeiculosSql();    // every vehicle
-QString pesquisaMestreSql(qint64 empresa, const QDate& dia, qint64 proprio);
-QString pesquisaPesagemSql(qint64 empresa, const QString& placa, const QString& uf, bool filtraPlaca);
-QString pesquisaPedidoCteSql(qint64 empresa, qint64 entidadeTransportadora);
+struct PesquisaSql {
+    QString sql;
+    db::Params params;   // the values of the statement's named parameters
+};
+PesquisaSql pesquisaMestreSql(qint64 empresa, const QDate& dia, qint64 proprio);
+PesquisaSql pesquisaPesagemSql(qint64 empresa, const QString& placa, const QString& uf, bool filtraPlaca);
+PesquisaSql pesquisaPedidoCteSql(qint64 empresa, qint64 entidadeTransportadora);
 QString pesquisaArmazemSql();
 
 // The vehicle by code: ATIVO_INATIVO, DESCRICAO, NUMERO_PLACA, UF_PLACA (no row: unknown).

@@ -1,15 +1,9 @@
 #include "approvals/liberacao/liberacao_planilha_sql.h"
+#include "approvals/sql_texto.h"
 
 namespace korva::approvals::sql {
 
 namespace {
-
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n')); }
-
-QString numero(const db::Value& v)
-{
-    return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'f', 0);
-}
 
 // A release of the header whose validity holds both chosen dates.
 const char* kCasa =

@@ -1,18 +1,7 @@
 #include "approvals/liberacao/liberacao_preco_sql.h"
+#include "approvals/sql_texto.h"
 
 namespace korva::approvals::sql {
-
-namespace {
-
-// A key inlined into a search text: always a plain number, never text of the user's.
-QString numero(const db::Value& v)
-{
-    return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'f', 0);
-}
-
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n')); }
-
-} // namespace
 
 QStringList empresas()
 {

@@ -4,8 +4,6 @@
 -- links of clients and representatives themselves come with the order header's registers.
 SET client_min_messages = warning;
 
--- Price types 'CA', 'CO' and 'UN' take two letters.
-ALTER TABLE korva_ven.tabela_preco ALTER COLUMN tipo_preco TYPE varchar(2);
 -- The entity code users type (the key stays ID_ENTIDADE).
 ALTER TABLE korva_ven.entidade ADD COLUMN IF NOT EXISTS codigo_entidade numeric;
 CREATE INDEX IF NOT EXISTS entidade_codigo_ix ON korva_ven.entidade (codigo_entidade);

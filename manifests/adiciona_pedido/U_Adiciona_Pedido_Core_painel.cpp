@@ -222,7 +222,8 @@ void TF_AdicionaPedidoCore::ReposicionaRegistro()
 void TF_AdicionaPedidoCore::b_RomaneioClick()
 {
     run([this] {
-        const db::Value v = framework::pesquisaGlobal5(this, sql::pesquisaRomaneiosAbertos(contexto_.empresa), 1, 1, 1, framework::pgWordSearch);
+        const db::Value v = framework::pesquisaGlobal5(this, sql::pesquisaRomaneiosAbertos(), 1, 1, 1, framework::pgWordSearch, {},
+                                       {{QStringLiteral("CODIGO_EMPRESA"), db::Value(qint64(contexto_.empresa))}});
         if (v.isNull())
             return;
         ValidaRomaneioIntegrado(v.toInt64());

@@ -51,8 +51,9 @@ TF_DigitacaoPedidoSelecionaRomaneio::TF_DigitacaoPedidoSelecionaRomaneio(QWidget
 void TF_DigitacaoPedidoSelecionaRomaneio::SpeedButton1Click()
 {
     NumEdit1->setFocus();
-    const db::Value v =
-        framework::pesquisaGlobal5(this, sql::listaRomaneiosSelecao(vFiltroDigitacaoPedido, empresa_), 1, 2, 3, framework::pgWordSearch);
+    const db::Value v = framework::pesquisaGlobal5(this, sql::listaRomaneiosSelecao(vFiltroDigitacaoPedido), 1, 2, 3,
+                                                   framework::pgWordSearch, {},
+                                                   {{QStringLiteral("CODIGO_EMPRESA"), db::Value(qint64(empresa_))}});
     if (!v.isNull())
         NumEdit1->setValue(double(v.toInt64()));
 }
@@ -61,7 +62,8 @@ void TF_DigitacaoPedidoSelecionaRomaneio::B_SairClick()
 {
     const qint64 numero = qint64(NumEdit1->value());
     db::Query q(this);
-    q.setSqlText(sql::romaneioNaSelecao(vFiltroDigitacaoPedido, empresa_));
+    q.setSqlText(sql::romaneioNaSelecao(vFiltroDigitacaoPedido));
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(qint64(empresa_)));
     q.paramByName(QStringLiteral("NUMERO")).setValue(db::Value(numero));
     q.open();
     if (q.isEmpty()) {

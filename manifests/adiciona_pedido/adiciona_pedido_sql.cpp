@@ -113,18 +113,17 @@ QString romaneiosAbertosUsuario()
                           "   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA AND COALESCE(R.SITUACAO, 'A') <> 'C'");
 }
 
-QString pesquisaRomaneiosAbertos(qint64 empresa)
+QString pesquisaRomaneiosAbertos()
 {
     return QStringLiteral("SELECT /*PRG# 6544*/ R.SEQUENCIAL_ROMANEIO \"Romaneio\", R.DATA \"Data\"\n"
                           "  FROM KORVA_VEN.ROMANEIO R\n"
                           " WHERE R.USUARIO_VISTO = KORVA.USUARIO()\n"
                           "   AND R.EXPEDIDO = 0\n"
                           "   AND COALESCE(R.SITUACAO, 'A') <> 'C'\n"
-                          "   AND R.CODIGO_EMPRESA = %1\n"
+                          "   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
                           "/* Clausula WHERE */\n"
                           "/* Clausula ORDER BY */\n"
-                          " ORDER BY R.SEQUENCIAL_ROMANEIO")
-        .arg(empresa);
+                          " ORDER BY R.SEQUENCIAL_ROMANEIO");
 }
 
 QString liberaRomaneio()

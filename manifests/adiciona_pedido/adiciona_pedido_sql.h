@@ -38,7 +38,7 @@ QString retardaOrdem();
 // search listing ("Romaneio", "Data") for the "Romaneio" button, finished text; the
 // company's manifests only, not cancelled (parameter CODIGO_EMPRESA).
 QString romaneiosAbertosUsuario();
-QString pesquisaRomaneiosAbertos(qint64 empresa);
+QString pesquisaRomaneiosAbertos();   // binds :CODIGO_EMPRESA
 // The release: parameters ROMANEIO, OBSERVACOES. Rows affected: 1 when released.
 QString liberaRomaneio();
 // The company's parameter that asks for the reversed loading order (null: no row).

@@ -4,14 +4,14 @@ namespace korva::manifests::adiciona_pedido::sql {
 
 namespace {
 
-QString corpo(const QString& filtro, qint64 empresa)
+QString corpo(const QString& filtro)
 {
     const QString comuns = QStringLiteral(
         " WHERE R.NUMERO_LACRE IS NULL\n"
         "   AND R.DATA >= CAST(CAST(KORVA.SYSDATE() AS DATE) - 90 AS TIMESTAMP)\n"
-        "   AND R.CODIGO_EMPRESA = %1\n"
+        "   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
         "   AND COALESCE(R.SITUACAO, 'A') <> 'C'\n"
-        "   AND COALESCE(R.EXPEDIDO, 0) = 0\n").arg(empresa);
+        "   AND COALESCE(R.EXPEDIDO, 0) = 0\n");
     if (filtro == QLatin1String("R"))
         return QStringLiteral("SELECT /*PRG# 0274*/ DISTINCT R.SEQUENCIAL_ROMANEIO \"Romaneio\", R.DATA \"Data\",\n"
                               "       RV.NOME \"Região de Venda\"\n"
@@ -32,14 +32,14 @@ QString corpo(const QString& filtro, qint64 empresa)
 
 } // namespace
 
-QString listaRomaneiosSelecao(const QString& filtro, qint64 empresa)
+QString listaRomaneiosSelecao(const QString& filtro)
 {
-    return corpo(filtro, empresa) + QStringLiteral("/* Clausula WHERE */\n/* Clausula ORDER BY */\n ORDER BY 1");
+    return corpo(filtro) + QStringLiteral("/* Clausula WHERE */\n/* Clausula ORDER BY */\n ORDER BY 1");
 }
 
-QString romaneioNaSelecao(const QString& filtro, qint64 empresa)
+QString romaneioNaSelecao(const QString& filtro)
 {
-    return QStringLiteral("SELECT X.\"Romaneio\" FROM (\n") + corpo(filtro, empresa)
+    return QStringLiteral("SELECT X.\"Romaneio\" FROM (\n") + corpo(filtro)
            + QStringLiteral(") X WHERE X.\"Romaneio\" = :NUMERO LIMIT 1");
 }
 

@@ -191,6 +191,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick()
         ctx_.reabrePeso();
     showTotals();
     HabilitaBotoes();
+    if (!a.roteirizado.isEmpty())
+        ui::message(a.roteirizado, QStringLiteral("Atenção"), ui::MsgKind::Warning, {ui::Ok});
     if (!a.aviso.isEmpty())
         ui::message(a.aviso, QStringLiteral(".:: ATENÇÃO ::."), ui::MsgKind::Warning, {ui::Ok});
 }

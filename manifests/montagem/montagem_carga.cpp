@@ -1,4 +1,5 @@
 #include "manifests/montagem/montagem_carga.h"
+#include "manifests/montagem/montagem_regras.h"
 #include "manifests/montagem/montagem_sql.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -26,23 +27,29 @@ QString arrayKeys(const std::vector<db::Value>& keys)
 
 QString mensagemNaoVinculados(const std::vector<ResultadoLinha>& resultados, const QStringList& rotulos)
 {
-    QStringList movidos, roteirizados;
-    for (size_t i = 0; i < resultados.size() && int(i) < rotulos.size(); ++i) {
+    QStringList movidos;
+    for (size_t i = 0; i < resultados.size() && int(i) < rotulos.size(); ++i)
         if (resultados[i].resultado == Resultado::ForaDoLugar)
             movidos << rotulos[int(i)];
-        else if (resultados[i].resultado == Resultado::OrigemRoteirizada
-                 || resultados[i].resultado == Resultado::DestinoRoteirizado)
-            roteirizados << rotulos[int(i)];
-    }
-    QStringList partes;
-    if (!movidos.isEmpty())
-        partes << QStringLiteral("Não foram adicionados à carga porque já foram alterados por outro usuário: ")
-                      + movidos.join(QStringLiteral(", ")) + QLatin1Char('.');
-    if (!roteirizados.isEmpty())
-        partes << QStringLiteral("Não foram adicionados à carga porque estão em romaneio já integrado ao roteirizador: ")
-                      + roteirizados.join(QStringLiteral(", ")) + QLatin1Char('.');
-    return partes.join(QLatin1Char('\r'));
+    if (movidos.isEmpty())
+        return {};
+    return QStringLiteral("Não foram adicionados à carga porque já foram alterados por outro usuário: ")
+           + movidos.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
+
+namespace {
+
+// The routing warning for a manifest, naming its routing system.
+QString avisoRoteirizadoDe(db::Database& db, const db::Value& romaneio)
+{
+    db::Query q(db);
+    q.setSql(verificaRoteirizacaoSql());
+    q.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setValue(romaneio);
+    q.open();
+    return avisoRoteirizado(q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("ROTEIRIZADOR")).asString());
+}
+
+} // namespace
 
 QString avisoExpedidos(const std::vector<double>& numeros)
 {
@@ -99,6 +106,13 @@ AdicaoLista adicionaDaLista(MontagemCarga& m, db::Query& q, const QList<int>& li
         res = origem == ListaOrigem::Reentregas ? m.adicionaReentregas(pedidos) : m.adicionaPedidos(pedidos);
     }
     AdicaoLista a;
+    // Read before linked rows leave the list.
+    for (size_t i = 0; i < res.size() && a.roteirizado.isEmpty(); ++i) {
+        if (res[i].resultado == Resultado::OrigemRoteirizada)
+            a.roteirizado = avisoRoteirizadoDe(q.database(), fieldAt(q, linhas[int(i)], "ROMANEIO"));
+        else if (res[i].resultado == Resultado::DestinoRoteirizado)
+            a.roteirizado = avisoRoteirizadoDe(q.database(), db::Value(qint64(m.romaneio())));
+    }
     std::vector<int> ligados;
     for (size_t i = 0; i < res.size(); ++i)
         if (res[i].resultado == Resultado::Vinculado) {

@@ -50,6 +50,7 @@ QString mensagemNaoVinculados(const std::vector<ResultadoLinha>& resultados, con
 class MontagemCarga {
 public:
     MontagemCarga(db::Database& db, double romaneio, double empresa, core::OverdueCheckUi ui);
+    double romaneio() const { return romaneio_; }
 
     // Single orders (available or assembled lists) and re-deliveries, in selection order.
     std::vector<ResultadoLinha> adicionaPedidos(const std::vector<LinhaPedido>& linhas) { return adiciona(linhas, false); }
@@ -85,6 +86,9 @@ enum class ListaOrigem { Disponiveis, Montados, Reentregas, Setores };
 struct AdicaoLista {
     double ultimo = 0;
     QString aviso;
+    // A row refused because its manifest (the one it comes from, or this one) went to the
+    // routing system and the user may not change such a load: the routing warning.
+    QString roteirizado;
 };
 // Adds the rows (0-based, ascending) of the list query and drops the linked ones from it
 // (client side only).

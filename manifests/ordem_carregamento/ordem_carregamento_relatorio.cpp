@@ -1,13 +1,12 @@
 // The conference report of the loading order: previewed or printed (to a printer or a file).
 #include "manifests/ordem_carregamento/U_Romaneio_Detalhe_Ordem_Carregamento.h"
 #include "core/framework/U_Preview.h"
+#include "core/framework/report_printing.h"
 #include "core/shared_routines.h"
 #include "manifests/ordem_carregamento/ordem_carregamento_rules.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
 #include <QLocale>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace korva::manifests {
 
@@ -54,15 +53,7 @@ void TF_Romaneio_Detalhe_Ordem_Carregamento::B_PrintClick(bool imprime)
         framework::showPreview(*relatorio, this);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(relatorio->documentTitle);
-    printer.setPageLayout(relatorio->pageLayout());
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (ui::showModal(&dialog) != QDialog::Accepted)
-        return;
-    relatorio->print(printer);
+    framework::printWithDialog(*relatorio, this);
 }
 
 std::unique_ptr<report::Report> TF_Romaneio_Detalhe_Ordem_Carregamento::montaRelatorio()

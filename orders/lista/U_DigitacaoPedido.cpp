@@ -125,6 +125,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     buildFilters();
     buildGrid();
     wireHandlers();
+    wireRelatorios();
 }
 
 TF_DigitacaoPedido::~TF_DigitacaoPedido()

@@ -38,6 +38,10 @@ public:
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_CarregamentoClick();
+    // Prints the marked orders, or the focused one, through the print-parameter form.
+    void B_PrintClick() override;
+    // "Est&oque": the stock balance of the list's day, region or team.
+    void B_Pesquisa_PrincipalClick();
     // Cancelling and moving the focused order.
     void B_CancelaClick();
     void Cancela_Pedido(double pedido);
@@ -184,6 +188,7 @@ private:
     void buildSearchPanels(QGridLayout* top);
     void buildGrid();
     void wireHandlers();
+    void wireRelatorios();
     void habilitaFiltrosPeriodo(bool on);
     std::array<bool, 8> situacoesMarcadas() const;
     void CarregaItensPedidos();

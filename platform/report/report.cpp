@@ -1,4 +1,5 @@
 #include "platform/report/report.h"
+#include "platform/report/band_groups.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -31,6 +32,46 @@ const BandItem* Band::item(const QString& name) const
     return const_cast<Band*>(this)->item(name);
 }
 
+bool Band::setText(const QString& name, const QString& text)
+{
+    BandItem* i = item(name);
+    if (!i)
+        return false;
+    i->text = text;
+    return true;
+}
+
+namespace {
+
+// A text as drawn: carriage returns (alone or before a line feed) break lines.
+QString drawnText(const BandItem& item)
+{
+    if (!item.wordWrap)
+        return item.text;
+    QString t = item.text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+constexpr int kWrapFlags = Qt::TextWordWrap;
+
+} // namespace
+
+void Band::fitHeight()
+{
+    for (BandItem& i : items) {
+        if (i.kind != BandItem::Kind::Text || !i.wordWrap)
+            continue;
+        const QFontMetricsF fm(i.font);
+        const QRectF need = fm.boundingRect(QRectF(0, 0, i.rect.width(), 1e6), kWrapFlags | int(i.alignment & Qt::AlignHorizontal_Mask),
+                                            drawnText(i));
+        i.rect.setHeight(std::max(i.rect.height(), std::ceil(need.height())));
+    }
+    for (const BandItem& i : items)
+        if (i.enabled)
+            height = std::max(height, i.rect.bottom());
+}
+
 BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, const QPen& pen)
 {
     BandItem i;
@@ -39,6 +80,27 @@ BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, 
     i.rect = rect;
     i.brush = QBrush(fill);
     i.pen = pen;
+    return i;
+}
+
+BandItem textItem(const QString& name, const QRectF& rect, const QString& text, int pixelSize, bool bold,
+                  Qt::Alignment alignment)
+{
+    BandItem i;
+    i.name = name;
+    i.rect = rect;
+    i.text = text;
+    i.font = reportFont(pixelSize, bold);
+    i.alignment = alignment;
+    return i;
+}
+
+BandItem lineItem(const QString& name, const QRectF& rect)
+{
+    BandItem i;
+    i.name = name;
+    i.kind = BandItem::Kind::Line;
+    i.rect = rect;
     return i;
 }
 
@@ -52,6 +114,12 @@ QFont reportFont(int pixelSize, bool bold)
 
 // A table body laid out by hand: row heights from the wrapped texts, rows split over
 // the pages (a row is never cut in two), the header row repeated on each page.
+struct Report::Groups {
+    double laidOutFor = -1;
+    int pages = 1;
+    std::vector<BandPlacement> placements;
+};
+
 struct Report::Table {
     std::vector<TableColumn> columns;
     std::vector<QString> cells;
@@ -138,15 +206,27 @@ Report::Report() : body_(std::make_unique<QTextDocument>())
 
 Report::~Report() = default;
 
+void Report::setBodyGroups(std::vector<BandGroup> groups)
+{
+    table_.reset();
+    body_->clear();
+    groups_ = std::move(groups);
+    groupLayout_ = std::make_unique<Groups>();
+}
+
 void Report::setBodyHtml(const QString& html)
 {
     table_.reset();
+    groups_.clear();
+    groupLayout_.reset();
     body_->setHtml(html);
 }
 
 void Report::setBodyTable(std::vector<TableColumn> columns, std::vector<QString> cells, const TableStyle& style)
 {
     body_->clear();
+    groups_.clear();
+    groupLayout_.reset();
     auto t = std::make_unique<Table>();
     const size_t n = columns.size();
     t->rows = n ? int(cells.size() / n) : 0;
@@ -205,6 +285,13 @@ QSizeF Report::bodySize() const
 void Report::layoutBody()
 {
     QSizeF s = bodySize();
+    if (groupLayout_) {
+        if (groupLayout_->laidOutFor != s.height()) {
+            groupLayout_->placements = layoutGroups(groups_, s.height(), groupLayout_->pages);
+            groupLayout_->laidOutFor = s.height();
+        }
+        return;
+    }
     if (!table_) {
         if (body_->pageSize() != s)
             body_->setPageSize(s);
@@ -264,6 +351,8 @@ void Report::layoutBody()
 int Report::pageCount()
 {
     layoutBody();
+    if (groupLayout_)
+        return groupLayout_->pages;
     if (table_)
         return int(table_->pageFirstPiece.size());
     return std::max(1, body_->pageCount());
@@ -385,9 +474,12 @@ void Report::renderPage(QPainter& p, int page)
 
     p.save();
     p.translate(0, top);
-    if (table_) {
+    if (table_ || groupLayout_) {
         p.setClipRect(QRectF(QPointF(0, 0), bodyArea));
-        drawTablePage(p, pageIndex);
+        if (table_)
+            drawTablePage(p, pageIndex);
+        else
+            drawGroupsPage(p, pageIndex);
         p.restore();
         if (pageFooter.enabled)
             drawBand(p, pageFooter, printable.height() - pageFooter.height, pageIndex + 1);
@@ -437,6 +529,13 @@ void drawShape(QPainter& p, const QRectF& r, const QBrush& brush, const QPen& pe
 
 } // namespace
 
+void Report::drawGroupsPage(QPainter& p, int pageIndex) const
+{
+    for (const BandPlacement& b : groupLayout_->placements)
+        if (b.page == pageIndex)
+            drawBand(p, *b.band, b.top, pageIndex + 1);
+}
+
 void Report::drawBand(QPainter& p, const Band& band, double top, int page) const
 {
     for (const BandItem& item : band.items) {
@@ -474,7 +573,10 @@ void Report::drawBand(QPainter& p, const Band& band, double top, int page) const
                 text = QString::number(page);
             p.setPen(Qt::black);
             p.setFont(item.font);
-            p.drawText(r, int(item.alignment) | Qt::TextSingleLine, text);
+            if (item.wordWrap && item.kind == BandItem::Kind::Text)
+                p.drawText(r, int(item.alignment) | kWrapFlags, drawnText(item));
+            else
+                p.drawText(r, int(item.alignment) | Qt::TextSingleLine, text);
             break;
         }
         }

@@ -46,10 +46,16 @@ struct BandItem {
     bool enabled = true;
     QBrush brush{};               // Shape: the fill of the rectangle (none by default)
     QPen pen{};                   // Shape: its outline (black, 1 design pixel, by default)
+    bool wordWrap = false;        // Text: wraps inside rect (fitHeight makes rect as tall as the text)
 };
 
 // A rectangle filled with a colour and outlined with a pen (Qt::NoPen for none).
 BandItem shapeItem(const QString& name, const QRectF& rect, const QColor& fill, const QPen& pen = QPen());
+// A text in a font of the report (reportFont) of the given pixel size.
+BandItem textItem(const QString& name, const QRectF& rect, const QString& text, int pixelSize = 11, bool bold = false,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// A horizontal line across rect's middle.
+BandItem lineItem(const QString& name, const QRectF& rect);
 
 // The page header or footer, drawn on every page.
 struct Band {
@@ -60,6 +66,23 @@ struct Band {
     BandItem& add(BandItem item);
     BandItem* item(const QString& name);
     const BandItem* item(const QString& name) const;
+    // Sets the text of the named item; false when the band has none of that name.
+    bool setText(const QString& name, const QString& text);
+    // Makes each word-wrapped text item as tall as its wrapped text (never lower than
+    // designed) and the band as tall as its lowest item.
+    void fitHeight();
+};
+
+// One group of a banded body: its header bands once at its start, then the column
+// header (when there is one) and the detail bands, then its footer bands. A band is
+// never cut in two: one that does not fit in what is left of a page goes to the next
+// page. Detail bands carried over to a new page get the column header again on top.
+struct BandGroup {
+    bool newPage = false;            // the group starts on a page of its own
+    std::vector<Band> header;
+    std::vector<Band> columnHeader;  // none or one band
+    std::vector<Band> details;
+    std::vector<Band> footer;
 };
 
 // A font of the given pixel size (design pixels); DejaVu Sans, the font every
@@ -87,6 +110,9 @@ public:
     // row with the captions on top of every page, then the rows; a text longer than
     // its column wraps and the row grows. cells holds the texts row by row.
     void setBodyTable(std::vector<TableColumn> columns, std::vector<QString> cells, const TableStyle& style = {});
+    // A body of banded groups (see BandGroup), stacked down the pages in their order.
+    void setBodyGroups(std::vector<BandGroup> groups);
+    const std::vector<BandGroup>& bodyGroups() const { return groups_; }
 
     void setOrientation(QPageLayout::Orientation o);
     QPageLayout::Orientation orientation() const { return orientation_; }
@@ -123,12 +149,16 @@ public:
 
 private:
     struct Table;
+    struct Groups;
     void layoutBody();
+    void drawGroupsPage(QPainter& p, int pageIndex) const;
     void drawTablePage(QPainter& p, int pageIndex) const;
     void drawBand(QPainter& p, const Band& band, double top, int page) const;
 
     std::unique_ptr<QTextDocument> body_;
     std::unique_ptr<Table> table_;
+    std::vector<BandGroup> groups_;
+    std::unique_ptr<Groups> groupLayout_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     QMarginsF margins_{10, 10, 10, 10};
     QDateTime printedAt_;

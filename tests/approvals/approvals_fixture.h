@@ -1,8 +1,10 @@
 #pragma once
 // Price tables, clients, representatives and products for the price release tests: the test
 // user KORVA_APP releases prices of company 1.
+#include "platform/abort.h"
 #include "tests/support/find_control.h"
 #include "tests/support/test_db.h"
+#include <functional>
 
 namespace korva::test {
 
@@ -72,6 +74,16 @@ INSERT INTO korva_ven.faixa_liberacao_preco (id_faixa_liberacao_preco, percentua
         admin(QStringLiteral("UPDATE korva_rh.funcionario SET permite_prec_fora_fx_liberacao = %1").arg(p));
     }
     QString scalar(const QString& sql) { return adminScalar(sql); }
+    // Runs an exit or click as the form's event would; true when it went through.
+    static bool roda(const std::function<void()>& fn)
+    {
+        try {
+            fn();
+            return true;
+        } catch (const Abort&) {
+            return false;
+        }
+    }
 };
 
 } // namespace korva::test

@@ -42,16 +42,6 @@ protected:
     TF_LiberacaoPrecoDetalhe& detalhe() { return *lista->F_LiberacaoPrecoDetalhe; }
     db::Field& f(const char* nome) { return lista->MainTable->fieldByName(QString::fromUtf8(nome)); }
     void poe(const char* nome, const db::Value& v) { f(nome).setValue(v); }
-    // Runs an exit or click as the form's event would; true when it went through.
-    bool roda(const std::function<void()>& fn)
-    {
-        try {
-            fn();
-            return true;
-        } catch (const Abort&) {
-            return false;
-        }
-    }
     // Opens the single form on a new release and runs `fill` inside it, then saves.
     void novo(const std::function<void(TF_LiberacaoPrecoDetalhe&)>& fill, bool grava = true)
     {

@@ -1,6 +1,7 @@
 // Day planning by delivery sector: the tab of the manifest list on the real form and
 // database, its weight rules, and two planners linking the same orders at once.
 #include "manifests/planejamento/planejamento_rules.h"
+#include "manifests/planejamento/planejamento_sql.h"
 #include "tests/manifests/manifest_fixture.h"
 #include "tests/support/pg_session.h"
 #include <QAbstractButton>
@@ -152,9 +153,17 @@ TEST_F(planejamento, PlannedManifestWeights)
                              "(%1, %2, %3, %4, %5, %6, '%7', '%8')")
                   .arg(p).arg(k.produto).arg(k.quantidade).arg(k.faturar).arg(k.quantidadePeso).arg(k.expedido)
                   .arg(QString::fromLatin1(k.modo), QString::fromLatin1(k.tipo)));
-        const QString row = scalar(QStringLiteral("SELECT concat(round(peso_bruto, 4)::float8, '/', round(peso_liquido, 4)::float8) "
-                                                  "FROM korva_ven.romaneio_planejado_pesos(%1)").arg(r));
-        EXPECT_EQ(row, QStringLiteral("%1/%2").arg(k.bruto).arg(k.liquido)) << k.name;
+        db::Query planejados;
+        planejados.setSql(romaneiosPlanejadosSql());
+        planejados.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(1));
+        planejados.paramByName(QStringLiteral("DATA_BASE")).setValue(db::Value(QDate::fromString(
+            scalar(QStringLiteral("SELECT korva.trunc(korva.sysdate())::date::text")), Qt::ISODate)));
+        planejados.open();
+        ASSERT_TRUE(planejados.locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(r)})) << k.name;
+        EXPECT_EQ(QStringLiteral("%1/%2").arg(planejados.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat())
+                      .arg(planejados.fieldByName(QStringLiteral("PESO_LIQUIDO")).asFloat()),
+                  QStringLiteral("%1/%2").arg(k.bruto).arg(k.liquido))
+            << k.name;
     }
 }
 

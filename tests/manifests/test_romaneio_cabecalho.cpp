@@ -234,9 +234,13 @@ TEST_F(HeaderLookupTest, WeighingAndMasterSearchLists)
     admin("INSERT INTO korva_pec.pesagem (id_pesagem, id_categoria_pesagem, codigo_empresa, placa, uf_placa, tara, "
           "data_criacao) VALUES (9, 1, 1, 'OLD0001', 'SC', 9000, korva.sysdate() - interval '5 days'), "
           "(10, 1, 2, 'QQQ1234', 'PR', 9000, korva.sysdate())");
-    auto ids = [&](const QString& sql) {
+    // Company, plate, state and the master's day and numbers are bound, never written into the text.
+    auto ids = [&](const manifests::PesquisaSql& p) {
+        EXPECT_FALSE(p.sql.contains(QStringLiteral("QQQ"))) << p.sql.toStdString();
         db::Query q;
-        q.setSqlText(sql);
+        q.setSqlText(p.sql);
+        for (int i = 0; i < p.params.count(); ++i)
+            q.paramByName(p.params.at(i).name()).setValue(p.params.at(i).value());
         q.open();
         QStringList out;
         for (q.first(); !q.eof(); q.next())
@@ -260,8 +264,12 @@ TEST_F(HeaderLookupTest, WeighingAndMasterSearchLists)
         admin(QString("INSERT INTO korva_ven.item_pedido (sequencial_pedido, sequencial_produto, quantidade_faturar) "
                       "VALUES (%1, 1, 5)").arg(p));
     }
+    const manifests::PesquisaSql mestre = manifests::pesquisaMestreSql(1, today, n);
+    EXPECT_TRUE(mestre.sql.contains(QStringLiteral(":CODIGO_EMPRESA")));
     db::Query q;
-    q.setSqlText(manifests::pesquisaMestreSql(1, today, n));
+    q.setSqlText(mestre.sql);
+    for (int i = 0; i < mestre.params.count(); ++i)
+        q.paramByName(mestre.params.at(i).name()).setValue(mestre.params.at(i).value());
     q.open();
     QStringList nums;
     for (q.first(); !q.eof(); q.next())

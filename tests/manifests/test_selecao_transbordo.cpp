@@ -335,7 +335,8 @@ TEST_F(SelecaoTransbordoTest, RoutedManifestsNeedThePermission)
     c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet4"));
     c<ui::DataGrid>("DBGrid4")->selectRow(0);
     c<QToolButton>("b_adiciona")->click();
-    EXPECT_TRUE(dialogs->last()->text.contains("integrado ao roteirizador: 72")) << dialogs->last()->text.toStdString();
+    EXPECT_EQ(dialogs->last()->text, aviso);
+    EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Warning);
     EXPECT_EQ(carga(filho), "");
     // With the permission both go.
     admin("INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, username, permite_alterar_rom_integrado) "

@@ -269,3 +269,22 @@ TEST_F(CieloCheckout, AcquirerDatesAreKeptInTheServersLocalTime)
                           "WHERE operacao = 'P'"),
               "2024-05-15 10:00");
 }
+
+TEST_F(CieloCheckout, EmptyAnswersAndAMissingConnectionGiveTheirMessages)
+{
+    acquirer->script("POST", "/api/public/v1/products", jsonAnswer(201, {}));
+    EXPECT_EQ(roda(&TCieloCheckout::CriarLinkPagamento), "Retorno da API vazio. Por favor verifique.");
+    // Not registered: nothing is sent and the writer finds no answer.
+    admin("DELETE FROM korva_mat.integracao_recurso WHERE upper(nome_recurso) = 'CRIARLINKPAGAMENTO'");
+    const size_t enviados = acquirer->requests().size();
+    EXPECT_EQ(roda(&TCieloCheckout::CriarLinkPagamento), "Retorno da API vazio. Por favor verifique.");
+    EXPECT_EQ(acquirer->requests().size(), enviados);
+    acquirer->script("POST", "/api/public/v1/products", jsonAnswer(201, R"({"id":"x","shortUrl":"u","price":"12,5"})"));
+    admin("INSERT INTO korva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure) "
+          "VALUES (99, 1, 'CriarLinkPagamento', 'public/v1/products')");
+    EXPECT_EQ(roda(&TCieloCheckout::CriarLinkPagamento), "Valor \"price\" inválido no retorno da API.");
+    EXPECT_EQ(historicos(), 0);
+    EXPECT_EQ(pedido("coalesce(id_link, '-')"), "-");
+    database->close();
+    EXPECT_EQ(roda(&TCieloCheckout::CriarLinkPagamento), "Não foi possível conectar ao banco de dados.");
+}

@@ -232,6 +232,8 @@ TEST_F(PainelTest, RomaneioButtonTakesUpAnOpenManifestWhoseReleaseTheFreightChec
     QStringList oferecidos;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         auto* p = qobject_cast<framework::TF_PesquisaGlobal5*>(d);
+        // The company is a bound value, not text of the statement.
+        EXPECT_TRUE(p->Query->sqlText().contains(":CODIGO_EMPRESA")) << p->Query->sqlText().toStdString();
         for (int i = 0; i < p->Query->recordCount(); ++i)
             oferecidos << p->Query->valueAt(i, 0).toString();
         EXPECT_TRUE(p->Query->locate("Romaneio", {db::Value(r)}));
