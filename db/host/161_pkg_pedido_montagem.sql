@@ -290,11 +290,12 @@ BEGIN
 END $$;
 
 -- Removes orders from the load of the manifest and closes the gap from the smallest position
--- removed, all in one transaction. A row with a bulletin undoes that re-delivery; any other
--- unlinks the order. Orders no longer on this manifest are left alone. Returns the orders
--- removed.
+-- removed, all in one transaction. A re-delivery row (p_reentregas; the load reads "Sim") undoes
+-- the re-delivery under its bulletin, also without one; any other row unlinks the order. Orders
+-- no longer on this manifest are left alone. Returns the orders removed.
+DROP FUNCTION IF EXISTS korva_ven.montagem_remove(numeric, numeric[], numeric[]);
 CREATE OR REPLACE FUNCTION korva_ven.montagem_remove(p_sequencial_romaneio numeric, p_pedidos numeric[],
-                                                     p_boletins numeric[])
+                                                     p_boletins numeric[], p_reentregas boolean[])
 RETURNS SETOF numeric LANGUAGE plpgsql AS $$
 DECLARE
   i integer;
@@ -318,7 +319,7 @@ BEGIN
     IF NOT FOUND OR v_romaneio IS DISTINCT FROM p_sequencial_romaneio THEN
       CONTINUE;
     END IF;
-    IF p_boletins IS NOT NULL AND p_boletins[i] IS NOT NULL THEN
+    IF coalesce(p_reentregas[i], p_boletins[i] IS NOT NULL, false) THEN
       PERFORM korva_ven.pkg_pedido_desfaz_romaneio_reentrega(p_pedidos[i], p_sequencial_romaneio, p_boletins[i]);
     ELSE
       PERFORM korva_ven.pkg_pedido_desfaz_atribui_romaneio(p_pedidos[i]);

@@ -100,12 +100,17 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
         Listas->Q_Reentregas, false);
     tab(TabSheet4, "TabSheet4", QStringLiteral("Pedidos Montados"), cxGrid_PedidosMontados, "cxGrid_PedidosMontados",
         Listas->Q_Pedido_Disponivel, true);
-    // The assembled orders come sorted by their manifest, shown first.
+    // The assembled orders come sorted by their manifest, shown first; then the available
+    // grid's columns with "Reentrega" after "Pedido" and without "Bairro".
     cxGrid_PedidosMontados->clearColumns();
     cxGrid_PedidosMontados->addColumn(QStringLiteral("ROMANEIO"), QStringLiteral("Romaneio"), 70);
     for (int i = 0; i < cxGrid_Disponiveis->columnCount(); ++i) {
         const ui::GridColumn& c = cxGrid_Disponiveis->column(i);
+        if (c.fieldName == QLatin1String("BAIRRO"))
+            continue;
         cxGrid_PedidosMontados->addColumn(c.fieldName, c.caption, c.width).visible = c.visible;
+        if (c.fieldName == QLatin1String("NUMERO_PEDIDO"))
+            cxGrid_PedidosMontados->addColumn(QStringLiteral("DESCRICAO_REENTREGA"), QStringLiteral("Reentrega"), 60);
     }
     cxGrid_PedidosMontados->columnsChanged();
 

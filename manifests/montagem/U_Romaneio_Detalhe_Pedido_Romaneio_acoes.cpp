@@ -209,7 +209,10 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
     std::vector<LinhaPedido> linhas;
     for (int r : sel) {
         LinhaPedido l = linhaDaLista(*q, r, false);
-        if (fieldAt(q, r, "DESCRICAO_REENTREGA").toString() == QStringLiteral("Não"))
+        // A row whose "Reentrega" is not "Não" undoes the re-delivery under its bulletin (also
+        // without one); any other row is unlinked.
+        l.reentrega = fieldAt(q, r, "DESCRICAO_REENTREGA").toString() != QStringLiteral("Não");
+        if (!l.reentrega)
             l.boletim = db::Value();
         linhas.push_back(l);
     }
@@ -221,12 +224,21 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick()
         return;
     const auto removidos = m.remove(linhas);
     cxGrid_Carga->clearSelection();
-    b_executaClick();
-    if (!removidos.empty())
-        Listas->Q_Pedido_Disponivel->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {db::Value(qint64(removidos.back()))});
+    // The working list is read again (also while "Reentregas" shows), then the re-deliveries
+    // when their tab is active, each with its cursor on the last order removed.
+    const db::Value ultimo = removidos.empty() ? db::Value() : db::Value(qint64(removidos.back()));
+    Listas->preferencia = GroupBox1->preferencia();
+    Listas->abreLista();
+    if (!ultimo.isNull())
+        Listas->Q_Pedido_Disponivel->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {ultimo});
     Listas->abreSetores();
     if (ctx_.reabrePeso)
         ctx_.reabrePeso();
+    if (abaReentregas()) {
+        Listas->abreReentregas();
+        if (!ultimo.isNull())
+            Listas->Q_Reentregas->locate(QStringLiteral("SEQUENCIAL_PEDIDO"), {ultimo});
+    }
     Listas->abreCarga();
     showTotals();
 }

@@ -251,15 +251,18 @@ std::vector<double> MontagemCarga::pedidosExpedidos(const std::vector<LinhaPedid
 std::vector<double> MontagemCarga::remove(const std::vector<LinhaPedido>& linhas)
 {
     std::vector<db::Value> pedidos, boletins;
+    QStringList reentregas;
     for (const LinhaPedido& l : linhas) {
         pedidos.push_back(key(l.pedido));
         boletins.push_back(l.boletim);
+        reentregas << (l.reentrega || !l.boletim.isNull() ? QStringLiteral("t") : QStringLiteral("f"));
     }
     db::Query q(db_);
     q.setSqlText(removeSql());
     q.paramByName(QStringLiteral("ROMANEIO")).setValue(key(romaneio_));
     q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayKeys(pedidos));
     q.paramByName(QStringLiteral("BOLETINS")).setAsString(arrayKeys(boletins));
+    q.paramByName(QStringLiteral("REENTREGAS")).setAsString(QLatin1Char('{') + reentregas.join(QLatin1Char(',')) + QLatin1Char('}'));
     q.open();
     std::vector<double> out;
     for (q.first(); !q.eof(); q.next())

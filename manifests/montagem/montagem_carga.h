@@ -22,6 +22,7 @@ struct LinhaPedido {
     double cliente = 0;
     db::Value romaneioListado;   // the manifest the list showed it on (null: none)
     db::Value boletim;           // re-delivery bulletin
+    bool reentrega = false;      // the row reads "Sim" under "Reentrega" (a bulletin counts too)
 };
 
 // A selected row of the sector list.

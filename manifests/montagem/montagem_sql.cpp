@@ -64,7 +64,7 @@ QString vinculaSetorSql()
 QString removeSql()
 {
     return QStringLiteral("SELECT R.PEDIDO FROM KORVA_VEN.MONTAGEM_REMOVE(:ROMANEIO, CAST(:PEDIDOS AS NUMERIC[]),"
-                          " CAST(:BOLETINS AS NUMERIC[])) R(PEDIDO)");
+                          " CAST(:BOLETINS AS NUMERIC[]), CAST(:REENTREGAS AS BOOLEAN[])) R(PEDIDO)");
 }
 
 QStringList itensPedidoSql()

@@ -41,6 +41,7 @@ TF_DigitacaoPedidoCancelamento::TF_DigitacaoPedidoCancelamento(QWidget* parent) 
     Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
     Q_Pedido->setSql(sql::pedidoCartao());
 
+    B_Sair->setToolTip(QStringLiteral("Fechar tela"));
     btnConfirmar = framework::addToolButton(ToolBar1, QStringLiteral("btnConfirmar"), QStringLiteral("&Confirmar"),
                                             QStringLiteral("Confirmar o Cancelamento"));
     auto* linha = new QHBoxLayout;
@@ -116,8 +117,7 @@ void TF_DigitacaoPedidoCancelamento::btnConfirmarClick()
     if (!cancela) {
         ui::warning(rules::kOutraApiCartao);
     } else {
-        db::Database* d = db::Database::find(QStringLiteral("Data_Base"));
-        d->execBlock(sql::cancelar(), {{QStringLiteral("sequencial_pedido"), db::Value(qint64(pedido))},
+        Q_Pedido->database().execBlock(sql::cancelar(), {{QStringLiteral("sequencial_pedido"), db::Value(qint64(pedido))},
                                        {QStringLiteral("data"), db::Value(core::RetornaDataServidor())},
                                        {QStringLiteral("sequencial_motivo"), motivo}});
     }

@@ -94,8 +94,7 @@ void TF_DigitacaoPedidoMover::B_ConfirmarClick()
     if (!ui::confirm(rules::perguntaMover(t.fieldByName(QStringLiteral("NUMERO_PEDIDO")).asString(),
                                          t.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString(), destino.toString())))
         return;
-    db::Database::find(QStringLiteral("Data_Base"))
-        ->execBlock(sql::moverPedidoEmpresa(),
+    Q_Empresa->database().execBlock(sql::moverPedidoEmpresa(),
                     {{QStringLiteral("SEQUENCIAL_PEDIDO_ORIGEM"), t.fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value()},
                      {QStringLiteral("CODIGO_EMPRESA_DESTINO"), destino}});
     movido = true;

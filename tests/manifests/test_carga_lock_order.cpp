@@ -104,7 +104,7 @@ void step(PgSession& s, std::mt19937& rng, Tally& t)
         in = ok ? s.column().value(0).toLong() : 0;
         break;
     case 3: // removal in load assembly, with the renumbering
-        ok = s.run(QStringLiteral("SELECT count(*) FROM korva_ven.montagem_remove($1, $2::numeric[], NULL)"),
+        ok = s.run(QStringLiteral("SELECT count(*) FROM korva_ven.montagem_remove($1, $2::numeric[], NULL, NULL)"),
                    {montagem, ordersOf(montagem)});
         out = ok ? s.column().value(0).toLong() : 0;
         break;

@@ -144,11 +144,19 @@ TEST_F(AssemblyScreenTest, RedeliveryTabAddsFollowingItsOwnList)
     ASSERT_EQ(listed(f->Listas->Q_Carga), QStringList({"61"}));
     EXPECT_EQ(f->Listas->Q_Carga->fieldByName("ID_BOLETIM_OCORRENCIA_DEV").asInteger(), 77);
     EXPECT_EQ(f->Listas->Q_Carga->fieldByName("DESCRICAO_REENTREGA").asString(), "Sim");
-    // Removing the row undoes the re-delivery.
-    c<ui::DataGrid>("cxGrid_Carga")->selectRow(0);
+    // Removing the rows while "Reentregas" shows: the re-delivery is undone, the other order
+    // unlinked, and both the working list and the re-delivery list are read again.
+    pedido(1, 62, "sequencial_romaneio, ordem_carregamento", QString("%1, 2").arg(r));
+    f->Listas->abreCarga();
+    ASSERT_EQ(listed(f->Listas->Q_Carga), QStringList({"61", "62"}));
+    auto* g = c<ui::DataGrid>("cxGrid_Carga");
+    for (int row : {0, 1})
+        g->selectionModel()->select(g->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     c<QToolButton>("b_remove")->click();
     EXPECT_EQ(carga(r), "");
     EXPECT_EQ(carga(antigo), "61:0");
+    EXPECT_EQ(listed(f->Listas->Q_Pedido_Disponivel), QStringList({"62"}));
+    EXPECT_EQ(listed(f->Listas->Q_Reentregas), QStringList({"61"}));
 }
 
 TEST_F(AssemblyScreenTest, SectorTabAddsAWholeSectorAndCity)
@@ -190,6 +198,28 @@ TEST_F(AssemblyScreenTest, HolidaysDialogShowsBothLists)
     });
     c<QToolButton>("b_Feriados")->click();
     EXPECT_EQ(seen, QStringList({"DBGrid1:FESTA A", "DBGrid2:FESTA B"}));
+}
+
+// The assembled grid: the manifest first, "Reentrega" after "Pedido", no "Bairro"; the
+// available grid has "Bairro" and no "Reentrega".
+TEST_F(AssemblyScreenTest, AssembledGridColumns)
+{
+    show();
+    auto captions = [&](const char* grid) {
+        auto* g = c<ui::DataGrid>(grid);
+        QStringList out;
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->column(i).visible)
+                out << g->column(i).caption;
+        return out;
+    };
+    const QStringList montados = captions("cxGrid_PedidosMontados");
+    ASSERT_GE(montados.size(), 3);
+    EXPECT_EQ(montados.mid(0, 3), QStringList({"Romaneio", "Pedido", "Reentrega"}));
+    EXPECT_FALSE(montados.contains("Bairro"));
+    const QStringList disponiveis = captions("cxGrid_Disponiveis");
+    EXPECT_TRUE(disponiveis.contains("Bairro"));
+    EXPECT_FALSE(disponiveis.contains("Reentrega"));
 }
 
 TEST_F(AssemblyScreenTest, LoadPositionColumnFollowsTheLoadingOrderSetting)

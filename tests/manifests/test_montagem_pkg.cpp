@@ -90,7 +90,7 @@ TEST_F(PackageTest, RemovalRenumbersTheRest)
         QStringList rem;
         for (int pos : c.remove)
             rem << QString::number(keys[size_t(pos - 1)]);
-        admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2}', NULL)").arg(r).arg(rem.join(',')));
+        admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2}', NULL, NULL)").arg(r).arg(rem.join(',')));
         // renumbered numbers: order number equals the former position
         EXPECT_EQ(carga(r), c.expected);
         admin(QString("DELETE FROM korva_ven.item_pedido; DELETE FROM korva_ven.pedido;"));
@@ -105,7 +105,7 @@ TEST_F(PackageTest, RemovalOfUnpositionedOrdersRenumbersFromOneAndTiesFollowTheN
     pedido(1, 14, "sequencial_romaneio, ordem_carregamento", QString("%1, 3").arg(r));
     pedido(1, 12, "sequencial_romaneio, ordem_carregamento", QString("%1, 3").arg(r));
     pedido(1, 13, "sequencial_romaneio, ordem_carregamento", QString("%1, 7").arg(r));
-    admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2}', NULL)").arg(r).arg(semPos));
+    admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2}', NULL, NULL)").arg(r).arg(semPos));
     EXPECT_EQ(carga(r), "11:0 12:1 14:2 13:3");
 }
 
@@ -118,9 +118,18 @@ TEST_F(PackageTest, RemovalOfARedeliveryRowUndoesItsLink)
                   "codigo_empresa, operacao) VALUES (91, %1, 1, 'R')").arg(p));
     admin(QString("SELECT korva_ven.montagem_vincula_reentrega(%1, %2, 91, NULL)").arg(p).arg(novo));
     EXPECT_EQ(carga(novo), "802:1 801:2");
-    admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2,%3}', '{91,NULL}')").arg(novo).arg(p).arg(normal));
+    admin(QString("SELECT korva_ven.montagem_remove(%1, '{%2,%3}', '{91,NULL}', '{t,f}')").arg(novo).arg(p).arg(normal));
     EXPECT_EQ(carga(novo), "");
     EXPECT_EQ(carga(antigo), "801:0");
+    // A row that reads "Sim" without a bulletin undoes a re-delivery under no bulletin: there is
+    // none, so the order stays on the load (it is not unlinked as an ordinary order).
+    const int semBoletim = pedido(1, 803, "sequencial_romaneio, ordem_carregamento, reentrega", QString("%1, 1, 1").arg(novo));
+    EXPECT_EQ(col(QString("SELECT count(*) FROM korva_ven.montagem_remove(%1, '{%2}', '{NULL}', '{t}')").arg(novo).arg(semBoletim)),
+              "0");
+    EXPECT_EQ(carga(novo), "803:1");
+    EXPECT_EQ(col(QString("SELECT count(*) FROM korva_ven.montagem_remove(%1, '{%2}', '{NULL}', '{f}')").arg(novo).arg(semBoletim)),
+              "1");
+    EXPECT_EQ(carga(novo), "");
 }
 
 TEST_F(PackageTest, LinkStepsRefuseWhatMovedAndRoutedManifests)

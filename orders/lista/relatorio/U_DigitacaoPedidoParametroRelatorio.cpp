@@ -126,7 +126,7 @@ void TF_DigitacaoPedidoParametroRelatorio::RadioGroup2Click()
     aplica(relatorio::aoEscolherFormato(parametros(), relatorio::Formato(formatos->checkedId())));
 }
 
-void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime)
+std::vector<relatorio::PedidoRelatorio> TF_DigitacaoPedidoParametroRelatorio::lePedidosImpressao()
 {
     Q_Pedidos->close();
     relatorio::sql::preparaPedidos(*Q_Pedidos, contexto.codigoEmpresa, contexto.consulta);
@@ -134,7 +134,12 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime)
     // The items of every order of the printing in one read.
     Q_ItemPedido->close();
     Q_ItemPedido->open();
-    std::vector<relatorio::PedidoRelatorio> pedidos = relatorio::lePedidos(*Q_Pedidos, *Q_ItemPedido);
+    return relatorio::lePedidos(*Q_Pedidos, *Q_ItemPedido);
+}
+
+void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime)
+{
+    std::vector<relatorio::PedidoRelatorio> pedidos = lePedidosImpressao();
     const relatorio::Parametros p = parametros();
     const relatorio::Saida saida = relatorio::saidaEscolhida(modeloB(), p.layout);
     if (relatorio::filtraNaoImpressos(saida, CheckBox2->isChecked()))

@@ -37,6 +37,8 @@ public:
     void B_VisualizaClick() override { B_ImprimeClick(false); }
     void B_ImprimeClick() override { B_ImprimeClick(true); }
     void B_ImprimeClick(bool imprime);
+    // The orders of the printing with their items (Q_Pedidos and Q_ItemPedido opened once each).
+    std::vector<relatorio::PedidoRelatorio> lePedidosImpressao();
     // The dot-matrix block of one order from line a (used by the printing above).
     void ImprimePedidoMatricial(report::TextPrinter& impressora, const relatorio::PedidoMatricial& pedido, int a);
 
