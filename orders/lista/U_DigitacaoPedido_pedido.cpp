@@ -74,7 +74,7 @@ void TF_DigitacaoPedido::openDetail(bool novoPedido)
         altera = false;
         d->NovoRegistro(*MainTable);
     } else if (origem != QStringLiteral("CA")) {
-        d->ConsultaRegistro(*MainTable);
+        d->AlteraRegistro(*MainTable);
     } else {
         rules::PedidoAlteracao p;
         auto v = [this](const char* n) { return MainTable->fieldByName(QString::fromLatin1(n)).asString(); };
