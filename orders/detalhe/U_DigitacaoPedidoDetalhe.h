@@ -4,6 +4,8 @@
 // transaction with the order's observation memos.
 #include "core/framework/C_DetailGrid5.h"
 #include "orders/detalhe/pedido_credito_rules.h"
+#include "orders/detalhe/pedido_partes_rules.h"
+#include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/detalhe/pedido_termos_rules.h"
 #include "platform/db/query.h"
 #include <functional>
@@ -72,6 +74,24 @@ public:
     // The reserved invoice number panel is shown (read by the header's save chain).
     bool numeroReservadoVisivel() const;
     bool pnlNumeroReservadoVisivel = false;
+
+    // --- parties: representative, sales team, client, category --------------------------------
+    void b_representanteClick();
+    void DBEdit1Exit();
+    void b_EquipeVendaClick();
+    void dbEquipeVendaExit();
+    QString RetornaEquipeVendaRepresentante(double codigoRepresentante);
+    void B_ClienteClick();
+    void DBEdit4Exit();
+    void buscaModalidadeFretePadrao();
+    void B_CategoriaClick();
+    void DBEdit3Exit();
+    bool ativaConsultaSEFAZ(double categoriaPedido);
+    // The representative user's defaults and lock when the detail opens.
+    void representanteNaAbertura();
+    bool vRepresentanteDigitando = false;
+    double vCodigoRepresentanteConectado = 0;
+    QString vTipoRepresentante;
 
     // --- client's credit situation and discounts ------------------------------------------
     void AtualizaSituacaoCredito();
@@ -179,7 +199,26 @@ private:
     void autorizaEspecieCobranca();
     db::Value campoPedido(const char* nome) const;
     bool abreCliente();
+    // The client situation, discounts and registry box at each showing.
+    void mostraSituacaoCliente();
     detalhe::CreditoView creditoView() const;
+    void ligaPartes();
+    detalhe::AjustesPartes ajustesPartes() const;
+    void defineCampo(const char* nome, const db::Value& v);
+    void buscaDadosCliente();
+    void clienteDoCadastro();
+    void regiaoDoCliente();
+    void padroesDoCliente();
+    void categoriaPadrao(bool alterado);
+    void tabelaPadrao(bool alterado);
+    void aplicaTabela(const detalhe::sql::TabelaPadrao& t);
+    void condicaoPadrao(bool alterado);
+    void especiePadrao(bool alterado);
+    void aplicaEspecie(const db::Value& id, const db::Value& descricao, const db::Value& tipo, const db::Value& valida,
+                       const db::Value& valor);
+    void configuraAbasCategoria();
+    void verificaNumeracaoReservada();
+    void ajustaAlturaPaineis();
     void buildHeader();
     void buildTabs();
     void buildObservacoes();

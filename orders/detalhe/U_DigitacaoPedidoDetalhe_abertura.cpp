@@ -59,9 +59,10 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraRegistro();
     mostraEstado();
     mostraExibicao();
+    mostraSituacaoCliente();
 }
 
-// Steps 2, 39, 41, 42 and 45: what the settings and the row show or lock.
+// Steps 2, 39, 41 and 42: what the settings and the row show or lock.
 void TF_DigitacaoPedidoDetalhe::mostraExibicao()
 {
     detalhe::ContextoExibicao c;
@@ -70,7 +71,6 @@ void TF_DigitacaoPedidoDetalhe::mostraExibicao()
     c.ativarControleAnaliCredito = abertura("ATIVAR_CONTROLE_ANALI_CREDITO").toInt();
     c.solicitarCredito = abertura("SOLICITAR_CREDITO").toInt();
     c.buscaEspecieCobrancaVenda = parametro(lista().Q_Parametros, "BUSCA_ESPECIE_COBRANCA_VENDA");
-    c.tipoEspecieCobranca = registro("TIPO_ESPECIE_COBRANCA").toString();
     const detalhe::Exibicao e = detalhe::exibicao(c);
     // 2. The items' price tables: both columns at their own widths, or none and the grid fitted.
     for (int i = 0; i < grdItens->columnCount(); ++i) {
@@ -91,8 +91,6 @@ void TF_DigitacaoPedidoDetalhe::mostraExibicao()
     DBEdit11->setEnabled(e.especieCobrancaHabilitada);
     B_EspeciePagamento->setEnabled(e.especieCobrancaHabilitada);
     setGrey(DBEdit11, !e.especieCobrancaHabilitada);
-    pnlSituacaoPagamento->setVisible(e.situacaoPagamento);   // 45
-    AjustaLayoutSituacaoCliente();
 }
 
 // Steps 4 to 17: memos, switches of the installation and the company, readiness flags.
@@ -186,6 +184,8 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
                         abertura("VISUALIZA_FRETE_PEDIDO").toInt() == 1);
     vPERMITE_LIBERAR_PRECO_VENDA = abertura("PERMITE_LIBERAR_PRECO_VENDA").toInt() == 1;   // 35
     itemButtons();                                         // 26
+    if (!somenteLeitura())
+        representanteNaAbertura();                         // 27
     // 28. Client and agent are fixed once the order exists.
     const bool fixos = !inserindo;
     for (ui::DBEdit* e : {DBEdit4, DBEdit1}) {

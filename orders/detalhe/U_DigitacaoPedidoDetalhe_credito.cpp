@@ -126,6 +126,23 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
     return gbSituacaoCliente;
 }
 
+void TF_DigitacaoPedidoDetalhe::mostraSituacaoCliente()
+{
+    vExecutouAtualizacaoLimiteCredCliente = false;
+    AtualizaSituacaoCredito();
+    ExibeLimiteCreditoRede();
+    if (!somenteLeitura())
+        Visualiza_Descontos();
+    auto* sefaz = findChild<QWidget*>(QStringLiteral("gbSituacaoSefaz"));
+    try {
+        sefaz->setVisible(ativaConsultaSEFAZ(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO").toDouble()));
+    } catch (const std::exception&) {
+        sefaz->hide();
+    }
+    pnlSituacaoPagamento->setVisible(campoPedido("TIPO_ESPECIE_COBRANCA").toString().trimmed() == QLatin1String("CT"));
+    AjustaLayoutSituacaoCliente();
+}
+
 void TF_DigitacaoPedidoDetalhe::AjustaLayoutSituacaoCliente()
 {
     const detalhe::LayoutSituacaoCliente l = detalhe::layoutSituacaoCliente(

@@ -62,7 +62,6 @@ Exibicao exibicao(const ContextoExibicao& c)
     e.creditoDica = e.creditoPermitido ? QStringLiteral("Criar Solicitação de Crédito")
                                        : QStringLiteral("Você não possui permissão para Solicitar Crédito!");
     e.especieCobrancaHabilitada = c.buscaEspecieCobrancaVenda != 1;
-    e.situacaoPagamento = c.tipoEspecieCobranca == QStringLiteral("CT");
     return e;
 }
 

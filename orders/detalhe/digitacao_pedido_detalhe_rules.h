@@ -47,7 +47,6 @@ struct ContextoExibicao {
     int ativarControleAnaliCredito = 0;    // the current company's ATIVAR_CONTROLE_ANALI_CREDITO
     int solicitarCredito = 0;              // the user's SOLICITAR_CREDITO
     int buscaEspecieCobrancaVenda = 0;     // list parameter busca_especie_cobranca_venda
-    QString tipoEspecieCobranca;           // the order's TIPO_ESPECIE_COBRANCA
 };
 struct Exibicao {
     bool colunasTabelaPreco = false;       // "Código" and "Tabela de Preço" in the items grid
@@ -57,7 +56,6 @@ struct Exibicao {
     bool creditoPermitido = false;
     QString creditoDica;
     bool especieCobrancaHabilitada = true; // the charge-kind field and its button
-    bool situacaoPagamento = false;        // the "Situação Pagamento" panel
 };
 Exibicao exibicao(const ContextoExibicao& c);
 

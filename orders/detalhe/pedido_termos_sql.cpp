@@ -4,8 +4,6 @@
 
 namespace korva::orders::detalhe::sql {
 
-namespace {
-
 std::unique_ptr<db::Query> abre(const Pesquisa& p)
 {
     auto q = std::make_unique<db::Query>();
@@ -16,13 +14,18 @@ std::unique_ptr<db::Query> abre(const Pesquisa& p)
     return q;
 }
 
-bool existe(const Pesquisa& p) { return !abre(p)->isEmpty(); }
+bool temLinhas(const Pesquisa& p) { return !abre(p)->isEmpty(); }
 
-db::Value primeiro(const Pesquisa& p)
+db::Value primeiroValor(const Pesquisa& p)
 {
     auto q = abre(p);
     return q->isEmpty() ? db::Value() : q->field(0).value();
 }
+
+namespace {
+
+bool existe(const Pesquisa& p) { return temLinhas(p); }
+db::Value primeiro(const Pesquisa& p) { return primeiroValor(p); }
 
 db::Value f(const db::Query& q, const char* name) { return q.fieldByName(QString::fromLatin1(name)).value(); }
 
@@ -30,8 +33,6 @@ db::Value f(const db::Query& q, const char* name) { return q.fieldByName(QString
 const char* kTabelaValida = "COALESCE(T.CANCELADO, 0) <> 1 AND (CAST(:EMPRESA AS NUMERIC) IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)";
 
 } // namespace
-
-bool temLinhas(const Pesquisa& p) { return existe(p); }
 
 db::Value tipoPrecoTabela(const db::Value& sequencialTabela)
 {

@@ -194,6 +194,13 @@ void DBEdit::refresh()
     nameField();
 }
 
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (onEnter)
+        guarded(this, [this] { onEnter(this); });
+}
+
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);

@@ -24,6 +24,8 @@ public:
 
     // Runs when the focus leaves the control, after its text was written to the field.
     std::function<void(QWidget* sender)> onExit;
+    // Runs when the control gets the focus.
+    std::function<void(QWidget* sender)> onEnter;
 
     // Writes what the user typed into the field (throws on a value the field cannot take).
     virtual void updateRecord() = 0;
@@ -71,6 +73,7 @@ public:
     bool dataReadOnly() const override { return isReadOnly(); }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };

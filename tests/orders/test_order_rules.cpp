@@ -246,27 +246,25 @@ TEST(OrderDetailRules, ShowingDecisionsOfTheOpening)
     const QString com = "Criar Solicitação de Crédito";
     struct Case {
         detalhe::ContextoExibicao c;
-        bool colunas, rede, creditoVisivel, creditoPermitido, especie, pagamento;
+        bool colunas, rede, creditoVisivel, creditoPermitido, especie;
         const QString* dica;
     };
-    auto ctx = [](int multi, int rede, int ativar, int solicitar, int busca, const char* tipo) {
+    auto ctx = [](int multi, int rede, int ativar, int solicitar, int busca) {
         detalhe::ContextoExibicao c;
         c.multiTabelaAppPedido = multi;
         c.distribuicaoRede = rede;
         c.ativarControleAnaliCredito = ativar;
         c.solicitarCredito = solicitar;
         c.buscaEspecieCobrancaVenda = busca;
-        c.tipoEspecieCobranca = QString::fromLatin1(tipo);
         return c;
     };
     const Case cases[] = {
-        {ctx(0, 0, 0, 0, 0, "BO"), false, false, false, false, true, false, &sem},
-        {ctx(1, 0, 0, 0, 0, "BO"), true, false, false, false, true, false, &sem},
-        {ctx(2, 1, 0, 0, 0, "BO"), false, true, false, false, true, false, &sem},
-        {ctx(0, 0, 1, 0, 0, "BO"), false, false, true, false, true, false, &sem},
-        {ctx(0, 0, 1, 1, 0, "CT"), false, false, true, true, true, true, &com},
-        {ctx(0, 0, 0, 1, 1, ""), false, false, false, true, false, false, &com},
-        {ctx(0, 0, 0, 0, 0, ""), false, false, false, false, true, false, &sem},
+        {ctx(0, 0, 0, 0, 0), false, false, false, false, true, &sem},
+        {ctx(1, 0, 0, 0, 0), true, false, false, false, true, &sem},
+        {ctx(2, 1, 0, 0, 0), false, true, false, false, true, &sem},
+        {ctx(0, 0, 1, 0, 0), false, false, true, false, true, &sem},
+        {ctx(0, 0, 1, 1, 0), false, false, true, true, true, &com},
+        {ctx(0, 0, 0, 1, 1), false, false, false, true, false, &com},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -278,7 +276,6 @@ TEST(OrderDetailRules, ShowingDecisionsOfTheOpening)
         EXPECT_EQ(e.creditoPermitido, c.creditoPermitido) << i;
         EXPECT_EQ(e.creditoDica, *c.dica) << i;
         EXPECT_EQ(e.especieCobrancaHabilitada, c.especie) << i;
-        EXPECT_EQ(e.situacaoPagamento, c.pagamento) << i;
         ++i;
     }
 }

@@ -179,25 +179,26 @@ TEST_F(HeaderForm, TheFirstItemOpensOnceWhenTheHeaderIsComplete)
 TEST_F(HeaderForm, CreditRefreshAsksTwiceAndRefreshesOnItsOwnSession)
 {
     admin("UPDATE korva_ven.parametros SET utiliza_limite_credito_rpl = 1");
+    auto historicos = [this] { return adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"); };
     altera([&](TF_DigitacaoPedidoDetalhe* f) {
-        f->vUtilizaLimiteCreditoRpl = db::Value(1);
+        EXPECT_EQ(historicos(), "1") << "refreshed once as the order opened";
+        EXPECT_TRUE(f->vExecutouAtualizacaoLimiteCredCliente);
+        EXPECT_TRUE(f->btnAtualizaLimiteCredito->isVisibleTo(f));
         f->esperaAtualizacaoCredito = [] {};
-        f->vExecutouAtualizacaoLimiteCredCliente = false;
         dialogs->answers = {ui::No};
         f->btnAtualizaLimiteCredito->click();
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "0") << "No ends it";
-        dialogs->answers = {ui::Yes};
-        f->btnAtualizaLimiteCredito->click();
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "1");
-        EXPECT_TRUE(f->vExecutouAtualizacaoLimiteCredCliente);
+        EXPECT_EQ(dialogs->shown.back().message.text,
+                  "Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo com a Matriz?");
+        EXPECT_EQ(dialogs->shown.back().message.caption, ".:: Atenção ::.");
         dialogs->answers = {ui::Yes, ui::No};
         f->btnAtualizaLimiteCredito->click();
         EXPECT_EQ(dialogs->shown.back().message.text, "O cliente deste pedido já atualizou os dados recentemente. Deseja "
                                                       "realmente atualizar os dados novamente?");
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "1");
+        EXPECT_EQ(historicos(), "1") << "not again without the second Yes";
         dialogs->answers = {ui::Yes, ui::Yes};
         f->btnAtualizaLimiteCredito->click();
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "2");
+        EXPECT_EQ(historicos(), "2");
+        EXPECT_EQ(f->Q_Credito_Cliente->fieldByName("SITUACAO_ATUALIZACAO").asInteger(), 1);
         EXPECT_TRUE(f->MainTable->state() == db::DataSetState::Edit) << "the order's edit goes on";
     });
 }
