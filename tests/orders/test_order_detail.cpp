@@ -101,6 +101,8 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         EXPECT_TRUE(f->DBEdit4->isEnabled());
         mt.fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
         mt.fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
+        // the agent's field, focused at opening, holds the agent's entity when the focus leaves it
+        mt.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
         // the registries without which the list does not show an order
         for (const char* f : {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO",
                               "ID_ESPECIE_COBRANCA"})
@@ -113,7 +115,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
     list->B_NovoClick();
     ASSERT_EQ(dialogs->modalForms.size(), 1u);
     const QString proximo = adminScalar("SELECT max(sequencial_pedido) FROM korva_ven.pedido WHERE sequencial_pedido < 101");
-    ASSERT_FALSE(proximo.isEmpty());
+    ASSERT_FALSE(proximo.isEmpty()) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(situacao, "A");
     EXPECT_EQ(palavra, "Incompleto");
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
