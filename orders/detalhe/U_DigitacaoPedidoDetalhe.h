@@ -28,6 +28,8 @@ class DataGrid;
 class DataSource;
 } // namespace korva::ui
 
+namespace korva::approvals { class TF_LiberacaoPreco; }
+
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
@@ -74,6 +76,13 @@ public:
     // The reserved invoice number panel is shown (read by the header's save chain).
     bool numeroReservadoVisivel() const;
     bool pnlNumeroReservadoVisivel = false;
+
+    // --- approval launchers ----------------------------------------------------------------
+    void btnLiberarPrecoVendaClick();
+    void B_SolicitaCreditoClick();
+    // The price release list kept, hidden, with the detail.
+    approvals::TF_LiberacaoPreco* F_LiberacaoPreco = nullptr;
+    QToolButton* btnLiberarPrecoVenda;
 
     // --- parties: representative, sales team, client, category --------------------------------
     void b_representanteClick();
@@ -187,6 +196,8 @@ public:
 private:
     // The header's field handlers (their own files).
     void ligaTermos();
+    void ligaAprovacoes();
+    void criaLiberacaoPreco();
     QGroupBox* buildSituacaoCliente();
     detalhe::AjustesTermos ajustesTermos() const;
     // Runs a field rule; a refusal shows its message, focuses its control and aborts.

@@ -154,6 +154,7 @@ QWidget* TF_DigitacaoPedidoDetalhe::buildTabProduto(ui::DataSource* ds)
     btnIncluiItem = itemButton("btnIncluiItem", "Inclui Itens Pedido");
     btnAlteraItem = itemButton("btnAlteraItem", "Altera Itens Pedido");
     btnExcluiItem = itemButton("btnExcluiItem", "Exclui Itens Pedido");
+    btnLiberarPrecoVenda = itemButton("btnLiberarPrecoVenda", "Liberar Preço de Venda");
     side->addStretch();
     li->addLayout(side);
     lp->addLayout(li, 1);

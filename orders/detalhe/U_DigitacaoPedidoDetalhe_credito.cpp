@@ -95,7 +95,6 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
     B_SolicitaCredito = new QToolButton(pnlVencimentos);
     B_SolicitaCredito->setObjectName(QStringLiteral("B_SolicitaCredito"));
     B_SolicitaCredito->setText(QStringLiteral("Solicitar &Crédito"));
-    B_SolicitaCredito->setEnabled(false);   // the credit request form comes with the approvals
     lv->addRow(B_SolicitaCredito);
     lg->addWidget(pnlVencimentos);
 

@@ -227,7 +227,7 @@ db::Value nomeRegiao(const db::Value& regiao)
 std::optional<CategoriaPadrao> categoriaPadrao(int filtro, const db::Value& codigoRepresentante, const db::Value& codigoCliente)
 {
     auto q = abre({QStringLiteral("SELECT /*PRG#270*/ X.SEQUENCIAL_CATEGORIA_PEDIDO, X.DESCRICAO, X.PADRAO,\n"
-                                  "       COUNT(DISTINCT X.SEQUENCIAL_CATEGORIA_PEDIDO) OVER () CANDIDATAS\n"
+                                  "       (SELECT COUNT(DISTINCT Y.SEQUENCIAL_CATEGORIA_PEDIDO) FROM (%1) Y) CANDIDATAS\n"
                                   "  FROM (%1) X\n%2")
                        .arg(categoriasVinculadas(filtro), ordemCategorias(filtro)),
                    {{"CODIGO_REPRESENTANTE", codigoRepresentante}, {"CODIGO_CLIENTE", codigoCliente}}});

@@ -8,8 +8,10 @@ std::unique_ptr<db::Query> abre(const Pesquisa& p)
 {
     auto q = std::make_unique<db::Query>();
     q->setSqlText(p.sql);
+    // a value the statement's variant does not use is left out
     for (int i = 0; i < p.params.count(); ++i)
-        q->paramByName(p.params.at(i).name()).setValue(p.params.at(i).value());
+        if (db::Param* v = q->params().find(p.params.at(i).name()))
+            v->setValue(p.params.at(i).value());
     q->open();
     return q;
 }
