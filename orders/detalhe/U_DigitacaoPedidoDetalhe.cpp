@@ -23,7 +23,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
 {
     setObjectName(QStringLiteral("F_DigitacaoPedidoDetalhe"));
     setWindowTitle(QStringLiteral("Detalhe Pedido"));
-    resize(1100, 760);
+    resize(1280, 780);
     B_Novo->setToolTip(QStringLiteral("Gravar e inserir um registro"));
     B_Grava->setToolTip(QStringLiteral("Gravar e fechar a tela"));
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));

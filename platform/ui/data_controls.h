@@ -67,6 +67,8 @@ public:
     explicit DBEdit(QWidget* parent = nullptr);
     // A date edit that keeps no time of day: a date-and-time field shows its date only.
     bool dateOnly = false;
+    // Grows to show the whole value (a name or a date shown beside others on a line).
+    bool fitText = false;
     void updateRecord() override;
     void refresh() override;
     void setDataReadOnly(bool ro) override { setReadOnly(ro); }
