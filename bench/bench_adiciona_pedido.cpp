@@ -44,11 +44,14 @@ int main(int argc, char** argv)
     g_db = new db::Database(QStringLiteral("Data_Base"));
     ContextoLista ctx;
     try {
-        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
-        g_db->open(bench::conninfo());
         // Company 1 (the one with orders waiting for a manifest in the volume data), listed by
-        // region; the month of its newest waiting orders.
-        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        // region; the month of its newest waiting orders. Every session as the first (a fresh
+        // one is opened before the list's first run).
+        g_db->afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
+        g_db->open(bench::conninfo());
         const QDate fim = g_db->scalar(QStringLiteral("SELECT CAST(MAX(DATA_EMISSAO) AS DATE) FROM KORVA_VEN.PEDIDO"
                                                       " WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_ROMANEIO IS NULL"
                                                       "   AND SITUACAO = 'A'"))
@@ -85,11 +88,11 @@ int main(int argc, char** argv)
                 qPrintable(ctx.dataPesquisa.toString(Qt::ISODate)), qPrintable(ctx.dataPesquisaFinal.toString(Qt::ISODate)),
                 f->Q_Pedidos->recordCount(), listados, static_cast<long long>(g_romaneio));
 
-    compare("adiciona_pedido_order_list_company_month", [&] {
+    bench::compareWithRaw(*g_db, QStringLiteral("adiciona_pedido_order_list_company_month"), [&] {
         f->AtribuiParametrosPedidos();
         if (f->Q_Pedidos->recordCount() != listados)
             falha("the list changed", f->Q_Pedidos->recordCount());
-    });
+    }, kLargeTables, bench::userWaits(*g_db, f.get()));
     // The grid scrolled to the end of the rows read: the next page.
     compare("adiciona_pedido_order_list_next_page", [&] { f->Q_Pedidos->fetchMore(); },
             [&] { f->AtribuiParametrosPedidos(); });
@@ -133,5 +136,5 @@ int main(int argc, char** argv)
     if (!dialogs.shown.empty())
         std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
     delete g_db;
-    return 0;
+    return bench::finish();
 }

@@ -133,5 +133,5 @@ int main(int argc, char** argv)
     list.reset();
     for (const QString& t : dialogs.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(t));
-    return dialogs.shown.empty() ? 0 : 1;
+    return dialogs.shown.empty() ? bench::finish() : 1;
 }

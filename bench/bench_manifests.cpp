@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QRadioButton>
-#include <QSet>
 #include <QToolButton>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -54,15 +53,14 @@ void fail(const QString& what)
 const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "nota_saida", "pesagem", "cliente", "container",
                                "controle_pedido_entregas"};
 
-void compare(const char* name, const std::function<void()>& screen)
+// fresh: the operation can start a session of its own (its first run is reported); grids: the
+// window whose grids it fills (their first screen painted is reported).
+void compare(const char* name, const std::function<void()>& screen, bool fresh = false, QWidget* grids = nullptr)
 {
-    const auto statements = bench::recordStatements(*g_db, screen);
-    QSet<QByteArray> distinct;
-    for (const auto& st : statements)
-        distinct.insert(st.sql);
-    std::printf("%s: %zu statements, %lld distinct\n", name, statements.size(), qlonglong(distinct.size()));
-    bench::comparePairs(QString::fromLatin1(name), screen, [&] { bench::replayRaw(g_db->handle(), statements); });
-    bench::checkPlans(g_db->handle(), QString::fromLatin1(name), statements, kLargeTables);
+    bench::Options o = bench::userWaits(*g_db, grids);
+    if (!fresh)
+        o.freshSession = nullptr;
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, o);
 }
 
 void filter(const QDate& from, const QDate& to, qint64 numero)
@@ -112,9 +110,12 @@ int main(int argc, char** argv)
     g_dialogs = &dialogs;
     g_db = new db::Database(QStringLiteral("Data_Base"));
     try {
-        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        // Every session as the first (a fresh one is opened before a list's first run).
+        g_db->afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
+        };
         g_db->open(bench::conninfo());
-        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_manifests: %s\n", e.what());
         return 1;
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
         listar();
         const int rows = romaneioQuery().recordCount();
         const QByteArray op = rowsInName ? QByteArray(name) + "_" + QByteArray::number(rows) + "_rows" : QByteArray(name);
-        compare(op.constData(), listar);
+        compare(op.constData(), listar, true, g_form);
     };
     list("manifest_list_month", from, to, true);
     list("manifest_list_day", day, day, true);
@@ -186,5 +187,5 @@ int main(int argc, char** argv)
     g_form->hide();
     g_form->free();
     delete g_db;
-    return 0;
+    return bench::finish();
 }

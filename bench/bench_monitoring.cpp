@@ -39,7 +39,10 @@ int main(int argc, char** argv)
     std::printf("trip of manifest %d: %zu deliveries, %zu items, request %zu bytes, %zu statements\n", romaneio,
                 deliveries, items, bytes, statements.size());
     const int pairs = argc > 1 ? std::max(5, atoi(argv[1])) : bench::pairCount();
+    bench::PreparedReplay prepared(database.handle());
+    bench::Options o;
+    o.pairs = pairs;
     bench::comparePairs(QStringLiteral("monitoring_trip_build_and_serialise"), screen,
-                        [&] { bench::replayRaw(database.handle(), statements); }, 1.3, 100, pairs);
-    return 0;
+                        bench::rawReplays(database.handle(), statements, prepared), o);
+    return bench::finish();
 }

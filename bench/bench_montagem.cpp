@@ -1,8 +1,8 @@
 // Load assembly on the volume database: 100 available orders added to a manifest through the
 // screen's link routine (overdue-customer check on, one committed link per order), then the
-// load and its totals read again; beside the raw libpq time of the same statements on the
-// same connection. The two alternate pair by pair; the orders are taken off again (untimed)
-// after each run. Prints the median ratio, its spread and the time per order.
+// load and its totals read again; and the screen's six lists opened. Each beside the raw
+// replays of the statements it sent on the same connection, pair by pair (bench/harness); the
+// orders are taken off again (untimed) after each run of the links.
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "core/overdue_customer.h"
@@ -16,59 +16,13 @@
 #include "platform/db/query.h"
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <libpq-fe.h>
 
 using namespace korva;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-QString env(const char* name, const char* fallback)
-{
-    const QByteArray v = qgetenv(name);
-    return v.isEmpty() ? QString::fromUtf8(fallback) : QString::fromUtf8(v);
-}
-
-struct Raw {
-    QByteArray sql;
-    std::vector<QByteArray> values;
-    std::vector<bool> nulls;
-};
-
-Raw rawOf(const QString& sql, const db::Params& params)
-{
-    QStringList names;
-    Raw r;
-    r.sql = db::rewriteParameters(sql, &names).toUtf8();
-    for (const QString& n : names) {
-        const db::Param* p = params.find(n);
-        const bool null = !p || p->isNull();
-        r.nulls.push_back(null);
-        r.values.push_back(null ? QByteArray() : p->value().toSqlText().toUtf8());
-    }
-    return r;
-}
-
-size_t runRaw(PGconn* conn, const Raw& r)
-{
-    std::vector<const char*> vals;
-    for (size_t i = 0; i < r.values.size(); ++i)
-        vals.push_back(r.nulls[i] ? nullptr : r.values[i].constData());
-    PGresult* res = PQexecParams(conn, r.sql.constData(), int(vals.size()), nullptr, vals.data(), nullptr, nullptr, 0);
-    const auto st = PQresultStatus(res);
-    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "raw: %s\n", PQresultErrorMessage(res));
-        std::exit(1);
-    }
-    size_t total = 0;
-    for (int i = 0; i < PQntuples(res); ++i)
-        for (int c = 0; c < PQnfields(res); ++c)
-            total += size_t(PQgetlength(res, i, c));
-    PQclear(res);
-    return total;
-}
+const QStringList kLargeTables{"pedido", "item_pedido", "romaneio", "cliente", "titulo_receber"};
 
 double g_empresa = 1;
 double g_romaneio = 0;
@@ -90,9 +44,8 @@ db::Params pesoParams()
 }
 
 // The screen's side: the link routine, then the load and the totals read through the data layer.
-double screenRun(db::Database& db)
+void screenRun(db::Database& db)
 {
-    const auto t0 = Clock::now();
     manifests::montagem::MontagemCarga m(db, g_romaneio, g_empresa,
                                          {[](const QString&) { return false; }, [] { return core::ConfirmedLogin{}; },
                                           [](const QString&) {}});
@@ -111,38 +64,10 @@ double screenRun(db::Database& db)
     for (int i = 0; i < pp.count(); ++i)
         peso.paramByName(pp.at(i).name()).setValue(pp.at(i).value());
     peso.open();
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     if (carga.recordCount() != int(g_linhas.size()) || int(res.size()) != int(g_linhas.size())) {
         std::fprintf(stderr, "screen linked %d of %d\n", carga.recordCount(), int(g_linhas.size()));
         std::exit(1);
     }
-    return s;
-}
-
-// The same statements straight through libpq.
-double rawRun(db::Database& db)
-{
-    PGconn* conn = db.handle();
-    QStringList keys;
-    for (const auto& l : g_linhas)
-        keys << QString::number(qint64(l.cliente));
-    const auto t0 = Clock::now();
-    // the overdue check (one query for the customers), as the routine runs it
-    runRaw(conn, rawOf(core::overdueTitlesSql().join(QLatin1Char('\n')),
-                       {{QStringLiteral("CLIENTES"), db::Value(QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'))},
-                        {QStringLiteral("CODIGO_EMPRESA"), db::Value(qint64(g_empresa))}}));
-    for (const auto& l : g_linhas)
-        runRaw(conn, rawOf(manifests::montagem::vinculaPedidoSql(),
-                           {{QStringLiteral("PEDIDO"), db::Value(qint64(l.pedido))},
-                            {QStringLiteral("ROMANEIO"), db::Value(qint64(g_romaneio))},
-                            {QStringLiteral("ROMANEIO_LISTADO"), db::Value()},
-                            {QStringLiteral("USUARIO"), db::Value()}}));
-    runRaw(conn, rawOf(manifests::carga::cargaSql().join(QLatin1Char('\n')), cargaParams()));
-    runRaw(conn, rawOf(QStringLiteral("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"), {}));
-    runRaw(conn, rawOf(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :N)"),
-                       {{QStringLiteral("N"), db::Value(qint64(g_romaneio))}}));
-    runRaw(conn, rawOf(manifests::romaneioPesoSql().join(QLatin1Char('\n')), pesoParams()));
-    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 void undo(db::Database& db)
@@ -155,24 +80,16 @@ void undo(db::Database& db)
              {QStringLiteral("P"), db::Value(QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'))}});
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=korva_app password='%4'")
-                             .arg(env("KORVA_PGHOST", "127.0.0.1"), env("KORVA_PGPORT", "5432"),
-                                  env("KORVA_BENCH_DB", "korva_bench"), env("KORVA_APP_PASSWORD", ""));
     try {
         db::Database db(QStringLiteral("Data_Base"));
         db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
-        db.open(info);
+        db.open(bench::conninfo());
         db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         g_romaneio = db.scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO) "
                                               "VALUES (1, LOCALTIMESTAMP(0), KORVA.TRUNC(LOCALTIMESTAMP), 'A') "
@@ -200,36 +117,41 @@ int main(int argc, char** argv)
         }
         const int pairs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
         std::printf("load assembly, 100 orders added (overdue check on), load and totals read again\n");
-        const bench::Comparison cmp = bench::comparePairs(
-            QStringLiteral("load_assembly_100_orders"), [&] { screenRun(db); }, [&] { rawRun(db); }, 1.3, 0, pairs, 1,
-            [&] { undo(db); });
+        // A batch of 100 links: no time goal; under 2 ms per order is printed beside it.
+        bench::Options batch;
+        batch.goals = {1.3, 0};
+        batch.pairs = pairs;
+        batch.warmup = 1;
+        batch.reset = [&] { undo(db); };
+        const bench::Comparison cmp =
+            bench::compareWithRaw(db, QStringLiteral("load_assembly_100_orders"), [&] { screenRun(db); }, kLargeTables, batch);
         std::printf("screen: %.2f ms per order; raw: %.2f ms per order\n", cmp.screenMs / 100, cmp.rawMs / 100);
-        std::printf("goal: at most 1.3x the raw time and under 2 ms per order\n");
-        // The lists of the screen on the volume database (median of five openings each).
+        if (cmp.screenMs / 100 > 2)
+            bench::miss(QStringLiteral("load_assembly_100_orders"),
+                        QStringLiteral("%1 ms per order over the goal 2 ms").arg(cmp.screenMs / 100, 0, 'f', 2));
+        // The lists of the screen on the volume database, each opened as the screen opens it,
+        // beside the raw replays of its statement: the user waits for each.
         auto lista = [&](const char* nome, const QStringList& sql) {
-            std::vector<double> t;
-            int linhas = 0;
-            for (int i = 0; i < 5; ++i) {
-                db::Query l(db);
-                l.setSql(sql);
-                const db::Params cp = cargaParams();
-                for (int k = 0; k < cp.count(); ++k)
-                    if (db::Param* x = l.params().find(cp.at(k).name()))
-                        x->setValue(cp.at(k).value());
-                const auto t0 = Clock::now();
+            db::Query l(db);
+            l.setSql(sql);
+            const db::Params cp = cargaParams();
+            for (int k = 0; k < cp.count(); ++k)
+                if (db::Param* x = l.params().find(cp.at(k).name()))
+                    x->setValue(cp.at(k).value());
+            l.open();
+            std::printf("list %s: %d rows\n", nome, l.recordCount());
+            bench::compareWithRaw(db, QStringLiteral("load_assembly_list_") + QString::fromLatin1(nome), [&] {
+                l.close();
                 l.open();
-                t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-                linhas = l.recordCount();
-            }
-            std::printf("list %-26s %6d rows  %7.1f ms\n", nome, linhas, median(t) * 1e3);
+            }, kLargeTables);
         };
         using manifests::carga::WorkingList;
         namespace c = manifests::carga;
-        lista("available (first showing)", c::workingListSql(WorkingList::AvailableFirst) + c::workingListOrderBy(WorkingList::AvailableFirst));
+        lista("available_first_showing", c::workingListSql(WorkingList::AvailableFirst) + c::workingListOrderBy(WorkingList::AvailableFirst));
         lista("available", c::workingListSql(WorkingList::Available) + c::workingListOrderBy(WorkingList::Available));
         lista("assembled", c::workingListSql(WorkingList::Assembled) + c::workingListOrderBy(WorkingList::Assembled));
-        lista("re-deliveries", c::reentregasSql());
-        lista("delivery sectors", c::pedidoSetorSql());
+        lista("re_deliveries", c::reentregasSql());
+        lista("delivery_sectors", c::pedidoSetorSql());
         lista("load", c::cargaSql());
         db.exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                 {{QStringLiteral("R"), db::Value(qint64(g_romaneio))}});
@@ -237,5 +159,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_montagem: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return bench::finish();
 }

@@ -21,9 +21,10 @@ namespace {
 
 const QStringList kLargeTables{"pedido", "item_pedido", "nota_saida", "cliente", "container", "romaneio"};
 
-void compare(db::Database& db, const char* name, const std::function<void()>& screen)
+// grids: the window whose grids the operation fills (their first screen painted is reported).
+void compare(db::Database& db, const char* name, const std::function<void()>& screen, QWidget* grids = nullptr)
 {
-    bench::compareWithRaw(db, QString::fromLatin1(name), screen, kLargeTables);
+    bench::compareWithRaw(db, QString::fromLatin1(name), screen, kLargeTables, bench::userWaits(db, grids));
 }
 
 } // namespace
@@ -33,10 +34,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
-        db.open(bench::conninfo());
+        // Every session as the first (a fresh one is opened before each operation's first run).
+        db.afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
         db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
-        db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        db.open(bench::conninfo());
         ui::ScopedScriptedDialogs dialogs;
 
         // 1. A company's month searched (last month).
@@ -57,7 +61,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_order_entry: the month lists no order\n");
             return 1;
         }
-        compare(db, "order list: a company's month searched", [&] { list->B_LocalizaClick(); });
+        compare(db, "order list: a company's month searched", [&] { list->B_LocalizaClick(); }, list.get());
 
         // 2. One order opened in the detail (the manifest detail's consultation).
         list->MainTable->first();
@@ -80,5 +84,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_order_entry: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return bench::finish();
 }

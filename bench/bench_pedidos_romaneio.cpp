@@ -103,5 +103,5 @@ int main(int argc, char** argv)
     if (!dialogs.shown.empty())
         std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
     delete g_db;
-    return 0;
+    return bench::finish();
 }

@@ -37,10 +37,11 @@ void paint(QWidget* tab)
     }
 }
 
-// goalMs: the time goal of the operation (100 ms per list it opens).
-void compare(const QString& name, const std::function<void()>& screen, double goalMs)
+// The user waits for each operation; grids: the tab whose grids it fills (their first screen
+// painted is reported).
+void compare(const QString& name, const std::function<void()>& screen, QWidget* grids = nullptr)
 {
-    bench::compareWithRaw(*g_db, name, screen, kLargeTables, goalMs);
+    bench::compareWithRaw(*g_db, name, screen, kLargeTables, bench::userWaits(*g_db, grids));
 }
 
 } // namespace
@@ -51,9 +52,12 @@ int main(int argc, char** argv)
     ui::ScopedScriptedDialogs dialogs;
     g_db = new db::Database(QStringLiteral("Data_Base"));
     try {
-        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        // Every session as the first (a fresh one is opened before each operation's first run).
+        g_db->afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
+        };
         g_db->open(bench::conninfo());
-        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:E)"), {{QStringLiteral("E"), db::Value(kEmpresa)}});
         const QDate busiest =
             g_db->scalar(QStringLiteral("SELECT korva.trunc(r.data) FROM korva_ven.romaneio r WHERE r.codigo_empresa = :E"
                                         " AND r.data >= (SELECT max(data) FROM korva_ven.romaneio WHERE codigo_empresa = :E)"
@@ -69,7 +73,7 @@ int main(int argc, char** argv)
             auto tab = std::make_unique<manifests::TF_Romaneio_Planejamento>(nullptr, [] { return kEmpresa; });
             tab->PageControl1Change();
             paint(tab.get());
-        }, 400);
+        });
         manifests::TF_Romaneio_Planejamento tab(nullptr, [] { return kEmpresa; });
         tab.PageControl1Change();
         auto* base = tab.findChild<QDateEdit*>(QStringLiteral("edtplanDataBase"));
@@ -77,7 +81,7 @@ int main(int argc, char** argv)
             base->setDate(busiest);
             tab.edtplanDataBaseExit();
             paint(&tab);
-        }, 400);
+        }, &tab);
 
         // Each list on its own: its statement with the parameters the tab gave it, opened
         // through the data layer (without the events that open the next list).
@@ -91,11 +95,11 @@ int main(int argc, char** argv)
             compare(QStringLiteral("planning_list_") + q->objectName(), [lista] {
                 lista->close();
                 lista->open();
-            }, 100);
+            });
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_planejamento: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return bench::finish();
 }

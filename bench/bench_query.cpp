@@ -84,5 +84,5 @@ int main(int argc, char** argv)
     std::printf("memory while open: Query %.1f MB, raw %.1f MB, %.2fx (goal <= 2x)\n",
                 double(g_queryPeak) / (1024 * 1024), double(g_rawPeak) / (1024 * 1024),
                 g_rawPeak ? double(g_queryPeak) / double(g_rawPeak) : 0.0);
-    return 0;
+    return bench::finish();
 }

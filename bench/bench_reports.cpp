@@ -85,8 +85,12 @@ void compareOutput(const char* name, const std::function<void()>& output, int pa
     std::printf("%s: %d rows, %zu statements, peak %ld MB above the resident set\n", name, kRows, statements.size(),
                 peakMb(output));
     // An output is a batch: no time or ratio goal, the ratio shows what the layout costs.
-    bench::comparePairs(QString::fromLatin1(name), output, [&] { bench::replayRaw(g_db->handle(), statements); }, 0, 0,
-                        pairs, 1);
+    bench::PreparedReplay prepared(g_db->handle());
+    bench::Options o;
+    o.goals = {0, 0};
+    o.pairs = pairs;
+    o.warmup = 1;
+    bench::comparePairs(QString::fromLatin1(name), output, bench::rawReplays(g_db->handle(), statements, prepared), o);
 }
 
 } // namespace
@@ -134,5 +138,5 @@ int main(int argc, char** argv)
     delete g_grid;
     delete g_query;
     delete g_db;
-    return 0;
+    return bench::finish();
 }

@@ -20,6 +20,12 @@ db::Database* g_db = nullptr;
 qint64 g_mestre = 0, g_filho = 0;
 const QStringList kLargeTables{"pedido", "nota_saida", "romaneio", "cliente", "controle_pedido_entregas"};
 
+// A list shown: its first run in a fresh session and the first screen of its grids painted reported.
+void compareList(const char* name, const std::function<void()>& screen, QWidget* grids)
+{
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, bench::userWaits(*g_db, grids));
+}
+
 void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
 {
     bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, 100, reset);
@@ -48,9 +54,12 @@ int main(int argc, char** argv)
     std::vector<qint64> notas;
     int total = 0;
     try {
-        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        // Every session as the first (a fresh one is opened before a list's first run).
+        g_db->afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
         g_db->open(bench::conninfo());
-        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         g_mestre = g_db->scalar(QStringLiteral("SELECT N.SEQUENCIAL_ROMANEIO FROM KORVA_MAT.NOTA_SAIDA N"
                                                "  JOIN KORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO"
                                                " WHERE N.SITUACAO = 'I' AND R.CODIGO_EMPRESA = 1"
@@ -84,7 +93,7 @@ int main(int argc, char** argv)
     f->contexto.empresaCombo = 1;
     f->contexto.alteraTransbordo = 1;
     f->preparaJanela();
-    compare("transshipment_invoice_lists_showing", [&] { selecao(f, total); });
+    compareList("transshipment_invoice_lists_showing", [&] { selecao(f, total); }, f);
     compare("transshipment_invoice_lists_queries_only", [&] {
         for (db::Query* q : {f->Q_NotasFiscaisAutorizadas, f->Q_NovoRomaneio}) {
             q->close();
@@ -109,5 +118,5 @@ int main(int argc, char** argv)
     if (!dialogs.shown.empty())
         std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
     delete g_db;
-    return 0;
+    return bench::finish();
 }

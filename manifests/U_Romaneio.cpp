@@ -14,6 +14,7 @@
 #include "manifests/romaneio_registry.h"
 #include "manifests/romaneio_rules.h"
 #include "manifests/romaneio_sql.h"
+#include "platform/ui/window_placement.h"
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "platform/db/error.h"
@@ -54,7 +55,7 @@ TF_Romaneio::TF_Romaneio(QWidget* parent) : TF_EntryGrid2(parent)
 {
     setObjectName(QStringLiteral("F_Romaneio"));
     setWindowTitle(QStringLiteral("Romaneios"));
-    setWindowState(windowState() | Qt::WindowMaximized);
+    ui::openMaximised(this);
     resize(1100, 650);
 
     B_Exclui->setText(QStringLiteral("&Cancelar"));

@@ -1,20 +1,20 @@
 #include "bench/harness/pairs.h"
-#include "platform/db/params.h"
-#include "platform/db/value.h"
+#include "platform/ui/data_grid.h"
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
 #include <QSet>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <libpq-fe.h>
 #include <malloc.h>
 
 namespace korva::bench {
 
 namespace {
 
-volatile size_t g_sink = 0;   // keeps the reads of every value from being optimised away
+QStringList g_misses;
 
 QString env(const char* name, const char* fallback)
 {
@@ -33,30 +33,42 @@ double percentile(std::vector<double> v, double p)
     return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
 }
 
-// With KORVA_BENCH_DUMP naming a folder, each reading statement of a comparison is written there
-// as a psql script that explains one run of it with its recorded values.
-void dumpStatement(const QString& name, size_t i, const QByteArray& sql, const QByteArray& args)
-{
-    const QByteArray dir = qgetenv("KORVA_BENCH_DUMP");
-    if (dir.isEmpty())
-        return;
-    QByteArray file = name.toUtf8();
-    for (char& c : file)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    const QByteArray path = dir + "/" + file + "_" + QByteArray::number(qulonglong(i + 1)) + ".sql";
-    if (FILE* f = std::fopen(path.constData(), "w")) {
-        std::fprintf(f, "PREPARE korva_dump AS\n%s;\nEXPLAIN (ANALYZE, BUFFERS) EXECUTE korva_dump%s;\nDEALLOCATE korva_dump;\n",
-                     sql.constData(), args.isEmpty() ? "" : ("(" + args + ")").constData());
-        std::fclose(f);
-    }
-}
-
 double timeMs(const std::function<void()>& fn)
 {
     const auto t0 = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The operation followed by the painting of its grids, five times: the median.
+double paintMedian(const std::function<void()>& screen, const Options& o)
+{
+    std::vector<double> t;
+    for (int i = 0; i < 5; ++i) {
+        t.push_back(timeMs([&] {
+            screen();
+            o.paint();
+        }));
+        if (o.reset)
+            o.reset();
+    }
+    return percentile(t, 0.5);
+}
+
+void checkGoals(const QString& name, Comparison& c, const Goals& g)
+{
+    if (g.ratio > 0 && c.ratio > g.ratio) {
+        miss(name, QStringLiteral("ratio %1 over the goal %2 (screen %3 ms, raw %4 ms)")
+                       .arg(c.ratio, 0, 'f', 2)
+                       .arg(g.ratio)
+                       .arg(c.screenMs, 0, 'f', 2)
+                       .arg(c.rawMs, 0, 'f', 2));
+        c.met = false;
+    }
+    if (g.ms > 0 && c.screenMs > g.ms) {
+        miss(name, QStringLiteral("%1 ms over the goal %2 ms").arg(c.screenMs, 0, 'f', 2).arg(g.ms));
+        c.met = false;
+    }
 }
 
 } // namespace
@@ -80,194 +92,220 @@ size_t heapInUse()
     return mi.uordblks + mi.hblkhd;
 }
 
-Comparison comparePairs(const QString& name, const std::function<void()>& screen, const std::function<void()>& raw,
-                        double goalRatio, double goalMs, int pairs, int warmup, const std::function<void()>& reset)
+void miss(const QString& name, const QString& what)
 {
-    auto run = [&reset](const std::function<void()>& fn) {
+    const QString line = name + QStringLiteral(": ") + what;
+    g_misses << line;
+    std::printf("MISS %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+const QStringList& misses()
+{
+    return g_misses;
+}
+
+int finish()
+{
+    if (g_misses.isEmpty()) {
+        std::printf("every goal met\n");
+    } else {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%lld goal(s) missed:\n", qlonglong(g_misses.size()));
+        for (const QString& m : g_misses)
+            std::fprintf(stderr, "  MISSED %s\n", qPrintable(m));
+    }
+    std::fflush(stdout);
+    return g_misses.isEmpty() ? 0 : 1;
+}
+
+namespace {
+
+// The pairs and their report, all but the line for scripts.
+Comparison measure(const QString& name, const std::function<void()>& screen, const std::vector<Replay>& raws,
+                   const Options& o)
+{
+    auto run = [&o](const std::function<void()>& fn) {
         const double ms = timeMs(fn);
-        if (reset)
-            reset();
+        if (o.reset)
+            o.reset();
         return ms;
     };
-    for (int i = 0; i < warmup; ++i) {
+    for (int i = 0; i < o.warmup; ++i) {
         run(screen);
-        run(raw);
+        for (const Replay& r : raws)
+            run(r.run);
     }
-    std::vector<double> s, r, ratio;
-    for (int i = 0; i < pairs; ++i) {
-        double a, b;
-        if (i % 2 == 0) {
-            a = run(screen);
-            b = run(raw);
-        } else {
-            b = run(raw);
-            a = run(screen);
+    std::vector<double> s;
+    std::vector<std::vector<double>> r(raws.size());
+    for (int i = 0; i < o.pairs; ++i) {
+        // Alternated: the screen first, then the replays; next time the other way round.
+        if (i % 2 == 0)
+            s.push_back(run(screen));
+        for (size_t k = 0; k < raws.size(); ++k) {
+            const size_t at = i % 2 == 0 ? k : raws.size() - 1 - k;
+            r[at].push_back(run(raws[at].run));
         }
-        s.push_back(a);
-        r.push_back(b);
-        ratio.push_back(b > 0 ? a / b : 0);
+        if (i % 2 == 1)
+            s.push_back(run(screen));
     }
     Comparison c;
+    size_t best = 0;
+    std::vector<double> medians;
+    for (size_t k = 0; k < raws.size(); ++k) {
+        medians.push_back(percentile(r[k], 0.5));
+        if (medians[k] < medians[best])
+            best = k;
+        if (raws[k].label == QLatin1String("unprepared"))
+            c.rawUnpreparedMs = medians[k];
+        else if (raws[k].label == QLatin1String("prepared"))
+            c.rawPreparedMs = medians[k];
+    }
+    std::vector<double> ratio;
+    for (size_t i = 0; i < s.size(); ++i)
+        ratio.push_back(r[best][i] > 0 ? s[i] / r[best][i] : 0);
     c.screenMs = percentile(s, 0.5);
-    c.rawMs = percentile(r, 0.5);
+    c.rawMs = medians.empty() ? 0 : medians[best];
     c.ratio = percentile(ratio, 0.5);
     c.ratioP10 = percentile(ratio, 0.1);
     c.ratioP90 = percentile(ratio, 0.9);
-    QString misses;
-    if (goalRatio > 0 && c.ratio > goalRatio)
-        misses += QStringLiteral("  OVER the ratio goal %1").arg(goalRatio);
-    if (goalMs > 0 && c.screenMs > goalMs)
-        misses += QStringLiteral("  OVER the time goal %1 ms").arg(goalMs);
+    if (o.paint)
+        c.paintMs = paintMedian(screen, o);
+    checkGoals(name, c, o.goals);
+
+    QString raw;
+    for (size_t k = 0; k < raws.size(); ++k)
+        raw += QStringLiteral("%1raw %2 %3 ms%4")
+                   .arg(k ? QStringLiteral(", ") : QString(), raws[k].label)
+                   .arg(medians[k], 0, 'f', 2)
+                   .arg(raws.size() > 1 && k == best ? QStringLiteral(" (the better)") : QString());
     const QByteArray n = name.toUtf8();
-    std::printf("%s: screen %.2f ms, raw %.2f ms (medians); ratio %.2f median, %.2f-%.2f (p10-p90), %d pairs%s\n",
-                n.constData(), c.screenMs, c.rawMs, c.ratio, c.ratioP10, c.ratioP90, pairs, misses.toUtf8().constData());
-    std::printf("RESULT %s screen_ms=%.3f raw_ms=%.3f ratio=%.3f p10=%.3f p90=%.3f\n", n.constData(), c.screenMs,
-                c.rawMs, c.ratio, c.ratioP10, c.ratioP90);
+    std::printf("%s: screen %.2f ms, %s (medians); ratio %.2f median, %.2f-%.2f (p10-p90), %d pairs; goals: ratio %s, "
+                "time %s\n",
+                n.constData(), c.screenMs, qPrintable(raw), c.ratio, c.ratioP10, c.ratioP90, o.pairs,
+                o.goals.ratio > 0 ? qPrintable(QString::number(o.goals.ratio)) : "none",
+                o.goals.ms > 0 ? qPrintable(QString::number(o.goals.ms) + QStringLiteral(" ms")) : "none");
+    if (c.paintMs > 0)
+        std::printf("%s: first screen of rows painted %.2f ms after the operation began (median of five)\n",
+                    n.constData(), c.paintMs);
     std::fflush(stdout);
     return c;
 }
 
-StatementRecorder::StatementRecorder(db::Database& db) : db_(db)
+void printResult(const QString& name, const Comparison& c)
 {
-    db_.statementTrace = [this](const QString& sql, const db::Params& values) {
-        if (!on_)
-            return;
-        RawStatement st;
-        st.sql = sql.toUtf8();
-        for (int i = 0; i < values.count(); ++i) {
-            const db::Value& v = values.at(i).value();
-            // As the data layer binds them: an empty text is a null.
-            const bool null = v.isNull() || (v.kind() == db::ValueKind::Text && v.toString().isEmpty());
-            st.nulls.push_back(null);
-            st.values.push_back(null ? QByteArray() : v.toSqlText().toUtf8());
-        }
-        recorded_.push_back(std::move(st));
-    };
-}
-
-StatementRecorder::~StatementRecorder()
-{
-    db_.statementTrace = nullptr;
-}
-
-void StatementRecorder::start()
-{
-    recorded_.clear();
-    on_ = true;
-}
-
-std::vector<RawStatement> StatementRecorder::stop()
-{
-    on_ = false;
-    return std::move(recorded_);
-}
-
-std::vector<RawStatement> recordStatements(db::Database& db, const std::function<void()>& op)
-{
-    StatementRecorder rec(db);
-    rec.start();
-    op();
-    return rec.stop();
-}
-
-void replayRaw(PGconn* conn, const std::vector<RawStatement>& statements)
-{
-    std::vector<const char*> vals;
-    for (const RawStatement& st : statements) {
-        vals.clear();
-        for (size_t i = 0; i < st.values.size(); ++i)
-            vals.push_back(st.nulls[i] ? nullptr : st.values[i].constData());
-        PGresult* res = PQexecParams(conn, st.sql.constData(), int(vals.size()), nullptr, vals.data(), nullptr,
-                                     nullptr, 0);
-        const auto status = PQresultStatus(res);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            std::fprintf(stderr, "raw replay: %s\n  %s\n", PQresultErrorMessage(res), st.sql.constData());
-            PQclear(res);
-            std::exit(1);
-        }
-        size_t total = 0;
-        const int rows = PQntuples(res), cols = PQnfields(res);
-        for (int i = 0; i < rows; ++i)
-            for (int c = 0; c < cols; ++c)
-                total += size_t(PQgetlength(res, i, c)) + (*PQgetvalue(res, i, c) != 0);
-        g_sink = g_sink + total;
-        PQclear(res);
-    }
-}
-
-int checkPlans(PGconn* conn, const QString& name, const std::vector<RawStatement>& statements,
-               const QStringList& largeTables)
-{
-    int checked = 0, seqScans = 0;
-    QStringList found;
-    for (size_t i = 0; i < statements.size(); ++i) {
-        const RawStatement& st = statements[i];
-        const QString head = QString::fromUtf8(st.sql).trimmed().left(6).toUpper();
-        if (head != QLatin1String("SELECT") && !head.startsWith(QLatin1String("WITH")))
-            continue;
-        const QByteArray stmt = "korva_plan_check_" + QByteArray::number(qulonglong(i));
-        PGresult* made = PQprepare(conn, stmt.constData(), st.sql.constData(), int(st.values.size()), nullptr);
-        const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
-        PQclear(made);
-        if (!ok)
-            continue;
-        std::vector<const char*> vals;
-        QByteArray args;
-        for (size_t k = 0; k < st.values.size(); ++k) {
-            vals.push_back(st.nulls[k] ? nullptr : st.values[k].constData());
-            if (k)
-                args += ", ";
-            if (st.nulls[k]) {
-                args += "NULL";
-            } else {
-                char* lit = PQescapeLiteral(conn, st.values[k].constData(), size_t(st.values[k].size()));
-                args += lit;
-                PQfreemem(lit);
-            }
-        }
-        dumpStatement(name, i, st.sql, args);
-        for (int run = 0; run < 6; ++run)
-            PQclear(PQexecPrepared(conn, stmt.constData(), int(vals.size()), vals.data(), nullptr, nullptr, 0));
-        const QByteArray explain = "EXPLAIN EXECUTE " + stmt + (args.isEmpty() ? QByteArray() : "(" + args + ")");
-        PGresult* plan = PQexec(conn, explain.constData());
-        if (PQresultStatus(plan) == PGRES_TUPLES_OK) {
-            ++checked;
-            for (int r = 0; r < PQntuples(plan); ++r) {
-                const QString line = QString::fromUtf8(PQgetvalue(plan, r, 0));
-                for (const QString& t : largeTables)
-                    if (line.contains(QStringLiteral("Seq Scan on ") + t + QLatin1Char(' '))) {
-                        ++seqScans;
-                        found << t + QStringLiteral(" in statement ") + QString::number(i + 1);
-                    }
-            }
-        }
-        PQclear(plan);
-        PQclear(PQexec(conn, ("DEALLOCATE " + stmt).constData()));
-    }
-    std::printf("%s plans (prepared, real values, after six runs): %d reading statements, %s\n",
-                name.toUtf8().constData(), checked,
-                seqScans ? qPrintable(QStringLiteral("SEQUENTIAL SCANS: ") + found.join(QStringLiteral(", ")))
-                         : "index scans on the large tables kept");
+    QByteArray n = name.toUtf8();   // one word for the scripts that read the line
+    n.replace(' ', '_');
+    std::printf("RESULT %s screen_ms=%.3f raw_ms=%.3f unprepared_ms=%.3f prepared_ms=%.3f ratio=%.3f p10=%.3f p90=%.3f "
+                "first_ms=%.3f paint_ms=%.3f goal=%s\n",
+                n.constData(), c.screenMs, c.rawMs, c.rawUnpreparedMs, c.rawPreparedMs, c.ratio, c.ratioP10,
+                c.ratioP90, c.firstMs, c.paintMs, c.met ? "met" : "MISS");
     std::fflush(stdout);
-    return seqScans;
+}
+
+} // namespace
+
+Comparison comparePairs(const QString& name, const std::function<void()>& screen, const std::vector<Replay>& raws,
+                        const Options& o)
+{
+    double first = 0;
+    if (o.freshSession) {
+        o.freshSession();
+        first = timeMs(screen);
+        if (o.reset)
+            o.reset();
+        std::printf("%s: first run of a fresh session %.2f ms\n", qPrintable(name), first);
+    }
+    Comparison c = measure(name, screen, raws, o);
+    c.firstMs = first;
+    printResult(name, c);
+    return c;
+}
+
+Comparison comparePairs(const QString& name, const std::function<void()>& screen, const std::function<void()>& raw,
+                        double goalRatio, double goalMs, int pairs, int warmup, const std::function<void()>& reset)
+{
+    Options o;
+    o.goals = {goalRatio, goalMs};
+    o.pairs = pairs;
+    o.warmup = warmup;
+    o.reset = reset;
+    return comparePairs(name, screen, {{QStringLiteral("libpq"), raw}}, o);
+}
+
+Comparison compareWithRaw(db::Database& db, const QString& name, const std::function<void()>& screen,
+                          const QStringList& largeTables, const Options& o)
+{
+    if (o.freshSession)
+        o.freshSession();
+    std::vector<RawStatement> statements;
+    const double first = timeMs([&] { statements = recordStatements(db, screen); });
+    if (o.reset)
+        o.reset();
+    QSet<QByteArray> distinct;
+    for (const auto& st : statements)
+        distinct.insert(st.sql);
+    std::printf("%s: %zu statements, %lld distinct\n", qPrintable(name), statements.size(), qlonglong(distinct.size()));
+    Options measured = o;
+    if (statements.empty()) {
+        // Nothing sent (the rows were read before): no raw side to compare with.
+        std::printf("%s: no statement sent, no ratio goal\n", qPrintable(name));
+        measured.goals.ratio = 0;
+    }
+    if (o.freshSession)
+        std::printf("%s: first run of a fresh session %.2f ms\n", qPrintable(name), first);
+    Comparison c;
+    {
+        PreparedReplay prepared(db.handle());
+        c = measure(name, screen, rawReplays(db.handle(), statements, prepared), measured);
+    }
+    if (o.freshSession)
+        c.firstMs = first;
+    printResult(name, c);
+    checkPlans(db.handle(), name, statements, largeTables);
+    if (o.reset)
+        o.reset();
+    return c;
 }
 
 Comparison compareWithRaw(db::Database& db, const QString& name, const std::function<void()>& screen,
                           const QStringList& largeTables, double goalMs, const std::function<void()>& reset)
 {
-    const auto statements = recordStatements(db, screen);
-    if (reset)
-        reset();
-    QSet<QByteArray> distinct;
-    for (const auto& st : statements)
-        distinct.insert(st.sql);
-    std::printf("%s: %zu statements, %lld distinct\n", qPrintable(name), statements.size(), qlonglong(distinct.size()));
-    const Comparison c = comparePairs(name, screen, [&] { replayRaw(db.handle(), statements); }, 1.3, goalMs, pairCount(), 3,
-                                      reset);
-    checkPlans(db.handle(), name, statements, largeTables);
-    if (reset)
-        reset();
-    return c;
+    Options o;
+    o.goals.ms = goalMs;
+    o.reset = reset;
+    return compareWithRaw(db, name, screen, largeTables, o);
+}
+
+void paintGrids(QWidget* w)
+{
+    // A window never shown has its layout worked out first, so that each grid has the size it shows in.
+    QWidget* window = w->window();
+    window->ensurePolished();
+    if (window->layout())
+        window->layout()->activate();
+    for (ui::DataGrid* g : w->findChildren<ui::DataGrid*>()) {
+        if (!g->query() || !g->query()->active())
+            continue;
+        QImage img(g->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        g->render(&p);
+    }
+}
+
+void freshSession(db::Database& db)
+{
+    db.close();
+    db.open(conninfo());
+}
+
+Options userWaits(db::Database& db, QWidget* grids)
+{
+    Options o;
+    o.freshSession = [&db] { freshSession(db); };
+    if (grids)
+        o.paint = [grids] { paintGrids(grids); };
+    return o;
 }
 
 } // namespace korva::bench

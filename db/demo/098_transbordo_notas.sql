@@ -31,9 +31,9 @@ SELECT o.k, o.numero, 1, 'F', 1, 1, 0, 0, 'KORVA_APP', korva.trunc(localtimestam
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
-                                   quantidade_peso, quantidade_expedido, quantidade_faturar, valor_unitario, desconto,
-                                   tipo_unidade_medida, expedido, peso_bruto)
-SELECT i.k, i.pedido, i.produto, i.qtd, i.qtd, i.qtd, i.qtd, i.preco, 0,
+                                   quantidade_peso, quantidade_peso_bruto, quantidade_expedido, quantidade_faturar,
+                                   valor_unitario, desconto, tipo_unidade_medida, expedido, peso_bruto)
+SELECT i.k, i.pedido, i.produto, i.qtd, i.qtd, round(i.qtd * pr.peso_bruto, 3), i.qtd, i.qtd, i.preco, 0,
        CASE WHEN pr.codigo_unidade_medida = 'KG' THEN 'P' ELSE 'U' END, 1, pr.peso_bruto
   FROM (VALUES (6060, 8060, 1, 40.0, 69.90), (6061, 8060, 4, 48, 2.10), (6062, 8061, 2, 30.0, 49.90),
                (6063, 8062, 6, 90.0, 12.50), (6064, 8063, 3, 12, 89.00), (6065, 8064, 1, 25.0, 69.90))

@@ -9,13 +9,13 @@ SET client_min_messages = warning;
 -- Entity codes as users type them.
 UPDATE korva_ven.entidade SET codigo_entidade = id_entidade WHERE codigo_entidade IS NULL;
 
--- 300 lists its conditions, 301 takes them from its item prices, 302 takes any, 303 prices by quantity.
+-- 930 lists its conditions, 931 takes them from its item prices, 932 takes any, 933 prices by quantity.
 INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa, codigo_indice,
                                     tipo_preco, variacao_unidade_vendida, cancelado) VALUES
-  (30, 300, 'TABELA LIBERACAO CA', 1, 1, 'CA', 0, 0),
-  (31, 301, 'TABELA LIBERACAO CO', 1, 1, 'CO', 0, 0),
-  (32, 302, 'TABELA LIBERACAO UN', 1, 1, 'UN', 0, 0),
-  (33, 303, 'TABELA POR QUANTIDADE', 1, 1, 'CA', 1, 0)
+  (30, 930, 'TABELA LIBERACAO CA', 1, 1, 'CA', 0, 0),
+  (31, 931, 'TABELA LIBERACAO CO', 1, 1, 'CO', 0, 0),
+  (32, 932, 'TABELA LIBERACAO UN', 1, 1, 'UN', 0, 0),
+  (33, 933, 'TABELA POR QUANTIDADE', 1, 1, 'CA', 1, 0)
 ON CONFLICT DO NOTHING;
 INSERT INTO korva_ven.tabela_preco_condicao (sequencial_tabela_preco, sequencial_condicao_pagamento, acrescimo, precisao,
                                              limite_desconto) VALUES
@@ -25,7 +25,7 @@ INSERT INTO korva_ven.item_preco (sequencial_item_preco, sequencial_tabela_preco
                                   sequencial_condicao_pagamento, preco, preco_custo, venda_liberada, faixa1, faixa2,
                                   faixa3, vlr_desconto_faixa, vlr_desconto_faixa2, vlr_desconto_faixa3)
 SELECT v.* FROM (VALUES
-  (3001, 30, 1, NULL::numeric, 62.90, 41.00, 0, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric),
+  (3001, 30, 1, NULL::numeric, 56.00, 41.00, 0, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric),
   (3002, 30, 2, NULL, 54.50, 36.00, 0, NULL, NULL, NULL, NULL, NULL, NULL),
   (3003, 30, 3, NULL, 89.00, 60.00, 1, NULL, NULL, NULL, NULL, NULL, NULL),
   (3004, 30, 6, NULL, 12.40, 8.10, 0, NULL, NULL, NULL, NULL, NULL, NULL),
@@ -106,6 +106,10 @@ SELECT v.id, v.cliente, korva.trunc(korva.sysdate()) + make_interval(hours => v.
                                                                                       situacao, origem)
  WHERE NOT EXISTS (SELECT 1 FROM korva_fin.limite_solicitacao x WHERE x.id_limite_solicitacao = v.id);
 SELECT setval('korva_fin.sq_limite_solicitacao', 100);
+
+-- The pending order 7002 is priced on the release table: its item's price can be released.
+UPDATE korva_ven.pedido SET sequencial_tabela_preco = 30, sequencial_condicao_pagamento = 1
+ WHERE sequencial_pedido = 7002 AND sequencial_tabela_preco = 1;
 
 -- An order whose client could not be checked in the taxpayer registry.
 UPDATE korva_ven.pedido SET situacao_sintegra = 'N' WHERE sequencial_pedido = 7001 AND situacao_sintegra IS NULL;

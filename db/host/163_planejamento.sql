@@ -27,7 +27,8 @@ CREATE INDEX IF NOT EXISTS produto_pesos_cobertura_ix ON korva_ven.produto (sequ
   INCLUDE (codigo_unidade_peso, codigo_unidade_medida, peso_bruto, peso_liquido);
 
 -- Delivery place of an order as one line: address, number, district and city of the
--- order's delivery place, else of the customer.
+-- order's delivery place, else of the customer. Called per row by the lists: every read is a
+-- probe by key (LIMIT keeps the city a key lookup in the function's generic plan).
 CREATE OR REPLACE FUNCTION korva_fin.pkg_cliente_retorna_local_entrega(p_codigo_cliente numeric,
                                                                        p_sequencial_local_entrega numeric)
 RETURNS text LANGUAGE sql STABLE AS $$
@@ -41,7 +42,8 @@ RETURNS text LANGUAGE sql STABLE AS $$
                              nullif(trim(c.bairro), ''),
                              nullif(trim(concat_ws('/', ci.descricao, coalesce(c.uf, ci.uf))), ''))
               FROM korva_fin.cliente c
-              LEFT JOIN korva_fin.cidade ci ON ci.codigo = c.codigo_cidade
+              LEFT JOIN LATERAL (SELECT x.descricao, x.uf FROM korva_fin.cidade x
+                                  WHERE x.codigo = c.codigo_cidade LIMIT 1) ci ON true
              WHERE c.codigo_cliente = p_codigo_cliente))
 $$;
 
@@ -53,7 +55,8 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
                   WHEN i.tipo_unidade_medida = 'P' THEN coalesce(i.quantidade, 0)
                   ELSE coalesce(i.quantidade, 0) * coalesce(pr.peso_bruto, 0) END)
     FROM korva_ven.item_pedido i
-    LEFT JOIN korva_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto
+    LEFT JOIN LATERAL (SELECT x.peso_bruto FROM korva_ven.produto x
+                        WHERE x.sequencial_produto = i.sequencial_produto LIMIT 1) pr ON true
    WHERE i.sequencial_pedido = p_sequencial_pedido
      AND coalesce(i.rotulo, ' ') <> 'CANCELADO'
 $$;

@@ -4,6 +4,11 @@ SET client_min_messages = warning;
 ALTER TABLE korva_ven.romaneio_certificado
   ADD COLUMN IF NOT EXISTS certificado_sanitario_nacional varchar(30);
 
+-- The customer's fax and post-office box, which the child's order list reads.
+ALTER TABLE korva_fin.cliente
+  ADD COLUMN IF NOT EXISTS fax varchar(20),
+  ADD COLUMN IF NOT EXISTS caixa_postal varchar(20);
+
 -- Deletes a transshipment child while no order points to it. The child is locked first, so
 -- an order linked meanwhile is seen (every change of an order's manifest locks the manifest).
 CREATE OR REPLACE FUNCTION korva_ven.romaneio_transbordo_exclui(p_sequencial_romaneio numeric)

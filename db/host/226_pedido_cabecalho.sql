@@ -111,6 +111,8 @@ ALTER TABLE korva_ven.item_preco
   ADD COLUMN IF NOT EXISTS sequencial_condicao_pagamento numeric,
   ADD COLUMN IF NOT EXISTS preco numeric;
 CREATE INDEX IF NOT EXISTS item_preco_tabela_condicao_ix ON korva_ven.item_preco (sequencial_tabela_preco, sequencial_condicao_pagamento);
+-- The client's default charge kind (PADRAO 1).
+ALTER TABLE korva_fin.especie_cobranca_cliente ADD COLUMN IF NOT EXISTS padrao numeric DEFAULT 0;
 CREATE INDEX IF NOT EXISTS especie_cobranca_repres_rep_ix ON korva_fin.especie_cobranca_repres (codigo_representante);
 
 -- Categories: the default of the register, the company rule, the switches of the detail's

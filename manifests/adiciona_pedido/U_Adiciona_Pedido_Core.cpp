@@ -3,6 +3,7 @@
 #include "core/framework/title_sort.h"
 #include "core/framework/wait_cursor.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_sql.h"
+#include "platform/ui/window_placement.h"
 #include "platform/abort.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_source.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,7 +31,8 @@ QToolButton* botao(QWidget* parent, const QString& name, const QString& caption)
     b->setObjectName(name);
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(36);
+    // Never narrower than its caption.
+    b->setMinimumWidth(std::max(36, b->sizeHint().width()));
     return b;
 }
 
@@ -105,7 +106,7 @@ void TF_AdicionaPedidoCore::buildForm()
     r->addStretch(1);
     main->addWidget(rodape);
     politica_->montaControles(*this);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    ui::openMaximised(this);
     setSizeGripEnabled(true);
 }
 
@@ -294,12 +295,13 @@ void TF_AdicionaPedidoCore::FormShow()
     AjustaLayout();
 }
 
-// The dialog fills the screen (also where no window manager maximizes it); the layouts keep
+// The dialog fills the screen below the host's menu (also where no window manager maximizes it); the layouts keep
 // the two group boxes at half the width each with the button panels between and after them.
 void TF_AdicionaPedidoCore::AjustaLayout()
 {
-    if (QScreen* s = screen())
-        setGeometry(s->availableGeometry());
+    const QRect area = ui::windowArea(this);
+    if (!area.isEmpty())
+        setGeometry(area);
 }
 
 bool TF_AdicionaPedidoCore::painelAberto() const { return Q_Pedido_Romaneio->active(); }

@@ -53,8 +53,10 @@ EntradaST entrada(const Producao& p, const db::Query& a)
     e.ufFrigorifico = texto(a, "UF");
     e.municipioFrigorifico = texto(a, "MUNICIPIO_FRIGORIFICO");
     e.nomePropriedade = texto(a, "NOME_PROPRIEDADE");
-    e.razaoSocialPropriedade = texto(a, "RAZAO_SOCIAL_PROPRIEDADE");
-    e.cnpjPropriedade = inteiro64(texto(a, "CNPJ_PROPRIEDADE"), QStringLiteral("cnpjPropriedade"));
+    // The second boning names the purchase order's owner; the direct boning the property's entity.
+    const bool segunda = p.via == QLatin1String("S");
+    e.razaoSocialPropriedade = texto(a, segunda ? "RAZAO_SOCIAL_DONO" : "RAZAO_SOCIAL_PROPRIEDADE");
+    e.cnpjPropriedade = inteiro64(texto(a, segunda ? "CNPJ_DONO" : "CNPJ_PROPRIEDADE"), QStringLiteral("cnpjPropriedade"));
     e.ufPropriedade = texto(a, "UF_PROPRIEDADE");
     e.nirfPropriedade = texto(a, "NIRF");
     e.municipioPropriedade = texto(a, "MUNICIPIO_PROPRIEDADE");
@@ -87,6 +89,11 @@ void adicionaEntradas(db::Database& banco, const std::vector<Producao>& linhas, 
         if (!registros.count(p.registro) || achado == linhaDoRegistro.end())
             continue;
         a.setRecNo(achado->second);
+        // Each select's own joins: the direct boning needs the property's entity; the second
+        // boning the owner's entity and the property's postal code and city (inner joins).
+        const char* junta = p.via == QLatin1String("S") ? "COM_DONO_CIDADE" : "COM_ENTIDADE";
+        if (a.fieldByName(QLatin1String(junta)).asInteger() != 1)
+            continue;
         EntradaST e = entrada(p, a);
         // The entries are the distinct rows of all selects.
         const QString chave = GeraXMLSafeTrace(PedidoST{{}, {}, {}, {}, {}, {e}, {}, 0});

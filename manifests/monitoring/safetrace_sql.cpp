@@ -108,6 +108,12 @@ QString entradasAbate()
         "       ce.descricao AS municipio_frigorifico, pr.descricao AS nome_propriedade,\n"
         "       CASE WHEN pr.cnpj_propriedade IS NULL THEN en.nome ELSE pr.descricao END AS razao_social_propriedade,\n"
         "       korva.so_numero(coalesce(pr.cnpj_propriedade, en.cpf_cnpj)) AS cnpj_propriedade,\n"
+        // the second boning's select: the purchase order owner's entity, inner joins to the
+        // property's postal code and city
+        "       CASE WHEN pr.cnpj_propriedade IS NULL THEN eo.nome ELSE pr.descricao END AS razao_social_dono,\n"
+        "       korva.so_numero(coalesce(pr.cnpj_propriedade, eo.cpf_cnpj)) AS cnpj_dono,\n"
+        "       CASE WHEN en.id_entidade IS NOT NULL THEN 1 ELSE 0 END AS com_entidade,\n"
+        "       CASE WHEN eo.id_entidade IS NOT NULL AND ci.codigo IS NOT NULL THEN 1 ELSE 0 END AS com_dono_cidade,\n"
         "       ci.uf AS uf_propriedade, pr.nirf, ci.descricao AS municipio_propriedade,\n"
         "       ci.latitude::text AS latitude, ci.longitude::text AS longitude, pr.numero_car,\n"
         "       pr.id_propriedade::text AS cod_propriedade,\n"
@@ -128,7 +134,8 @@ QString entradasAbate()
         "  JOIN korva_pec.lote_abate la ON la.id_lote_abate = ra.id_lote_abate\n"
         "  JOIN korva_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado\n"
         "  JOIN korva_pec.propriedade_rural pr ON pr.id_propriedade = oc.id_propriedade\n"
-        "  JOIN korva_ven.entidade en ON en.id_entidade = coalesce(pr.id_entidade, oc.id_entidade)\n"
+        "  LEFT JOIN korva_ven.entidade en ON en.id_entidade = coalesce(pr.id_entidade, oc.id_entidade)\n"
+        "  LEFT JOIN korva_ven.entidade eo ON eo.id_entidade = oc.id_entidade\n"
         "  JOIN korva_fis.empresa e ON e.codigo_empresa = ra.codigo_empresa\n"
         "  LEFT JOIN korva_fin.cidade ce ON ce.codigo = e.codigo_cidade\n"
         "  LEFT JOIN korva_fin.cep cep ON cep.cep = pr.cep\n"

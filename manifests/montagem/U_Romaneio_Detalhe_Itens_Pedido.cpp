@@ -23,6 +23,9 @@ TF_Romaneio_Detalhe_Itens_Pedido::TF_Romaneio_Detalhe_Itens_Pedido(QWidget* pare
              {"QUANTIDADE_CORTE", "Qtde. Corte", 73}, {"VALOR_TOTAL", "Valor", 80},
              {"VALOR_TOTAL_FATURAR", "Valor Faturar", 80}, {"VALOR_TOTAL_CORTE", "Valor Corte", 80}})
         DBGrid1->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), w);
+    // "Qtde. Faturar" on the info background, "Valor Faturar" on money green.
+    DBGrid1->column(DBGrid1->columnIndex(QStringLiteral("QUANTIDADE_FATURAR"))).background = QColor(0xFF, 0xFF, 0xE1);
+    DBGrid1->column(DBGrid1->columnIndex(QStringLiteral("VALOR_TOTAL_FATURAR"))).background = QColor(0xC0, 0xDC, 0xC0);
     DBGrid1->columnsChanged();
     // A cut item (quantity to invoice other than the quantity) is drawn in red.
     DBGrid1->rowStyle = [this](int row, ui::RowStyle& s) {

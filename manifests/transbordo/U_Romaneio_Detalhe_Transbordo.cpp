@@ -101,6 +101,8 @@ TF_Romaneio_Detalhe_Transbordo::TF_Romaneio_Detalhe_Transbordo(QWidget* parent, 
     buildGeral(TabSheet1);
     buildCarga(TabSheet2);
     wireSaidas();
+    // Created last, so that lookups by name find this form's own controls first.
+    selecao_ = transbordo::criaSelecaoTransbordo(this);
 }
 
 void TF_Romaneio_Detalhe_Transbordo::buildGeral(QWidget* t)
@@ -174,8 +176,8 @@ void TF_Romaneio_Detalhe_Transbordo::buildCarga(QWidget* t)
     DBGrid1->setDataSource(DS_Pedido);
     DBGrid1->setReadOnly(true);
     for (auto [f, c, w] : std::initializer_list<std::tuple<const char*, const char*, int>>{
-             {"NUMERO_PEDIDO", "Pedido", 61}, {"CGC", "CNPJ", 130}, {"NOME_FANTAZIA", "Fantasia", 202},
-             {"RAZAO_SOCIAL", "Cliente", 246}, {"VALOR_PEDIDO", "Valor Total", 90}, {"CODIGO_REPRESENTANTE", "Agente", 50}})
+             {"NUMERO_PEDIDO", "Pedido", 61}, {"CGC", "CNPJ", 110}, {"NOME_FANTAZIA", "Fantasia", 202},
+             {"RAZAO_SOCIAL", "Cliente", 246}, {"VALOR_PEDIDO", "Valor Total", 66}, {"CODIGO_REPRESENTANTE", "Agente", 50}})
         DBGrid1->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), w);
     DBGrid1->columnsChanged();
     connect(DBGrid1, &ui::DataGrid::titleClicked, this,
@@ -314,7 +316,7 @@ void TF_Romaneio_Detalhe_Transbordo::b_montagemClick()
     c.pesoQuery = Q_Peso;
     c.reabrePeso = [this] { reabrePeso(); };
     const auto depois = qScopeGuard([this] { ui::guarded(this, [this] { reabrePedido(); }); });
-    transbordo::mostraSelecaoTransbordo(this, filho().database(), c);
+    transbordo::mostraSelecaoTransbordo(selecao_, c);
 }
 
 void TF_Romaneio_Detalhe_Transbordo::DBEditTransportadoraExit()

@@ -72,6 +72,7 @@ private:
     ui::DataGrid* DBGrid1;
     QToolButton* b_montagem;
     bool montagemLiberada_ = true;
+    TF_Romaneio_Detalhe_Pedido_Transbordo* selecao_ = nullptr;   // created with this form, kept
 };
 
 } // namespace korva::manifests

@@ -3,10 +3,13 @@
 
 namespace korva::manifests::transbordo {
 
-// The screen's queries run on the session's database, the one the opener passes.
-void mostraSelecaoTransbordo(QWidget* parent, db::Database&, const SelecaoTransbordoContexto& contexto)
+TF_Romaneio_Detalhe_Pedido_Transbordo* criaSelecaoTransbordo(QWidget* owner)
 {
-    ui::FormPtr<TF_Romaneio_Detalhe_Pedido_Transbordo> f(ui::Form::create<TF_Romaneio_Detalhe_Pedido_Transbordo>(parent));
+    return ui::Form::create<TF_Romaneio_Detalhe_Pedido_Transbordo>(owner);
+}
+
+void mostraSelecaoTransbordo(TF_Romaneio_Detalhe_Pedido_Transbordo* f, const SelecaoTransbordoContexto& contexto)
+{
     f->contexto = contexto;
     f->preparaJanela();
     f->showModal();

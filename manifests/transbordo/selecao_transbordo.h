@@ -10,6 +10,10 @@ class QWidget;
 
 namespace korva::db { class Database; class Query; }
 
+namespace korva::manifests {
+class TF_Romaneio_Detalhe_Pedido_Transbordo;
+}
+
 namespace korva::manifests::transbordo {
 
 struct SelecaoTransbordoContexto {
@@ -24,7 +28,10 @@ struct SelecaoTransbordoContexto {
     bool obrigaHorarioRecebimento = false;             // the company asks for the receiving time
 };
 
-// Shows the selection modally over `parent` on the session's database.
-void mostraSelecaoTransbordo(QWidget* parent, db::Database& db, const SelecaoTransbordoContexto& contexto);
+// The selection is created once, with the transshipment detail (owned by it), and keeps its
+// state from one showing to the next.
+TF_Romaneio_Detalhe_Pedido_Transbordo* criaSelecaoTransbordo(QWidget* owner);
+// Shows the selection modally for the context.
+void mostraSelecaoTransbordo(TF_Romaneio_Detalhe_Pedido_Transbordo* selecao, const SelecaoTransbordoContexto& contexto);
 
 } // namespace korva::manifests::transbordo

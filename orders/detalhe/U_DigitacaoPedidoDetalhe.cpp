@@ -1,6 +1,7 @@
 // The order detail: its queries, the parts of its layout and their wiring (the parts are laid
 // out in U_DigitacaoPedidoDetalhe_cabecalho.cpp and U_DigitacaoPedidoDetalhe_abas.cpp).
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "approvals/liberacao/U_LiberacaoPreco.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
 #include "orders/detalhe/pedido_credito_sql.h"
@@ -22,7 +23,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
 {
     setObjectName(QStringLiteral("F_DigitacaoPedidoDetalhe"));
     setWindowTitle(QStringLiteral("Detalhe Pedido"));
-    resize(1100, 760);
+    resize(1280, 780);
     B_Novo->setToolTip(QStringLiteral("Gravar e inserir um registro"));
     B_Grava->setToolTip(QStringLiteral("Gravar e fechar a tela"));
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
@@ -51,6 +52,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     buildTabs();
     buildObservacoes();
     ligaTermos();
+    ligaAprovacoes();
+    ligaPartes();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
     ui::onClick(CheckBox1, [this] { CheckBox1Click(); });
@@ -58,6 +61,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe()
 {
+    if (F_LiberacaoPreco)
+        F_LiberacaoPreco->free();
     if (F_DigitacaoPedidoDetalhe == this)
         F_DigitacaoPedidoDetalhe = nullptr;
 }
@@ -76,6 +81,7 @@ void TF_DigitacaoPedidoDetalhe::FormCreate()
     v_gerado_automatico_ordem_transferencia = false;
     TF_DetailGrid5::FormCreate();
     promocional_ate = especial_ate = financeiro_ate = 0;
+    criaLiberacaoPreco();
 }
 
 } // namespace korva::orders

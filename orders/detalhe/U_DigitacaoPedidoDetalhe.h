@@ -4,6 +4,8 @@
 // transaction with the order's observation memos.
 #include "core/framework/C_DetailGrid5.h"
 #include "orders/detalhe/pedido_credito_rules.h"
+#include "orders/detalhe/pedido_partes_rules.h"
+#include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/detalhe/pedido_termos_rules.h"
 #include "platform/db/query.h"
 #include <functional>
@@ -22,6 +24,8 @@ class DBCheckBox;
 class DataGrid;
 class DataSource;
 } // namespace korva::ui
+
+namespace korva::approvals { class TF_LiberacaoPreco; }
 
 namespace korva::orders {
 
@@ -69,6 +73,32 @@ public:
     // The reserved invoice number panel is shown (read by the header's save chain).
     bool numeroReservadoVisivel() const;
     bool pnlNumeroReservadoVisivel = false;
+
+    // --- approval launchers ----------------------------------------------------------------
+    void btnLiberarPrecoVendaClick();
+    void B_SolicitaCreditoClick();
+    void btnSituacaoPagamentoClick();
+    // The price release list kept, hidden, with the detail.
+    approvals::TF_LiberacaoPreco* F_LiberacaoPreco = nullptr;
+    QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
+
+    // --- parties: representative, sales team, client, category --------------------------------
+    void b_representanteClick();
+    void DBEdit1Exit();
+    void b_EquipeVendaClick();
+    void dbEquipeVendaExit();
+    QString RetornaEquipeVendaRepresentante(double codigoRepresentante);
+    void B_ClienteClick();
+    void DBEdit4Exit();
+    void buscaModalidadeFretePadrao();
+    void B_CategoriaClick();
+    void DBEdit3Exit();
+    bool ativaConsultaSEFAZ(double categoriaPedido);
+    // The representative user's defaults and lock when the detail opens.
+    void representanteNaAbertura();
+    bool vRepresentanteDigitando = false;
+    double vCodigoRepresentanteConectado = 0;
+    QString vTipoRepresentante;
 
     // --- client's credit situation and discounts ------------------------------------------
     void AtualizaSituacaoCredito();
@@ -145,6 +175,8 @@ public:
 private:
     // The header's field handlers (their own files).
     void ligaTermos();
+    void ligaAprovacoes();
+    void criaLiberacaoPreco();
     QGroupBox* buildSituacaoCliente();
     detalhe::AjustesTermos ajustesTermos() const;
     // Runs a field rule; a refusal shows its message, focuses its control and aborts.
@@ -157,7 +189,26 @@ private:
     void autorizaEspecieCobranca();
     db::Value campoPedido(const char* nome) const;
     bool abreCliente();
+    // The client situation, discounts and registry box at each showing.
+    void mostraSituacaoCliente();
     detalhe::CreditoView creditoView() const;
+    void ligaPartes();
+    detalhe::AjustesPartes ajustesPartes() const;
+    void defineCampo(const char* nome, const db::Value& v);
+    void buscaDadosCliente();
+    void clienteDoCadastro();
+    void regiaoDoCliente();
+    void padroesDoCliente();
+    void categoriaPadrao(bool alterado);
+    void tabelaPadrao(bool alterado);
+    void aplicaTabela(const detalhe::sql::TabelaPadrao& t);
+    void condicaoPadrao(bool alterado);
+    void especiePadrao(bool alterado);
+    void aplicaEspecie(const db::Value& id, const db::Value& descricao, const db::Value& tipo, const db::Value& valida,
+                       const db::Value& valor);
+    void configuraAbasCategoria();
+    void verificaNumeracaoReservada();
+    void ajustaAlturaPaineis();
     void buildHeader();
     void buildTabs();
     void buildObservacoes();

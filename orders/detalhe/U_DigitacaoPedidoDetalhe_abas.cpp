@@ -72,6 +72,7 @@ void TF_DigitacaoPedidoDetalhe::buildTabs()
     btnIncluiItem = itemButton("btnIncluiItem", "Inclui Itens Pedido");
     btnAlteraItem = itemButton("btnAlteraItem", "Altera Itens Pedido");
     btnExcluiItem = itemButton("btnExcluiItem", "Exclui Itens Pedido");
+    btnLiberarPrecoVenda = itemButton("btnLiberarPrecoVenda", "Liberar Preço de Venda");
     side->addStretch();
     li->addLayout(side);
     lp->addLayout(li, 1);

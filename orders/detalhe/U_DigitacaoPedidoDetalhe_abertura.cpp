@@ -56,6 +56,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraConfiguracao();
     mostraRegistro();
     mostraEstado();
+    mostraSituacaoCliente();
 }
 
 // Steps 4 to 17: memos, switches of the installation and the company, readiness flags.
@@ -140,6 +141,8 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
                         abertura("VISUALIZA_FRETE_PEDIDO").toInt() == 1);
     vPERMITE_LIBERAR_PRECO_VENDA = abertura("PERMITE_LIBERAR_PRECO_VENDA").toInt() == 1;   // 35
     itemButtons();                                         // 26
+    if (!somenteLeitura())
+        representanteNaAbertura();                         // 27
     // 28. Client and agent are fixed once the order exists.
     const bool fixos = !inserindo;
     for (ui::DBEdit* e : {DBEdit4, DBEdit1}) {

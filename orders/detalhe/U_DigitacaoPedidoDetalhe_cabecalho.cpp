@@ -29,14 +29,26 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     txtSituacaoPedido->setObjectName(QStringLiteral("txtSituacaoPedido"));
     g->addWidget(txtSituacaoPedido, 0, 2);
 
+    // The line of region, company, date and creation shows each value whole.
+    const int dataHora = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16;
     g->addWidget(new QLabel(QStringLiteral("Região de Venda"), this), 1, 0);
-    g->addWidget(descricao(this, ds, "REGIAO_VENDA"), 1, 1);
+    ui::DBEdit* regiao = descricao(this, ds, "REGIAO_VENDA");
+    g->addWidget(regiao, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Empresa"), this), 1, 2);
-    g->addWidget(descricao(this, ds, "RAZAO_SOCIAL_EMPRESA"), 1, 3);
+    ui::DBEdit* empresa = descricao(this, ds, "RAZAO_SOCIAL_EMPRESA");
+    g->addWidget(empresa, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Data"), this), 1, 4);
-    g->addWidget(edit(this, "DBEditData", ds, "DATA_EMISSAO", 110), 1, 5);
+    ui::DBEdit* data = edit(this, "DBEditData", ds, "DATA_EMISSAO", dataHora);
+    data->setMinimumWidth(dataHora);
+    g->addWidget(data, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Criação"), this), 1, 6);
-    g->addWidget(descricao(this, ds, "CRIACAO"), 1, 7);
+    ui::DBEdit* criacao = descricao(this, ds, "CRIACAO");
+    criacao->setMinimumWidth(dataHora);
+    g->addWidget(criacao, 1, 7);
+    for (ui::DBEdit* e : {regiao, empresa}) {
+        e->fitText = true;
+        e->refresh();
+    }
 
     auto row = [&](int r, const char* caption, ui::DBEdit* code, QToolButton* button, const char* desc) {
         g->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);

@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,7 +96,6 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
     B_SolicitaCredito = new QToolButton(pnlVencimentos);
     B_SolicitaCredito->setObjectName(QStringLiteral("B_SolicitaCredito"));
     B_SolicitaCredito->setText(QStringLiteral("Solicitar &Crédito"));
-    B_SolicitaCredito->setEnabled(false);   // the credit request form comes with the approvals
     lv->addRow(B_SolicitaCredito);
     lg->addWidget(pnlVencimentos);
 
@@ -103,7 +103,14 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
     pnlSituacaoPagamento->setObjectName(QStringLiteral("pnlSituacaoPagamento"));
     auto* lp = new QFormLayout(pnlSituacaoPagamento);
     lp->setContentsMargins(0, 0, 0, 0);
-    lp->addRow(QStringLiteral("Situação Pagamento"), descricao(pnlSituacaoPagamento, lista().DS_MainTable, "DESCRICAO_CARTAO_SITUACAO"));
+    auto* lsp = new QHBoxLayout;
+    lsp->addWidget(descricao(pnlSituacaoPagamento, lista().DS_MainTable, "DESCRICAO_CARTAO_SITUACAO"));
+    btnSituacaoPagamento = new QToolButton(pnlSituacaoPagamento);
+    btnSituacaoPagamento->setObjectName(QStringLiteral("btnSituacaoPagamento"));
+    btnSituacaoPagamento->setText(QStringLiteral("..."));
+    btnSituacaoPagamento->setToolTip(QStringLiteral("Consultar Histórico das Transações de Pagamento"));
+    lsp->addWidget(btnSituacaoPagamento);
+    lp->addRow(QStringLiteral("Situação Pagamento"), lsp);
     pnlSituacaoPagamento->hide();
     lg->addWidget(pnlSituacaoPagamento);
 
@@ -124,6 +131,23 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
     btnAtualizaLimiteCredito->hide();
     ui::onClick(btnAtualizaLimiteCredito, [this] { btnAtualizaLimiteCreditoClick(); });
     return gbSituacaoCliente;
+}
+
+void TF_DigitacaoPedidoDetalhe::mostraSituacaoCliente()
+{
+    vExecutouAtualizacaoLimiteCredCliente = false;
+    AtualizaSituacaoCredito();
+    ExibeLimiteCreditoRede();
+    if (!somenteLeitura())
+        Visualiza_Descontos();
+    auto* sefaz = findChild<QWidget*>(QStringLiteral("gbSituacaoSefaz"));
+    try {
+        sefaz->setVisible(ativaConsultaSEFAZ(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO").toDouble()));
+    } catch (const std::exception&) {
+        sefaz->hide();
+    }
+    pnlSituacaoPagamento->setVisible(campoPedido("TIPO_ESPECIE_COBRANCA").toString().trimmed() == QLatin1String("CT"));
+    AjustaLayoutSituacaoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::AjustaLayoutSituacaoCliente()

@@ -4,25 +4,30 @@
 
 namespace korva::orders::detalhe::sql {
 
-namespace {
-
 std::unique_ptr<db::Query> abre(const Pesquisa& p)
 {
     auto q = std::make_unique<db::Query>();
     q->setSqlText(p.sql);
+    // a value the statement's variant does not use is left out
     for (int i = 0; i < p.params.count(); ++i)
-        q->paramByName(p.params.at(i).name()).setValue(p.params.at(i).value());
+        if (db::Param* v = q->params().find(p.params.at(i).name()))
+            v->setValue(p.params.at(i).value());
     q->open();
     return q;
 }
 
-bool existe(const Pesquisa& p) { return !abre(p)->isEmpty(); }
+bool temLinhas(const Pesquisa& p) { return !abre(p)->isEmpty(); }
 
-db::Value primeiro(const Pesquisa& p)
+db::Value primeiroValor(const Pesquisa& p)
 {
     auto q = abre(p);
     return q->isEmpty() ? db::Value() : q->field(0).value();
 }
+
+namespace {
+
+bool existe(const Pesquisa& p) { return temLinhas(p); }
+db::Value primeiro(const Pesquisa& p) { return primeiroValor(p); }
 
 db::Value f(const db::Query& q, const char* name) { return q.fieldByName(QString::fromLatin1(name)).value(); }
 
@@ -30,8 +35,6 @@ db::Value f(const db::Query& q, const char* name) { return q.fieldByName(QString
 const char* kTabelaValida = "COALESCE(T.CANCELADO, 0) <> 1 AND (CAST(:EMPRESA AS NUMERIC) IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)";
 
 } // namespace
-
-bool temLinhas(const Pesquisa& p) { return existe(p); }
 
 db::Value tipoPrecoTabela(const db::Value& sequencialTabela)
 {

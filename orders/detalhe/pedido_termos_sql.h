@@ -5,7 +5,10 @@
 #include "platform/db/params.h"
 #include "platform/db/value.h"
 #include <QString>
+#include <memory>
 #include <optional>
+
+namespace korva::db { class Query; }
 
 namespace korva::orders::detalhe::sql {
 
@@ -15,8 +18,10 @@ struct Pesquisa {
     db::Params params;
 };
 
-// The statement returns at least one row.
+// Runs the statement with its values: the open query, whether it has a row, its first value.
+std::unique_ptr<db::Query> abre(const Pesquisa& p);
 bool temLinhas(const Pesquisa& p);
+db::Value primeiroValor(const Pesquisa& p);
 
 // `empresa`: the company price tables must belong to; null for any company.
 // The client has price tables of its own (not cancelled, of the company when given).

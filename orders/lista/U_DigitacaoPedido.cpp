@@ -7,6 +7,7 @@
 #include "core/user_preferences.h"
 #include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/lista/digitacao_pedido_sql.h"
+#include "platform/ui/window_placement.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/guard.h"
@@ -66,7 +67,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     setWindowTitle(QStringLiteral("Digitação Pedido Venda"));
     resize(1200, 720);
     // The list, its filters and the items below need the whole screen.
-    setWindowState(windowState() | Qt::WindowMaximized);
+    ui::openMaximised(this);
 
     MainTable->setSql(sql::listaPedidos());
     // A search spans a day or a year, one order or thousands: planned for the values of each run.

@@ -186,12 +186,21 @@ void DBEdit::refresh()
         t = f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     if (t != text())
         setText(t);
+    if (fitText)
+        setMinimumWidth(std::min(fontMetrics().horizontalAdvance(t) + 12, 480));
     if (f && f->displayWidth > 0 && maxLength() == 32767 && f->dataType() == db::DataType::String)
         setMaxLength(f->displayWidth);
     // No more characters than the column holds.
     if (f && f->size() > 0 && f->size() < maxLength())
         setMaxLength(f->size());
     nameField();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (onEnter)
+        guarded(this, [this] { onEnter(this); });
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* e)

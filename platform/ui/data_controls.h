@@ -24,6 +24,8 @@ public:
 
     // Runs when the focus leaves the control, after its text was written to the field.
     std::function<void(QWidget* sender)> onExit;
+    // Runs when the control gets the focus.
+    std::function<void(QWidget* sender)> onEnter;
 
     // Writes what the user typed into the field (throws on a value the field cannot take).
     virtual void updateRecord() = 0;
@@ -65,12 +67,15 @@ public:
     explicit DBEdit(QWidget* parent = nullptr);
     // A date edit that keeps no time of day: a date-and-time field shows its date only.
     bool dateOnly = false;
+    // Grows to show the whole value (a name or a date shown beside others on a line).
+    bool fitText = false;
     void updateRecord() override;
     void refresh() override;
     void setDataReadOnly(bool ro) override { setReadOnly(ro); }
     bool dataReadOnly() const override { return isReadOnly(); }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/data_grid.h"
+#include <QRegularExpression>
 #include "platform/ui/guard.h"
 #include "platform/ui/value_format.h"
 #include <QComboBox>
@@ -620,6 +621,26 @@ void DataGrid::applyWidths()
                 chars = std::clamp(int(cap.size()) + 2, 8, 30);
             }
             w = chars * charW + 8;
+        }
+        // Never narrower than its caption: the font here may be wider than the one the
+        // width was chosen for.
+        if (c.visible)
+            w = std::max(w, header_->sectionSizeHint(i));
+        // Nor than the dates and figures of its first rows (names may end in "...").
+        if (c.visible) {
+            static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));
+            const int rows = std::min(model_->rowCount(), 50);
+            for (int r = 0; r < rows; ++r) {
+                const QString cell = model_->index(r, i).data(Qt::DisplayRole).toString();
+                if (!cell.isEmpty() && figures.match(cell).hasMatch())
+                    w = std::max(w, fontMetrics().horizontalAdvance(cell) + 10);
+            }
+        }
+        // Nor than a fixed footer text (one that shows whatever the sum).
+        if (c.visible && c.footerSum && c.footerTextOf) {
+            const QString fixed = c.footerTextOf(0);
+            if (!fixed.isEmpty() && fixed == c.footerTextOf(1))
+                w = std::max(w, fontMetrics().horizontalAdvance(fixed) + 10);
         }
         header_->resizeSection(i, w);
     }

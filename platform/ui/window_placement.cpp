@@ -9,6 +9,7 @@ namespace korva::ui {
 
 namespace {
 const char* const kHostMenuBar = "korvaHostMenuBar";
+const char* const kOpensMaximised = "korvaOpensMaximised";
 
 QWidget* hostMenuBar()
 {
@@ -44,6 +45,11 @@ QRect windowArea(const QWidget* window)
     return area;
 }
 
+void openMaximised(QWidget* window)
+{
+    window->setProperty(kOpensMaximised, true);
+}
+
 void placeTopLevel(QWidget* window)
 {
     if (!window || !window->isWindow() || (window->windowFlags() & Qt::Popup) == Qt::Popup)
@@ -53,6 +59,9 @@ void placeTopLevel(QWidget* window)
         return;
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        window->setProperty(kOpensMaximised, true);
+    }
+    if (window->property(kOpensMaximised).toBool()) {
         window->setGeometry(area);
         return;
     }

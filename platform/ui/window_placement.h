@@ -17,8 +17,14 @@ void setHostMenuBar(QWidget* menuBar);
 // area below the host's menu bar (while that is shown).
 QRect windowArea(const QWidget* window);
 
+// Marks a window to open maximised: it takes the whole area placeTopLevel gives. Forms call
+// it in place of asking for the maximised state, which would create the native window at
+// once and leave its size to a window manager that may not be there.
+void openMaximised(QWidget* window);
+
 // Gives a top-level window about to be shown its size and position inside windowArea.
-// A window asking to open maximised takes the whole area (the state itself is dropped:
+// A window marked by openMaximised, or asking for the maximised state, takes the whole area
+// (the state itself is dropped:
 // without a window manager nothing would honour it, and with one it would cover the
 // host's menu); any other keeps its size, shrunk to the area where larger, and is moved
 // inside the area. Child widgets are left alone.

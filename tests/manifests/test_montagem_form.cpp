@@ -177,6 +177,10 @@ TEST_F(AssemblyFormTest, ItemsDialogShowsCutItemsInRed)
     g->rowStyle(1, s1);
     EXPECT_EQ(s0.foreground, QColor(Qt::black));
     EXPECT_EQ(s1.foreground, QColor(Qt::red));
+    // "Qtde. Faturar" on the info background, "Valor Faturar" on money green.
+    EXPECT_EQ(g->column(g->columnIndex("QUANTIDADE_FATURAR")).background, QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_EQ(g->column(g->columnIndex("VALOR_TOTAL_FATURAR")).background, QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_FALSE(g->column(g->columnIndex("QUANTIDADE")).background.isValid());
     auto v = [&](int row, const char* f) { return d->Q_Itens_Pedido->valueAt(row, d->Q_Itens_Pedido->fieldByName(f).index()).toDouble(); };
     EXPECT_DOUBLE_EQ(v(0, "VALOR_TOTAL_CORTE"), 0);   // discounted, not cut: nothing cut
     EXPECT_DOUBLE_EQ(v(1, "VALOR_TOTAL_CORTE"), 8);

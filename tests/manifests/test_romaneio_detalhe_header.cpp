@@ -1,5 +1,6 @@
 // The detail's header and general page as a user drives them: the dispatch place and its
 // warehouse, and the transshipment box.
+#include "tests/support/caption_walk.h"
 #include "tests/manifests/manifest_fixture.h"
 #include "manifests/U_InformaMotivoCancelamento.h"
 #include "manifests/romaneio_detalhe_sql.h"
@@ -104,36 +105,6 @@ TEST_F(ManifestTest, FreightModalitiesFollowTheLayoutVersionsFirstDigitOnly)
         EXPECT_EQ(got, c.codigos);
     }
 }
-
-namespace {
-
-// Texts their control cuts: labels, boxes and buttons narrower than their text, grid columns
-// narrower than their caption, a window narrower than its title.
-QStringList cutTexts(QWidget* root)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-    QStringList out;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(root))
-            continue;
-        if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()
-                                                && l->width() < l->minimumSizeHint().width())
-            out << l->text();
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty() && b->width() < b->sizeHint().width())
-            out << b->text();
-        if (auto* g = qobject_cast<ui::DataGrid*>(w))
-            for (int i = 0; i < g->columnCount(); ++i)
-                if (!g->isColumnHidden(i)
-                    && g->horizontalHeader()->sectionSize(i) < g->horizontalHeader()->sectionSizeHint(i))
-                    out << g->column(i).caption;
-    }
-    if (root->width() < root->fontMetrics().horizontalAdvance(root->windowTitle()) + 100)
-        out << root->windowTitle();
-    return out;
-}
-
-} // namespace
 
 // The list, the detail's pages and the cancellation dialogs show their captions whole; the
 // dialogs keep a margin and the cancellation motive reads in black, not greyed out.

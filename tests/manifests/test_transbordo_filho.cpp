@@ -327,6 +327,15 @@ TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
         onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
             EXPECT_EQ(f->Q_Pedido->recordCount(), 2);
             EXPECT_EQ(f->Q_Pedido->fieldByName("VALOR_PEDIDO").displayFormat, QStringLiteral("#,###,###,##0.00"));
+            EXPECT_NE(f->Q_Pedido->findField("FAX"), nullptr);
+            EXPECT_NE(f->Q_Pedido->findField("CAIXA_POSTAL"), nullptr);
+            ui::DataGrid* grade = nullptr;   // the child's order grid (the selection has grids of its own)
+            for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>("DBGrid1"))
+                if (g->query() == f->Q_Pedido)
+                    grade = g;
+            ASSERT_NE(grade, nullptr);
+            EXPECT_EQ(grade->column(grade->columnIndex("CGC")).width, 110);
+            EXPECT_EQ(grade->column(grade->columnIndex("VALOR_PEDIDO")).width, 66);
             EXPECT_EQ(control<QLabel>(f, "DBTextCapacidade")->text(), QStringLiteral("12.000,00"));
             EXPECT_EQ(control<QLabel>(f, "DBTextCapacidadeM3")->text(), QStringLiteral("60,00"));
             fld(f, "OBSERVACOES").setAsString(QStringLiteral("ANTES DA SELECAO"));
@@ -353,6 +362,17 @@ TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)
             EXPECT_TRUE(dialogs->shown.empty()) << texts().toStdString();
             EXPECT_EQ(f->MainTable->state(), db::DataSetState::Edit);
             EXPECT_EQ(f->Q_Pedido->recordCount(), 3);
+            // The selection was created once with this form and is shown again, as it stands.
+            auto* criada = f->findChild<manifests::TF_Romaneio_Detalhe_Pedido_Transbordo*>();
+            ASSERT_NE(criada, nullptr);
+            QDialog* segunda = nullptr;
+            dialogs->modalHandlers.push_back([&](QDialog* dlg) {
+                segunda = dlg;
+                return int(ui::mrOk);
+            });
+            control<QToolButton>(f, "b_montagem")->click();
+            EXPECT_EQ(segunda, criada);
+            EXPECT_EQ(f->findChildren<manifests::TF_Romaneio_Detalhe_Pedido_Transbordo*>().size(), 1);
         });
     });
 }

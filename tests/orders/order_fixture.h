@@ -68,6 +68,7 @@ INSERT INTO korva_fin.cep (cep, codigo_cidade) VALUES ('79000000', 1);
 UPDATE korva_ven.entidade SET cep = '79000000';
 UPDATE korva_fin.cliente SET cep = '79000000', sequencial_regiao_venda = 10;
 INSERT INTO korva_fin.cliente_representante (codigo_cliente, codigo_representante) VALUES (7, 1), (8, 1);
+INSERT INTO korva_fin.regiao_representante (codigo_representante, sequencial_regiao_venda) VALUES (1, 10), (1, 20);
 INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (1, 91);
 )SQL");
         database->exec("SELECT korva.pkg_korva_set_empresa(1)");

@@ -136,8 +136,10 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         auto* f = detail(d);
         f->MainTable->fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
+        f->MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
         f->MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
         f->B_Novo->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Insert);
         EXPECT_EQ(f->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asString(), "5001");
         EXPECT_TRUE(list->novo);

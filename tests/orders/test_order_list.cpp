@@ -4,10 +4,13 @@
 #include "core/shared_routines.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
+#include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/loading_dialogs.h"
 #include "tests/orders/order_fixture.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <map>
@@ -464,6 +467,27 @@ TEST_F(OrderList, AnOrderWithoutARegistryIsNotListed)
     EXPECT_EQ(search(), (std::multiset<int>{101, 102, 105, 105}));
     admin("UPDATE korva_fin.representante SET id_entidade = 999");
     EXPECT_TRUE(search().empty());
+}
+
+// Entering the search text for a sales team or region reads the user's flags again; for the
+// other fields it leaves them as they were read.
+TEST_F(OrderList, EnteringTheTeamOrRegionSearchRereadsTheUsersFlags)
+{
+    openList();
+    auto visualizar = [&] { return list->Q_VerificaPermissao->fieldByName("VISUALIZAR_PEDIDOS").asInteger(); };
+    ASSERT_EQ(visualizar(), 1);
+    struct Case { int campo; int esperado; };
+    const Case cases[] = {{orders::rules::Cliente, 1}, {orders::rules::NumeroPedido, 1},
+                          {orders::rules::EquipeVenda, 0}, {orders::rules::RegiaoVenda, 0}};
+    for (const Case& c : cases) {
+        admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 0");
+        list->ComboCampo->setCurrentIndex(c.campo);
+        QFocusEvent entra(QEvent::FocusIn);
+        QCoreApplication::sendEvent(list->Word_Search, &entra);
+        EXPECT_EQ(visualizar(), c.esperado) << c.campo;
+        admin("UPDATE korva_rh.funcionario SET visualizar_pedidos = 1");
+        list->BuscaPermissaoUsuario();
+    }
 }
 
 // A number search that finds one order opens it, also when the order has two invoices.

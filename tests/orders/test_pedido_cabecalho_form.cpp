@@ -3,6 +3,7 @@
 // charge kind authorised at activation, the first-item rule and the credit refresh button.
 #include "tests/orders/order_fixture.h"
 #include "platform/abort.h"
+#include "platform/db/error.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
 #include <QShortcut>
@@ -179,26 +180,45 @@ TEST_F(HeaderForm, TheFirstItemOpensOnceWhenTheHeaderIsComplete)
 TEST_F(HeaderForm, CreditRefreshAsksTwiceAndRefreshesOnItsOwnSession)
 {
     admin("UPDATE korva_ven.parametros SET utiliza_limite_credito_rpl = 1");
+    auto historicos = [this] { return adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"); };
     altera([&](TF_DigitacaoPedidoDetalhe* f) {
-        f->vUtilizaLimiteCreditoRpl = db::Value(1);
+        EXPECT_EQ(historicos(), "1") << "refreshed once as the order opened";
+        EXPECT_TRUE(f->vExecutouAtualizacaoLimiteCredCliente);
+        EXPECT_TRUE(f->btnAtualizaLimiteCredito->isVisibleTo(f));
         f->esperaAtualizacaoCredito = [] {};
-        f->vExecutouAtualizacaoLimiteCredCliente = false;
         dialogs->answers = {ui::No};
         f->btnAtualizaLimiteCredito->click();
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "0") << "No ends it";
-        dialogs->answers = {ui::Yes};
-        f->btnAtualizaLimiteCredito->click();
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "1");
-        EXPECT_TRUE(f->vExecutouAtualizacaoLimiteCredCliente);
+        EXPECT_EQ(dialogs->shown.back().message.text,
+                  "Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo com a Matriz?");
+        EXPECT_EQ(dialogs->shown.back().message.caption, ".:: Atenção ::.");
         dialogs->answers = {ui::Yes, ui::No};
         f->btnAtualizaLimiteCredito->click();
         EXPECT_EQ(dialogs->shown.back().message.text, "O cliente deste pedido já atualizou os dados recentemente. Deseja "
                                                       "realmente atualizar os dados novamente?");
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "1");
+        EXPECT_EQ(historicos(), "1") << "not again without the second Yes";
         dialogs->answers = {ui::Yes, ui::Yes};
         f->btnAtualizaLimiteCredito->click();
-        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "2");
+        EXPECT_EQ(historicos(), "2");
+        EXPECT_EQ(f->Q_Credito_Cliente->fieldByName("SITUACAO_ATUALIZACAO").asInteger(), 1);
         EXPECT_TRUE(f->MainTable->state() == db::DataSetState::Edit) << "the order's edit goes on";
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeaderForm, ADatabaseErrorInThePerOrderCheckIsRaisedNotTakenAsNoLimit)
+{
+    altera([&](TF_DigitacaoPedidoDetalhe* f) {
+        f->Q_Credito_Cliente->close();
+        admin("ALTER FUNCTION korva_fin.pkg_cliente_limite_credito(numeric) RENAME TO limite_fora");
+        EXPECT_THROW(f->UltrapassouLimitePedido(1), db::DbError);
+        admin("ALTER FUNCTION korva_fin.limite_fora(numeric) RENAME TO pkg_cliente_limite_credito");
+        admin("UPDATE korva_fin.cliente SET limite_pedido = 1000 WHERE codigo_cliente = 7");
+        f->Q_Credito_Cliente->close();
+        EXPECT_TRUE(f->UltrapassouLimitePedido(f->MainTable->fieldByName("VALOR_TOTAL").asFloat() * -1 + 1000.01));
+        EXPECT_FALSE(f->UltrapassouLimitePedido(f->MainTable->fieldByName("VALOR_TOTAL").asFloat() * -1 + 1000));
     });
 }
 

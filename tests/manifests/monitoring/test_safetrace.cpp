@@ -83,6 +83,51 @@ TEST_F(SafeTrace, AnOrderListsEachBoxPerInvoiceAndItsSlaughterEntriesFromBothUni
                                "<numeroPedido>91</numeroPedido>"));
 }
 
+// Second boning: the box's table boned a lot (without quarters) that another table had boned
+// from quarters. Its entry names the intermediate table, the first weighing's date and lot, and
+// the purchase order owner's entity (not the property's); the property's postal code and city
+// are inner joins: without them the entry is left out.
+TEST_F(SafeTrace, ASecondBoningNamesThePurchaseOrderOwnerAndNeedsThePropertysCity)
+{
+    // Table 11 also boned lot 960 (no quarters), which table 12 had boned from the quarters of
+    // slaughter record 61; the property's entity is now another than the purchase order's owner.
+    admin(R"SQL(
+INSERT INTO korva_pcp.ordem_producao (id_ordem_producao, sif) VALUES (22, '1234');
+INSERT INTO korva_pcp.tabela_pcp (id_tabela_pcp, id_familia, id_ordem_producao) VALUES (12, 1, 22);
+INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, id_tabela_pcp, codigo_sif)
+  VALUES (960, 'QT960', '2026-11-28 12:00', 12, '1234'), (961, 'QT961', '2026-11-27 12:00', NULL, '1234');
+INSERT INTO korva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, id_lote_entrada, data_movimento)
+  VALUES (33, 21, 960, '2026-12-01 09:00'), (34, 22, 961, '2026-11-28 07:00');
+INSERT INTO korva_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate, banda) VALUES (43, 961, 61, 2);
+INSERT INTO korva_ven.entidade (id_entidade, nome, cpf_cnpj) VALUES (990, 'DONO DA TERRA', '999.999.999-99');
+UPDATE korva_pec.propriedade_rural SET id_entidade = 990 WHERE id_propriedade = 961;
+)SQL");
+    auto porTabela = [](const PedidoST& p, const QString& tabela) -> const EntradaST* {
+        for (const auto& e : p.entradas)
+            if (e.numeroPedido == tabela)
+                return &e;
+        return nullptr;
+    };
+    PedidoST p = gera(2001);
+    ASSERT_EQ(p.entradas.size(), 3u);
+    const EntradaST* direta = porTabela(p, "11");
+    const EntradaST* segunda = porTabela(p, "12");
+    ASSERT_TRUE(direta && segunda);
+    EXPECT_EQ(direta->razaoSocialPropriedade, "DONO DA TERRA");   // the property's entity
+    EXPECT_EQ(segunda->razaoSocialPropriedade, "JOSE PRODUTOR");  // the purchase order's owner
+    EXPECT_EQ(segunda->cnpjPropriedade, 12345678901);
+    EXPECT_EQ(segunda->loteDesossa, "33");                         // the first weighing
+    EXPECT_EQ(segunda->dataDesossa, "2026-12-01 09:00:00 UTC");
+    EXPECT_EQ(segunda->pesoCarcacaQuente, "248.000");              // side 2
+
+    // Without a city for the property's postal code the second boning gives no entry.
+    admin("UPDATE korva_pec.propriedade_rural SET cep = '00000-000' WHERE id_propriedade = 961");
+    p = gera(2001);
+    EXPECT_EQ(p.entradas.size(), 2u);
+    EXPECT_TRUE(porTabela(p, "11"));
+    EXPECT_FALSE(porTabela(p, "12"));
+}
+
 TEST_F(SafeTrace, AnOrderWithoutLotsHasEmptyListsAndABadCodeFailsItsGeneration)
 {
     const PedidoST semLotes = gera(2002);
