@@ -3,6 +3,7 @@
 // charge kind authorised at activation, the first-item rule and the credit refresh button.
 #include "tests/orders/order_fixture.h"
 #include "platform/abort.h"
+#include "platform/db/error.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
 #include <QShortcut>
@@ -200,6 +201,24 @@ TEST_F(HeaderForm, CreditRefreshAsksTwiceAndRefreshesOnItsOwnSession)
         EXPECT_EQ(historicos(), "2");
         EXPECT_EQ(f->Q_Credito_Cliente->fieldByName("SITUACAO_ATUALIZACAO").asInteger(), 1);
         EXPECT_TRUE(f->MainTable->state() == db::DataSetState::Edit) << "the order's edit goes on";
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeaderForm, ADatabaseErrorInThePerOrderCheckIsRaisedNotTakenAsNoLimit)
+{
+    altera([&](TF_DigitacaoPedidoDetalhe* f) {
+        f->Q_Credito_Cliente->close();
+        admin("ALTER FUNCTION korva_fin.pkg_cliente_limite_credito(numeric) RENAME TO limite_fora");
+        EXPECT_THROW(f->UltrapassouLimitePedido(1), db::DbError);
+        admin("ALTER FUNCTION korva_fin.limite_fora(numeric) RENAME TO pkg_cliente_limite_credito");
+        admin("UPDATE korva_fin.cliente SET limite_pedido = 1000 WHERE codigo_cliente = 7");
+        f->Q_Credito_Cliente->close();
+        EXPECT_TRUE(f->UltrapassouLimitePedido(f->MainTable->fieldByName("VALOR_TOTAL").asFloat() * -1 + 1000.01));
+        EXPECT_FALSE(f->UltrapassouLimitePedido(f->MainTable->fieldByName("VALOR_TOTAL").asFloat() * -1 + 1000));
     });
 }
 
