@@ -77,9 +77,10 @@ public:
     // --- approval launchers ----------------------------------------------------------------
     void btnLiberarPrecoVendaClick();
     void B_SolicitaCreditoClick();
+    void btnSituacaoPagamentoClick();
     // The price release list kept, hidden, with the detail.
     approvals::TF_LiberacaoPreco* F_LiberacaoPreco = nullptr;
-    QToolButton* btnLiberarPrecoVenda;
+    QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
 
     // --- parties: representative, sales team, client, category --------------------------------
     void b_representanteClick();

@@ -1,5 +1,6 @@
 // The order detail's approval launchers: the price release of the current item (through the
-// release list kept with the detail) and the credit-limit request of the order's client.
+// release list kept with the detail), the credit-limit request of the order's client and the
+// order's card transaction history.
 #include "approvals/credito/U_Solicita_Alteracao_Limite_Credito.h"
 #include "approvals/credito/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "approvals/liberacao/U_LiberacaoPreco.h"
@@ -8,6 +9,7 @@
 #include "orders/detalhe/aprovacoes_rules.h"
 #include "orders/detalhe/aprovacoes_sql.h"
 #include "orders/lista/U_DigitacaoPedido.h"
+#include "payments/U_HistoricoTransacaoPagamento.h"
 #include "platform/abort.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
@@ -20,6 +22,17 @@ void TF_DigitacaoPedidoDetalhe::ligaAprovacoes()
 {
     ui::onClick(btnLiberarPrecoVenda, [this] { btnLiberarPrecoVendaClick(); });
     ui::onClick(B_SolicitaCredito, [this] { B_SolicitaCreditoClick(); });
+    ui::onClick(btnSituacaoPagamento, [this] { btnSituacaoPagamentoClick(); });
+}
+
+void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick()
+{
+    ui::FormPtr<payments::TF_HistoricoTransacaoPagamento> historico(
+        ui::Form::create<payments::TF_HistoricoTransacaoPagamento>(this));
+    payments::F_HistoricoTransacaoPagamento = historico.get();
+    const auto libera = qScopeGuard([] { payments::F_HistoricoTransacaoPagamento = nullptr; });
+    historico->SetSequencialPedido(registro("SEQUENCIAL_PEDIDO").toDouble());
+    historico->showModal();
 }
 
 void TF_DigitacaoPedidoDetalhe::criaLiberacaoPreco()

@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -102,7 +103,14 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
     pnlSituacaoPagamento->setObjectName(QStringLiteral("pnlSituacaoPagamento"));
     auto* lp = new QFormLayout(pnlSituacaoPagamento);
     lp->setContentsMargins(0, 0, 0, 0);
-    lp->addRow(QStringLiteral("Situação Pagamento"), descricao(pnlSituacaoPagamento, lista().DS_MainTable, "DESCRICAO_CARTAO_SITUACAO"));
+    auto* lsp = new QHBoxLayout;
+    lsp->addWidget(descricao(pnlSituacaoPagamento, lista().DS_MainTable, "DESCRICAO_CARTAO_SITUACAO"));
+    btnSituacaoPagamento = new QToolButton(pnlSituacaoPagamento);
+    btnSituacaoPagamento->setObjectName(QStringLiteral("btnSituacaoPagamento"));
+    btnSituacaoPagamento->setText(QStringLiteral("..."));
+    btnSituacaoPagamento->setToolTip(QStringLiteral("Consultar Histórico das Transações de Pagamento"));
+    lsp->addWidget(btnSituacaoPagamento);
+    lp->addRow(QStringLiteral("Situação Pagamento"), lsp);
     pnlSituacaoPagamento->hide();
     lg->addWidget(pnlSituacaoPagamento);
 

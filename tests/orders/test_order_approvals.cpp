@@ -162,4 +162,18 @@ TEST_F(OrderApprovals, CreditRequestNeedsAClientAndOpensForTheOrdersClient)
               "7,PD,1000");
 }
 
+TEST_F(OrderApprovals, PaymentHistoryOpensForTheOrder)
+{
+    noDetalhe([this](TF_DigitacaoPedidoDetalhe& d) {
+        QString pedido;
+        dialogs->modalHandlers.push_back([&pedido](QDialog* f) {
+            pedido = f->objectName();
+            return int(ui::mrCancel);
+        });
+        d.btnSituacaoPagamentoClick();
+        EXPECT_EQ(pedido, "F_HistoricoTransacaoPagamento");
+        EXPECT_EQ(d.findChild<QDialog*>("F_HistoricoTransacaoPagamento"), nullptr) << "released after the showing";
+    });
+}
+
 } // namespace
