@@ -5,6 +5,7 @@
 #include "tests/support/closed_port.h"
 #include "tests/payments/checkout_fixture.h"
 #include <QElapsedTimer>
+#include <QThread>
 
 using namespace korva;
 using namespace korva::payments;
@@ -71,6 +72,11 @@ TEST_F(CieloFalhas, AnUntrustedCertificateOrAnAcquirerDownSendsNothing)
     qputenv("KORVA_CHECKOUT_CA_FILE", estranho.certFile.toLocal8Bit());
     EXPECT_EQ(consulta(), R"({"errorCode":"404","status":"Erro","message":"Erro ao executar "})");
     EXPECT_EQ(acquirer->requests().size(), 0u);
+    // The fake notes the refused handshake on its own thread, possibly after the client gave up.
+    QElapsedTimer espera;
+    espera.start();
+    while (acquirer->failedHandshakes() < 1 && espera.elapsed() < 2000)
+        QThread::msleep(10);
     EXPECT_GE(acquirer->failedHandshakes(), 1);
 
     qputenv("KORVA_CHECKOUT_CA_FILE", acquirer->caFile().toLocal8Bit());
