@@ -38,9 +38,12 @@ int main(int argc, char** argv)
     ContextoLista ctx;
     qint64 romaneio = 0;
     try {
-        g_db->afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        // Every session as the first (a fresh one is opened before the list's first run).
+        g_db->afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
         g_db->open(bench::conninfo());
-        g_db->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         // The month of company 1's latest orders.
         const QDate fim = g_db->scalar(QStringLiteral("SELECT MAX(DATA_EMISSAO) FROM KORVA_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1"))
                               .toDateTime()
@@ -72,7 +75,8 @@ int main(int argc, char** argv)
     f->Q_Pedidos->fetchAll();
     std::printf("company 1, %s to %s: %d orders listed, %d read at opening\n", qPrintable(ctx.data.toString(Qt::ISODate)),
                 qPrintable(ctx.dataFinal.toString(Qt::ISODate)), f->Q_Pedidos->recordCount(), linhas);
-    compare("loading_dialog_order_list_month", [&] { f->abrePedidos(); });
+    bench::compareWithRaw(*g_db, QStringLiteral("loading_dialog_order_list_month"), [&] { f->abrePedidos(); }, kLargeTables,
+                          bench::userWaits(*g_db, f));
     // The grid scrolled to the end of the rows read: the next page.
     compare("loading_dialog_order_list_next_page", [&] { f->Q_Pedidos->fetchMore(); }, [&] { f->abrePedidos(); });
 

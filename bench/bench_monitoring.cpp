@@ -35,14 +35,10 @@ int main(int argc, char** argv)
                 items += n.Itens.size();
         bytes = size_t(request.size());
     };
-    const std::vector<bench::RawStatement> statements = bench::recordStatements(database, screen);
-    std::printf("trip of manifest %d: %zu deliveries, %zu items, request %zu bytes, %zu statements\n", romaneio,
-                deliveries, items, bytes, statements.size());
-    const int pairs = argc > 1 ? std::max(5, atoi(argv[1])) : bench::pairCount();
-    bench::PreparedReplay prepared(database.handle());
-    bench::Options o;
-    o.pairs = pairs;
-    bench::comparePairs(QStringLiteral("monitoring_trip_build_and_serialise"), screen,
-                        bench::rawReplays(database.handle(), statements, prepared), o);
+    bench::Options o = bench::userWaits(database);
+    o.pairs = argc > 1 ? std::max(5, atoi(argv[1])) : bench::pairCount();
+    bench::compareWithRaw(database, QStringLiteral("monitoring_trip_build_and_serialise"), screen,
+                          {QStringLiteral("nota_saida"), QStringLiteral("item_nota_saida"), QStringLiteral("pedido")}, o);
+    std::printf("trip of manifest %d: %zu deliveries, %zu items, request %zu bytes\n", romaneio, deliveries, items, bytes);
     return bench::finish();
 }

@@ -88,9 +88,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
+        // Every session as the first (a fresh one is opened before each list's first run).
+        db.afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
         db.open(bench::conninfo());
-        db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
         g_romaneio = db.scalar(QStringLiteral("INSERT INTO KORVA_VEN.ROMANEIO (CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO) "
                                               "VALUES (1, LOCALTIMESTAMP(0), KORVA.TRUNC(LOCALTIMESTAMP), 'A') "
                                               "RETURNING SEQUENCIAL_ROMANEIO"))
@@ -143,7 +146,7 @@ int main(int argc, char** argv)
             bench::compareWithRaw(db, QStringLiteral("load_assembly_list_") + QString::fromLatin1(nome), [&] {
                 l.close();
                 l.open();
-            }, kLargeTables);
+            }, kLargeTables, bench::userWaits(db));
         };
         using manifests::carga::WorkingList;
         namespace c = manifests::carga;

@@ -45,13 +45,14 @@ int main(int argc, char** argv)
                     qPrintable(pedido.fieldByName(QStringLiteral("VALOR_TOTAL")).asString()),
                     qPrintable(pedido.fieldByName(QStringLiteral("PESO")).asString()),
                     static_cast<long long>(pedido.fieldByName(QStringLiteral("DESCRICAO_PRODUTOS")).asString().size()));
-        bench::compareWithRaw(db, QStringLiteral("card client: a 300-item order read"), lePedido, kLargeTables);
+        bench::compareWithRaw(db, QStringLiteral("card client: a 300-item order read"), lePedido, kLargeTables,
+                              bench::userWaits(db));
 
         ui::FormPtr<payments::TF_HistoricoTransacaoPagamento> historico(
             ui::Form::create<payments::TF_HistoricoTransacaoPagamento>());
         historico->SetSequencialPedido(double(kPedido));
         bench::compareWithRaw(db, QStringLiteral("card history: one order's rows"), [&] { historico->FormShow(); },
-                              kLargeTables);
+                              kLargeTables, bench::userWaits(db, historico.get()));
         std::printf("history rows of order %lld: %d\n", kPedido, historico->Q_HistoricoTransacaoPagamento->recordCount());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pagamentos: %s\n", e.what());

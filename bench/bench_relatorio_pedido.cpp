@@ -45,7 +45,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    int status = 0;
     try {
         db::Database db(QStringLiteral("Data_Base"));
         db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
@@ -64,10 +63,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_relatorio_pedido: the volume database has no availability for today\n");
             return 1;
         }
-        const auto missed = [](const bench::Comparison& c) { return c.ratio > 1.3 || c.screenMs > 100; };
-        if (missed(bench::compareWithRaw(db, QStringLiteral("stock balance: a company's day and region"),
-                                         [&] { saldo->FormShow(); }, kLargeTables)))
-            status = 1;
+        bench::compareWithRaw(db, QStringLiteral("stock balance: a company's day and region"), [&] { saldo->FormShow(); },
+                              kLargeTables);
 
         // 2. The report data of 200 marked orders: their keys under IN-list key 2, the orders and
         //    all their items.
@@ -94,8 +91,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_relatorio_pedido: the order list shows fewer than 150 of the 200 orders\n");
             return 1;
         }
-        if (missed(bench::compareWithRaw(db, QStringLiteral("order report: 200 orders with their items"), dados, kLargeTables)))
-            status = 1;
+        bench::compareWithRaw(db, QStringLiteral("order report: 200 orders with their items"), dados, kLargeTables);
 
         // 3. Their PDF, "Venda" one after the other.
         QTemporaryDir dir;
@@ -113,5 +109,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_relatorio_pedido: %s\n", e.what());
         return 1;
     }
-    return status;
+    return bench::finish();
 }

@@ -208,16 +208,7 @@ void printResult(const QString& name, const Comparison& c)
 Comparison comparePairs(const QString& name, const std::function<void()>& screen, const std::vector<Replay>& raws,
                         const Options& o)
 {
-    double first = 0;
-    if (o.freshSession) {
-        o.freshSession();
-        first = timeMs(screen);
-        if (o.reset)
-            o.reset();
-        std::printf("%s: first run of a fresh session %.2f ms\n", qPrintable(name), first);
-    }
-    Comparison c = measure(name, screen, raws, o);
-    c.firstMs = first;
+    const Comparison c = measure(name, screen, raws, o);
     printResult(name, c);
     return c;
 }

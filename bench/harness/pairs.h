@@ -34,7 +34,8 @@ struct Options {
     // Runs unmeasured after every run of either side (operations that write).
     std::function<void()> reset;
     // Starts a fresh session (a new connection set up as the program's first); the first run of
-    // the operation after it is reported as the first run of a session.
+    // the operation after it is reported as the first run of a session (compareWithRaw, which
+    // makes its replays on the new connection).
     std::function<void()> freshSession;
     // Paints the screen's grids offscreen; the operation followed by it is reported as the time
     // until the first screen of rows has been painted (median of five).
