@@ -127,6 +127,7 @@ void RecordFormBase::openRecord(db::Query& MTable, bool newRow, const std::funct
         Novo1->setEnabled(false);
     }
     SaveObjectsNow = newRow ? false : NO_Update;
+    readOnlyOpening_ = SaveObjectsNow;
     newRowOpening_ = newRow;
     // Also when the screen's own step fails half-way, no started row is left behind.
     const auto after = qScopeGuard([this] {
@@ -152,6 +153,7 @@ void RecordFormBase::AlteraRegistro(db::Query& MTable)
 void RecordFormBase::consult(db::Query& MTable, bool restorePrevious)
 {
     MainTable = &MTable;
+    readOnlyOpening_ = false;
     QObject* cmds[] = {B_Grava, B_Novo, Grava1, Novo1};
     bool before[4];
     for (int i = 0; i < 4; ++i) {

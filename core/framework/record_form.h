@@ -71,6 +71,9 @@ public:
     virtual void Grava1Click() { B_Grava->click(); }
     virtual void Sair1Click() { B_Sair->click(); }
 
+    // The record was opened for a change by a user without the update right: the form only shows it.
+    bool readOnlyOpening() const { return readOnlyOpening_; }
+
     // Read-only opening state.
     std::vector<TSavedObject> SavedObjects;
     int SavedObjectsCount = 0;
@@ -115,6 +118,7 @@ private:
     bool exitBeforeCloseQuestion_;
     bool consulting_ = false;
     bool newRowOpening_ = false;   // opened by NovoRegistro
+    bool readOnlyOpening_ = false;
     std::optional<ScreenRights> knownRights_;
 };
 

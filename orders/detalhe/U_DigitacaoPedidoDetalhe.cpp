@@ -47,6 +47,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     Q_Abertura = new db::Query(this);
     Q_Abertura->setObjectName(QStringLiteral("Q_Abertura"));
     Q_Abertura->setSql(detalhe::sql::abertura());
+    Q_LocalEntrega = new db::Query(this);
+    Q_LocalEntrega->setObjectName(QStringLiteral("Q_LocalEntrega"));
+    Q_LocalEntrega->setSql(detalhe::sql::localEntrega());
+    DS_LocalEntrega = new ui::DataSource(this, Q_LocalEntrega);
+    DS_LocalEntrega->setObjectName(QStringLiteral("DS_LocalEntrega"));
+    Q_HistoricoReentrega = new db::Query(this);
+    Q_HistoricoReentrega->setObjectName(QStringLiteral("Q_HistoricoReentrega"));
+    Q_HistoricoReentrega->setSql(detalhe::sql::historicoReentrega());
 
     buildHeader();
     buildTabs();

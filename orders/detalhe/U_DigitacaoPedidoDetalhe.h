@@ -11,6 +11,8 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
@@ -21,6 +23,7 @@ namespace korva::ui {
 class DBEdit;
 class DBMemo;
 class DBCheckBox;
+class DBLookupCombo;
 class DataGrid;
 class DataSource;
 } // namespace korva::ui
@@ -146,11 +149,14 @@ public:
     db::Query* Q_Cliente;
     db::Query* Q_ItemComissao;
     db::Query* Q_Abertura;   // what one opening reads once (settings, parameters, flags, client)
+    db::Query* Q_LocalEntrega;
+    ui::DataSource* DS_LocalEntrega;
+    db::Query* Q_HistoricoReentrega;
     QToolButton* B_FecharPedido;
     QToolButton* btnHabilitaPedido;
     QLabel* txtSituacaoPedido;
     ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda, *DBPedidoCliente;
-    QToolButton *B_TabelaPreco, *B_Cliente, *b_representante, *B_Categoria;
+    QToolButton *B_TabelaPreco, *B_Cliente, *b_representante, *B_Categoria, *B_EspeciePagamento;
     QCheckBox* CheckBox1;
     ui::DBEdit* AdrockDBDateTimeEdit1;
     QWidget *Panel_AgenteCliente, *Panel_EquipeVenda, *Panel_Secao, *pnlNotaDevolucao, *pnlOrdem, *pnQtdeNegociada;
@@ -164,6 +170,22 @@ public:
     QGroupBox *gbObsPedido, *gbObsExpedicao, *gbObsCorpo, *gbObsFaturamento;
     ui::DBMemo *memoObsPedido, *memoObsExpedicao, *memoObsCorpo, *memoObsFaturamento;
     QWidget *pnFrete;
+    // Products tab.
+    ui::DBEdit* DBDataEmbarque;
+    QCheckBox* cbDistribuicaoRede;
+    // Delivery tab: the reserved invoice number, the pages "Local" and "Histórico Reentrega".
+    QWidget* pnlNumeroReservado;
+    QTabWidget* pcEntrega;
+    QWidget *tabLocal, *tabHistoricoReentrega;
+    QLabel *lbEnderecoCliente, *lbBairroCliente, *lbCidadeCliente, *lbCepCliente, *lbUfCliente;
+    QCheckBox *check_enderecoprincipal, *check_outro;
+    ui::DBLookupCombo* DBLookupComboBox2;
+    QToolButton* B_Local_Entrega;
+    QLabel *lb_bairro_local_entrega, *lb_cidade_local_entrega, *lb_cep_local_entrega, *lb_uf_local_entrega;
+    ui::DataGrid* grdHistoricoReentrega;
+    // Remittance tab.
+    QWidget* tabRemessaContaOrdemPanelSituacaoSEFAZ;
+    ui::DBMemo* memoObsNotaRemessa;
     db::Query *Q_Credito_Cliente, *Q_Pedidos_Dia, *Q_LogoAnaliseCredito;
     ui::DataSource* DsQ_Credito_Cliente;
     QGroupBox* gbSituacaoCliente;
@@ -212,6 +234,13 @@ private:
     void buildHeader();
     void buildTabs();
     void buildObservacoes();
+    QWidget* buildTabProduto(ui::DataSource* ds);
+    void buildTabEntrega(ui::DataSource* ds);
+    void buildPaginasEntrega(QVBoxLayout* l);
+    void buildTabRemessa(ui::DataSource* ds);
+    void mostraExibicao();
+    void mostraLocalEntrega();
+    void mostraHistoricoReentrega();
     TF_DigitacaoPedido& lista() const;
     void showSteps();
     void mostraConfiguracao();
@@ -222,9 +251,11 @@ private:
     db::Value registro(const char* field) const;
     db::Value abertura(const char* field) const;
     void ajustaObservacoes();
-    // The order is shown without edit state (a consultation or a user without the change right).
+    // The order is only shown: a consultation, or a change opened by a user without the update
+    // right (nothing can be saved, so no save check may keep the form open).
     bool somenteLeitura() const;
     QString calculoFaturamento_, formaFaturamento_;
+    bool mostrando_ = false;   // the opening steps run (they choose pages themselves)
 };
 
 extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;

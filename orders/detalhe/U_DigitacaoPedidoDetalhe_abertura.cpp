@@ -10,6 +10,7 @@
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -49,6 +50,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     Q_Abertura->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(registro("CODIGO_EMPRESA"));
     Q_Abertura->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(registro("CODIGO_CLIENTE"));
     Q_Abertura->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
+    Q_Abertura->paramByName(QStringLiteral("SEQUENCIAL_CONDICAO_PAGAMENTO")).setValue(registro("SEQUENCIAL_CONDICAO_PAGAMENTO"));
     Q_Abertura->open();
     calculoFaturamento_ = abertura("CALCULO_FATURAMENTO").toString();
     formaFaturamento_ = abertura("FORMA_FATURAMENTO").toString();
@@ -56,7 +58,39 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraConfiguracao();
     mostraRegistro();
     mostraEstado();
+    mostraExibicao();
     mostraSituacaoCliente();
+}
+
+// Steps 2, 39, 41 and 42: what the settings and the row show or lock.
+void TF_DigitacaoPedidoDetalhe::mostraExibicao()
+{
+    detalhe::ContextoExibicao c;
+    c.multiTabelaAppPedido = abertura("MULTI_TABELA_APP_PEDIDO").toInt();
+    c.distribuicaoRede = registro("DISTRIBUICAO_REDE").toInt();
+    c.ativarControleAnaliCredito = abertura("ATIVAR_CONTROLE_ANALI_CREDITO").toInt();
+    c.solicitarCredito = abertura("SOLICITAR_CREDITO").toInt();
+    c.buscaEspecieCobrancaVenda = parametro(lista().Q_Parametros, "BUSCA_ESPECIE_COBRANCA_VENDA");
+    const detalhe::Exibicao e = detalhe::exibicao(c);
+    // 2. The items' price tables: both columns at their own widths, or none and the grid fitted.
+    for (int i = 0; i < grdItens->columnCount(); ++i) {
+        const QString f = grdItens->column(i).fieldName;
+        if (f == QLatin1String("NUMERO_TABELA") || f == QLatin1String("DESCRICAO_TABELA"))
+            grdItens->setColumnHidden(i, !e.colunasTabelaPreco);
+    }
+    grdItens->horizontalHeader()->setSectionResizeMode(e.ajustaColunas ? QHeaderView::Stretch : QHeaderView::Interactive);
+    // 39. The chain-store distribution.
+    cbDistribuicaoRede->setChecked(e.distribuicaoRede);
+    PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), e.distribuicaoRede);
+    // 41. The credit request: shown by the company's switch, its hint by the user's permission.
+    // The request itself comes with the credit screens: until then the button stays disabled.
+    B_SolicitaCredito->setVisible(e.creditoVisivel);
+    B_SolicitaCredito->setToolTip(e.creditoDica);
+    B_SolicitaCredito->setEnabled(false);
+    // 42. The charge kind is chosen by the system.
+    DBEdit11->setEnabled(e.especieCobrancaHabilitada);
+    B_EspeciePagamento->setEnabled(e.especieCobrancaHabilitada);
+    setGrey(DBEdit11, !e.especieCobrancaHabilitada);
 }
 
 // Steps 4 to 17: memos, switches of the installation and the company, readiness flags.
@@ -94,6 +128,8 @@ void TF_DigitacaoPedidoDetalhe::mostraConfiguracao()
     vCota_Estoque_Segmentar = abertura("COTA_ESTOQUE_SEGMENTAR").toString();
     Panel_EquipeVenda->setVisible(vFiltro_digitacao_pedido == QStringLiteral("E"));
     FirstTabField = Panel_EquipeVenda->isVisibleTo(this) ? static_cast<QWidget*>(dbEquipeVenda) : DBEdit1;
+    if (FirstTabField->isEnabled())
+        FirstTabField->setFocus();   // also on the first opening, after the base put it on its first field
     // 14.
     limite_itens_pedido = abertura("LIMITE_ITENS_PEDIDO").toInt();
     vUtilizaReplicacaoDados = abertura("UTILIZA_REPLICACAO_DADOS");
@@ -101,6 +137,7 @@ void TF_DigitacaoPedidoDetalhe::mostraConfiguracao()
                                    ? l.Q_Parametros->fieldByName(QStringLiteral("UTILIZA_LIMITE_CREDITO_RPL")).value()
                                    : db::Value();
     vcodClienteAntigo = registro("CODIGO_ENTIDADE_CLIENTE").toDouble();
+    pnlNumeroReservado->hide();
     pnlOrdem->setVisible(l.vGerarRomaneioPedido == 0);     // 15
     // 16. Readiness flags of a new order.
     modifica_item = inseriu = Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK =
@@ -125,6 +162,9 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
     // 18. The discounts and remittance tabs only for an existing order.
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), editando || somenteLeitura());
     PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), editando || somenteLeitura());
+    if (editando)
+        vExigeInfQtdeAuxiliar = registro("INFORMAR_QTDE_AUX_MOV_ESTOQUE").toInt();
+    mostraLocalEntrega();                                  // 19
     // 21. Items and weight of the order.
     for (db::Query* q : {Q_Item_Pedido, Q_Peso}) {
         q->close();
@@ -132,6 +172,9 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
         q->open();
     }
     sair = false;
+    // 22. The client's own charge kinds allowed by the order's payment condition.
+    if (editando)
+        especie_pagamento_cliente = abertura("ESPECIE_PAGAMENTO_CLIENTE").toInt() == 1 ? 1 : 0;
     // 23. The delivery date box.
     CheckBox1->setChecked(!registro("DATA_ENTREGA").isNull());
     AdrockDBDateTimeEdit1->setEnabled(CheckBox1->isChecked());
@@ -154,8 +197,8 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
     PageControl1->setTabVisible(PageControl1->indexOf(TabFretes), true);
     btnAlteraItem->setEnabled(true);                       // 29
     v_total_itens_nota = abertura("TOTAL_ITENS_NOTA").toDouble();   // 31
-    // 32. Return note.
-    const bool devolucao = editando && !registro("NOTA_DEVOLUCAO").isNull();
+    // 32. Return note, of an order being changed or consulted.
+    const bool devolucao = !inserindo && !registro("NOTA_DEVOLUCAO").isNull();
     pnlNotaDevolucao->setVisible(devolucao);
     NotaDevolucao_Ok = !devolucao;
 }
@@ -182,11 +225,55 @@ void TF_DigitacaoPedidoDetalhe::mostraEstado()
     PageControl1->setCurrentWidget(Tab_LocalEntrega);
     PageControl1->setCurrentWidget(Tab_Produto);
     vValidarCotaEstoqueComercial = registro("UTILIZA_COTA_ESTOQUE").toInt() == 1;   // 46
+    mostraHistoricoReentrega();                            // 47
+}
+
+// Step 19: the client's address and the order's delivery place ("Endereço Principal" when the
+// order has none, else "Outro" with the place list).
+void TF_DigitacaoPedidoDetalhe::mostraLocalEntrega()
+{
+    const bool outro = !registro("SEQUENCIAL_LOCAL_ENTREGA").isNull();
+    Q_LocalEntrega->close();
+    Q_LocalEntrega->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(registro("CODIGO_CLIENTE"));
+    Q_LocalEntrega->paramByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).setAsInteger(0);
+    Q_LocalEntrega->paramByName(QStringLiteral("LOCAL_ENTREGA")).setAsInteger(outro ? 1 : 0);
+    Q_LocalEntrega->open();
+    check_enderecoprincipal->setChecked(!outro);
+    check_outro->setChecked(outro);
+    DBLookupComboBox2->reloadList();
+    DBLookupComboBox2->setEnabled(outro && !somenteLeitura());
+    auto texto = [this](const char* f) {
+        return Q_LocalEntrega->isEmpty() ? QString() : Q_LocalEntrega->fieldByName(QString::fromLatin1(f)).asString();
+    };
+    lbEnderecoCliente->setText(texto("ENDERECO_CLIENTE"));
+    lbBairroCliente->setText(texto("BAIRRO_CLIENTE"));
+    lbCidadeCliente->setText(texto("CIDADE_CLIENTE"));
+    lbCepCliente->setText(texto("CEP_CLIENTE"));
+    lbUfCliente->setText(texto("UF_CLIENTE"));
+    lb_bairro_local_entrega->setText(texto("BAIRRO_LOCAL_ENTREGA"));
+    lb_cidade_local_entrega->setText(texto("CIDADE_LOCAL_ENTREGA"));
+    lb_cep_local_entrega->setText(texto("CEP_LOCAL_ENTREGA"));
+    lb_uf_local_entrega->setText(texto("UF_LOCAL_ENTREGA"));
+}
+
+// Step 47: the page "Local" first; the re-delivery history only for a re-delivery order that has one.
+void TF_DigitacaoPedidoDetalhe::mostraHistoricoReentrega()
+{
+    pcEntrega->setCurrentWidget(tabLocal);
+    bool visivel = false;
+    if (registro("REENTREGA").toInt() == 1) {
+        Q_HistoricoReentrega->close();
+        Q_HistoricoReentrega->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
+        Q_HistoricoReentrega->open();
+        visivel = !Q_HistoricoReentrega->isEmpty();
+    }
+    pcEntrega->setTabVisible(pcEntrega->indexOf(tabHistoricoReentrega), visivel);
+    grdHistoricoReentrega->setEnabled(visivel);
 }
 
 bool TF_DigitacaoPedidoDetalhe::somenteLeitura() const
 {
-    return MainTable && MainTable->state() == db::DataSetState::Browse;
+    return (MainTable && MainTable->state() == db::DataSetState::Browse) || readOnlyOpening();
 }
 
 void TF_DigitacaoPedidoDetalhe::ajustaObservacoes()

@@ -35,7 +35,7 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     ui::DBEdit* regiao = descricao(this, ds, "REGIAO_VENDA");
     g->addWidget(regiao, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Empresa"), this), 1, 2);
-    ui::DBEdit* empresa = descricao(this, ds, "RAZAO_SOCIAL_EMPRESA");
+    ui::DBEdit* empresa = descricao(this, lista().DsQ_Empresa, "RAZAO_SOCIAL");   // the list's company
     g->addWidget(empresa, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Data"), this), 1, 4);
     ui::DBEdit* data = edit(this, "DBEditData", ds, "DATA_EMISSAO", dataHora);
@@ -85,7 +85,8 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     DBEdit6 = edit(this, "DBEdit6", ds, "CODIGO_CONDICAO_PAGAMENTO", 100);
     row(5, "Condição Pagamento", DBEdit6, searchButton(this, "B_CondicaoPagamento"), "DESCRICAO_CONDICAO_PAGAMENTO");
     DBEdit11 = edit(this, "DBEdit11", ds, "ID_ESPECIE_COBRANCA", 100);
-    row(6, "Espécie Cobrança", DBEdit11, searchButton(this, "B_EspeciePagamento"), "DESCRICAO_ESPECIE_COBRANCA");
+    B_EspeciePagamento = searchButton(this, "B_EspeciePagamento");
+    row(6, "Espécie Cobrança", DBEdit11, B_EspeciePagamento, "DESCRICAO_ESPECIE_COBRANCA");
 
     Panel_AgenteCliente = new QWidget(this);
     Panel_AgenteCliente->setObjectName(QStringLiteral("Panel_AgenteCliente"));

@@ -6,6 +6,7 @@
 #include "platform/abort.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/dialogs.h"
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace korva::orders {
@@ -28,6 +29,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow()
 {
     TF_DetailGrid5::FormShow();
     OnCommit = GravaObservacoesPedido;
+    mostrando_ = true;
+    const auto fim = qScopeGuard([this] { mostrando_ = false; });
     showSteps();
 }
 

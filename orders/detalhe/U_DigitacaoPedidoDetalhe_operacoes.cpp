@@ -68,6 +68,8 @@ void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar()
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change()
 {
+    if (!mostrando_)
+        PageControl1->setFocus();   // a page the user chose
     const bool semFaturamento = !MainTable || MainTable->fieldByName(QStringLiteral("DATA_FATURAMENTO")).isNull();
     memoObsPedido->setEnabled(semFaturamento);
     memoObsCorpo->setEnabled(semFaturamento);

@@ -51,6 +51,20 @@ BotoesItens botoesItens(const SituacaoItens& s)
     return b;
 }
 
+Exibicao exibicao(const ContextoExibicao& c)
+{
+    Exibicao e;
+    e.colunasTabelaPreco = c.multiTabelaAppPedido == 1;
+    e.ajustaColunas = !e.colunasTabelaPreco;
+    e.distribuicaoRede = c.distribuicaoRede == 1;
+    e.creditoVisivel = c.ativarControleAnaliCredito == 1;
+    e.creditoPermitido = c.solicitarCredito == 1;
+    e.creditoDica = e.creditoPermitido ? QStringLiteral("Criar Solicitação de Crédito")
+                                       : QStringLiteral("Você não possui permissão para Solicitar Crédito!");
+    e.especieCobrancaHabilitada = c.buscaEspecieCobrancaVenda != 1;
+    return e;
+}
+
 QString mensagemOrdemTransferencia()
 {
     return QStringLiteral("Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é "

@@ -40,6 +40,25 @@ struct SituacaoItens {
 };
 BotoesItens botoesItens(const SituacaoItens& s);
 
+// Showing decisions of the opening that depend on settings and the order's row alone.
+struct ContextoExibicao {
+    int multiTabelaAppPedido = 0;          // configuration MULTI_TABELA_APP_PEDIDO
+    int distribuicaoRede = 0;              // the order's DISTRIBUICAO_REDE
+    int ativarControleAnaliCredito = 0;    // the current company's ATIVAR_CONTROLE_ANALI_CREDITO
+    int solicitarCredito = 0;              // the user's SOLICITAR_CREDITO
+    int buscaEspecieCobrancaVenda = 0;     // list parameter busca_especie_cobranca_venda
+};
+struct Exibicao {
+    bool colunasTabelaPreco = false;       // "Código" and "Tabela de Preço" in the items grid
+    bool ajustaColunas = true;             // the grid fits its columns to its width
+    bool distribuicaoRede = false;         // the "Distribuição Rede" box and its tab
+    bool creditoVisivel = false;           // "Solicitar &Crédito"
+    bool creditoPermitido = false;
+    QString creditoDica;
+    bool especieCobrancaHabilitada = true; // the charge-kind field and its button
+};
+Exibicao exibicao(const ContextoExibicao& c);
+
 // The text of the transfer-order lock.
 QString mensagemOrdemTransferencia();
 

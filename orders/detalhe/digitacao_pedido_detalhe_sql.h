@@ -7,13 +7,18 @@ namespace korva::orders::detalhe::sql {
 
 // What one opening reads once: installation settings, the order company's parameters, the
 // user's flags, the client and whether a transfer order generated the order (one row).
-QStringList abertura();         // CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO
+QStringList abertura();   // CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO
 QStringList itensPedido();      // SEQUENCIAL_PEDIDO
 QStringList peso();             // SEQUENCIAL_PEDIDO
 QStringList clienteUf();        // CODIGO_CLIENTE
 QStringList itemComissao();     // SEQUENCIAL_PEDIDO
 QStringList ordemTransferencia();   // SEQUENCIAL_PEDIDO
 // The currency index of the order's price table.
-QStringList indiceTabelaPreco();    // NUMERO_TABELA, CODIGO_EMPRESA
+QStringList indiceTabelaPreco();
+// The client's address and delivery places: all of them (SEQUENCIAL_LOCAL_ENTREGA 0) or one;
+// the place's texts only with LOCAL_ENTREGA 1.
+QStringList localEntrega();         // CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, LOCAL_ENTREGA
+// The order's re-delivery history (return bulletins of operation 'R'), newest first.
+QStringList historicoReentrega();   // SEQUENCIAL_PEDIDO    // NUMERO_TABELA, CODIGO_EMPRESA
 
 } // namespace korva::orders::detalhe::sql

@@ -4,6 +4,7 @@
 #include "core/shared_routines.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/detalhe_widgets.h"
 #include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/lista/digitacao_pedido_sql.h"
 #include "platform/abort.h"
@@ -73,7 +74,7 @@ void TF_DigitacaoPedido::openDetail(bool novoPedido)
         altera = false;
         d->NovoRegistro(*MainTable);
     } else if (origem != QStringLiteral("CA")) {
-        d->ConsultaRegistro(*MainTable);
+        d->AlteraRegistro(*MainTable);
     } else {
         rules::PedidoAlteracao p;
         auto v = [this](const char* n) { return MainTable->fieldByName(QString::fromLatin1(n)).asString(); };
@@ -195,6 +196,7 @@ void TF_DigitacaoPedido::MainTableAfterPost(db::Query& q)
     TF_DigitacaoPedidoDetalhe* d = F_DigitacaoPedidoDetalhe;
     if (d) {
         d->DBEdit5->setEnabled(false);
+        detalhe::setGrey(d->DBEdit5, true);
         d->B_TabelaPreco->setEnabled(false);
     }
     if (d && d->CheckBox1->isChecked() && !Q_Parametros->isEmpty()) {

@@ -205,7 +205,8 @@ std::optional<QString> validaDataEntrega(const QDate& emissao, const QDate& entr
 {
     const bool uteis = tipoDias == QStringLiteral("U");
     const QDate limite = dataLimiteEntrega(emissao, dias, uteis, proximoDiaUtil);
-    if (entrega.isValid() && (entrega > limite || entrega < emissao))
+    // A ticked box without a date is no date within the limit either.
+    if (!entrega.isValid() || entrega > limite || entrega < emissao)
         return QStringLiteral("Data de Entrega ultrapassou o limite permitido de ") + QString::number(dias) +
                QStringLiteral(" dias") + (uteis ? QStringLiteral(" úteis") : QString()) +
                QStringLiteral("! Verificar o Parametro \"Dias Máximo Entrega\" nos cadastro de Parametro Comercial!");

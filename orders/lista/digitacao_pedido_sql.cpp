@@ -311,20 +311,22 @@ db::UpdateSql updPedido()
         QStringLiteral("/*PRG# 0263*/"),
         QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO"),
     };
-    // A save writes only over the order as it was read: the columns it writes must still
-    // hold what the list read (or already what is written); the row stays locked meanwhile.
+    // A save writes only the columns its edit changed, and only over what the list read: each
+    // of them must still hold that (or already what is written); the row stays locked meanwhile.
     u.lockSql = {
         QStringLiteral("/*PRG# 0263*/"),
         QStringLiteral("SELECT DATA_EMISSAO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO,"),
-        QStringLiteral("       SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_REPRESENTANTE, DATA_CHEGADA, SEQUENCIAL_COTA,"),
-        QStringLiteral("       SEQUENCIAL_REDESPACHO, PEDIDO_CLIENTE, PREFERENCIA_FATURAMENTO, VALOR_FRETE,"),
+        QStringLiteral("       SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_REPRESENTANTE, COMISSAO, DATA_CHEGADA, SEQUENCIAL_COTA,"),
+        QStringLiteral("       SEQUENCIAL_REDESPACHO, DESCONTO_PROMOCIONAL, DESCONTO_CONCEDIDO, DESCONTO_DUPLICATA,"),
+        QStringLiteral("       DESCONTO_ESPECIAL, PEDIDO_CLIENTE, PREFERENCIA_FATURAMENTO, MERCADO, VALOR_FRETE,"),
         QStringLiteral("       CODIGO_NATUREZA_OPERACAO, CODIGO_NATUREZA_REMESSA, USUARIO_DIGITACAO, FORMA_PEDIDO,"),
         QStringLiteral("       ID_ESPECIE_COBRANCA, ORDEM_CARREGAMENTO, SEQUENCIAL_REGIAO_VENDA, DATA_CANCELAMENTO, DATA_ENTREGA,"),
-        QStringLiteral("       TIPO_FRETE, SEQUENCIAL_LOCAL_ENTREGA, ID_SECAO_COMERCIAL, ID_EQUIPE_VENDA, SITUACAO_SINTEGRA,"),
+        QStringLiteral("       TIPO_FRETE, SEQUENCIAL_LOCAL_ENTREGA, ID_SECAO_COMERCIAL, PEDIDO_PLATAFORMA, ID_EQUIPE_VENDA,"),
+        QStringLiteral("       SITUACAO_SINTEGRA,"),
         QStringLiteral("       SEQUENCIAL_PORTO, CODIGO_CLIENTE_REMESSA, CONDICAO_DESCONTO_VALOR, CONDICAO_DESCONTO_ACRESCER,"),
         QStringLiteral("       DATA_EMBARQUE, NUMERO_RESERVADO_NOTA, NOTA_DEVOLUCAO, OBS_CONT, SERIE_RESERVADO_NOTA,"),
         QStringLiteral("       QUANTIDADE_PREVISTA, DISTRIBUICAO_REDE, CODIGO_MODALIDADE_FRETE, COBRAR_FRETE_VENDA,"),
-        QStringLiteral("       SITUACAO_SEFAZ_REMESSA"),
+        QStringLiteral("       REENTREGA, SITUACAO_SEFAZ_REMESSA"),
         QStringLiteral("  FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO FOR UPDATE"),
     };
     return u;
@@ -402,6 +404,18 @@ db::UpdateSql updObservacoes()
         QStringLiteral("  OBSERVACAO_NOTA_REMESSA = :OBSERVACAO_NOTA_REMESSA"),
         QStringLiteral(" WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO"),
     };
+    // The same guard as the order's: only the memos this edit changed are written, each over
+    // what was read. A new order's memos were read as blanks before its row existed; its row
+    // holds none yet, which counts as those blanks.
+    u.lockSql = {QStringLiteral("SELECT")};
+    const char* memos[] = {"OBSERVACAO", "OBSERVACAO_NOTA", "OBSERVACAO_CORPO_NOTA", "OBSERVACAO_CERTIFICADO",
+                           "OBSERVACAO_FRETE", "OBSERVACAO_PEDIDO", "OBSERVACAO_NOTA_REMESSA"};
+    for (const char* m : memos) {
+        const QString c = QString::fromLatin1(m);
+        u.lockSql << QStringLiteral("  COALESCE(P.%1, CASE WHEN :OLD_%1 = ' ' THEN ' ' END) %1%2")
+                         .arg(c, c == QLatin1String("OBSERVACAO_NOTA_REMESSA") ? QString() : QStringLiteral(","));
+    }
+    u.lockSql << QStringLiteral("  FROM KORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO FOR UPDATE");
     // Inserting or deleting through the memos does nothing.
     u.insertSql = {QStringLiteral("SELECT 1 WHERE FALSE")};
     u.deleteSql = {QStringLiteral("SELECT 1 WHERE FALSE")};

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include <QMetaMethod>
 #include "platform/app_error.h"
+#include "platform/db/changed_write.h"
 #include "platform/db/error.h"
 #include "platform/db/limited_run.h"
 #include "platform/db/pg_values.h"
@@ -1104,11 +1105,22 @@ void Query::applyOne(UpdateKind kind, const std::vector<Value>& newValues, const
     const QStringList& lines = kind == UpdateKind::Insert   ? update_->insertSql
                                : kind == UpdateKind::Modify ? update_->modifySql
                                                             : update_->deleteSql;
-    const QString sql = lines.join(QLatin1Char('\n')).trimmed();
+    QString sql = lines.join(QLatin1Char('\n')).trimmed();
     if (sql.isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"));
-    if (kind != UpdateKind::Insert && !update_->lockSql.isEmpty())
-        checkRowUnchanged(newValues, oldValues);
+    const bool guarded = kind != UpdateKind::Insert && !update_->lockSql.isEmpty();
+    if (guarded && kind == UpdateKind::Modify) {
+        // A guarded modify writes only what this edit changed, and leaves every other column
+        // as whoever wrote it last left it.
+        sql = changedAssignments(sql, [&](const QString& name) {
+            const int c = rowColumn(name);
+            return c < 0 || !(newValues[c] == oldValues[c]);
+        });
+        if (sql.isEmpty())
+            return;
+    }
+    if (guarded)
+        checkRowUnchanged(newValues, oldValues, kind == UpdateKind::Modify);
     QStringList names;
     const QString text = rewriteParameters(sql, &names);
     Params params;
@@ -1142,7 +1154,7 @@ Value Query::rowParam(const QString& name, const std::vector<Value>& newValues, 
     return old ? oldValues[c] : newValues[c];
 }
 
-void Query::checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+void Query::checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues, bool onlyChanged)
 {
     // Runs inside the save's transaction: the lock holds until it ends, so nobody changes
     // the row between this check and the write.
@@ -1158,6 +1170,8 @@ void Query::checkRowUnchanged(const std::vector<Value>& newValues, const std::ve
         const int c = rowColumn(f->fieldName());
         if (c < 0)
             throw DbError(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
+        if (onlyChanged && newValues[c] == oldValues[c])
+            continue;   // not written: another writer may have changed it
         const Value now = f->value();
         if (!(now == oldValues[c]) && !(now == newValues[c]))
             throw RowChangedError();

@@ -85,9 +85,11 @@ private:
 // ":FIELD" (new value) and ":OLD_FIELD" (value before the change).
 // lockSql (optional) guards modifies and deletes against lost updates: it locks the
 // stored row and reads the columns the update writes, named and computed as the query
-// reads them (":OLD_FIELD" for the key). The write goes ahead only when every column it
-// returns still holds the value that was read, or already holds the value being written;
-// otherwise RowChangedError, and nothing is written.
+// reads them (":OLD_FIELD" for the key). A guarded modify writes only the assignments of
+// its SET list whose fields the edit changed (nothing at all when none changed), and goes
+// ahead only when each changed column still holds the value that was read, or already the
+// value being written; columns it does not write may have changed meanwhile. A guarded
+// delete needs every column unchanged. Otherwise RowChangedError, and nothing is written.
 struct UpdateSql {
     QStringList insertSql, modifySql, deleteSql;
     QStringList lockSql;
@@ -271,7 +273,7 @@ private:
     void applyOne(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
     int rowColumn(const QString& fieldName) const;   // result column of a field, -1 when none
     Value rowParam(const QString& name, const std::vector<Value>& newValues, const std::vector<Value>& oldValues) const;
-    void checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
+    void checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues, bool onlyChanged);
     void scrollTo(int row);
     void notifyState();
     void notifyData();

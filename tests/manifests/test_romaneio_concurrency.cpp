@@ -182,9 +182,10 @@ const char* const changedMeanwhile =
 } // namespace
 
 // Two users open the same manifest; the first saves its note and freight value, the second
-// then saves its plate change: the second is refused with the message, nothing of it is
-// written and the first user's values stay. Saved again after reopening, it goes through.
-TEST_F(romaneio_two_saves, TheSecondSaveIsRefusedAndNothingIsLost)
+// then saves its plate change: both are kept, the second save writes only the plate. When
+// the first had changed the plate too, the second is refused with the message, nothing of it
+// is written and the first user's values stay; saved again after reopening, it goes through.
+TEST_F(romaneio_two_saves, TheSecondSaveKeepsTheFirstAndIsRefusedOnTheSameColumn)
 {
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, observacoes, valor_frete",
                               "10, 'ABC1D23', 'SC', 'NOTA', 5");
@@ -197,24 +198,36 @@ TEST_F(romaneio_two_saves, TheSecondSaveIsRefusedAndNothingIsLost)
         dialogs->shown.clear();
         L().Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
         d->B_Grava->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|XYZ9K88|A");
+
+    L().B_Localiza->click();
+    withDetail(L().B_Altera, [&](DetalheView* d) {
+        otherUserSaves(n, [](db::Query& q) { q.fieldByName("PLACA_VEICULO").setAsString("OUT1A11"); });
+        dialogs->shown.clear();
+        L().Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("NEW2B22");
+        L().Q_Romaneio->fieldByName("OBSERVACOES").setAsString("MINHA NOTA");
+        d->B_Grava->click();
         EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
         EXPECT_TRUE(d->form->isVisible()) << "the refused save keeps the form open";
     });
-    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|ABC1D23|A");
+    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|OUT1A11|A");
     EXPECT_FALSE(L().Q_Romaneio->database().inTransaction());
 
     // Reopened, the user redoes the change over the current row.
     L().B_Localiza->click();
     dialogs->shown.clear();
     withDetail(L().B_Altera, [&](DetalheView* d) {
-        L().Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("XYZ9K88");
+        L().Q_Romaneio->fieldByName("PLACA_VEICULO").setAsString("NEW2B22");
         d->B_Grava->click();
     });
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|XYZ9K88|A");
+    EXPECT_EQ(stored(n).toStdString(), "NOTA DO OUTRO|120|NEW2B22|A");
 }
 
-// A manifest cancelled while it was open stays cancelled: the save is refused.
+// A manifest cancelled while it was open stays cancelled: the note saved meanwhile is
+// written, the cancellation is not undone.
 TEST_F(romaneio_two_saves, AManifestCancelledMeanwhileStaysCancelled)
 {
     const int n = addManifest("sequencial_transportadora, placa_veiculo, uf_placa, observacoes, valor_frete",
@@ -225,9 +238,8 @@ TEST_F(romaneio_two_saves, AManifestCancelledMeanwhileStaysCancelled)
         dialogs->shown.clear();
         L().Q_Romaneio->fieldByName("OBSERVACOES").setAsString("NOTA NOVA");
         d->B_Grava->click();
-        EXPECT_EQ(dialogs->texts().join("|").toStdString(), changedMeanwhile);
     });
-    EXPECT_EQ(stored(n).toStdString(), "NOTA|5|ABC1D23|C");
+    EXPECT_EQ(stored(n).toStdString(), "NOTA NOVA|5|ABC1D23|C");
 }
 
 // The release asks the registry for three customers while the service answers slowly.

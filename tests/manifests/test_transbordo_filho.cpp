@@ -294,8 +294,9 @@ TEST_F(TransbordoFilho, VehicleCrewAndCapacity)
     });
 }
 
-// Another user saved the child while it was open here: this save is refused with the
-// message and writes nothing; the form stays open.
+// Another user saved the child while it was open here: a save of other columns keeps that
+// user's note; one of the same column is refused with the message and writes nothing; the
+// form stays open.
 TEST_F(TransbordoFilho, AChildChangedMeanwhileIsNotOverwritten)
 {
     const int m = mestre();
@@ -304,6 +305,7 @@ TEST_F(TransbordoFilho, AChildChangedMeanwhileIsNotOverwritten)
         onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
             admin(QStringLiteral("UPDATE korva_ven.romaneio SET observacoes = 'NOTA DO OUTRO' WHERE sequencial_romaneio = %1").arg(c));
             fld(f, "PLACA_VEICULO").setAsString(QStringLiteral("XYZ9K88"));
+            fld(f, "OBSERVACOES").setAsString(QStringLiteral("MINHA NOTA"));
             control<QWidget>(f, "DBMemo1")->setFocus();
             dialogs->shown.clear();
             control<QToolButton>(f, "B_Grava")->click();
@@ -315,6 +317,18 @@ TEST_F(TransbordoFilho, AChildChangedMeanwhileIsNotOverwritten)
     EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', observacoes, placa_veiculo) FROM korva_ven.romaneio "
                                     "WHERE sequencial_romaneio = %1").arg(c)),
               QStringLiteral("NOTA DO OUTRO"));
+    onDetail(m, [&](DetalheView* d) {
+        onChild(d, "b_alteratransbordo", [&](TF_Romaneio_Detalhe_Transbordo* f) {
+            admin(QStringLiteral("UPDATE korva_ven.romaneio SET observacoes = 'NOTA TERCEIRA' WHERE sequencial_romaneio = %1").arg(c));
+            fld(f, "PLACA_VEICULO").setAsString(QStringLiteral("XYZ9K88"));
+            dialogs->shown.clear();
+            control<QToolButton>(f, "B_Grava")->click();
+            EXPECT_EQ(texts(), QString());
+        });
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', observacoes, placa_veiculo) FROM korva_ven.romaneio "
+                                    "WHERE sequencial_romaneio = %1").arg(c)),
+              QStringLiteral("NOTA TERCEIRA|XYZ9K88"));
 }
 
 TEST_F(TransbordoFilho, ChildOrdersAndAssemblyOpenTheSelectionOnTheSavedChild)

@@ -101,6 +101,8 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         EXPECT_TRUE(f->DBEdit4->isEnabled());
         mt.fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
         mt.fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
+        // the agent's field, focused at opening, holds the agent's entity when the focus leaves it
+        mt.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
         // the registries without which the list does not show an order
         for (const char* f : {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO",
                               "ID_ESPECIE_COBRANCA"})
@@ -113,7 +115,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
     list->B_NovoClick();
     ASSERT_EQ(dialogs->modalForms.size(), 1u);
     const QString proximo = adminScalar("SELECT max(sequencial_pedido) FROM korva_ven.pedido WHERE sequencial_pedido < 101");
-    ASSERT_FALSE(proximo.isEmpty());
+    ASSERT_FALSE(proximo.isEmpty()) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(situacao, "A");
     EXPECT_EQ(palavra, "Incompleto");
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
@@ -181,6 +183,35 @@ TEST_F(OrderDetail, CustomerPurchaseOrderIsRequiredWhenTheClientAsks)
     EXPECT_EQ(pedido("pedido_cliente"), "PC-77");
 }
 
+// A user without the update right sees the order read-only: leaving is never held back by
+// the purchase-order check that user could not satisfy; with the right, the check holds.
+TEST_F(OrderDetail, AReadOnlyOpeningIsNotTrappedByThePurchaseOrderCheck)
+{
+    admin("UPDATE korva_fin.cliente SET exige_inf_pedido_compra_xml = 1 WHERE codigo_cliente = 7;"
+          "UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
+    for (int semDireito : {1, 0}) {
+        database->exec(QString("SELECT korva.pkg_korva_set_direitos(0, %1, 0)").arg(semDireito));
+        openList();
+        search();
+        ASSERT_TRUE(locate(101));
+        dialogs->shown.clear();
+        bool fechou = false;
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            auto* f = detail(d);
+            f->B_Sair->click();
+            fechou = !f->isVisible();
+            return int(ui::mrCancel);
+        });
+        dialogs->answers.push_back(ui::No);
+        list->B_AlteraClick();
+        EXPECT_EQ(fechou, semDireito == 1) << semDireito;
+        EXPECT_EQ(dialogs->texts().join("|").contains("É obrigatório informar o Pedido Cliente"), semDireito == 0)
+            << dialogs->texts().join("|").toStdString();
+        orders::F_DigitacaoPedido = nullptr;
+        list.reset();
+    }
+}
+
 TEST_F(OrderDetail, TransferOrderIsViewOnlyAndMemoBoxesShareTheWidth)
 {
     admin("INSERT INTO korva_pcp.ordem_transferencia VALUES (1, 101);"
@@ -233,23 +264,67 @@ TEST_F(OrderDetail, DeliveryDateBeyondTheLimitFailsTheSave)
     EXPECT_EQ(pedido("to_char(data_entrega, 'YYYY-MM-DD')"), "2024-05-17");
 }
 
-TEST_F(OrderDetail, ASaveDoesNotOverwriteAnotherWritersChange)
+// Another connection commits a change while the order is open here; this save writes only
+// what it changed: a change of other columns (memos, discount, the manifest link and loading
+// position) stays beside it; a change of a column this save changes too refuses the save
+// with the message, and nothing of it (header or memos) is written.
+TEST_F(OrderDetail, ASaveKeepsAnotherWritersChangeAndIsRefusedOnTheSameColumn)
 {
-    openList();
-    search();
-    ASSERT_TRUE(locate(101));
-    dialogs->modalHandlers.push_back([&](QDialog* d) {
-        auto* f = detail(d);
-        // Another connection changes the order while it is open here.
-        admin("UPDATE korva_ven.pedido SET pedido_cliente = 'OUTRO' WHERE sequencial_pedido = 101");
-        f->MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("MEU");
-        f->B_Grava->click();
-        EXPECT_TRUE(f->isVisible());
-        return int(ui::mrCancel);
-    });
-    dialogs->answers.push_back(ui::No);
-    list->B_AlteraClick();
-    EXPECT_EQ(pedido("pedido_cliente"), "OUTRO");
+    admin("INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (9, 1)");
+    struct Case {
+        const char* what;
+        const char* meanwhile;   // the other connection's committed change
+        const char* pedidoCliente, *observacao, *desconto;   // typed here (null: untouched)
+        bool refused;
+        const char* stored;      // pedido_cliente|desconto_promocional|observacao_pedido|romaneio|ordem
+    } cases[] = {
+        {"memo and discount there, purchase order here",
+         "UPDATE korva_ven.pedido SET observacao_pedido = 'OBS DO OUTRO', desconto_promocional = 7", "PC-1", nullptr,
+         nullptr, false, "PC-1|7.00|OBS DO OUTRO|-|0"},
+        {"purchase order there, memo and discount here", "UPDATE korva_ven.pedido SET pedido_cliente = 'PC-OUTRO'",
+         nullptr, "MINHA OBS", "5", false, "PC-OUTRO|5.00|MINHA OBS|-|0"},
+        {"purchase order on both sides", "UPDATE korva_ven.pedido SET pedido_cliente = 'PC-OUTRO'", "PC-1", "MINHA OBS",
+         nullptr, true, "PC-OUTRO|0.00|-|-|0"},
+        {"memo on both sides", "UPDATE korva_ven.pedido SET observacao_pedido = 'OBS DO OUTRO'", "PC-1", "MINHA OBS",
+         nullptr, true, "S/N|0.00|OBS DO OUTRO|-|0"},
+        {"manifest link and position there", "UPDATE korva_ven.pedido SET sequencial_romaneio = 9, ordem_carregamento = 3",
+         "PC-1", "MINHA OBS", nullptr, false, "PC-1|0.00|MINHA OBS|9|3"},
+    };
+    for (const Case& c : cases) {
+        admin("UPDATE korva_ven.pedido SET pedido_cliente = 'S/N', desconto_promocional = 0, observacao_pedido = NULL,"
+              " sequencial_romaneio = NULL, ordem_carregamento = 0 WHERE sequencial_pedido = 101");
+        openList();
+        search();
+        ASSERT_TRUE(locate(101));
+        dialogs->shown.clear();
+        bool aberto = false;
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            auto* f = detail(d);
+            admin(QString::fromUtf8(c.meanwhile) + " WHERE sequencial_pedido = 101");
+            if (c.pedidoCliente)
+                f->MainTable->fieldByName("PEDIDO_CLIENTE").setAsString(c.pedidoCliente);
+            if (c.desconto)
+                f->MainTable->fieldByName("DESCONTO_PROMOCIONAL").setValue(db::Value(QString(c.desconto).toInt()));
+            if (c.observacao)
+                list->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString(c.observacao);
+            f->B_Grava->click();
+            aberto = f->isVisible();
+            return int(ui::mrCancel);
+        });
+        dialogs->answers.push_back(ui::No);
+        list->B_AlteraClick();
+        EXPECT_EQ(aberto, c.refused) << c.what;
+        EXPECT_EQ(!dialogs->shown.empty() && dialogs->shown[0].message.text.startsWith(
+                                                 "Este registro foi alterado por outro usuário depois de aberto."),
+                  c.refused)
+            << c.what << ": " << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(pedido("concat_ws('|', pedido_cliente, to_char(desconto_promocional, 'FM990.00'), "
+                         "coalesce(observacao_pedido, '-'), coalesce(sequencial_romaneio::text, '-'), ordem_carregamento)"),
+                  c.stored)
+            << c.what;
+        orders::F_DigitacaoPedido = nullptr;
+        list.reset();
+    }
 }
 
 TEST_F(OrderDetail, ConsultationHoldsExactlyTheOrderAndSavesNothing)

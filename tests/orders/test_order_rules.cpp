@@ -168,6 +168,7 @@ TEST(OrderListRules, DeliveryDateLimit)
         {"2024-05-17", "2024-05-20", "C", &msgCorridos},
         {"2024-05-17", "2024-05-16", "U", &msgUteis},       // before the issue date
         {"2024-05-15", "2024-05-15", "C", nullptr},
+        {"2024-05-15", "", "C", &msgCorridos},            // the box ticked without a date
     };
     for (const Case& c : cases) {
         const auto r = rules::validaDataEntrega(d(c.emissao), d(c.entrega), 2, c.tipo, util);
@@ -238,3 +239,43 @@ TEST(OrderDetailRules, ItemButtons)
 }
 
 } // namespace
+
+TEST(OrderDetailRules, ShowingDecisionsOfTheOpening)
+{
+    const QString sem = "Você não possui permissão para Solicitar Crédito!";
+    const QString com = "Criar Solicitação de Crédito";
+    struct Case {
+        detalhe::ContextoExibicao c;
+        bool colunas, rede, creditoVisivel, creditoPermitido, especie;
+        const QString* dica;
+    };
+    auto ctx = [](int multi, int rede, int ativar, int solicitar, int busca) {
+        detalhe::ContextoExibicao c;
+        c.multiTabelaAppPedido = multi;
+        c.distribuicaoRede = rede;
+        c.ativarControleAnaliCredito = ativar;
+        c.solicitarCredito = solicitar;
+        c.buscaEspecieCobrancaVenda = busca;
+        return c;
+    };
+    const Case cases[] = {
+        {ctx(0, 0, 0, 0, 0), false, false, false, false, true, &sem},
+        {ctx(1, 0, 0, 0, 0), true, false, false, false, true, &sem},
+        {ctx(2, 1, 0, 0, 0), false, true, false, false, true, &sem},
+        {ctx(0, 0, 1, 0, 0), false, false, true, false, true, &sem},
+        {ctx(0, 0, 1, 1, 0), false, false, true, true, true, &com},
+        {ctx(0, 0, 0, 1, 1), false, false, false, true, false, &com},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const detalhe::Exibicao e = detalhe::exibicao(c.c);
+        EXPECT_EQ(e.colunasTabelaPreco, c.colunas) << i;
+        EXPECT_EQ(e.ajustaColunas, !c.colunas) << i;
+        EXPECT_EQ(e.distribuicaoRede, c.rede) << i;
+        EXPECT_EQ(e.creditoVisivel, c.creditoVisivel) << i;
+        EXPECT_EQ(e.creditoPermitido, c.creditoPermitido) << i;
+        EXPECT_EQ(e.creditoDica, *c.dica) << i;
+        EXPECT_EQ(e.especieCobrancaHabilitada, c.especie) << i;
+        ++i;
+    }
+}

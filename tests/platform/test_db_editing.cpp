@@ -296,10 +296,11 @@ TEST_F(DbEditing, SettingValuesConvertsToTheFieldsType)
     EXPECT_EQ(desc.asString(), QStringLiteral("Arroz"));
 }
 
-// With a lock statement, a cached change is written only over the row as it was read:
-// a column changed by someone else since (to a value this save does not write) refuses the
-// whole save with a clear message and writes nothing; a change to the same value, or a
-// change of a column the save does not write, goes through.
+// With a lock statement, a cached change writes only the columns it changed, each only over
+// the value it read: such a column changed by someone else since (to a value this save does
+// not write) refuses the whole save with a clear message and writes nothing; a change to the
+// same value, a change of a column this edit did not touch, or of one the save never writes,
+// goes through and stays. An edit that changes nothing writes nothing.
 TEST_F(DbEditing, LockStatementRefusesToWriteOverAnotherSessionsChange)
 {
     upd.lockSql = {QStringLiteral("SELECT codigo, descricao, preco, validade FROM korva.t_item"),
@@ -307,16 +308,23 @@ TEST_F(DbEditing, LockStatementRefusesToWriteOverAnotherSessionsChange)
     admin(QStringLiteral("ALTER TABLE korva.t_item ADD COLUMN nota text"));
     struct Case {
         const char* what;
+        const char* typed;       // the new description typed here
         const char* meanwhile;   // another session's change after the read
         bool refused;
         const char* after;       // row 1 afterwards
     } cases[] = {
-        {"untouched", "", false, "1:Mudado:10.50:-"},
-        {"price changed", "UPDATE korva.t_item SET preco = 99 WHERE codigo = 1", true, "1:Arroz:99.00:-"},
-        {"date set", "UPDATE korva.t_item SET validade = localtimestamp(0) WHERE codigo = 1", true, "1:Arroz:10.50:-"},
-        {"same value written", "UPDATE korva.t_item SET descricao = 'Mudado' WHERE codigo = 1", false, "1:Mudado:10.50:-"},
-        {"column not written", "UPDATE korva.t_item SET nota = 'x' WHERE codigo = 1", false, "1:Mudado:10.50:x"},
-        {"row removed", "DELETE FROM korva.t_item WHERE codigo = 1", true, ""},
+        {"untouched", "Mudado", "", false, "1:Mudado:10.50:-"},
+        {"same column changed", "Mudado", "UPDATE korva.t_item SET descricao = 'Feijao' WHERE codigo = 1", true,
+         "1:Feijao:10.50:-"},
+        {"price changed", "Mudado", "UPDATE korva.t_item SET preco = 99 WHERE codigo = 1", false, "1:Mudado:99.00:-"},
+        {"date set", "Mudado", "UPDATE korva.t_item SET validade = localtimestamp(0), preco = 7 WHERE codigo = 1", false,
+         "1:Mudado:7.00:-"},
+        {"same value written", "Mudado", "UPDATE korva.t_item SET descricao = 'Mudado' WHERE codigo = 1", false,
+         "1:Mudado:10.50:-"},
+        {"column not written", "Mudado", "UPDATE korva.t_item SET nota = 'x' WHERE codigo = 1", false, "1:Mudado:10.50:x"},
+        {"nothing changed here", "Arroz", "UPDATE korva.t_item SET descricao = 'Feijao', preco = 3 WHERE codigo = 1", false,
+         "1:Feijao:3.00:-"},
+        {"row removed", "Mudado", "DELETE FROM korva.t_item WHERE codigo = 1", true, ""},
     };
     for (const Case& c : cases) {
         admin(QStringLiteral("DELETE FROM korva.t_item WHERE codigo = 1;"
@@ -324,7 +332,7 @@ TEST_F(DbEditing, LockStatementRefusesToWriteOverAnotherSessionsChange)
         q->close();
         q->setCachedUpdates(true);
         q->open();
-        q->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Mudado"));
+        q->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QString::fromUtf8(c.typed));
         q->post();
         if (*c.meanwhile)
             admin(QString::fromUtf8(c.meanwhile));

@@ -57,7 +57,10 @@ QStringList pedidos()
 
 QString filtroChave2()
 {
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
+    // The same condition again as a list of keys computed once: the orders are then read by
+    // their primary key, not found among all of the company's orders.
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) "
+                          " AND PEDIDO.SEQUENCIAL_PEDIDO = ANY (ARRAY(SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2)) ");
 }
 
 void preparaPedidos(db::Query& q, qint64 codigoEmpresa, bool consulta)
@@ -112,7 +115,8 @@ QStringList itensPedidos()
         QStringLiteral("                        AND GA.UF = CLI.UF LIMIT 1) G ON TRUE"),
         QStringLiteral("  LEFT JOIN LATERAL (SELECT C.RECUPERA_IPI, C.CODIGO_PAIS_EMPRESA, C.MOEDA_ESTRANGEIRA1"),
         QStringLiteral("                      FROM KORVA.CONFIG_KORVA C LIMIT 1) CFG ON TRUE"),
-        QStringLiteral(" WHERE IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2)"),
+        // the keys listed once, so that the items are read through the order's index
+        QStringLiteral(" WHERE IT.SEQUENCIAL_PEDIDO = ANY (ARRAY(SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2))"),
         QStringLiteral(" ORDER BY IT.SEQUENCIAL_PEDIDO, IT.SEQUENCIAL_ITEM_PEDIDO"),
     };
 }
