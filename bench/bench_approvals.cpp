@@ -27,10 +27,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
-        db.open(bench::conninfo());
+        // Every session as the first (a fresh one is opened before a list's first run).
+        db.afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
         db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
-        db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        db.open(bench::conninfo());
         ui::ScopedScriptedDialogs dialogs;
 
         // 1. The release list of company 1, and sorted by the client's name.
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
             return 1;
         }
         bench::compareWithRaw(db, QStringLiteral("price release list: a company's releases"),
-                              [&] { lista->B_LocalizaClick(); }, kLargeTables);
+                              [&] { lista->B_LocalizaClick(); }, kLargeTables, bench::userWaits(db, lista.get()));
         const int coluna = lista->DBGrid1->columnIndex(QStringLiteral("Cliente"));
         bench::compareWithRaw(db, QStringLiteral("price release list: sorted by client"),
                               [&] { lista->DBGrid1TitleClick(coluna); }, kLargeTables);
@@ -61,7 +64,7 @@ int main(int argc, char** argv)
         pedidos->abreSolicitacoes();
         std::printf("credit-limit requests of last month: %d rows\n", pedidos->MainTable->recordCount());
         bench::compareWithRaw(db, QStringLiteral("credit-limit requests: a month"), [&] { pedidos->abreSolicitacoes(); },
-                              kLargeTables);
+                              kLargeTables, bench::userWaits(db, pedidos.get()));
         approvals::F_Solicita_Alteracao_Limite_Credito = nullptr;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_approvals: %s\n", e.what());

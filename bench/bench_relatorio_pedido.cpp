@@ -47,10 +47,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) { korva::bench::enableAppRole(d); };
-        db.open(bench::conninfo());
+        // Every session as the first (a fresh one is opened before a list's first run).
+        db.afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
         db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
-        db.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        db.open(bench::conninfo());
         ui::ScopedScriptedDialogs dialogs;
 
         // 1. The stock balance of today for region 1.
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
             return 1;
         }
         bench::compareWithRaw(db, QStringLiteral("stock balance: a company's day and region"), [&] { saldo->FormShow(); },
-                              kLargeTables);
+                              kLargeTables, bench::userWaits(db, saldo.get()));
 
         // 2. The report data of 200 marked orders: their keys under IN-list key 2, the orders and
         //    all their items.

@@ -155,10 +155,7 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick()
         modo = vazio(campoPedido("CODIGO_ENTIDADE_REPRESENTANTE")) ? 2 : nuloOuZero(regiaoPedido) ? 4 : 3;
     if (modo == 4) {
         core::LimpaClausulaIn(2);
-        const detalhe::sql::Pesquisa regioes{QStringLiteral("SELECT /*PRG#270*/ RR.SEQUENCIAL_REGIAO_VENDA FROM KORVA_FIN.REGIAO_REPRESENTANTE RR "
-                                                            "WHERE RR.CODIGO_REPRESENTANTE = :CODIGO"),
-                                             {{"CODIGO", representante}}};
-        auto q = detalhe::sql::abre(regioes);
+        auto q = detalhe::sql::abre(detalhe::sql::regioesDoRepresentante(representante));
         if (q->isEmpty())
             core::InsereClausulaIn(2, db::Value(0));
         for (q->first(); !q->eof(); q->next())

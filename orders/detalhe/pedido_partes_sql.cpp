@@ -148,6 +148,13 @@ Pesquisa pesquisaRepresentantesRegiao(const db::Value& regiao, bool doUsuario, c
             {{"REGIAO", regiao}, {"DO_USUARIO", db::Value(doUsuario ? 1 : 0)}, {"ENTIDADE_CLIENTE", entidadeCliente}}};
 }
 
+Pesquisa regioesDoRepresentante(const db::Value& codigoRepresentante)
+{
+    return {QStringLiteral("SELECT /*PRG#270*/ RR.SEQUENCIAL_REGIAO_VENDA FROM KORVA_FIN.REGIAO_REPRESENTANTE RR "
+                           "WHERE RR.CODIGO_REPRESENTANTE = :CODIGO"),
+            {{"CODIGO", codigoRepresentante}}};
+}
+
 Pesquisa pesquisaEquipes()
 {
     return {QStringLiteral("SELECT /*PRG#270*/ DISTINCT EV.CODIGO_EQUIPE_VENDA \"Código\", EV.DESCRICAO \"Descrição\"\n"

@@ -35,6 +35,8 @@ Pesquisa pesquisaEquipes();
 // modo 1: all clients (of the representative's current links when given); 2: all clients;
 // 3: the representative's clients of the region; 4: of the representative's regions.
 Pesquisa pesquisaClientes(int modo, const db::Value& codigoRepresentante, const db::Value& regiao);
+// The sales regions of a representative (they fill key 2 for the client search of mode 4).
+Pesquisa regioesDoRepresentante(const db::Value& codigoRepresentante);
 
 // The client's current link to the representative (through the client's entity); `regiao`
 // set: the client of that region; `regioesDoRepresentante`: of one of the representative's.
