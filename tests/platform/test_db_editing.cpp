@@ -1,7 +1,11 @@
 // Query editing: states, events, an update object at once or through cached updates.
 #include "tests/support/qt_print.h"
 #include "platform/db/error.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_db.h"
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 using namespace korva;
 using namespace korva::db;
@@ -349,6 +353,60 @@ TEST_F(DbEditing, LockStatementRefusesToWriteOverAnotherSessionsChange)
         EXPECT_EQ(refused, c.refused) << c.what;
         EXPECT_EQ(adminScalar(QStringLiteral("SELECT concat_ws(':', codigo, descricao, to_char(preco, 'FM990.00'), "
                                              "coalesce(nota, '-')) FROM korva.t_item WHERE codigo = 1")),
+                  QString::fromUtf8(c.after))
+            << c.what;
+        q->cancelUpdates();
+    }
+}
+
+// A save that meets another writer's uncommitted change of the same row waits for its lock, then
+// re-checks what it read against the row as the other writer left it: the same column changed
+// refuses and writes nothing; another column changed goes through and both changes stay.
+TEST_F(DbEditing, ASaveWaitsForTheOtherWritersLockAndReChecksAfterTheWait)
+{
+    upd.lockSql = {QStringLiteral("SELECT codigo, descricao, preco, validade FROM korva.t_item"),
+                   QStringLiteral(" WHERE codigo = :OLD_CODIGO FOR UPDATE")};
+    struct Case {
+        const char* what;
+        const char* meanwhile;
+        bool refused;
+        const char* after;
+    } cases[] = {
+        {"same column", "UPDATE korva.t_item SET descricao = 'Feijao' WHERE codigo = 1", true, "1:Feijao:10.50"},
+        {"another column", "UPDATE korva.t_item SET preco = 99 WHERE codigo = 1", false, "1:Mudado:99.00"},
+    };
+    for (const Case& c : cases) {
+        admin(QStringLiteral("UPDATE korva.t_item SET descricao = 'Arroz', preco = 10.5 WHERE codigo = 1"));
+        q->close();
+        q->setCachedUpdates(true);
+        q->open();
+        q->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Mudado"));
+        q->post();
+
+        test::PgSession outra(tdb->adminConninfo());
+        ASSERT_TRUE(outra.run(QStringLiteral("BEGIN"))) << outra.error().toStdString();
+        ASSERT_TRUE(outra.run(QString::fromUtf8(c.meanwhile))) << outra.error().toStdString();
+        std::thread confirma([&outra] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            outra.run(QStringLiteral("COMMIT"));
+        });
+        QElapsedTimer espera;
+        espera.start();
+        bool refused = false;
+        database->startTransaction();
+        try {
+            q->applyUpdates();
+            database->commit();
+        } catch (const RowChangedError&) {
+            refused = true;
+            database->rollback();
+        }
+        const qint64 esperou = espera.elapsed();
+        confirma.join();
+        EXPECT_GE(esperou, 300) << c.what << ": the save did not wait for the other writer's lock";
+        EXPECT_EQ(refused, c.refused) << c.what;
+        EXPECT_EQ(adminScalar(QStringLiteral("SELECT concat_ws(':', codigo, descricao, to_char(preco, 'FM990.00')) "
+                                             "FROM korva.t_item WHERE codigo = 1")),
                   QString::fromUtf8(c.after))
             << c.what;
         q->cancelUpdates();
