@@ -166,6 +166,7 @@ public:
     ui::DataGrid* grdItens;
     ui::DataGrid* grdComissao;
     QToolButton *btnIncluiItem, *btnAlteraItem, *btnExcluiItem, *btnCalcular;
+    void habilitaAcaoItem(QToolButton* botao, bool habilitado);
     QWidget* pnObervacao;
     QGroupBox *gbObsPedido, *gbObsExpedicao, *gbObsCorpo, *gbObsFaturamento;
     ui::DBMemo *memoObsPedido, *memoObsExpedicao, *memoObsCorpo, *memoObsFaturamento;

@@ -195,7 +195,7 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
     B_Cliente->setEnabled(!fixos);
     b_representante->setEnabled(!fixos);
     PageControl1->setTabVisible(PageControl1->indexOf(TabFretes), true);
-    btnAlteraItem->setEnabled(true);                       // 29
+    habilitaAcaoItem(btnAlteraItem, true);                 // 29
     v_total_itens_nota = abertura("TOTAL_ITENS_NOTA").toDouble();   // 31
     // 32. Return note, of an order being changed or consulted.
     const bool devolucao = !inserindo && !registro("NOTA_DEVOLUCAO").isNull();
@@ -301,10 +301,18 @@ void TF_DigitacaoPedidoDetalhe::itemButtons()
     const detalhe::BotoesItens b = detalhe::botoesItens(s);
     if (!b.muda)
         return;
-    btnIncluiItem->setEnabled(b.aberto);
-    btnAlteraItem->setEnabled(b.aberto);
+    habilitaAcaoItem(btnIncluiItem, b.aberto);
+    habilitaAcaoItem(btnAlteraItem, b.aberto);
     const bool expedido = !Q_Item_Pedido->isEmpty() && Q_Item_Pedido->fieldByName(QStringLiteral("EXPEDIDO")).asInteger() > 0;
-    btnExcluiItem->setEnabled(b.aberto && !expedido);
+    habilitaAcaoItem(btnExcluiItem, b.aberto && !expedido);
+}
+
+// The item buttons follow the order's state once the item entry answers their clicks; until
+// it is wired they stay disabled rather than enabled and doing nothing.
+void TF_DigitacaoPedidoDetalhe::habilitaAcaoItem(QToolButton* botao, bool habilitado)
+{
+    constexpr bool entradaDeItensLigada = false;
+    botao->setEnabled(entradaDeItensLigada && habilitado);
 }
 
 } // namespace korva::orders
