@@ -10,6 +10,7 @@
 #include "core/data_module.h"
 #include "core/shared_routines.h"
 #include "library/loading_dialogs_wiring.h"
+#include "library/payments_wiring.h"
 #include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
 #include "orders/lista/U_DigitacaoPedido.h"
@@ -67,6 +68,7 @@ void startLibrary()
     framework::registerListings();
     wireOrderEntryServices();
     wireLoadingDialogs();
+    wirePayments();
 }
 
 void dbSync(void* hostConnection)
@@ -180,6 +182,7 @@ void libExit()
     manifests::F_Romaneio = nullptr;
     unwireOrderEntryServices();
     unwireLoadingDialogs();
+    unwirePayments();
     delete libraryApp;
     libraryApp = nullptr;
 }

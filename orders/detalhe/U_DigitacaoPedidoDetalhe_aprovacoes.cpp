@@ -5,11 +5,11 @@
 #include "approvals/credito/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "approvals/liberacao/U_LiberacaoPreco.h"
 #include "approvals/liberacao/U_LiberacaoPrecoDetalhe.h"
+#include "orders/card_services.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/detalhe/aprovacoes_rules.h"
 #include "orders/detalhe/aprovacoes_sql.h"
 #include "orders/lista/U_DigitacaoPedido.h"
-#include "payments/U_HistoricoTransacaoPagamento.h"
 #include "platform/abort.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
@@ -27,12 +27,7 @@ void TF_DigitacaoPedidoDetalhe::ligaAprovacoes()
 
 void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick()
 {
-    ui::FormPtr<payments::TF_HistoricoTransacaoPagamento> historico(
-        ui::Form::create<payments::TF_HistoricoTransacaoPagamento>(this));
-    payments::F_HistoricoTransacaoPagamento = historico.get();
-    const auto libera = qScopeGuard([] { payments::F_HistoricoTransacaoPagamento = nullptr; });
-    historico->SetSequencialPedido(registro("SEQUENCIAL_PEDIDO").toDouble());
-    historico->showModal();
+    mostraHistoricoCartao(this, registro("SEQUENCIAL_PEDIDO").toDouble());
 }
 
 void TF_DigitacaoPedidoDetalhe::criaLiberacaoPreco()

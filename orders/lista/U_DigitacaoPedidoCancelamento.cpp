@@ -2,7 +2,7 @@
 #include "core/framework/form_parts.h"
 #include "core/shared_routines.h"
 #include "orders/lista/cancelamento_sql.h"
-#include "payments/cielo_checkout.h"
+#include "orders/card_services.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_controls.h"
@@ -16,18 +16,6 @@
 namespace korva::orders {
 
 TF_DigitacaoPedidoCancelamento* F_DigitacaoPedidoCancelamento = nullptr;
-
-rules::OperacoesCartao operacoesCartaoCheckout()
-{
-    rules::OperacoesCartao op;
-    op.consultarPagamentoIDLink = [](const QString& p, QString& j) { return payments::TCieloCheckout().ConsultarPagamentoIDLink(p, j); };
-    op.cancelarTransacao = [](const QString& p, QString& j) { return payments::TCieloCheckout().CancelarTransacao(p, j); };
-    op.excluirLinkPagamento = [](const QString& p, QString& j) { return payments::TCieloCheckout().ExcluirLinkPagamento(p, j); };
-    op.campoJson = [](const QString& json, const QString& campo) {
-        return payments::TCieloCheckout::getCamposJsonString(json, campo);
-    };
-    return op;
-}
 
 TF_DigitacaoPedidoCancelamento::TF_DigitacaoPedidoCancelamento(QWidget* parent) : TF_Single_Form5(parent)
 {

@@ -33,7 +33,5 @@ public:
 
 extern TF_DigitacaoPedidoCancelamento* F_DigitacaoPedidoCancelamento;
 
-// The card client's operations as the cancel dialog calls them.
-rules::OperacoesCartao operacoesCartaoCheckout();
 
 } // namespace korva::orders
