@@ -11,6 +11,7 @@
 #include "core/shared_routines.h"
 #include "library/loading_dialogs_wiring.h"
 #include "library/payments_wiring.h"
+#include "library/approvals_wiring.h"
 #include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
 #include "orders/lista/U_DigitacaoPedido.h"
@@ -69,6 +70,7 @@ void startLibrary()
     wireOrderEntryServices();
     wireLoadingDialogs();
     wirePayments();
+    wireApprovals();
 }
 
 void dbSync(void* hostConnection)
@@ -183,6 +185,7 @@ void libExit()
     unwireOrderEntryServices();
     unwireLoadingDialogs();
     unwirePayments();
+    unwireApprovals();
     delete libraryApp;
     libraryApp = nullptr;
 }

@@ -1,7 +1,6 @@
 // The order detail: its queries, the parts of its layout and their wiring (the parts are laid
 // out in U_DigitacaoPedidoDetalhe_cabecalho.cpp and U_DigitacaoPedidoDetalhe_abas.cpp).
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
-#include "approvals/liberacao/U_LiberacaoPreco.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
 #include "orders/detalhe/pedido_credito_sql.h"

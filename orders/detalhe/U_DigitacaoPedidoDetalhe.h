@@ -26,9 +26,9 @@ class DBCheckBox;
 class DBLookupCombo;
 class DataGrid;
 class DataSource;
+class Form;
 } // namespace korva::ui
 
-namespace korva::approvals { class TF_LiberacaoPreco; }
 
 namespace korva::orders {
 
@@ -82,7 +82,7 @@ public:
     void B_SolicitaCreditoClick();
     void btnSituacaoPagamentoClick();
     // The price release list kept, hidden, with the detail.
-    approvals::TF_LiberacaoPreco* F_LiberacaoPreco = nullptr;
+    ui::Form* F_LiberacaoPreco = nullptr;   // the price release list, kept hidden
     QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
 
     // --- parties: representative, sales team, client, category --------------------------------

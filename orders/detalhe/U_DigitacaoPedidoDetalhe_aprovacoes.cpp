@@ -1,10 +1,7 @@
 // The order detail's approval launchers: the price release of the current item (through the
 // release list kept with the detail), the credit-limit request of the order's client and the
 // order's card transaction history.
-#include "approvals/credito/U_Solicita_Alteracao_Limite_Credito.h"
-#include "approvals/credito/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
-#include "approvals/liberacao/U_LiberacaoPreco.h"
-#include "approvals/liberacao/U_LiberacaoPrecoDetalhe.h"
+#include "orders/approval_services.h"
 #include "orders/card_services.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/detalhe/aprovacoes_rules.h"
@@ -32,8 +29,8 @@ void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick()
 
 void TF_DigitacaoPedidoDetalhe::criaLiberacaoPreco()
 {
-    F_LiberacaoPreco = ui::Form::create<approvals::TF_LiberacaoPreco>(this);
-    F_LiberacaoPreco->hide();
+    if (approvalServices().criaListaLiberacao)
+        F_LiberacaoPreco = approvalServices().criaListaLiberacao(this);
 }
 
 void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick()
@@ -46,10 +43,9 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick()
     }
     if (!F_LiberacaoPreco)
         criaLiberacaoPreco();
-    approvals::TF_LiberacaoPreco& lista = *F_LiberacaoPreco;
-    approvals::TF_LiberacaoPrecoDetalhe& form = *lista.F_LiberacaoPrecoDetalhe;
-    const auto depois = qScopeGuard([this, &form] {
-        form.vLiberacaoTelaPedido.clear();
+    if (!F_LiberacaoPreco || !approvalServices().liberaPreco)
+        return;
+    const auto depois = qScopeGuard([this] {
         Q_Item_Pedido->close();
         Q_Item_Pedido->open();
     });
@@ -73,29 +69,23 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick()
     q.paramByName(QStringLiteral("QUANTIDADE")).setValue(db::Value(quantidade));
     q.open();
 
-    lista.setEmpresa(registro("CODIGO_EMPRESA"));
-    form.vLiberacaoTelaPedido.assign(1, approvals::TLiberacaoTelaPedido{});
-    lista.B_LocalizaClick();
-    approvals::TLiberacaoTelaPedido& p = form.vLiberacaoTelaPedido.front();
-    if (!q.isEmpty()) {
-        lista.MainTable->locate(QStringLiteral("ID_LIBERACAO_PRECO"), {q.fieldByName(QStringLiteral("ID_LIBERACAO_PRECO")).value()});
-        p.PRECO_LIBERADO = item("VALOR_UNITARIO").toDouble();
-        lista.B_NovoClick(lista.B_Altera);
-        return;
-    }
-    p.CODIGO_CLIENTE = registro("CODIGO_ENTIDADE_CLIENTE").toDouble();
-    p.CODIGO_EMPRESA = registro("CODIGO_EMPRESA").toDouble();
-    p.CODIGO_REPRESENTANTE = registro("CODIGO_ENTIDADE_REPRESENTANTE").toDouble();
-    p.SEQUENCIAL_TABELA_PRECO = registro("SEQUENCIAL_TABELA_PRECO").toDouble();
-    p.NUMERO_TABELA = registro("NUMERO_TABELA").toString();
-    p.CODIGO_PRODUTO = item("CODIGO_PRODUTO").toString();
-    p.PRECO_LIBERADO = item("VALOR_UNITARIO").toDouble();
-    p.DATA = emissao;
-    p.SEQUENCIAL_ITEM_PEDIDO = item("SEQUENCIAL_ITEM_PEDIDO").toDouble();
-    p.PESO_MINIMO_LIBERACAO = quantidade;
-    p.SEQUENCIAL_CONDICAO_PAGAMENTO = registro("SEQUENCIAL_CONDICAO_PAGAMENTO").toDouble();
-    p.CODIGO_CONDICAO_PAGAMENTO = registro("CODIGO_CONDICAO_PAGAMENTO").toString();
-    lista.B_NovoClick(lista.B_Novo);
+    LiberacaoPrecoItem p;
+    p.empresa = registro("CODIGO_EMPRESA");
+    if (!q.isEmpty())
+        p.idLiberacao = q.fieldByName(QStringLiteral("ID_LIBERACAO_PRECO")).value();
+    p.precoLiberado = item("VALOR_UNITARIO").toDouble();
+    p.codigoCliente = registro("CODIGO_ENTIDADE_CLIENTE").toDouble();
+    p.codigoEmpresa = registro("CODIGO_EMPRESA").toDouble();
+    p.codigoRepresentante = registro("CODIGO_ENTIDADE_REPRESENTANTE").toDouble();
+    p.sequencialTabelaPreco = registro("SEQUENCIAL_TABELA_PRECO").toDouble();
+    p.numeroTabela = registro("NUMERO_TABELA").toString();
+    p.codigoProduto = item("CODIGO_PRODUTO").toString();
+    p.data = emissao;
+    p.sequencialItemPedido = item("SEQUENCIAL_ITEM_PEDIDO").toDouble();
+    p.quantidade = quantidade;
+    p.sequencialCondicaoPagamento = registro("SEQUENCIAL_CONDICAO_PAGAMENTO").toDouble();
+    p.codigoCondicaoPagamento = registro("CODIGO_CONDICAO_PAGAMENTO").toString();
+    approvalServices().liberaPreco(F_LiberacaoPreco, p);
 }
 
 void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick()
@@ -106,12 +96,8 @@ void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick()
             DBEdit4->setFocus(Qt::OtherFocusReason);
         abortAction();
     }
-    ui::FormPtr<approvals::TF_Solicita_Alteracao_Limite_Credito> lista(
-        ui::Form::create<approvals::TF_Solicita_Alteracao_Limite_Credito>());
-    approvals::F_Solicita_Alteracao_Limite_Credito = lista.get();
-    const auto libera = qScopeGuard([] { approvals::F_Solicita_Alteracao_Limite_Credito = nullptr; });
-    approvals::F_Solicita_Alteracao_Limite_Credito_Detalhe->DadosCliente(registro("CODIGO_CLIENTE").toDouble(),
-                                                                         QStringLiteral("PD"));
+    if (approvalServices().solicitaCredito)
+        approvalServices().solicitaCredito(registro("CODIGO_CLIENTE").toDouble());
 }
 
 } // namespace korva::orders

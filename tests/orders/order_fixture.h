@@ -3,6 +3,7 @@
 // every order of a region-free user, orders of region 10 only, or those of its teams.
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "library/approvals_wiring.h"
 #include "library/payments_wiring.h"
 #include "tests/support/find_control.h"
 #include "tests/support/test_db.h"
@@ -18,8 +19,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        // The card client and history viewer, as the library installs them at start-up.
+        // The card and approval screens, as the library installs them at start-up.
         library::wirePayments();
+        library::wireApprovals();
         admin(R"SQL(
 INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, uf) VALUES (1, 'KORVA R', 'MS'), (2, 'KORVA E', 'MS');
 INSERT INTO korva_ven.parametros (codigo_empresa, filtro_digitacao_pedido, dias_maximo_entrega, tipo_dias_maximo_entrega,
@@ -83,6 +85,7 @@ INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_
         orders::F_DigitacaoPedido = nullptr;
         list.reset();
         library::unwirePayments();
+        library::unwireApprovals();
         DbTest::TearDown();
     }
 

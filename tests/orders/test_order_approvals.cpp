@@ -104,7 +104,7 @@ TEST_F(OrderApprovals, PriceReleaseOfTheItemIsCreatedThenFoundAgain)
         });
         d.btnLiberarPrecoVendaClick();
         EXPECT_EQ(liberacoes(), "1,2.55,0");
-        EXPECT_TRUE(d.F_LiberacaoPreco->F_LiberacaoPrecoDetalhe->vLiberacaoTelaPedido.empty());
+        EXPECT_TRUE(static_cast<approvals::TF_LiberacaoPreco*>(d.F_LiberacaoPreco)->F_LiberacaoPrecoDetalhe->vLiberacaoTelaPedido.empty());
     });
     EXPECT_EQ(dialogs->modalForms,
               (std::vector<QString>{"F_DigitacaoPedidoDetalhe", "F_LiberacaoPrecoDetalhe", "F_LiberacaoPrecoDetalhe"}));
