@@ -57,12 +57,6 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
             g->addWidget(button, r, 2);
         g->addWidget(descricao(this, ds, desc), r, 3, 1, 5);
     };
-    Panel_Secao = new QWidget(this);
-    Panel_Secao->setObjectName(QStringLiteral("Panel_Secao"));
-    Panel_Secao->hide();
-    pnlNotaDevolucao = new QWidget(this);
-    pnlNotaDevolucao->setObjectName(QStringLiteral("pnlNotaDevolucao"));
-    pnlNotaDevolucao->hide();
     auto* pnlDataEntrega = new QWidget(this);
     pnlDataEntrega->setObjectName(QStringLiteral("pnlDataEntrega"));
     auto* lde = new QHBoxLayout(pnlDataEntrega);
@@ -74,7 +68,7 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     lde->addWidget(CheckBox1);
     lde->addWidget(AdrockDBDateTimeEdit1);
     lde->addStretch();
-    g->addWidget(pnlDataEntrega, 2, 0, 1, 8);
+    g->addWidget(buildPaineisOpcionais(pnlDataEntrega), 2, 0, 1, 8);   // with the section and return note
 
     B_Categoria = searchButton(this, "B_Categoria");
     DBEdit3 = edit(this, "DBEdit3", ds, "SEQUENCIAL_CATEGORIA_PEDIDO", 100);
