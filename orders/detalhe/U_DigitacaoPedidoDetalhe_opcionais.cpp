@@ -15,34 +15,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korva::orders {
 
-// The section line and the return note line above the delivery date line.
-QWidget* TF_DigitacaoPedidoDetalhe::buildPaineisOpcionais(QWidget* pnlDataEntrega)
+// The section line and the return note line: caption, code, search button and description.
+void TF_DigitacaoPedidoDetalhe::preenchePaineisOpcionais(int larguraRotulo)
 {
     ui::DataSource* ds = lista().DS_MainTable;
-    auto* paineis = new QWidget(this);
-    auto* lv = new QVBoxLayout(paineis);
-    lv->setContentsMargins(0, 0, 0, 0);
-    auto linha = [&](QWidget*& painel, const char* nome, const char* legenda, ui::DBEdit*& e, const char* nomeEdit,
-                     const char* campo, QToolButton*& botao, const char* nomeBotao, const char* descricaoCampo) {
-        painel = new QWidget(paineis);
-        painel->setObjectName(QString::fromLatin1(nome));
+    auto linha = [&](QWidget* painel, const char* legenda, ui::DBEdit*& e, const char* nomeEdit, const char* campo,
+                     QToolButton*& botao, const char* nomeBotao, const char* descricaoCampo) {
         auto* l = new QHBoxLayout(painel);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new QLabel(QString::fromUtf8(legenda), painel));
+        l->setContentsMargins(0, 2, 0, 2);
+        auto* rotulo = new QLabel(QString::fromUtf8(legenda), painel);
+        rotulo->setMinimumWidth(larguraRotulo);
+        l->addWidget(rotulo);
         l->addLayout(detalhe::linhaCodigo(painel, ds, nomeEdit, campo, e, nomeBotao, botao, descricaoCampo), 1);
-        painel->hide();
-        lv->addWidget(painel);
     };
-    linha(Panel_Secao, "Panel_Secao", "Seção", DBEdit9, "DBEdit9", "ID_SECAO_COMERCIAL", b_secao, "b_secao",
-          "DESCRICAO_SECAO_COMERCIAL");
-    linha(pnlNotaDevolucao, "pnlNotaDevolucao", "Chave Nota Devolução", DBNotaDevolucao, "DBNotaDevolucao", "NOTA_DEVOLUCAO",
-          b_nota_dev, "b_nota_dev", "DESC_ENTRADA_DEV");
-    lv->addWidget(pnlDataEntrega);
-    return paineis;
+    linha(Panel_Secao, "Seção", DBEdit9, "DBEdit9", "ID_SECAO_COMERCIAL", b_secao, "b_secao", "DESCRICAO_SECAO_COMERCIAL");
+    linha(pnlNotaDevolucao, "Chave Nota Devolução", DBNotaDevolucao, "DBNotaDevolucao", "NOTA_DEVOLUCAO", b_nota_dev,
+          "b_nota_dev", "DESC_ENTRADA_DEV");
 }
 
 void TF_DigitacaoPedidoDetalhe::ligaOpcionais()
