@@ -1,7 +1,7 @@
 -- Order header, last checks and the list's order routines: the category switches of the
 -- commercial terms, credit and lock checks, the charge kinds of a sales region, third-party
--- warehouses, grouped orders and electronic invoices, commercial agreements by chain and
--- section, chain-store distribution rows, agent cancellation days, reserved invoice numbers
+-- warehouses, electronic invoices, commercial agreements by chain and section, agent
+-- cancellation days, reserved invoice numbers
 -- (one reservation per series and number).
 SET client_min_messages = warning;
 
@@ -31,20 +31,14 @@ CREATE OR REPLACE VIEW korva_mat.v_almoxarifado AS
    WHERE a.tipo = 'T';
 CREATE INDEX IF NOT EXISTS almoxarifado_entidade_ix ON korva_mat.almoxarifado (id_entidade_relacionada);
 
--- Orders grouped by the grouping program: the grouping (its own order) and the items it took.
-CREATE TABLE IF NOT EXISTS korva_ven.distribuicao_pedido (
-  id_distribuicao_pedido numeric PRIMARY KEY,
-  sequencial_pedido numeric
-);
-ALTER TABLE korva_ven.item_distribuicao_pedido ADD COLUMN IF NOT EXISTS id_distribuicao_pedido numeric;
-
 -- Electronic invoices of the outgoing invoices.
 CREATE TABLE IF NOT EXISTS korva_nfe.nota_fiscal (
-  id_nota_fiscal numeric NOT NULL,
-  sequencial_nota numeric NOT NULL,
-  situacao varchar(1),
-  PRIMARY KEY (id_nota_fiscal, sequencial_nota)
+  id_nota_fiscal numeric
 );
+ALTER TABLE korva_nfe.nota_fiscal
+  ADD COLUMN IF NOT EXISTS sequencial_nota numeric,
+  ADD COLUMN IF NOT EXISTS situacao varchar(1);
+CREATE INDEX IF NOT EXISTS nota_fiscal_sequencial_nota_ix ON korva_nfe.nota_fiscal (sequencial_nota);
 ALTER TABLE korva_mat.nota_saida ADD COLUMN IF NOT EXISTS id_nota_fiscal numeric;
 
 -- Commercial agreements: own (rede 0) or of the client's chain (rede 1, incluir_rede 1), by
@@ -59,16 +53,6 @@ ALTER TABLE korva_ven.condicao_desconto
   ADD COLUMN IF NOT EXISTS desconto_instrucao_acrescido numeric DEFAULT 0;
 ALTER TABLE korva_ven.condicao_desconto ALTER COLUMN codigo_empresa DROP NOT NULL;
 CREATE INDEX IF NOT EXISTS condicao_desconto_cliente_ix ON korva_ven.condicao_desconto (codigo_cliente);
-
--- The stores of a chain an item is distributed over.
-CREATE SEQUENCE IF NOT EXISTS korva_ven.sq_pedido_distribuicao_rede;
-CREATE TABLE IF NOT EXISTS korva_ven.pedido_distribuicao_rede (
-  id_pedido_distribuicao_rede numeric PRIMARY KEY DEFAULT nextval('korva_ven.sq_pedido_distribuicao_rede'),
-  sequencial_item_pedido numeric NOT NULL,
-  codigo_cliente numeric,
-  quantidade numeric
-);
-CREATE INDEX IF NOT EXISTS pedido_distribuicao_rede_item_ix ON korva_ven.pedido_distribuicao_rede (sequencial_item_pedido);
 
 -- Days after which pending orders are cancelled: per company, and per agent of a company.
 ALTER TABLE korva_ven.parametros ADD COLUMN IF NOT EXISTS dias_cancelamento_pedido numeric;
@@ -97,7 +81,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS inutilizacao_nfe_reserva_uk ON korva_mat.inuti
   WHERE sequencial_pedido IS NOT NULL;
 CREATE INDEX IF NOT EXISTS inutilizacao_nfe_pedido_ix ON korva_mat.inutilizacao_nfe (sequencial_pedido);
 
-GRANT SELECT, INSERT, UPDATE, DELETE ON korva_mat.inutilizacao_nfe, korva_ven.pedido_distribuicao_rede TO korva_user;
+GRANT SELECT, INSERT, UPDATE, DELETE ON korva_mat.inutilizacao_nfe TO korva_user;
 GRANT SELECT ON korva_fin.regiao_especie_cobranca, korva_mat.almoxarifado, korva_mat.v_almoxarifado,
-  korva_ven.distribuicao_pedido, korva_nfe.nota_fiscal, korva_ven.parametros_excecao_agente_can TO korva_user;
-GRANT USAGE, SELECT ON SEQUENCE korva_mat.sq_inutilizacao_nfe, korva_ven.sq_pedido_distribuicao_rede TO korva_user;
+  korva_nfe.nota_fiscal, korva_ven.parametros_excecao_agente_can TO korva_user;
+GRANT USAGE, SELECT ON SEQUENCE korva_mat.sq_inutilizacao_nfe TO korva_user;
