@@ -3,16 +3,11 @@
 // planned manifest and the delivery sectors), load assembly (the manifest's load) and the two
 // add-order dialogs (their manifest panels). Where the screens' rules agree they must give the
 // same figures; where a rule differs by design only the part that agrees is compared.
-#include "library/loading_dialogs_wiring.h"
-#include "library/order_entry_wiring.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_sem_ordem_sql.h"
 #include "manifests/adiciona_pedido/carregamento_sql.h"
 #include "manifests/carga/carga_listas_sql.h"
 #include "manifests/planejamento/planejamento_sql.h"
-#include "orders/lista/U_DigitacaoPedido.h"
-#include "platform/ui/form.h"
-#include "tests/support/demo_data.h"
-#include "tests/support/test_db.h"
+#include "tests/library/demo_order_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,24 +31,12 @@ struct Itens {
     bool faturarTudo = true;      // every item invoices what was ordered, unit items of packages of one
 };
 
-class DemoOrderFigures : public test::DbTest {
+class DemoOrderFigures : public test::DemoOrderFixture {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        for (const QString& script : test::demoScripts())
-            admin(script);
-        library::wireOrderEntryServices();
-        library::wireLoadingDialogs();
+        DemoOrderFixture::SetUp();
         hoje = QDate::fromString(adminScalar("SELECT to_char(korva.sysdate(), 'YYYY-MM-DD')"), Qt::ISODate);
-    }
-    void TearDown() override
-    {
-        orders::F_DigitacaoPedido = nullptr;
-        list.reset();
-        library::unwireLoadingDialogs();
-        library::unwireOrderEntryServices();
-        DbTest::TearDown();
     }
 
     static std::optional<double> numero(db::Query& q, const char* campo)
@@ -156,7 +139,6 @@ protected:
     }
 
     QDate hoje;
-    ui::FormPtr<orders::TF_DigitacaoPedido> list;
 };
 
 TEST_F(DemoOrderFigures, ScreensAgreeOnEachOrdersValueAndWeight)
