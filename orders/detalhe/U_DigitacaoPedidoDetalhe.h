@@ -9,6 +9,7 @@
 #include "orders/detalhe/pedido_termos_rules.h"
 #include "platform/db/query.h"
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -37,6 +38,10 @@ class Form;
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
+namespace detalhe {
+class ItemEntry;
+struct ItemChainContext;
+} // namespace detalhe
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
     Q_OBJECT
@@ -110,6 +115,39 @@ public:
     double vCodigoRepresentanteConectado = 0;
     QString vTipoRepresentante;
 
+    // --- delivery date, delivery place and freight -----------------------------------------
+    void HabilitaDataEntrega();
+    void AdrockDBDateTimeEdit1Enter();
+    void AdrockDBDateTimeEdit1Exit();
+    void AdrockDBDateTimeEdit1PropertiesChange();
+    void check_enderecoprincipalClick();
+    void check_outroClick();
+    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2Exit();
+    void B_Local_EntregaClick();
+    void dblkModalidadeFreteCloseUp();
+    void cxDBCheckBox1PropertiesChange();
+    void Q_HistoricoReentregaBeforeOpen();
+    db::Query* Q_ModalidadePadrao;
+    ui::DataSource* DS_ModalidadePadrao;
+    ui::DBLookupCombo* dblkModalidadeFrete;
+    ui::DBCheckBox* chkCobrarFrete;
+    ui::DBEdit* edtValorFrete;
+
+    // --- section, port, remittance customer, return note, client's order number -----------
+    void b_secaoClick();
+    void DBEdit9Exit();
+    void Q_ClienteAfterOpen();
+    void b_portoClick();
+    void DBEdit14Exit();
+    void SpeedButton4Click();
+    void DBEdit15Exit();
+    void b_nota_devClick();
+    void DBNotaDevolucaoExit();
+    void DBEdit12Exit();
+    ui::DBEdit *DBEdit9, *DBEdit12, *DBEdit14, *DBEdit15, *DBNotaDevolucao;
+    QToolButton *b_secao, *b_porto, *SpeedButton4, *b_nota_dev;
+
     // --- client's credit situation and discounts ------------------------------------------
     void AtualizaSituacaoCredito();
     void Q_Credito_ClienteAfterOpen();
@@ -150,6 +188,7 @@ public:
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
+    void Q_Item_PedidoBeforePost();
     void Q_PesoAfterOpen();
     void Q_ItemComissaoAfterOpen();
     // The items' modify statement by the company's switch (altera_comissao_item_pedido).
@@ -158,6 +197,11 @@ public:
     void reabreItens();
     db::UpdateSql UpdQ_Item_Pedido;
     db::Query* Q_UpdateItemPedido;
+    db::Query* Q_PercentualAgente;
+    // The item entry form while it exists (it registers itself); the product line of the
+    // product it is typing.
+    detalhe::ItemEntry* itemEntry = nullptr;
+    db::Value sequencial_linha;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
@@ -194,7 +238,7 @@ public:
     QToolButton* B_FecharPedido;
     QToolButton* btnHabilitaPedido;
     QLabel* txtSituacaoPedido;
-    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda, *DBPedidoCliente;
+    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda;
     QToolButton *B_TabelaPreco, *B_Cliente, *b_representante, *B_Categoria, *B_EspeciePagamento;
     QCheckBox* CheckBox1;
     ui::DBEdit* AdrockDBDateTimeEdit1;
@@ -261,6 +305,19 @@ private:
     // The client situation, discounts and registry box at each showing.
     void mostraSituacaoCliente();
     detalhe::CreditoView creditoView() const;
+    // The delivery and optional fields' wiring, panels and opening steps (their own files).
+    void ligaEntrega();
+    void ligaOpcionais();
+    void preenchePaineisOpcionais(int larguraRotulo);
+    void buildFretes(QWidget* tab);
+    void mostraEntregaFrete();
+    void mostraLocal(bool outro);
+    void reabreLocalEntrega(const db::Value& local, int localEntrega);
+    void mostraRotulosLocal(const db::Value& chave);
+    void situacaoSefazRemessa();
+    bool pedidoOrigemSemNotaAutorizada();
+    bool mudandoData_ = false;
+    bool tabelaDaSecao_ = false;   // the price table is locked because the client's section gives it
     void ligaPartes();
     detalhe::AjustesPartes ajustesPartes() const;
     void defineCampo(const char* nome, const db::Value& v);
@@ -291,6 +348,11 @@ private:
     void configuraItens();
     void montaGradeItens();
     QStringList modificaItemPadrao_;
+    detalhe::ItemChainContext contextoItem();
+    // The order's total before the item being posted changed it (one item at a time).
+    void esqueceTotalDoItem();
+    std::optional<double> totalAntesDoItem_;
+    db::Value itemDoTotal_;
     void mostraExibicao();
     void mostraLocalEntrega();
     void mostraHistoricoReentrega();
