@@ -122,6 +122,8 @@ private:
     void mostraTabelaPreco();
     // The combo's table replaces the item's (the product is cleared and checked again).
     void trocaTabela(bool fechouLista);
+    // A value picked in a search goes into the edit's field, then the edit's exit runs.
+    void escolhe(const db::Value& v, ui::DBEdit* edit, void (TF_DigitacaoPedidoDetalheProduto::*saida)());
     // The order may still be changed (the order detail's rule).
     bool pedidoAlteravel() const;
     // The detail's items and weight read again for the order.

@@ -62,12 +62,17 @@ void TF_DigitacaoPedidoDetalheProduto::B_ProdutoClick()
     const detalhe::sql::Pesquisa p = items::sql::pesquisaProdutos(v("CODIGO_REPRESENTANTE"), vSequencialTabelaPreco,
                                                                   v("TIPO_PRECO"), v("SEQUENCIAL_CONDICAO_PAGAMENTO"),
                                                                   v("NOTA_DEVOLUCAO"));
-    const db::Value codigo = framework::pesquisa5(this, p.sql, 2, 1, 3, p.params);
-    if (codigo.isNull())
+    escolhe(framework::pesquisa5(this, p.sql, 2, 1, 3, p.params), Codigo_Produto,
+            &TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit);
+}
+
+void TF_DigitacaoPedidoDetalheProduto::escolhe(const db::Value& v, ui::DBEdit* edit, void (TF_DigitacaoPedidoDetalheProduto::*saida)())
+{
+    if (v.isNull())
         return;
-    item().fieldByName(QStringLiteral("CODIGO_PRODUTO")).setValue(codigo);
-    Codigo_Produto->refresh();
-    Codigo_ProdutoExit();
+    item().fieldByName(edit->fieldName()).setValue(v);
+    edit->refresh();
+    (this->*saida)();
 }
 
 double TF_DigitacaoPedidoDetalheProduto::RetornaPrecoTabela(const QString&, double)
@@ -240,12 +245,7 @@ void TF_DigitacaoPedidoDetalheProduto::b_DescFaturamentoClick()
 {
     foca(DBEdit4);
     const detalhe::sql::Pesquisa p = items::sql::pesquisaProdutosFaturamento();
-    const db::Value codigo = framework::pesquisa5(this, p.sql, 2, 2, 3, p.params);
-    if (codigo.isNull())
-        return;
-    item().fieldByName(QStringLiteral("CODIGO_PRODUTO_FATURAMENTO")).setValue(codigo);
-    DBEdit4->refresh();
-    DBEdit4Exit();
+    escolhe(framework::pesquisa5(this, p.sql, 2, 2, 3, p.params), DBEdit4, &TF_DigitacaoPedidoDetalheProduto::DBEdit4Exit);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit4Exit()
@@ -268,12 +268,7 @@ void TF_DigitacaoPedidoDetalheProduto::btnUnidadeClick()
     const QString produto = produtoDaUnidade(campoItem("CODIGO_PRODUTO_FATURAMENTO"), campoItem("CODIGO_PRODUTO"));
     foca(DBEdit6);
     const detalhe::sql::Pesquisa p = items::sql::pesquisaUnidadesConversao(produto);
-    const db::Value unidade = framework::pesquisa5(this, p.sql, 2, 1, 1, p.params);
-    if (unidade.isNull())
-        return;
-    item().fieldByName(QStringLiteral("UNIDADE_MEDIDA_FATURAMENTO")).setValue(unidade);
-    DBEdit6->refresh();
-    DBEdit6Exit();
+    escolhe(framework::pesquisa5(this, p.sql, 2, 1, 1, p.params), DBEdit6, &TF_DigitacaoPedidoDetalheProduto::DBEdit6Exit);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit6Exit()
