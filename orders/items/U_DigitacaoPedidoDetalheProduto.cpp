@@ -352,15 +352,6 @@ bool TF_DigitacaoPedidoDetalheProduto::pedidoAlteravel() const
     return true;
 }
 
-void TF_DigitacaoPedidoDetalheProduto::reabreItens()
-{
-    for (db::Query* q : {detalhe_->Q_Item_Pedido, detalhe_->Q_Peso}) {
-        q->close();
-        q->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(detalhe_->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value());
-        q->open();
-    }
-}
-
 TF_DigitacaoPedidoDetalhe& TF_DigitacaoPedidoDetalheProduto::detalhe() const
 {
     return *detalhe_;

@@ -126,8 +126,6 @@ private:
     void escolhe(const db::Value& v, ui::DBEdit* edit, void (TF_DigitacaoPedidoDetalheProduto::*saida)());
     // The order may still be changed (the order detail's rule).
     bool pedidoAlteravel() const;
-    // The detail's items and weight read again for the order.
-    void reabreItens();
     void abreConfiguracao();
     void ligaCampos();
     void buildGeral(ui::DataSource* ds);

@@ -98,7 +98,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormClose(ui::CloseAction& action)
             break;
         }
     if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
-        reabreItens();
+        detalhe_->reabreItens();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormKeyPress(QChar& key)
