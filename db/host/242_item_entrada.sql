@@ -83,8 +83,9 @@ CREATE TABLE IF NOT EXISTS korva_mat.almoxarifado (
   descricao varchar(60),
   PRIMARY KEY (codigo_almoxarifado, codigo_empresa)
 );
+ALTER TABLE korva_mat.almoxarifado ADD COLUMN IF NOT EXISTS id_entidade_relacionada numeric;
 CREATE OR REPLACE VIEW korva_mat.v_almoxarifado AS
-  SELECT a.codigo_almoxarifado, a.codigo_empresa, a.descricao FROM korva_mat.almoxarifado a;
+  SELECT a.codigo_almoxarifado, a.codigo_empresa, a.descricao, a.id_entidade_relacionada FROM korva_mat.almoxarifado a;
 
 -- Company switches of the item entry: the default warehouse, the billing criterion tab, the
 -- shipping form kept to the users allowed.

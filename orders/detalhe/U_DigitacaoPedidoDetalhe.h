@@ -201,7 +201,6 @@ public:
     // The item entry form while it exists (it registers itself); the product line of the
     // product it is typing.
     detalhe::ItemEntry* itemEntry = nullptr;
-    db::Value sequencial_linha;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
