@@ -63,6 +63,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     ligaTermos();
     ligaAprovacoes();
     ligaPartes();
+    ligaPrecos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
     ui::onClick(CheckBox1, [this] { CheckBox1Click(); });
