@@ -80,7 +80,6 @@ public:
     void regraPrimeiroItem();
     // The reserved invoice number panel is shown (read by the header's save chain).
     bool numeroReservadoVisivel() const;
-    bool pnlNumeroReservadoVisivel = false;
 
     // --- approval launchers ----------------------------------------------------------------
     void btnLiberarPrecoVendaClick();
@@ -102,6 +101,10 @@ public:
     void B_CategoriaClick();
     void DBEdit3Exit();
     bool ativaConsultaSEFAZ(double categoriaPedido);
+    // The order's category (BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO, GERAR_NOTA_REMESSA,
+    // INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE) and what its opening sets.
+    db::Query* Q_Categoria;
+    void Q_CategoriaAfterOpen();
     // The representative user's defaults and lock when the detail opens.
     void representanteNaAbertura();
     bool vRepresentanteDigitando = false;
@@ -181,6 +184,9 @@ public:
     QCheckBox* CheckBox1;
     ui::DBEdit* AdrockDBDateTimeEdit1;
     QWidget *Panel_AgenteCliente, *Panel_EquipeVenda, *Panel_Secao, *pnlNotaDevolucao, *pnlOrdem, *pnQtdeNegociada;
+    // The header's stacked panels (their heights follow what they show) and the registry box.
+    QWidget *Panel_Abaixo_DbEdits, *Panel7, *Panel_Agente_Cliente, *Panel_Categoria_Tabela_Condi_Esp, *Panel4, *pnlDataEntrega;
+    QGroupBox* gbConsultaSefaz;
     QTabWidget* PageControl1;
     QWidget *Tab_Produto, *TabSheet1, *Tab_LocalEntrega, *TabFretes, *Tab_Exp, *tabRemessaContaOrdem,
         *tabDistribuicaoRede, *tabComissao;
@@ -263,6 +269,8 @@ private:
     void aplicaEspecie(const db::Value& id, const db::Value& descricao, const db::Value& tipo, const db::Value& valida,
                        const db::Value& valor);
     void configuraAbasCategoria();
+    void abreCategoria();
+    void limpaCampo(const char* nome);
     void verificaNumeracaoReservada();
     void ajustaAlturaPaineis();
     void buildHeader();

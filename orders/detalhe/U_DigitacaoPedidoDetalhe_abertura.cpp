@@ -60,6 +60,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraEstado();
     mostraExibicao();
     mostraSituacaoCliente();
+    ajustaAlturaPaineis();                                 // 40
 }
 
 // Steps 2, 39, 41 and 42: what the settings and the row show or lock.
@@ -121,6 +122,7 @@ void TF_DigitacaoPedidoDetalhe::mostraConfiguracao()
         vExigeInfPedidoCompraXML = abertura("EXIGE_INF_PEDIDO_COMPRA_XML").toInt();
         PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), vUf_Cliente == QStringLiteral("EX"));
     }
+    configuraAbasCategoria();                              // 9
     ajustaObservacoes();                                   // 12
     // 13. Company parameters of the record's company.
     vFiltroCategoriaVenda = abertura("FILTRO_CATEGORIA_PEDIDO").toInt();
@@ -161,9 +163,12 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
     const bool editando = MainTable->state() == db::DataSetState::Edit;
     // 18. The discounts and remittance tabs only for an existing order.
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), editando || somenteLeitura());
-    PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), editando || somenteLeitura());
-    if (editando)
+    if (!editando && !somenteLeitura())   // an existing order keeps what its category decided (step 9)
+        PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), false);
+    if (editando) {
         vExigeInfQtdeAuxiliar = registro("INFORMAR_QTDE_AUX_MOV_ESTOQUE").toInt();
+        verificaNumeracaoReservada();
+    }
     mostraLocalEntrega();                                  // 19
     // 21. Items and weight of the order.
     for (db::Query* q : {Q_Item_Pedido, Q_Peso}) {

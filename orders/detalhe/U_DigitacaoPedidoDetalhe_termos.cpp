@@ -75,7 +75,7 @@ void TF_DigitacaoPedidoDetalhe::regraPrimeiroItem()
         btnIncluiItem->click();
 }
 
-bool TF_DigitacaoPedidoDetalhe::numeroReservadoVisivel() const { return pnlNumeroReservadoVisivel; }
+bool TF_DigitacaoPedidoDetalhe::numeroReservadoVisivel() const { return !pnlNumeroReservado->isHidden(); }
 
 void TF_DigitacaoPedidoDetalhe::ligaTermos()
 {

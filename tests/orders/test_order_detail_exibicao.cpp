@@ -186,7 +186,9 @@ TEST_F(OrderDetailShowing, FocusOnTheFirstOpeningAndOnAPageChange)
 // locked and painted in the button-face colour. The remittance memo shows the order's text.
 TEST_F(OrderDetailShowing, SaveRefusesATickedDeliveryDateWithoutDateAndLocksThePriceTable)
 {
-    admin("UPDATE korva_ven.pedido SET observacao_nota_remessa = 'REMESSA X' WHERE sequencial_pedido = 101");
+    // the note of a category that issues remittance notes (another category empties it)
+    admin("UPDATE korva_ven.pedido SET observacao_nota_remessa = 'REMESSA X' WHERE sequencial_pedido = 101;"
+          "UPDATE korva_ven.categoria_pedido SET gerar_nota_remessa = 1 WHERE sequencial_categoria_pedido = 91");
     abre([&](TF_DigitacaoPedidoDetalhe* f) {
         EXPECT_EQ(f->memoObsNotaRemessa->toPlainText(), "REMESSA X");
         f->CheckBox1->setChecked(true);
