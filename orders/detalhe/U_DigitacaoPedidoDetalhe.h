@@ -128,6 +128,20 @@ public:
     // The pause between two tries of the credit history refresh.
     std::function<void()> esperaAtualizacaoCredito;
 
+    // --- items: record, check chain and effects (U_DigitacaoPedidoDetalhe_itens*.cpp) ---
+    void Q_Item_PedidoBeforeOpen();
+    void Q_Item_PedidoAfterOpen();
+    void Q_Item_PedidoBeforeInsert();
+    void Q_Item_PedidoAfterInsert();
+    void Q_PesoAfterOpen();
+    void Q_ItemComissaoAfterOpen();
+    // The items' modify statement by the company's switch (altera_comissao_item_pedido).
+    void instalaModificacaoItem();
+    // Reopens the items and the order's weight for the order.
+    void reabreItens();
+    db::UpdateSql UpdQ_Item_Pedido;
+    db::Query* Q_UpdateItemPedido;
+
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
                              double linha, double regiaoVenda, double representante, double especieCobranca,
@@ -190,7 +204,7 @@ public:
     QTabWidget* PageControl1;
     QWidget *Tab_Produto, *TabSheet1, *Tab_LocalEntrega, *TabFretes, *Tab_Exp, *tabRemessaContaOrdem,
         *tabDistribuicaoRede, *tabComissao;
-    ui::DataGrid* grdItens;
+    ui::DataGrid* cxGridItens;
     ui::DataGrid* grdComissao;
     QToolButton *btnIncluiItem, *btnAlteraItem, *btnExcluiItem, *btnCalcular;
     void habilitaAcaoItem(QToolButton* botao, bool habilitado);
@@ -270,6 +284,7 @@ private:
                        const db::Value& valor);
     void configuraAbasCategoria();
     void abreCategoria();
+    bool representanteTravado() const;
     void limpaCampo(const char* nome);
     void verificaNumeracaoReservada();
     void ajustaAlturaPaineis();
@@ -280,6 +295,9 @@ private:
     void buildTabEntrega(ui::DataSource* ds);
     void buildPaginasEntrega(QVBoxLayout* l);
     void buildTabRemessa(ui::DataSource* ds);
+    void configuraItens();
+    void montaGradeItens();
+    QStringList modificaItemPadrao_;
     void mostraExibicao();
     void mostraLocalEntrega();
     void mostraHistoricoReentrega();

@@ -74,12 +74,12 @@ void TF_DigitacaoPedidoDetalhe::mostraExibicao()
     c.buscaEspecieCobrancaVenda = parametro(lista().Q_Parametros, "BUSCA_ESPECIE_COBRANCA_VENDA");
     const detalhe::Exibicao e = detalhe::exibicao(c);
     // 2. The items' price tables: both columns at their own widths, or none and the grid fitted.
-    for (int i = 0; i < grdItens->columnCount(); ++i) {
-        const QString f = grdItens->column(i).fieldName;
+    for (int i = 0; i < cxGridItens->columnCount(); ++i) {
+        const QString f = cxGridItens->column(i).fieldName;
         if (f == QLatin1String("NUMERO_TABELA") || f == QLatin1String("DESCRICAO_TABELA"))
-            grdItens->setColumnHidden(i, !e.colunasTabelaPreco);
+            cxGridItens->setColumnHidden(i, !e.colunasTabelaPreco);
     }
-    grdItens->horizontalHeader()->setSectionResizeMode(e.ajustaColunas ? QHeaderView::Stretch : QHeaderView::Interactive);
+    cxGridItens->horizontalHeader()->setSectionResizeMode(e.ajustaColunas ? QHeaderView::Stretch : QHeaderView::Interactive);
     // 39. The chain-store distribution.
     cbDistribuicaoRede->setChecked(e.distribuicaoRede);
     PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), e.distribuicaoRede);
@@ -170,7 +170,8 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
         verificaNumeracaoReservada();
     }
     mostraLocalEntrega();                                  // 19
-    // 21. Items and weight of the order.
+    // 21. Items and weight of the order (written through the modify statement the company uses).
+    instalaModificacaoItem();
     for (db::Query* q : {Q_Item_Pedido, Q_Peso}) {
         q->close();
         q->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
@@ -198,7 +199,10 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
         setGrey(e, fixos);
     }
     B_Cliente->setEnabled(!fixos);
-    b_representante->setEnabled(!fixos);
+    // a representative user of a company typing by team keeps its own representative ('S', 'G' excepted)
+    b_representante->setEnabled(!fixos && !representanteTravado());
+    if (!fixos && representanteTravado())
+        setGrey(DBEdit1, true);
     PageControl1->setTabVisible(PageControl1->indexOf(TabFretes), true);
     habilitaAcaoItem(btnAlteraItem, true);                 // 29
     v_total_itens_nota = abertura("TOTAL_ITENS_NOTA").toDouble();   // 31
@@ -225,7 +229,7 @@ void TF_DigitacaoPedidoDetalhe::mostraEstado()
     v_gerado_automatico_ordem_transferencia = abertura("ORDEM_TRANSFERENCIA").toInt() > 0;   // 34
     BloqueiaPedidoTransferencia();
     AtualizaQuantidadeNegociada();
-    AtualizaPrecoMinimoGrid();                             // 38
+    // 38. The minimum prices: computed when the items opened (step 21).
     txtSituacaoPedido->setText(registro("SITUACAO_PED").toString());
     // 44. The delivery tab first, the items tab ends active.
     PageControl1->setCurrentWidget(Tab_LocalEntrega);

@@ -3,6 +3,7 @@
 // units column, the planned quantity of the product mix and its recalculation, and whether the
 // order may still be changed.
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/item_pedido_rules.h"
 #include "orders/detalhe/preco_minimo_rules.h"
 #include "orders/detalhe/preco_minimo_sql.h"
 #include "orders/lista/U_DigitacaoPedido.h"
@@ -55,14 +56,22 @@ void TF_DigitacaoPedidoDetalhe::ligaPrecos()
     if (auto* lp = qobject_cast<QVBoxLayout*>(Tab_Produto->layout()))
         lp->addWidget(pnlMensagemGrid);
 
-    QPalette pal = grdItens->palette();
+    // The minimum price of each row lives in the grid only (a calculated column of the items).
+    db::Field& minimo = Q_Item_Pedido->addCalculatedField(QStringLiteral("PRECO_MINIMO"), db::DataType::Float);
+    minimo.displayFormat = QStringLiteral("###,##0.0000");
+    Q_Item_Pedido->onCalcFields = [this](db::Query& q) {
+        const std::optional<double> p = precoMinimoItem(q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).value());
+        q.fieldByName(QStringLiteral("PRECO_MINIMO")).setValue(db::Value(p.value_or(0)));
+    };
+
+    QPalette pal = cxGridItens->palette();
     pal.setColor(QPalette::Highlight, detalhe::corSelecao());
     pal.setColor(QPalette::HighlightedText, Qt::white);
-    grdItens->setPalette(pal);
-    grdItens->rowStyle = [this](int registro, ui::RowStyle& s) { pintaItem(registro, s); };
-    grdItens->setMouseTracking(true);
-    grdItens->viewport()->setMouseTracking(true);
-    grdItens->viewport()->installEventFilter(this);
+    cxGridItens->setPalette(pal);
+    cxGridItens->rowStyle = [this](int registro, ui::RowStyle& s) { pintaItem(registro, s); };
+    cxGridItens->setMouseTracking(true);
+    cxGridItens->viewport()->setMouseTracking(true);
+    cxGridItens->viewport()->installEventFilter(this);
 
     if (auto* e = findChild<ui::DBEdit*>(QStringLiteral("DBQuantidadePrevista")))
         e->onExit = [this](QWidget*) { edtQuantidadePrevistaExit(); };
@@ -71,7 +80,7 @@ void TF_DigitacaoPedidoDetalhe::ligaPrecos()
 
 bool TF_DigitacaoPedidoDetalhe::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == grdItens->viewport()) {
+    if (o == cxGridItens->viewport()) {
         if (e->type() == QEvent::MouseMove)
             dicaUnidades(static_cast<QMouseEvent*>(e)->position().toPoint());
         else if (e->type() == QEvent::Leave) {
@@ -85,11 +94,11 @@ bool TF_DigitacaoPedidoDetalhe::eventFilter(QObject* o, QEvent* e)
 // The hint of the units column ("Nº Itens"), once per record.
 void TF_DigitacaoPedidoDetalhe::dicaUnidades(const QPoint& pos)
 {
-    const QModelIndex i = grdItens->indexAt(pos);
-    const int coluna = grdItens->columnIndex(QStringLiteral("QUANTIDADE_ITEM_FATOR"));
-    const int registro = i.isValid() && coluna >= 0 && i.column() == coluna ? grdItens->recordOfRow(i.row()) : -1;
+    const QModelIndex i = cxGridItens->indexAt(pos);
+    const int coluna = cxGridItens->columnIndex(QStringLiteral("QUANTIDADE_ITEM_FATOR"));
+    const int registro = i.isValid() && coluna >= 0 && i.column() == coluna ? cxGridItens->recordOfRow(i.row()) : -1;
     if (dicaUnidades_.move(registro))
-        QToolTip::showText(grdItens->viewport()->mapToGlobal(pos), detalhe::DicaUnidades::texto(), grdItens->viewport());
+        QToolTip::showText(cxGridItens->viewport()->mapToGlobal(pos), detalhe::DicaUnidades::texto(), cxGridItens->viewport());
     else if (registro < 0)
         QToolTip::hideText();
 }
@@ -101,7 +110,7 @@ void TF_DigitacaoPedidoDetalhe::pintaItem(int registro, ui::RowStyle& s)
     l.rotulo = valorItem(q, registro, "ROTULO").toString();
     l.quantidade = valorItem(q, registro, "QUANTIDADE").toDouble();
     l.quantidadeCorte = valorItem(q, registro, "QUANTIDADE_CORTE").toDouble();
-    l.selecionada = grdItens->isRecordSelected(registro);
+    l.selecionada = cxGridItens->isRecordSelected(registro);
     if (const db::Value u = valorItem(q, registro, "VALOR_UNITARIO"); !u.isNull())
         l.unitario = u.toDouble();
     l.precoMinimo = precoMinimoItem(valorItem(q, registro, "SEQUENCIAL_ITEM_PEDIDO"));
@@ -189,14 +198,14 @@ void TF_DigitacaoPedidoDetalhe::AtualizaPrecoMinimoGrid()
 {
     precoMinimo_.clear();
     if (registro("FECHADO").toInt() > 0) {
-        grdItens->viewport()->update();
+        Q_Item_Pedido->recalculate();
         return;
     }
     if (registro("VARIACAO_UNIDADE_VENDIDA").toInt() > 0)
         pnlMensagemGrid->hide();
     for (const auto& [item, preco] : detalhe::sql::precosMinimos(pedidoPreco(registro("CODIGO_EMPRESA")), linhasPreco(false)))
         precoMinimo_[item.toInt64()] = preco.toDouble();
-    grdItens->viewport()->update();
+    Q_Item_Pedido->recalculate();
 }
 
 void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit()
@@ -249,7 +258,7 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick()
         }
     }
     gravaParaRecalculo(false);
-    grdItens->setFocus();
+    cxGridItens->setFocus();
     Q_Item_Pedido->cancelUpdates();
     const std::vector<detalhe::sql::LinhaPreco> linhas = linhasPreco(true);
     Q_Item_Pedido->disableControls();

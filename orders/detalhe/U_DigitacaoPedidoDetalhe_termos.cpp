@@ -126,10 +126,10 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit()
 
 void TF_DigitacaoPedidoDetalhe::mostraColunasVariacao(bool visiveis)
 {
-    for (const char* c : {"UNIDADES_VENDIDAS", "PRECO_MINIMO"})
-        if (const int i = grdItens->columnIndex(QString::fromLatin1(c)); i >= 0)
-            grdItens->column(i).visible = visiveis;
-    grdItens->columnsChanged();
+    for (const char* c : {"QUANTIDADE_ITEM_FATOR", "PRECO_MINIMO"})
+        if (const int i = cxGridItens->columnIndex(QString::fromLatin1(c)); i >= 0)
+            cxGridItens->column(i).visible = visiveis;
+    cxGridItens->columnsChanged();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick()

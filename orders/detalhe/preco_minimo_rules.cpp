@@ -26,11 +26,6 @@ bool podeTerPedidosDistribuicao(const db::Value& sequencialPedidoOrigem, int dis
 
 double inteiroPar(double v) { return core::ArredondaDecimais(v, 0); }
 
-double restanteMix(double quantidadePrevista, double totalQuantidadeItem)
-{
-    return std::max(0.0, quantidadePrevista - inteiroPar(totalQuantidadeItem));
-}
-
 double quantidadePrecoMinimo(bool mix, double quantidadePrevista, double totalQuantidadeItem,
                              double quantidadeItemFator)
 {

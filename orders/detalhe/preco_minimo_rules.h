@@ -32,10 +32,6 @@ bool podeTerPedidosDistribuicao(const db::Value& sequencialPedidoOrigem, int dis
 // A whole number, ties to even.
 double inteiroPar(double v);
 
-// The planned quantity left to reach: the planned quantity minus the items' total (rounded to a
-// whole number), never below 0.
-double restanteMix(double quantidadePrevista, double totalQuantidadeItem);
-
 // The quantity an item's minimum price is asked for: in mix mode the planned quantity when it
 // reaches the items' total, else that total; otherwise the item's own factor quantity.
 double quantidadePrecoMinimo(bool mix, double quantidadePrevista, double totalQuantidadeItem,

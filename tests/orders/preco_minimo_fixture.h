@@ -14,12 +14,6 @@ protected:
     {
         HeaderFixture::SetUp();
         admin(R"SQL(
-ALTER TABLE korva_ven.item_pedido
-  ADD COLUMN IF NOT EXISTS sequencial_tabela_preco numeric,
-  ADD COLUMN IF NOT EXISTS valor_unitario_tabela numeric,
-  ADD COLUMN IF NOT EXISTS valor_unitario_minimo numeric,
-  ADD COLUMN IF NOT EXISTS peso_minimo_negociado numeric,
-  ADD COLUMN IF NOT EXISTS id_campanha_fifo numeric;
 CREATE TABLE korva_ven.teste_preco (tabela numeric, produto numeric, preco_minimo numeric, preco_minimo_tabela numeric,
                                     peso_minimo_negociado numeric);
 CREATE TABLE korva_ven.teste_chamada_preco (n serial, tabela numeric, produto numeric, empresa numeric, cliente numeric,

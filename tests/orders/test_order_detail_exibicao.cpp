@@ -79,9 +79,9 @@ TEST_F(OrderDetailShowing, SettingsShowHideAndLockTheirControls)
               "UPDATE korva_ven.permissao_analise_credito SET solicitar_credito = 0");
         admin(c.settings);
         abre([&](TF_DigitacaoPedidoDetalhe* f) {
-            EXPECT_EQ(columnShown(f->grdItens, "NUMERO_TABELA"), c.colunasTabela) << c.what;
-            EXPECT_EQ(columnShown(f->grdItens, "DESCRICAO_TABELA"), c.colunasTabela) << c.what;
-            EXPECT_EQ(f->grdItens->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Stretch, c.ajusta) << c.what;
+            EXPECT_EQ(columnShown(f->cxGridItens, "NUMERO_TABELA"), c.colunasTabela) << c.what;
+            EXPECT_EQ(columnShown(f->cxGridItens, "DESCRICAO_TABELA"), c.colunasTabela) << c.what;
+            EXPECT_EQ(f->cxGridItens->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Stretch, c.ajusta) << c.what;
             EXPECT_EQ(f->B_SolicitaCredito->isVisibleTo(f), c.credito) << c.what;
             EXPECT_EQ(f->B_SolicitaCredito->toolTip(), QString::fromUtf8(c.dica)) << c.what;
             EXPECT_FALSE(f->B_SolicitaCredito->isEnabled()) << c.what;   // its request is not built yet

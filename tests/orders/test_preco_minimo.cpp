@@ -3,6 +3,7 @@
 // painting of a row sold below its minimum, the units hint; the host price function asked in its
 // own argument order, every item's minimum price in one statement, and the repricing in one
 // transaction that waits for another writer of the order and re-checks after the wait.
+#include "orders/detalhe/item_pedido_rules.h"
 #include "orders/detalhe/preco_minimo_rules.h"
 #include "orders/detalhe/preco_minimo_sql.h"
 #include "platform/db/error.h"
@@ -57,9 +58,9 @@ TEST(QuantidadeMix, RemainderAndThePricedQuantity)
 {
     EXPECT_EQ(restanteMix(100, 87.6), 12) << "100 - 88";
     EXPECT_EQ(restanteMix(80, 87.6), 0) << "never below 0";
-    EXPECT_EQ(restanteMix(100, 86.5), 14) << "ties to even: 86";
-    EXPECT_EQ(restanteMix(100, 87.5), 12) << "ties to even: 88";
     EXPECT_EQ(inteiroPar(87.6), 88);
+    EXPECT_EQ(inteiroPar(86.5), 86) << "ties to even";
+    EXPECT_EQ(inteiroPar(87.5), 88) << "ties to even";
     // mix: the planned quantity when it reaches the items' total, else that total; otherwise the item's own
     EXPECT_EQ(quantidadePrecoMinimo(true, 100, 87.6, 3), 100);
     EXPECT_EQ(quantidadePrecoMinimo(true, 80, 87.6, 3), 87.6);
