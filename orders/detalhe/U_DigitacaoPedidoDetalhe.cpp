@@ -61,14 +61,16 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     configuraItens();
     buildHeader();
     buildTabs();
+    criaDistribuicao();
     buildObservacoes();
     ligaTermos();
     ligaAprovacoes();
     ligaPartes();
+    ligaEntrega();
+    ligaOpcionais();
     ligaPrecos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
-    ui::onClick(CheckBox1, [this] { CheckBox1Click(); });
 }
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe()

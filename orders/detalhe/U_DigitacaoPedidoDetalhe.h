@@ -23,6 +23,10 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
+namespace korva::orders::distribuicao {
+class GradeDistribuicao;
+}
+
 namespace korva::ui {
 class DBEdit;
 class DBMemo;
@@ -38,6 +42,10 @@ struct RowStyle;
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
+namespace detalhe {
+class ItemEntry;
+struct ItemChainContext;
+} // namespace detalhe
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
     Q_OBJECT
@@ -111,6 +119,39 @@ public:
     double vCodigoRepresentanteConectado = 0;
     QString vTipoRepresentante;
 
+    // --- delivery date, delivery place and freight -----------------------------------------
+    void HabilitaDataEntrega();
+    void AdrockDBDateTimeEdit1Enter();
+    void AdrockDBDateTimeEdit1Exit();
+    void AdrockDBDateTimeEdit1PropertiesChange();
+    void check_enderecoprincipalClick();
+    void check_outroClick();
+    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2Exit();
+    void B_Local_EntregaClick();
+    void dblkModalidadeFreteCloseUp();
+    void cxDBCheckBox1PropertiesChange();
+    void Q_HistoricoReentregaBeforeOpen();
+    db::Query* Q_ModalidadePadrao;
+    ui::DataSource* DS_ModalidadePadrao;
+    ui::DBLookupCombo* dblkModalidadeFrete;
+    ui::DBCheckBox* chkCobrarFrete;
+    ui::DBEdit* edtValorFrete;
+
+    // --- section, port, remittance customer, return note, client's order number -----------
+    void b_secaoClick();
+    void DBEdit9Exit();
+    void Q_ClienteAfterOpen();
+    void b_portoClick();
+    void DBEdit14Exit();
+    void SpeedButton4Click();
+    void DBEdit15Exit();
+    void b_nota_devClick();
+    void DBNotaDevolucaoExit();
+    void DBEdit12Exit();
+    ui::DBEdit *DBEdit9, *DBEdit12, *DBEdit14, *DBEdit15, *DBNotaDevolucao;
+    QToolButton *b_secao, *b_porto, *SpeedButton4, *b_nota_dev;
+
     // --- client's credit situation and discounts ------------------------------------------
     void AtualizaSituacaoCredito();
     void Q_Credito_ClienteAfterOpen();
@@ -128,11 +169,30 @@ public:
     // The pause between two tries of the credit history refresh.
     std::function<void()> esperaAtualizacaoCredito;
 
+    // --- chain-store distribution (orders/detalhe/distribuicao) --------------------------
+    void ckbDistribuicaoRedeClick();
+    void btnDestinosClick();
+    void MontaColunasDistribuicao();
+    // The total of the current item's row with `novoValor` typed in store column `coluna`.
+    double calculaTotalDistribuido(const db::Value& novoValor, int coluna);
+    // The check of a quantity typed in store column `coluna` (1 to 50).
+    void cxGridDistribuicaoRedeDBBTVQUANTIDADEPropertiesValidate(int coluna, const db::Value& valor);
+    void Q_ItemDistribuicaoRedeBeforePost();
+    void Q_ItemDistribuicaoRedeAfterPost();
+    void Q_ItemDistribuicaoRedeAfterOpen();
+    void cxGridDistribuicaoRedeExit();
+    db::Query *Q_ItemDistribuicaoRede, *Q_LocalizaColuna;
+    db::UpdateSql UPD_ItemDistribuicaoRede;
+    ui::DataSource* DSQ_ItemDistribuicaoRede;
+    QToolButton* btnDestinos;
+    distribuicao::GradeDistribuicao* cxGridDistribuicaoRede;
+
     // --- items: record, check chain and effects (U_DigitacaoPedidoDetalhe_itens*.cpp) ---
     void Q_Item_PedidoBeforeOpen();
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
+    void Q_Item_PedidoBeforePost();
     void Q_PesoAfterOpen();
     void Q_ItemComissaoAfterOpen();
     // The items' modify statement by the company's switch (altera_comissao_item_pedido).
@@ -141,6 +201,11 @@ public:
     void reabreItens();
     db::UpdateSql UpdQ_Item_Pedido;
     db::Query* Q_UpdateItemPedido;
+    db::Query* Q_PercentualAgente;
+    // The item entry form while it exists (it registers itself); the product line of the
+    // product it is typing.
+    detalhe::ItemEntry* itemEntry = nullptr;
+    db::Value sequencial_linha;
 
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
@@ -193,7 +258,7 @@ public:
     QToolButton* B_FecharPedido;
     QToolButton* btnHabilitaPedido;
     QLabel* txtSituacaoPedido;
-    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda, *DBPedidoCliente;
+    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda;
     QToolButton *B_TabelaPreco, *B_Cliente, *b_representante, *B_Categoria, *B_EspeciePagamento;
     QCheckBox* CheckBox1;
     ui::DBEdit* AdrockDBDateTimeEdit1;
@@ -240,6 +305,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void CompletaLinhasDistribuicao();
+    void criaDistribuicao();
+    void abreDistribuicao();
+    bool distribuicaoEditavel() const;
     // Minimum prices and the mix (their own file).
     void ligaPrecos();
     void dicaUnidades(const QPoint& pos);
@@ -268,6 +337,19 @@ private:
     // The client situation, discounts and registry box at each showing.
     void mostraSituacaoCliente();
     detalhe::CreditoView creditoView() const;
+    // The delivery and optional fields' wiring, panels and opening steps (their own files).
+    void ligaEntrega();
+    void ligaOpcionais();
+    void preenchePaineisOpcionais(int larguraRotulo);
+    void buildFretes(QWidget* tab);
+    void mostraEntregaFrete();
+    void mostraLocal(bool outro);
+    void reabreLocalEntrega(const db::Value& local, int localEntrega);
+    void mostraRotulosLocal(const db::Value& chave);
+    void situacaoSefazRemessa();
+    bool pedidoOrigemSemNotaAutorizada();
+    bool mudandoData_ = false;
+    bool tabelaDaSecao_ = false;   // the price table is locked because the client's section gives it
     void ligaPartes();
     detalhe::AjustesPartes ajustesPartes() const;
     void defineCampo(const char* nome, const db::Value& v);
@@ -298,6 +380,11 @@ private:
     void configuraItens();
     void montaGradeItens();
     QStringList modificaItemPadrao_;
+    detalhe::ItemChainContext contextoItem();
+    // The order's total before the item being posted changed it (one item at a time).
+    void esqueceTotalDoItem();
+    std::optional<double> totalAntesDoItem_;
+    db::Value itemDoTotal_;
     void mostraExibicao();
     void mostraLocalEntrega();
     void mostraHistoricoReentrega();
