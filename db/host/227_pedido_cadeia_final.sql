@@ -18,14 +18,17 @@ CREATE TABLE IF NOT EXISTS korva_fin.regiao_especie_cobranca (
   PRIMARY KEY (sequencial_regiao_venda, id_especie_cobranca)
 );
 
--- Warehouses: the entity whose goods a warehouse holds (third-party stock).
+-- Warehouses; the view lists those of third-party stock ('T') with the entity they hold goods of.
 CREATE TABLE IF NOT EXISTS korva_mat.almoxarifado (
-  codigo_almoxarifado numeric NOT NULL,
-  codigo_empresa numeric NOT NULL,
+  codigo_almoxarifado numeric PRIMARY KEY,
   descricao varchar(60),
-  PRIMARY KEY (codigo_almoxarifado, codigo_empresa)
+  tipo varchar(1),
+  id_entidade_relacionada numeric
 );
-ALTER TABLE korva_mat.almoxarifado ADD COLUMN IF NOT EXISTS id_entidade_relacionada numeric;
+CREATE OR REPLACE VIEW korva_mat.v_almoxarifado AS
+  SELECT a.codigo_almoxarifado, a.descricao, a.tipo, a.id_entidade_relacionada
+    FROM korva_mat.almoxarifado a
+   WHERE a.tipo = 'T';
 CREATE INDEX IF NOT EXISTS almoxarifado_entidade_ix ON korva_mat.almoxarifado (id_entidade_relacionada);
 
 -- Electronic invoices of the outgoing invoices.
@@ -79,5 +82,6 @@ CREATE UNIQUE INDEX IF NOT EXISTS inutilizacao_nfe_reserva_uk ON korva_mat.inuti
 CREATE INDEX IF NOT EXISTS inutilizacao_nfe_pedido_ix ON korva_mat.inutilizacao_nfe (sequencial_pedido);
 
 GRANT SELECT, INSERT, UPDATE, DELETE ON korva_mat.inutilizacao_nfe TO korva_user;
-GRANT SELECT ON korva_fin.regiao_especie_cobranca, korva_mat.almoxarifado, korva_nfe.nota_fiscal, korva_ven.parametros_excecao_agente_can TO korva_user;
+GRANT SELECT ON korva_fin.regiao_especie_cobranca, korva_mat.almoxarifado, korva_mat.v_almoxarifado,
+  korva_nfe.nota_fiscal, korva_ven.parametros_excecao_agente_can TO korva_user;
 GRANT USAGE, SELECT ON SEQUENCE korva_mat.sq_inutilizacao_nfe TO korva_user;
