@@ -205,6 +205,7 @@ public:
     // The item entry form while it exists (it registers itself); the product line of the
     // product it is typing.
     detalhe::ItemEntry* itemEntry = nullptr;
+    db::Value sequencial_linha;
 
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
