@@ -9,6 +9,7 @@
 #include "orders/detalhe/pedido_termos_rules.h"
 #include "platform/db/query.h"
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGridLayout;
@@ -33,6 +34,7 @@ class Form;
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
+namespace detalhe { class TravaEntradas; }
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
     Q_OBJECT
@@ -84,6 +86,18 @@ public:
     // The price release list kept, hidden, with the detail.
     ui::Form* F_LiberacaoPreco = nullptr;   // the price release list, kept hidden
     QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
+
+    // --- state, close and reopen -----------------------------------------------------------------
+    void B_FecharPedidoClick();
+    void ValidaFecharAutomatico();
+    void atualizaSituacao();
+    void atualizaCorSituacaoPedido();
+    void GeraSuperLinkCartao();
+    // The card payment link of a card order, created before a close; it comes with the payment
+    // launchers and does nothing until they set it.
+    std::function<void()> cardPaymentLink;
+    db::Query* Q_BuscaSituacao;
+    int qtd_item_expedido = 0;
 
     // --- parties: representative, sales team, client, category --------------------------------
     void b_representanteClick();
@@ -196,6 +210,18 @@ public:
     ui::DBEdit* dbObsAtualizacaoLimiteCredito;
 
 private:
+    // Close, reopen and the editing state (their own files).
+    void criaFechamento();
+    void ValidaPedidoMinimo();
+    void FecharPedido();
+    void ReabrirPedido();
+    bool PedidosDistribuicaoGerados();
+    void AplicaEstadoEdicao();
+    void aplicaEstado();
+    void mostraEstadoPedido();
+    void perguntaFecharPedido();
+    detalhe::TravaEntradas& travaEntradas();
+    std::shared_ptr<detalhe::TravaEntradas> travaEntradas_;
     // The header's field handlers (their own files).
     void ligaTermos();
     void ligaAprovacoes();

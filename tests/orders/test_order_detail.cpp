@@ -109,6 +109,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
             mt.fieldByName(f).setValue(db::Value(91));
         mt.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(db::Value(10));
         list->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString("ENTREGAR CEDO");
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?": saved open
         f->B_Grava->click();
         return int(ui::mrNone);
     });
@@ -118,7 +119,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
     ASSERT_FALSE(proximo.isEmpty()) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(situacao, "A");
     EXPECT_EQ(palavra, "Incompleto");
-    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{"Fechar o pedido?"});
     EXPECT_EQ(pedido("numero_pedido", proximo.toInt()), proximo);
     EXPECT_EQ(pedido("situacao || fechado || mercado || tipo_frete || pedido_cliente || usuario_digitacao", proximo.toInt()),
               "A0ICS/NKORVA_APP");
@@ -140,8 +141,9 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
         f->MainTable->fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
         f->MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
         f->MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Novo->click();
-        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Fechar o pedido?"});
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Insert);
         EXPECT_EQ(f->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asString(), "5001");
         EXPECT_TRUE(list->novo);
@@ -162,7 +164,8 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
 
 TEST_F(OrderDetail, CustomerPurchaseOrderIsRequiredWhenTheClientAsks)
 {
-    admin("UPDATE korva_fin.cliente SET exige_inf_pedido_compra_xml = 1 WHERE codigo_cliente = 7");
+    admin("UPDATE korva_fin.cliente SET exige_inf_pedido_compra_xml = 1 WHERE codigo_cliente = 7;"
+          "UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
     openList();
     search();
     ASSERT_TRUE(locate(101));
@@ -172,6 +175,7 @@ TEST_F(OrderDetail, CustomerPurchaseOrderIsRequiredWhenTheClientAsks)
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(dialogs->shown.size(), 1u);
         f->MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-77");
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
         EXPECT_FALSE(f->isVisible());
         return int(ui::mrNone);
@@ -243,6 +247,7 @@ TEST_F(OrderDetail, TransferOrderIsViewOnlyAndMemoBoxesShareTheWidth)
 
 TEST_F(OrderDetail, DeliveryDateBeyondTheLimitFailsTheSave)
 {
+    admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
     openList();
     search();
     ASSERT_TRUE(locate(101));   // issued Wednesday 15/05/2024; 2 working days: Friday 17/05
@@ -254,6 +259,7 @@ TEST_F(OrderDetail, DeliveryDateBeyondTheLimitFailsTheSave)
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Edit);
         f->MainTable->fieldByName("DATA_ENTREGA").setValue(db::Value(QDate(2024, 5, 17)));
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
         return int(ui::mrNone);
     });
@@ -292,7 +298,7 @@ TEST_F(OrderDetail, ASaveKeepsAnotherWritersChangeAndIsRefusedOnTheSameColumn)
     };
     for (const Case& c : cases) {
         admin("UPDATE korva_ven.pedido SET pedido_cliente = 'S/N', desconto_promocional = 0, observacao_pedido = NULL,"
-              " sequencial_romaneio = NULL, ordem_carregamento = 0 WHERE sequencial_pedido = 101");
+              " sequencial_romaneio = NULL, ordem_carregamento = 0, fechado = 0 WHERE sequencial_pedido = 101");
         openList();
         search();
         ASSERT_TRUE(locate(101));
