@@ -319,7 +319,7 @@ TEST_F(OrderDetail, ASaveKeepsAnotherWritersChangeAndIsRefusedOnTheSameColumn)
         });
         dialogs->answers.push_back(ui::No);
         list->B_AlteraClick();
-        EXPECT_EQ(aberto, c.refused) << c.what;
+        EXPECT_EQ(aberto, c.refused) << c.what << dialogs->texts().join("|").toStdString();
         EXPECT_EQ(!dialogs->shown.empty() && dialogs->shown[0].message.text.startsWith(
                                                  "Este registro foi alterado por outro usuário depois de aberto."),
                   c.refused)
