@@ -298,17 +298,20 @@ void RecordFormBase::gravaRow()
 void RecordFormBase::applyInTransaction(const std::function<void()>& change, int commitKind,
                                         const std::function<void()>& afterFailure)
 {
+    // A save made inside a transaction that is already open (an item delete that saves the
+    // order first) is part of it: the one who opened it commits or rolls back everything.
     db::Database& d = MainTable->database();
-    if (!d.inTransaction())
+    const bool propria = !d.inTransaction();
+    if (propria)
         d.startTransaction();
     try {
         change();
         MainTable->applyUpdates();
         OnCommit(commitKind);
-        if (d.inTransaction())
+        if (propria && d.inTransaction())
             d.commit();
     } catch (...) {
-        if (d.inTransaction()) {
+        if (propria && d.inTransaction()) {
             try {
                 d.rollback();
             } catch (...) {

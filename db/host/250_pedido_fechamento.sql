@@ -8,8 +8,6 @@ ALTER TABLE korva_ven.pedido ADD COLUMN IF NOT EXISTS revalidar_pedido numeric D
 -- Orders generated from another order (the store orders of a distribution).
 CREATE INDEX IF NOT EXISTS pedido_origem_ix ON korva_ven.pedido (sequencial_pedido_origem)
   WHERE sequencial_pedido_origem IS NOT NULL;
--- Count of the items dispatched without a dispatched quantity, and the items with one shipping form.
-CREATE INDEX IF NOT EXISTS item_pedido_expedido_ix ON korva_ven.item_pedido (sequencial_pedido, expedido);
 
 -- The user may reopen a closed order (1).
 ALTER TABLE korva_rh.funcionario ADD COLUMN IF NOT EXISTS permite_reabrir_pedido numeric DEFAULT 0;

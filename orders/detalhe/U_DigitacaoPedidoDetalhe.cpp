@@ -3,6 +3,7 @@
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
+#include "orders/detalhe/item_pedido_sql.h"
 #include "orders/detalhe/pedido_credito_sql.h"
 #include "core/framework/form_parts.h"
 #include "platform/app_error.h"
@@ -55,6 +56,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     Q_HistoricoReentrega->setObjectName(QStringLiteral("Q_HistoricoReentrega"));
     Q_HistoricoReentrega->setSql(detalhe::sql::historicoReentrega());
 
+    configuraItens();
     buildHeader();
     buildTabs();
     buildObservacoes();

@@ -77,7 +77,6 @@ public:
     void regraPrimeiroItem();
     // The reserved invoice number panel is shown (read by the header's save chain).
     bool numeroReservadoVisivel() const;
-    bool pnlNumeroReservadoVisivel = false;
 
     // --- approval launchers ----------------------------------------------------------------
     void btnLiberarPrecoVendaClick();
@@ -111,6 +110,10 @@ public:
     void B_CategoriaClick();
     void DBEdit3Exit();
     bool ativaConsultaSEFAZ(double categoriaPedido);
+    // The order's category (BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO, GERAR_NOTA_REMESSA,
+    // INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE) and what its opening sets.
+    db::Query* Q_Categoria;
+    void Q_CategoriaAfterOpen();
     // The representative user's defaults and lock when the detail opens.
     void representanteNaAbertura();
     bool vRepresentanteDigitando = false;
@@ -133,6 +136,20 @@ public:
     double Truncar(double Valor);
     // The pause between two tries of the credit history refresh.
     std::function<void()> esperaAtualizacaoCredito;
+
+    // --- items: record, check chain and effects (U_DigitacaoPedidoDetalhe_itens*.cpp) ---
+    void Q_Item_PedidoBeforeOpen();
+    void Q_Item_PedidoAfterOpen();
+    void Q_Item_PedidoBeforeInsert();
+    void Q_Item_PedidoAfterInsert();
+    void Q_PesoAfterOpen();
+    void Q_ItemComissaoAfterOpen();
+    // The items' modify statement by the company's switch (altera_comissao_item_pedido).
+    void instalaModificacaoItem();
+    // Reopens the items and the order's weight for the order.
+    void reabreItens();
+    db::UpdateSql UpdQ_Item_Pedido;
+    db::Query* Q_UpdateItemPedido;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
@@ -174,10 +191,13 @@ public:
     QCheckBox* CheckBox1;
     ui::DBEdit* AdrockDBDateTimeEdit1;
     QWidget *Panel_AgenteCliente, *Panel_EquipeVenda, *Panel_Secao, *pnlNotaDevolucao, *pnlOrdem, *pnQtdeNegociada;
+    // The header's stacked panels (their heights follow what they show) and the registry box.
+    QWidget *Panel_Abaixo_DbEdits, *Panel7, *Panel_Agente_Cliente, *Panel_Categoria_Tabela_Condi_Esp, *Panel4, *pnlDataEntrega;
+    QGroupBox* gbConsultaSefaz;
     QTabWidget* PageControl1;
     QWidget *Tab_Produto, *TabSheet1, *Tab_LocalEntrega, *TabFretes, *Tab_Exp, *tabRemessaContaOrdem,
         *tabDistribuicaoRede, *tabComissao;
-    ui::DataGrid* grdItens;
+    ui::DataGrid* cxGridItens;
     ui::DataGrid* grdComissao;
     QToolButton *btnIncluiItem, *btnAlteraItem, *btnExcluiItem, *btnCalcular;
     void habilitaAcaoItem(QToolButton* botao, bool habilitado);
@@ -256,6 +276,8 @@ private:
     void aplicaEspecie(const db::Value& id, const db::Value& descricao, const db::Value& tipo, const db::Value& valida,
                        const db::Value& valor);
     void configuraAbasCategoria();
+    void abreCategoria();
+    void limpaCampo(const char* nome);
     void verificaNumeracaoReservada();
     void ajustaAlturaPaineis();
     void buildHeader();
@@ -265,6 +287,9 @@ private:
     void buildTabEntrega(ui::DataSource* ds);
     void buildPaginasEntrega(QVBoxLayout* l);
     void buildTabRemessa(ui::DataSource* ds);
+    void configuraItens();
+    void montaGradeItens();
+    QStringList modificaItemPadrao_;
     void mostraExibicao();
     void mostraLocalEntrega();
     void mostraHistoricoReentrega();

@@ -83,9 +83,9 @@ void TF_DigitacaoPedidoDetalhe::buildTabs()
     grdComissao->setQuery(Q_ItemComissao);
     grdComissao->setReadOnly(true);
     struct C { const char* f; const char* c; };
-    for (const C& c : {C{"DATA_CRIACAO", "Data Criação"}, C{"DATA_LIBERACAO", "Data Liberação"}, C{"ESPECIE", "Espécie"},
+    for (const C& c : {C{"DATA_CRIACAO", "Data Criação"}, C{"DATA", "Data Liberação"}, C{"NOME", "Espécie"},
                        C{"OPERACAO", "Operação"}, C{"DOCUMENTO", "Documento"}, C{"TITULO_LIBERACAO", "Título Liberação"},
-                       C{"VALOR_BASE", "Valor Base"}, C{"ALIQUOTA", "Aliquota (%)"}, C{"VALOR_COMISSAO", "Valor Comissão"}})
+                       C{"VALOR_BASE", "Valor Base"}, C{"ALIQUOTA_COMISSAO", "Aliquota (%)"}, C{"VALOR_COMISSAO", "Valor Comissão"}})
         grdComissao->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), 100);
     grdComissao->column(8).footerSum = true;
     grdComissao->columnsChanged();
@@ -121,27 +121,11 @@ QWidget* TF_DigitacaoPedidoDetalhe::buildTabProduto(ui::DataSource* ds)
     lq->addWidget(btnCalcular);
     lp->addWidget(pnQtdeNegociada);
     auto* li = new QHBoxLayout;
-    grdItens = new ui::DataGrid(tab);
-    grdItens->setObjectName(QStringLiteral("grdItens"));
-    grdItens->setDataSource(DSQ_Item_Pedido);
-    grdItens->setReadOnly(true);
-    grdItens->addColumn(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"), 70);
-    grdItens->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 240);
-    grdItens->addColumn(QStringLiteral("NUMERO_TABELA"), QStringLiteral("Código"), 60);
-    grdItens->addColumn(QStringLiteral("DESCRICAO_TABELA"), QStringLiteral("Tabela de Preço"), 160);
-    grdItens->addColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 80).displayFormat = QStringLiteral("#,##0.000");
-    auto& peso = grdItens->addColumn(QStringLiteral("PESO"), QStringLiteral("Peso"), 80);
-    peso.displayFormat = QStringLiteral("###,##0.000");
-    peso.footerSum = true;
-    peso.footerFormat = peso.displayFormat;
-    grdItens->addColumn(QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Unitário"), 80).displayFormat = QStringLiteral("#,##0.0000");
-    auto& total = grdItens->addColumn(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Total"), 90);
-    total.displayFormat = QStringLiteral("###,##0.00");
-    total.footerSum = true;
-    total.footerFormat = total.displayFormat;
-    grdItens->columnsChanged();
-    grdItens->setFooterVisible(true);
-    li->addWidget(grdItens, 1);
+    cxGridItens = new ui::DataGrid(tab);
+    cxGridItens->setObjectName(QStringLiteral("cxGridItens"));
+    cxGridItens->setDataSource(DSQ_Item_Pedido);
+    montaGradeItens();
+    li->addWidget(cxGridItens, 1);
     auto* side = new QVBoxLayout;
     auto itemButton = [&](const char* name, const char* caption) {
         auto* b = new QToolButton(tab);

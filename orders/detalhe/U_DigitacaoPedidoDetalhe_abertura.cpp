@@ -63,6 +63,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraExibicao();
     mostraSituacaoCliente();
     mostraEstadoPedido();                                  // 40
+    ajustaAlturaPaineis();                                 // 40
 }
 
 // Steps 2, 39, 41 and 42: what the settings and the row show or lock.
@@ -76,12 +77,12 @@ void TF_DigitacaoPedidoDetalhe::mostraExibicao()
     c.buscaEspecieCobrancaVenda = parametro(lista().Q_Parametros, "BUSCA_ESPECIE_COBRANCA_VENDA");
     const detalhe::Exibicao e = detalhe::exibicao(c);
     // 2. The items' price tables: both columns at their own widths, or none and the grid fitted.
-    for (int i = 0; i < grdItens->columnCount(); ++i) {
-        const QString f = grdItens->column(i).fieldName;
+    for (int i = 0; i < cxGridItens->columnCount(); ++i) {
+        const QString f = cxGridItens->column(i).fieldName;
         if (f == QLatin1String("NUMERO_TABELA") || f == QLatin1String("DESCRICAO_TABELA"))
-            grdItens->setColumnHidden(i, !e.colunasTabelaPreco);
+            cxGridItens->setColumnHidden(i, !e.colunasTabelaPreco);
     }
-    grdItens->horizontalHeader()->setSectionResizeMode(e.ajustaColunas ? QHeaderView::Stretch : QHeaderView::Interactive);
+    cxGridItens->horizontalHeader()->setSectionResizeMode(e.ajustaColunas ? QHeaderView::Stretch : QHeaderView::Interactive);
     // 39. The chain-store distribution.
     cbDistribuicaoRede->setChecked(e.distribuicaoRede);
     PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), e.distribuicaoRede);
@@ -124,6 +125,7 @@ void TF_DigitacaoPedidoDetalhe::mostraConfiguracao()
         vExigeInfPedidoCompraXML = abertura("EXIGE_INF_PEDIDO_COMPRA_XML").toInt();
         PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), vUf_Cliente == QStringLiteral("EX"));
     }
+    configuraAbasCategoria();                              // 9
     ajustaObservacoes();                                   // 12
     // 13. Company parameters of the record's company.
     vFiltroCategoriaVenda = abertura("FILTRO_CATEGORIA_PEDIDO").toInt();
@@ -164,11 +166,15 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
     const bool editando = MainTable->state() == db::DataSetState::Edit;
     // 18. The discounts and remittance tabs only for an existing order.
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), editando || somenteLeitura());
-    PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), editando || somenteLeitura());
-    if (editando)
+    if (!editando && !somenteLeitura())   // an existing order keeps what its category decided (step 9)
+        PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), false);
+    if (editando) {
         vExigeInfQtdeAuxiliar = registro("INFORMAR_QTDE_AUX_MOV_ESTOQUE").toInt();
+        verificaNumeracaoReservada();
+    }
     mostraLocalEntrega();                                  // 19
-    // 21. Items and weight of the order.
+    // 21. Items and weight of the order (written through the modify statement the company uses).
+    instalaModificacaoItem();
     for (db::Query* q : {Q_Item_Pedido, Q_Peso}) {
         q->close();
         q->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));

@@ -140,11 +140,10 @@ void TF_DigitacaoPedidoDetalhe::mostraSituacaoCliente()
     ExibeLimiteCreditoRede();
     if (!somenteLeitura())
         Visualiza_Descontos();
-    auto* sefaz = findChild<QWidget*>(QStringLiteral("gbSituacaoSefaz"));
     try {
-        sefaz->setVisible(ativaConsultaSEFAZ(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO").toDouble()));
+        gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO").toDouble()));
     } catch (const std::exception&) {
-        sefaz->hide();
+        gbConsultaSefaz->hide();
     }
     pnlSituacaoPagamento->setVisible(campoPedido("TIPO_ESPECIE_COBRANCA").toString().trimmed() == QLatin1String("CT"));
     AjustaLayoutSituacaoCliente();
@@ -303,8 +302,9 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteCredito(double valorPendente, b
         if (db::Field* l = Q_Item_Pedido->findField(QStringLiteral("LIMITE_CREDITO_CLIENTE")))
             l->setAsFloat(v.valorDisponivel);
     }
-    return detalhe::ultrapassouLimiteCredito(tipo, detalhe::sql::bloqueioPorLimite(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO")), v,
-                                             valorPendente);
+    abreCategoria();
+    const int bloqueio = Q_Categoria->isEmpty() ? 0 : Q_Categoria->fieldByName(QStringLiteral("BLOQUEIO_POR_LIMITE")).asInteger();
+    return detalhe::ultrapassouLimiteCredito(tipo, bloqueio, v, valorPendente);
 }
 
 bool TF_DigitacaoPedidoDetalhe::UltrapassouLimitePedido(double valorPendente)

@@ -10,7 +10,8 @@
 #include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/ui/data_controls.h"
-#include <QFormLayout>
+#include <QCoreApplication>
+#include <QShortcut>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -50,6 +51,33 @@ void TF_DigitacaoPedidoDetalhe::ligaPartes()
     liga(B_Cliente, DBEdit4, [this] { B_ClienteClick(); }, [this] { DBEdit4Exit(); });
     liga(B_Categoria, DBEdit3, [this] { B_CategoriaClick(); }, [this] { DBEdit3Exit(); });
     DBEdit4->onEnter = [this](QWidget*) { vcodClienteAntigo = campoPedido("CODIGO_ENTIDADE_CLIENTE").toDouble(); };
+    // Escape in the client field goes back to the representative.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), DBEdit4, nullptr, nullptr, Qt::WidgetShortcut);
+    esc->setObjectName(QStringLiteral("DBEdit4_Esc"));
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (!focaControle(QStringLiteral("DBEdit1")))
+            focaControle(QStringLiteral("Panel_AgenteCliente"));
+    });
+    Q_Categoria = new db::Query(this);
+    Q_Categoria->setObjectName(QStringLiteral("Q_Categoria"));
+    Q_Categoria->setSql(detalhe::sql::categoriaPedido());
+    Q_Categoria->afterOpen = [this](db::Query&) { Q_CategoriaAfterOpen(); };
+}
+
+void TF_DigitacaoPedidoDetalhe::abreCategoria()
+{
+    Q_Categoria->close();
+    Q_Categoria->paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).setValue(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
+    Q_Categoria->open();
+}
+
+void TF_DigitacaoPedidoDetalhe::Q_CategoriaAfterOpen()
+{
+    const bool achou = !Q_Categoria->isEmpty();
+    auto c = [this](const char* n) { return Q_Categoria->fieldByName(QString::fromLatin1(n)).value(); };
+    vExigeInfQtdeAuxiliar =
+        achou && lista().vCalculoFaturamento == QLatin1String("METODO_M") ? c("INFORMAR_QTDE_AUX_MOV_ESTOQUE").toInt() : 0;
+    vValidarCotaEstoqueComercial = achou && c("UTILIZA_COTA_ESTOQUE").toInt() == 1;
 }
 
 // --- representative and sales team ---------------------------------------------------------
@@ -293,7 +321,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit()
             detalhe::recusaAviso(QStringLiteral("Categoria não localizada! Verifique se a Categoria pertence a este Cliente ou "
                                                 "Representante, ou se está ativa!"),
                                  {"DBEdit3"});
-        findChild<QWidget*>(QStringLiteral("gbSituacaoSefaz"))->setVisible(ativaConsultaSEFAZ(categoria.toDouble()));
+        abreCategoria();
+        gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(categoria.toDouble()));
         regraPrimeiroItem();
     }
     verificaNumeracaoReservada();
@@ -309,23 +338,31 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit()
     }
 }
 
+void TF_DigitacaoPedidoDetalhe::limpaCampo(const char* nome)
+{
+    if (MainTable->state() != db::DataSetState::Browse && !campoPedido(nome).isNull())
+        defineCampo(nome, db::Value());
+}
+
 void TF_DigitacaoPedidoDetalhe::configuraAbasCategoria()
 {
-    const std::optional<detalhe::sql::Categoria> c = detalhe::sql::categoria(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
+    abreCategoria();
     const int exp = PageControl1->indexOf(Tab_Exp);
-    if (!c) {
+    if (Q_Categoria->isEmpty()) {
         PageControl1->setTabVisible(exp, false);
-        defineCampo("SEQUENCIAL_PORTO", db::Value());
+        limpaCampo("SEQUENCIAL_PORTO");
         return;
     }
-    const bool exportacao = c->subOperacao.toString().trimmed() == QLatin1String("EXP") || vUf_Cliente == QLatin1String("EX");
+    auto c = [this](const char* n) { return Q_Categoria->fieldByName(QString::fromLatin1(n)).value(); };
+    const bool exportacao = c("SUB_OPERACAO").toString().trimmed() == QLatin1String("EXP") || vUf_Cliente == QLatin1String("EX");
     PageControl1->setTabVisible(exp, exportacao);
     if (!exportacao)
-        defineCampo("SEQUENCIAL_PORTO", db::Value());
+        limpaCampo("SEQUENCIAL_PORTO");
     const int remessa = PageControl1->indexOf(tabRemessaContaOrdem);
-    if (c->gerarNotaRemessa.toInt() != 1) {
+    if (c("GERAR_NOTA_REMESSA").toInt() != 1) {
         PageControl1->setTabVisible(remessa, false);
-        defineCampo("CODIGO_CLIENTE_REMESSA", db::Value());
+        tabRemessaContaOrdemPanelSituacaoSEFAZ->hide();
+        limpaCampo("CODIGO_CLIENTE_REMESSA");
         db::Query* obs = lista().Q_Observacoes;
         if (obs->active() && !obs->isEmpty() && !obs->fieldByName(QStringLiteral("OBSERVACAO_NOTA_REMESSA")).asString().trimmed().isEmpty()) {
             if (obs->state() == db::DataSetState::Browse)
@@ -334,6 +371,7 @@ void TF_DigitacaoPedidoDetalhe::configuraAbasCategoria()
         }
     } else {
         PageControl1->setTabVisible(remessa, true);
+        tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(detalhe::sql::remessaNegativada(campoPedido("CODIGO_CLIENTE_REMESSA")));
     }
 }
 
@@ -342,16 +380,20 @@ void TF_DigitacaoPedidoDetalhe::verificaNumeracaoReservada()
     if (qint64(v_codigo_pais_empresa) != 5860)
         return;
     const std::optional<detalhe::sql::Categoria> c = detalhe::sql::categoria(campoPedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
-    pnlNumeroReservadoVisivel = c && c->utilizaNumeracaoReservada.toInt() == 1;
-    if (auto* form = qobject_cast<QFormLayout*>(Tab_LocalEntrega->layout()))
-        for (const char* nome : {"DBNumeroNota", "DBSerieNota"})
-            form->setRowVisible(findChild<QWidget*>(QString::fromLatin1(nome)), pnlNumeroReservadoVisivel);
+    pnlNumeroReservado->setVisible(c && c->utilizaNumeracaoReservada.toInt() == 1);
 }
 
 void TF_DigitacaoPedidoDetalhe::ajustaAlturaPaineis()
 {
-    // the header's layouts give each panel the heights of its visible parts
-    layout()->activate();
+    auto painel = [](QWidget* w) { return detalhe::Painel{!w->isHidden(), std::max(0, w->sizeHint().height())}; };
+    const detalhe::AlturasPaineis a = detalhe::alturasPaineis(
+        {painel(Panel4), painel(pnlNotaDevolucao), painel(pnlDataEntrega)}, !gbConsultaSefaz->isHidden(),
+        !Panel_Categoria_Tabela_Condi_Esp->isHidden(),
+        {painel(Panel7), painel(Panel_Agente_Cliente), painel(Panel_EquipeVenda), painel(Panel_AgenteCliente), painel(Panel_Secao)});
+    Panel_Categoria_Tabela_Condi_Esp->setFixedHeight(a.categoriaTabelaCondicao);
+    Panel_Abaixo_DbEdits->setFixedHeight(a.abaixoEdits);
+    // the new heights are laid out before anything else runs
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(double categoriaPedido)

@@ -3,7 +3,6 @@
 #include "orders/detalhe/detalhe_widgets.h"
 #include "orders/detalhe/fechamento_rules.h"
 #include "orders/detalhe/fechamento_sql.h"
-#include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/detalhe/trava_entradas.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/abort.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/dialogs.h"
 #include <QCheckBox>
 #include <QLabel>
-#include <QTabWidget>
 #include <QToolButton>
 
 namespace korva::orders {
@@ -62,11 +60,6 @@ void TF_DigitacaoPedidoDetalhe::atualizaCorSituacaoPedido()
 // Opening step: the editing state, then the colour of the status word.
 void TF_DigitacaoPedidoDetalhe::mostraEstadoPedido()
 {
-    // The remittance tab only for a category that issues a remittance note (what the close checks).
-    if (MainTable->state() == db::DataSetState::Edit) {
-        const auto c = detalhe::sql::categoria(registro("SEQUENCIAL_CATEGORIA_PEDIDO"));
-        PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), c && c->gerarNotaRemessa.toInt() == 1);
-    }
     AplicaEstadoEdicao();
     atualizaCorSituacaoPedido();
 }
@@ -139,7 +132,7 @@ void TF_DigitacaoPedidoDetalhe::aplicaEstado()
     }
     if (e.travaEntradas) {
         travaEntradas().trava(this);
-        grdItens->setEnabled(true);
+        cxGridItens->setEnabled(true);
         btnSituacaoPagamento->setEnabled(true);
     }
     if (!e.editavel) {

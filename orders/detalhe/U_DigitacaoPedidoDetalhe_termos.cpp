@@ -75,7 +75,7 @@ void TF_DigitacaoPedidoDetalhe::regraPrimeiroItem()
         btnIncluiItem->click();
 }
 
-bool TF_DigitacaoPedidoDetalhe::numeroReservadoVisivel() const { return pnlNumeroReservadoVisivel; }
+bool TF_DigitacaoPedidoDetalhe::numeroReservadoVisivel() const { return !pnlNumeroReservado->isHidden(); }
 
 void TF_DigitacaoPedidoDetalhe::ligaTermos()
 {
@@ -126,10 +126,10 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit()
 
 void TF_DigitacaoPedidoDetalhe::mostraColunasVariacao(bool visiveis)
 {
-    for (const char* c : {"UNIDADES_VENDIDAS", "PRECO_MINIMO"})
-        if (const int i = grdItens->columnIndex(QString::fromLatin1(c)); i >= 0)
-            grdItens->column(i).visible = visiveis;
-    grdItens->columnsChanged();
+    for (const char* c : {"QUANTIDADE_ITEM_FATOR", "PRECO_MINIMO"})
+        if (const int i = cxGridItens->columnIndex(QString::fromLatin1(c)); i >= 0)
+            cxGridItens->column(i).visible = visiveis;
+    cxGridItens->columnsChanged();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick()

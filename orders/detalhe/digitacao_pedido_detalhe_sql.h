@@ -1,6 +1,6 @@
 #pragma once
-// Statements of the order detail: the order's items and weight, the client, the commission
-// entries and the transfer-order check.
+// Statements of the order detail: the opening's settings, the client and the transfer-order
+// check (the items' statements are in item_pedido_sql.h).
 #include <QStringList>
 
 namespace korva::orders::detalhe::sql {
@@ -8,10 +8,7 @@ namespace korva::orders::detalhe::sql {
 // What one opening reads once: installation settings, the order company's parameters, the
 // user's flags, the client and whether a transfer order generated the order (one row).
 QStringList abertura();   // CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO
-QStringList itensPedido();      // SEQUENCIAL_PEDIDO
-QStringList peso();             // SEQUENCIAL_PEDIDO
 QStringList clienteUf();        // CODIGO_CLIENTE
-QStringList itemComissao();     // SEQUENCIAL_PEDIDO
 QStringList ordemTransferencia();   // SEQUENCIAL_PEDIDO
 // The currency index of the order's price table.
 QStringList indiceTabelaPreco();

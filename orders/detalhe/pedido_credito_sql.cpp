@@ -235,15 +235,3 @@ QStringList logoAnaliseCredito()
 }
 
 } // namespace korva::orders::detalhe::sql
-
-namespace korva::orders::detalhe::sql {
-int bloqueioPorLimite(const db::Value& categoria)
-{
-    db::Query q;
-    q.setSql({"SELECT /*PRG#270*/ COALESCE(C.BLOQUEIO_POR_LIMITE, 0) FROM KORVA_VEN.CATEGORIA_PEDIDO C",
-              " WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"});
-    q.paramByName(QStringLiteral("CATEGORIA")).setValue(categoria);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(0).asInteger();
-}
-} // namespace korva::orders::detalhe::sql

@@ -53,8 +53,3 @@ QStringList clientePedido();   // CODIGO_ENTIDADE, CODIGO_EMPRESA
 QStringList logoAnaliseCredito();   // FORMA_ANALISE_CREDITO
 
 } // namespace korva::orders::detalhe::sql
-
-namespace korva::orders::detalhe::sql {
-// The category's BLOQUEIO_POR_LIMITE (0 when missing).
-int bloqueioPorLimite(const db::Value& categoria);
-} // namespace korva::orders::detalhe::sql

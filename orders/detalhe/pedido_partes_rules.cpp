@@ -2,6 +2,7 @@
 #include "orders/detalhe/pedido_chain_sql.h"
 #include "orders/detalhe/pedido_partes_sql.h"
 #include "core/shared_routines.h"
+#include <algorithm>
 
 namespace korva::orders::detalhe {
 
@@ -115,6 +116,23 @@ QString focoDaProntidao(const Prontidao& p)
         if (!pronto)
             return QString::fromLatin1(controle);
     return {};
+}
+
+AlturasPaineis alturasPaineis(const std::vector<Painel>& categoria, bool consultaSefazVisivel, bool categoriaVisivel,
+                              const std::vector<Painel>& abaixo)
+{
+    auto soma = [](const std::vector<Painel>& ps) {
+        int h = 0;
+        for (const Painel& p : ps)
+            h += p.visivel ? p.altura : 0;
+        return h;
+    };
+    AlturasPaineis a;
+    a.categoriaTabelaCondicao = soma(categoria);
+    if (consultaSefazVisivel)
+        a.categoriaTabelaCondicao = std::max(a.categoriaTabelaCondicao, 170);
+    a.abaixoEdits = soma(abaixo) + (categoriaVisivel ? a.categoriaTabelaCondicao : 0);
+    return a;
 }
 
 } // namespace korva::orders::detalhe

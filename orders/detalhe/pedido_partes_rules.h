@@ -6,6 +6,7 @@
 #include "orders/detalhe/pedido_recusa.h"
 #include "platform/db/query.h"
 #include <QString>
+#include <vector>
 
 namespace korva::orders::detalhe {
 
@@ -43,5 +44,21 @@ bool cabecalhoCompleto(const Prontidao& p);   // the section takes no part
 // The control that gets the focus for the first flag found false (in the client exit's
 // order); empty when every flag is set.
 QString focoDaProntidao(const Prontidao& p);
+
+// Heights of the header's two stacked panels: the category block (category and terms, return
+// note, delivery date) takes the heights of its visible parts, at least 170 while the registry
+// box shows; the block under the edits takes the heights of its visible panels.
+struct Painel {
+    bool visivel = false;
+    int altura = 0;
+};
+struct AlturasPaineis {
+    int categoriaTabelaCondicao = 0;
+    int abaixoEdits = 0;
+};
+// `categoria`: the category and terms, return-note and delivery-date panels; `abaixo`: the
+// panels of the block under the edits other than the category block.
+AlturasPaineis alturasPaineis(const std::vector<Painel>& categoria, bool consultaSefazVisivel, bool categoriaVisivel,
+                              const std::vector<Painel>& abaixo);
 
 } // namespace korva::orders::detalhe

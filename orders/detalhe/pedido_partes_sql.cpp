@@ -284,6 +284,14 @@ std::optional<Categoria> categoria(const db::Value& c)
                      f(*q, "UTILIZA_NUMERACAO_NF_RESERVADA"), f(*q, "CONSULTA_SIT_CLIENTE_SEFAZ")};
 }
 
+QStringList categoriaPedido()
+{
+    return {QStringLiteral("SELECT /*PRG#270*/ CP.BLOQUEIO_POR_LIMITE, CP.NECESSITA_APROVACAO, CP.SUB_OPERACAO, CP.GERAR_NOTA_REMESSA,"),
+            QStringLiteral("       CP.INFORMAR_QTDE_AUX_MOV_ESTOQUE, CP.UTILIZA_COTA_ESTOQUE"),
+            QStringLiteral("  FROM KORVA_VEN.CATEGORIA_PEDIDO CP"),
+            QStringLiteral(" WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO")};
+}
+
 bool remessaNegativada(const db::Value& codigoClienteRemessa)
 {
     return temLinhas({QStringLiteral("SELECT /*PRG#270*/ 1 FROM KORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE H\n"

@@ -64,6 +64,9 @@ struct Categoria {
     db::Value ativa, descricao, subOperacao, gerarNotaRemessa, utilizaNumeracaoReservada, consultaSitClienteSefaz;
 };
 std::optional<Categoria> categoria(const db::Value& categoria);
+// The detail's Q_Categoria: what the credit check, the items and the tabs read of the order's
+// category (SEQUENCIAL_CATEGORIA_PEDIDO).
+QStringList categoriaPedido();
 // The remittance client was once recorded as inactive at the tax registry.
 bool remessaNegativada(const db::Value& codigoClienteRemessa);
 

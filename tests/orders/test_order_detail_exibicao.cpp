@@ -80,9 +80,9 @@ TEST_F(OrderDetailShowing, SettingsShowHideAndLockTheirControls)
               "UPDATE korva_ven.permissao_analise_credito SET solicitar_credito = 0");
         admin(c.settings);
         abre([&](TF_DigitacaoPedidoDetalhe* f) {
-            EXPECT_EQ(columnShown(f->grdItens, "NUMERO_TABELA"), c.colunasTabela) << c.what;
-            EXPECT_EQ(columnShown(f->grdItens, "DESCRICAO_TABELA"), c.colunasTabela) << c.what;
-            EXPECT_EQ(f->grdItens->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Stretch, c.ajusta) << c.what;
+            EXPECT_EQ(columnShown(f->cxGridItens, "NUMERO_TABELA"), c.colunasTabela) << c.what;
+            EXPECT_EQ(columnShown(f->cxGridItens, "DESCRICAO_TABELA"), c.colunasTabela) << c.what;
+            EXPECT_EQ(f->cxGridItens->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Stretch, c.ajusta) << c.what;
             EXPECT_EQ(f->B_SolicitaCredito->isVisibleTo(f), c.credito) << c.what;
             EXPECT_EQ(f->B_SolicitaCredito->toolTip(), QString::fromUtf8(c.dica)) << c.what;
             EXPECT_FALSE(f->B_SolicitaCredito->isEnabled()) << c.what;   // its request is not built yet
@@ -187,7 +187,9 @@ TEST_F(OrderDetailShowing, FocusOnTheFirstOpeningAndOnAPageChange)
 // locked and painted in the button-face colour. The remittance memo shows the order's text.
 TEST_F(OrderDetailShowing, SaveRefusesATickedDeliveryDateWithoutDateAndLocksThePriceTable)
 {
-    admin("UPDATE korva_ven.pedido SET observacao_nota_remessa = 'REMESSA X' WHERE sequencial_pedido = 101");
+    // the note of a category that issues remittance notes (another category empties it)
+    admin("UPDATE korva_ven.pedido SET observacao_nota_remessa = 'REMESSA X' WHERE sequencial_pedido = 101;"
+          "UPDATE korva_ven.categoria_pedido SET gerar_nota_remessa = 1 WHERE sequencial_categoria_pedido = 91");
     abre([&](TF_DigitacaoPedidoDetalhe* f) {
         EXPECT_EQ(f->memoObsNotaRemessa->toPlainText(), "REMESSA X");
         f->CheckBox1->setChecked(true);

@@ -4,6 +4,7 @@
 #include "core/shared_routines.h"
 #include "core/framework/C_PesquisaGlobal5.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
+#include "orders/detalhe/item_pedido_sql.h"
 #include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/loading_dialogs.h"
 #include "tests/orders/order_fixture.h"
@@ -413,6 +414,11 @@ TEST_F(OrderList, CurrencyIndexReachesTheItemRoutine)
         db::Query detalhe;
         detalhe.setSql(orders::detalhe::sql::itensPedido());
         detalhe.paramByName("SEQUENCIAL_PEDIDO").setValue(db::Value(101));
+        // the detail binds the currency index of the order's price table
+        db::Query indice;
+        indice.setSql({"SELECT codigo_indice FROM korva_ven.tabela_preco WHERE sequencial_tabela_preco = 91"});
+        indice.open();
+        detalhe.paramByName("V_INDICE_DOLAR").setValue(indice.field(0).value());
         detalhe.open();
         r << detalhe.fieldByName("VALOR_TOTAL").asString() << detalhe.fieldByName("VALOR_TOTAL_GERAL_PEDIDO").asString();
         return r;

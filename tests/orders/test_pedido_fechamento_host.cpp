@@ -139,8 +139,8 @@ TEST_F(PedidoFechamentoHost, ValidationTextRefusesTheCloseAndAppliesNothing)
 {
     pedido(301, "A", 0, "revalidar_pedido = 1, distribuicao_rede = 1");
     item(1, 301, 1, 10, 10, "U");
-    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (sequencial_item_pedido, codigo_cliente_1, quantidade_1)"
-          " VALUES (90001, 71, 4);"
+    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido, codigo_cliente_1, quantidade_1)"
+          " VALUES (1, 90001, 71, 4);"
           "INSERT INTO korva_ven.pkg_pedido_validacao VALUES (301, 'Pedido sem limite de crédito.')");
     try {
         detalhe::fechaPedidoNoBanco(*database, db::Value(301));
@@ -162,8 +162,8 @@ TEST_F(PedidoFechamentoHost, CloseGeneratesOneOrderPerStoreOnce)
     pedido(302, "A", 0, "revalidar_pedido = 1, distribuicao_rede = 1");
     item(1, 302, 1, 10, 10, "U");
     item(2, 302, 2, 6, 5, "U");
-    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (sequencial_item_pedido, codigo_cliente_1, quantidade_1,"
-          " codigo_cliente_3, quantidade_3) VALUES (90001, 71, 4, 72, 6), (90002, 71, 0, 72, 6)");
+    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido, codigo_cliente_1, quantidade_1,"
+          " codigo_cliente_3, quantidade_3) VALUES (1, 90001, 71, 4, 72, 6), (2, 90002, 71, 0, 72, 6)");
     EXPECT_TRUE(detalhe::fechaPedidoNoBanco(*database, db::Value(302)));
     EXPECT_EQ(col("fechado || '/' || revalidar_pedido || '/' || situacao", 302), "1/0/C");
     EXPECT_EQ(adminScalar("SELECT string_agg(concat_ws(':', p.codigo_cliente, p.situacao, p.fechado, i.sequencial_produto,"
@@ -177,7 +177,7 @@ TEST_F(PedidoFechamentoHost, CloseGeneratesOneOrderPerStoreOnce)
     // Waiting for approval: closed, nothing generated (the approval generates).
     pedido(303, "E", 0, "distribuicao_rede = 1");
     item(3, 303, 1, 10, 10, "U");
-    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (sequencial_item_pedido, codigo_cliente_1, quantidade_1) VALUES (90003, 71, 4)");
+    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido, codigo_cliente_1, quantidade_1) VALUES (3, 90003, 71, 4)");
     EXPECT_TRUE(detalhe::fechaPedidoNoBanco(*database, db::Value(303)));
     EXPECT_EQ(col("fechado || '/' || situacao", 303), "1/E");
     EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_pedido_origem = 303"), "0");
@@ -189,7 +189,7 @@ TEST_F(PedidoFechamentoHost, TwoClosesAtOnceGenerateOnce)
 {
     pedido(304, "A", 0, "distribuicao_rede = 1");
     item(1, 304, 1, 10, 10, "U");
-    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (sequencial_item_pedido, codigo_cliente_1, quantidade_1) VALUES (90001, 71, 4)");
+    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido, codigo_cliente_1, quantidade_1) VALUES (1, 90001, 71, 4)");
     test::PgSession outro = test::PgSession::app(*tdb);
     ASSERT_TRUE(outro.run("BEGIN"));
     ASSERT_TRUE(outro.run("SELECT fechado FROM korva_ven.pedido WHERE sequencial_pedido = 304 FOR UPDATE"));
@@ -279,8 +279,8 @@ TEST_F(PedidoFechamentoHost, ReopenUndoesTheDistributionWholeOrNotAtAll)
 {
     pedido(306, "A", 0, "distribuicao_rede = 1");
     item(1, 306, 1, 10, 10, "U");
-    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (sequencial_item_pedido, codigo_cliente_1, quantidade_1,"
-          " codigo_cliente_2, quantidade_2) VALUES (90001, 71, 4, 72, 6)");
+    admin("INSERT INTO korva_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido, codigo_cliente_1, quantidade_1,"
+          " codigo_cliente_2, quantidade_2) VALUES (1, 90001, 71, 4, 72, 6)");
     ASSERT_TRUE(detalhe::fechaPedidoNoBanco(*database, db::Value(306)));
     ASSERT_EQ(col("situacao", 306), "C");
     detalhe::PedidoReabertura p;

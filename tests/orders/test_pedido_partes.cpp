@@ -2,7 +2,7 @@
 // team, the client's link to the representative, the readiness focus table, and through the
 // form the client's exit with its defaults, the client search modes and the category exit.
 #include "orders/detalhe/pedido_partes_rules.h"
-#include "tests/orders/order_fixture.h"
+#include "tests/orders/pedido_cabecalho_form_fixture.h"
 #include "tests/orders/pedido_cabecalho_fixture.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
@@ -151,34 +151,7 @@ TEST_F(HeaderParties, TeamExitAndTheClientsLinkToTheRepresentative)
         << "a changed client may be of any region of the representative";
 }
 
-class HeaderPartiesForm : public test::OrderFixture {
-protected:
-    orders::TF_DigitacaoPedidoDetalhe* detail(QDialog* d) { return qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(d); }
-    void digita(orders::TF_DigitacaoPedidoDetalhe* f, ui::DBEdit* e, const QString& text)
-    {
-        e->setFocus();
-        if (e->onEnter)
-            e->onEnter(e);
-        e->setText(text);
-        emit e->textEdited(text);
-        e->updateRecord();
-        ui::guarded(e, [e] { e->onExit(e); });
-        (void)f;
-    }
-    void novo(const std::function<void(orders::TF_DigitacaoPedidoDetalhe*)>& fn)
-    {
-        openList();
-        search();
-        bool rodou = false;
-        dialogs->modalHandlers.push_back([&](QDialog* d) {
-            fn(detail(d));
-            rodou = true;
-            return int(ui::mrNone);
-        });
-        list->B_NovoClick();
-        EXPECT_TRUE(rodou);
-    }
-};
+class HeaderPartiesForm : public test::HeaderFormFixture {};
 
 TEST_F(HeaderPartiesForm, ConfirmingTheClientFillsAndLocksTheSingleChoices)
 {
@@ -194,9 +167,9 @@ INSERT INTO korva_fin.especie_cobranca_cliente (codigo_cliente, id_especie_cobra
         int itens = 0;
         QObject::connect(f->btnIncluiItem, &QToolButton::clicked, [&] { ++itens; });
         f->btnIncluiItem->setEnabled(true);
-        digita(f, f->DBEdit1, "500");
+        digita(f->DBEdit1, "500");
         EXPECT_TRUE(f->Agente_OK) << dialogs->texts().join("|").toStdString();
-        digita(f, f->DBEdit4, "700");
+        digita(f->DBEdit4, "700");
         EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
         auto v = [f](const char* c) { return f->MainTable->fieldByName(c).asString(); };
         EXPECT_EQ(v("CODIGO_CLIENTE"), "7");
@@ -211,7 +184,7 @@ INSERT INTO korva_fin.especie_cobranca_cliente (codigo_cliente, id_especie_cobra
         EXPECT_TRUE(f->Cliente_OK && f->Categoria_OK && f->TabelaPreco_OK && f->CondicaoPagamento_OK && f->EspeciePagamento_OK);
         EXPECT_GE(itens, 1) << "the complete header opens the item entry";
 
-        digita(f, f->DBEdit4, "");
+        digita(f->DBEdit4, "");
         EXPECT_TRUE(f->MainTable->fieldByName("CODIGO_CLIENTE").isNull());
         EXPECT_TRUE(f->MainTable->fieldByName("NOME_CLIENTE").isNull());
     });
@@ -222,13 +195,13 @@ TEST_F(HeaderPartiesForm, AClientWithoutRepresentativeAndAnUnknownCategoryAreRef
     admin("INSERT INTO korva_ven.entidade (id_entidade, nome) VALUES (950, 'SEM AGENTE');"
           "INSERT INTO korva_fin.cliente (codigo_cliente, id_entidade, sequencial_regiao_venda, cep) VALUES (95, 950, 10, '79000000')");
     novo([&](orders::TF_DigitacaoPedidoDetalhe* f) {
-        digita(f, f->DBEdit4, "950");
+        digita(f->DBEdit4, "950");
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().message.text, "Não existe Representante relacionado com este cliente!");
-        digita(f, f->DBEdit4, "");   // the client field emptied lets the focus go
+        digita(f->DBEdit4, "");   // the client field emptied lets the focus go
         QCoreApplication::processEvents();
         dialogs->shown.clear();
-        digita(f, f->DBEdit3, "77");
+        digita(f->DBEdit3, "77");
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().message.text, "Categoria não localizada! Verifique se a Categoria pertence a este Cliente "
                                                       "ou Representante, ou se está ativa!");

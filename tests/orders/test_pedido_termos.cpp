@@ -83,6 +83,34 @@ TEST_F(HeaderTerms, TheTableMustBeTheClientsOrElseTheRepresentatives)
     EXPECT_EQ(lista->fieldByName("Número").asInteger(), 30);
 }
 
+// Country 5860: the table's currency index (0 without one) for the module's variable, the
+// index's name in the description and the table's own mix flags; elsewhere nothing of it.
+TEST_F(HeaderTerms, Country5860ReadsTheTablesCurrencyIndex)
+{
+    admin("INSERT INTO korva_fin.indice (codigo_indice, descricao) VALUES (2, 'DOLAR');"
+          "UPDATE korva_ven.tabela_preco SET codigo_indice = 2, tipo_qtde_negociada = 'P', variacao_unidade_vendida = 1"
+          " WHERE sequencial_tabela_preco = 31");
+    auto q = pedido(101);
+    auto saida = [&](const char* numero) {
+        q->fieldByName("NUMERO_TABELA").setAsString(numero);
+        return saidaTabelaPreco(*q, a, true, numero);
+    };
+    SaidaTabela s = saida("30");
+    EXPECT_EQ(s.codigoIndice, std::nullopt) << "another country leaves the index as it is";
+
+    a.codigoPais = "5860";
+    s = saida("30");
+    ASSERT_TRUE(s.conferida);
+    EXPECT_EQ(s.codigoIndice, 2.0);
+    EXPECT_EQ(q->fieldByName("DESCRICAO_TABELA_PRECO").asString(), "TRINTA - DOLAR") << "the list's company's table";
+    EXPECT_TRUE(s.exibirQtdeNegociadaMix);
+    EXPECT_TRUE(s.colunasVariacao);
+    EXPECT_EQ(q->fieldByName("TIPO_QTDE_NEGOCIADA").asString(), "P");
+    s = saida("40");
+    EXPECT_EQ(s.codigoIndice, 0.0) << "a table without an index";
+    EXPECT_EQ(q->fieldByName("DESCRICAO_TABELA_PRECO").asString(), "QUARENTA");
+}
+
 TEST_F(HeaderTerms, PaymentConditionRefusals)
 {
     auto q = pedido(101);
