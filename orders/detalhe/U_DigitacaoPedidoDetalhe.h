@@ -277,6 +277,7 @@ private:
                        const db::Value& valor);
     void configuraAbasCategoria();
     void abreCategoria();
+    bool representanteTravado() const;
     void limpaCampo(const char* nome);
     void verificaNumeracaoReservada();
     void ajustaAlturaPaineis();

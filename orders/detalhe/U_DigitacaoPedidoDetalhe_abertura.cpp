@@ -202,7 +202,10 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
         setGrey(e, fixos);
     }
     B_Cliente->setEnabled(!fixos);
-    b_representante->setEnabled(!fixos);
+    // a representative user of a company typing by team keeps its own representative ('S', 'G' excepted)
+    b_representante->setEnabled(!fixos && !representanteTravado());
+    if (!fixos && representanteTravado())
+        setGrey(DBEdit1, true);
     PageControl1->setTabVisible(PageControl1->indexOf(TabFretes), true);
     habilitaAcaoItem(btnAlteraItem, true);                 // 29
     v_total_itens_nota = abertura("TOTAL_ITENS_NOTA").toDouble();   // 31

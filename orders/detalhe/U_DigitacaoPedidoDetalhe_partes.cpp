@@ -171,6 +171,12 @@ void TF_DigitacaoPedidoDetalhe::representanteNaAbertura()
     }
 }
 
+bool TF_DigitacaoPedidoDetalhe::representanteTravado() const
+{
+    return vRepresentanteDigitando && vFiltro_digitacao_pedido == QLatin1String("E") &&
+           vTipoRepresentante != QLatin1String("S") && vTipoRepresentante != QLatin1String("G");
+}
+
 // --- client --------------------------------------------------------------------------------------
 
 void TF_DigitacaoPedidoDetalhe::B_ClienteClick()
