@@ -59,6 +59,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     configuraItens();
     buildHeader();
     buildTabs();
+    criaDistribuicao();
     buildObservacoes();
     ligaTermos();
     ligaAprovacoes();

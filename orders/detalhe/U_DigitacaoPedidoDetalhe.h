@@ -20,6 +20,10 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
+namespace korva::orders::distribuicao {
+class GradeDistribuicao;
+}
+
 namespace korva::ui {
 class DBEdit;
 class DBMemo;
@@ -137,6 +141,24 @@ public:
     // The pause between two tries of the credit history refresh.
     std::function<void()> esperaAtualizacaoCredito;
 
+    // --- chain-store distribution (orders/detalhe/distribuicao) --------------------------
+    void ckbDistribuicaoRedeClick();
+    void btnDestinosClick();
+    void MontaColunasDistribuicao();
+    // The total of the current item's row with `novoValor` typed in store column `coluna`.
+    double calculaTotalDistribuido(const db::Value& novoValor, int coluna);
+    // The check of a quantity typed in store column `coluna` (1 to 50).
+    void cxGridDistribuicaoRedeDBBTVQUANTIDADEPropertiesValidate(int coluna, const db::Value& valor);
+    void Q_ItemDistribuicaoRedeBeforePost();
+    void Q_ItemDistribuicaoRedeAfterPost();
+    void Q_ItemDistribuicaoRedeAfterOpen();
+    void cxGridDistribuicaoRedeExit();
+    db::Query *Q_ItemDistribuicaoRede, *Q_LocalizaColuna;
+    db::UpdateSql UPD_ItemDistribuicaoRede;
+    ui::DataSource* DSQ_ItemDistribuicaoRede;
+    QToolButton* btnDestinos;
+    distribuicao::GradeDistribuicao* cxGridDistribuicaoRede;
+
     // --- items: record, check chain and effects (U_DigitacaoPedidoDetalhe_itens*.cpp) ---
     void Q_Item_PedidoBeforeOpen();
     void Q_Item_PedidoAfterOpen();
@@ -242,6 +264,10 @@ private:
     void perguntaFecharPedido();
     detalhe::TravaEntradas& travaEntradas();
     std::shared_ptr<detalhe::TravaEntradas> travaEntradas_;
+    void CompletaLinhasDistribuicao();
+    void criaDistribuicao();
+    void abreDistribuicao();
+    bool distribuicaoEditavel() const;
     // The header's field handlers (their own files).
     void ligaTermos();
     void ligaAprovacoes();

@@ -86,6 +86,10 @@ void TF_DigitacaoPedidoDetalhe::mostraExibicao()
     // 39. The chain-store distribution.
     cbDistribuicaoRede->setChecked(e.distribuicaoRede);
     PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), e.distribuicaoRede);
+    if (e.distribuicaoRede)
+        abreDistribuicao();
+    else
+        Q_ItemDistribuicaoRede->close();
     // 41. The credit request: shown by the company's switch, its hint by the user's permission.
     // The request itself comes with the credit screens: until then the button stays disabled.
     B_SolicitaCredito->setVisible(e.creditoVisivel);

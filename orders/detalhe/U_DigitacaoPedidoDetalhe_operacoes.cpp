@@ -73,6 +73,8 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change()
     const bool semFaturamento = !MainTable || MainTable->fieldByName(QStringLiteral("DATA_FATURAMENTO")).isNull();
     memoObsPedido->setEnabled(semFaturamento);
     memoObsCorpo->setEnabled(semFaturamento);
+    if (PageControl1->currentWidget() == tabDistribuicaoRede)
+        MontaColunasDistribuicao();
     if (PageControl1->currentWidget() == tabComissao) {
         Q_ItemComissao->close();
         Q_ItemComissao->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO"))
