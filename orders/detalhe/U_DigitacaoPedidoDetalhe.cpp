@@ -65,9 +65,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     ligaAprovacoes();
     ligaPartes();
     criaFechamento();
+    ligaEntrega();
+    ligaOpcionais();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
-    ui::onClick(CheckBox1, [this] { CheckBox1Click(); });
 }
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe()

@@ -124,6 +124,39 @@ public:
     double vCodigoRepresentanteConectado = 0;
     QString vTipoRepresentante;
 
+    // --- delivery date, delivery place and freight -----------------------------------------
+    void HabilitaDataEntrega();
+    void AdrockDBDateTimeEdit1Enter();
+    void AdrockDBDateTimeEdit1Exit();
+    void AdrockDBDateTimeEdit1PropertiesChange();
+    void check_enderecoprincipalClick();
+    void check_outroClick();
+    void DBLookupComboBox2CloseUp();
+    void DBLookupComboBox2Exit();
+    void B_Local_EntregaClick();
+    void dblkModalidadeFreteCloseUp();
+    void cxDBCheckBox1PropertiesChange();
+    void Q_HistoricoReentregaBeforeOpen();
+    db::Query* Q_ModalidadePadrao;
+    ui::DataSource* DS_ModalidadePadrao;
+    ui::DBLookupCombo* dblkModalidadeFrete;
+    ui::DBCheckBox* chkCobrarFrete;
+    ui::DBEdit* edtValorFrete;
+
+    // --- section, port, remittance customer, return note, client's order number -----------
+    void b_secaoClick();
+    void DBEdit9Exit();
+    void Q_ClienteAfterOpen();
+    void b_portoClick();
+    void DBEdit14Exit();
+    void SpeedButton4Click();
+    void DBEdit15Exit();
+    void b_nota_devClick();
+    void DBNotaDevolucaoExit();
+    void DBEdit12Exit();
+    ui::DBEdit *DBEdit9, *DBEdit12, *DBEdit14, *DBEdit15, *DBNotaDevolucao;
+    QToolButton *b_secao, *b_porto, *SpeedButton4, *b_nota_dev;
+
     // --- client's credit situation and discounts ------------------------------------------
     void AtualizaSituacaoCredito();
     void Q_Credito_ClienteAfterOpen();
@@ -208,7 +241,7 @@ public:
     QToolButton* B_FecharPedido;
     QToolButton* btnHabilitaPedido;
     QLabel* txtSituacaoPedido;
-    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda, *DBPedidoCliente;
+    ui::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit11, *dbEquipeVenda;
     QToolButton *B_TabelaPreco, *B_Cliente, *b_representante, *B_Categoria, *B_EspeciePagamento;
     QCheckBox* CheckBox1;
     ui::DBEdit* AdrockDBDateTimeEdit1;
@@ -287,6 +320,19 @@ private:
     // The client situation, discounts and registry box at each showing.
     void mostraSituacaoCliente();
     detalhe::CreditoView creditoView() const;
+    // The delivery and optional fields' wiring, panels and opening steps (their own files).
+    void ligaEntrega();
+    void ligaOpcionais();
+    void preenchePaineisOpcionais(int larguraRotulo);
+    void buildFretes(QWidget* tab);
+    void mostraEntregaFrete();
+    void mostraLocal(bool outro);
+    void reabreLocalEntrega(const db::Value& local, int localEntrega);
+    void mostraRotulosLocal(const db::Value& chave);
+    void situacaoSefazRemessa();
+    bool pedidoOrigemSemNotaAutorizada();
+    bool mudandoData_ = false;
+    bool tabelaDaSecao_ = false;   // the price table is locked because the client's section gives it
     void ligaPartes();
     detalhe::AjustesPartes ajustesPartes() const;
     void defineCampo(const char* nome, const db::Value& v);

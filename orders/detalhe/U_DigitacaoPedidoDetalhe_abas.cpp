@@ -54,24 +54,12 @@ void TF_DigitacaoPedidoDetalhe::buildTabs()
     buildTabEntrega(ds);
 
     TabFretes = addTab(PageControl1, "TabFretes", "&Fretes");
-    auto* lf = new QFormLayout(TabFretes);
-    pnFrete = new QWidget(TabFretes);
-    pnFrete->setObjectName(QStringLiteral("pnFrete"));
-    auto* lfv = new QHBoxLayout(pnFrete);
-    lfv->setContentsMargins(0, 0, 0, 0);
-    lfv->addWidget(new QLabel(QStringLiteral("Valor do Frete "), pnFrete));
-    lfv->addWidget(edit(pnFrete, "DBValorFrete", ds, "VALOR_FRETE", 100));
-    auto* cobrar = new ui::DBCheckBox(QStringLiteral("Cobrar Frete do Cliente"), pnFrete);
-    cobrar->setObjectName(QStringLiteral("DBCobrarFrete"));
-    cobrar->bind(ds, QStringLiteral("COBRAR_FRETE_VENDA"));
-    lfv->addWidget(cobrar);
-    lf->addRow(pnFrete);
-    lf->addRow(QStringLiteral("Modalidade Frete"), edit(TabFretes, "DBModalidadeFrete", ds, "CODIGO_MODALIDADE_FRETE", 80));
+    buildFretes(TabFretes);
 
     Tab_Exp = addTab(PageControl1, "Tab_Exp", "E&xportação");
     auto* lx = new QFormLayout(Tab_Exp);
-    lx->addRow(QStringLiteral("Porto Origem"), edit(Tab_Exp, "DBPorto", ds, "SEQUENCIAL_PORTO", 100));
-    lx->addRow(QString(), descricao(Tab_Exp, ds, "DESCRICAO_PORTO"));
+    lx->addRow(QStringLiteral("Porto Origem"),
+               detalhe::linhaCodigo(Tab_Exp, ds, "DBEdit14", "SEQUENCIAL_PORTO", DBEdit14, "b_porto", b_porto, "DESCRICAO_PORTO"));
 
     buildTabRemessa(ds);
 
@@ -157,9 +145,9 @@ void TF_DigitacaoPedidoDetalhe::buildTabEntrega(ui::DataSource* ds)
     lo->addWidget(new QLabel(QStringLiteral("Ordem"), pnlOrdem));
     lo->addWidget(edit(pnlOrdem, "DBOrdem", ds, "ORDEM_CARREGAMENTO", 80));
     lle->addRow(pnlOrdem);
-    DBPedidoCliente = edit(Tab_LocalEntrega, "DBPedidoCliente", ds, "PEDIDO_CLIENTE", 160);
-    DBPedidoCliente->setMaxLength(15);
-    lle->addRow(QStringLiteral("Pedido Cliente"), DBPedidoCliente);
+    DBEdit12 = edit(Tab_LocalEntrega, "DBEdit12", ds, "PEDIDO_CLIENTE", 160);
+    DBEdit12->setMaxLength(15);
+    lle->addRow(QStringLiteral("Pedido Cliente"), DBEdit12);
     lle->addRow(QStringLiteral("Filial Cliente"), edit(Tab_LocalEntrega, "DBFilialCliente", ds, "OBS_CONT"));
     pnlNumeroReservado = new QWidget(Tab_LocalEntrega);
     pnlNumeroReservado->setObjectName(QStringLiteral("pnlNumeroReservado"));
@@ -176,7 +164,7 @@ void TF_DigitacaoPedidoDetalhe::buildTabEntrega(ui::DataSource* ds)
 }
 
 // The inner pages of the delivery tab: the client's address and delivery place, and the
-// order's re-delivery history. The place boxes and search act with the delivery-place rules.
+// order's re-delivery history.
 void TF_DigitacaoPedidoDetalhe::buildPaginasEntrega(QVBoxLayout* lv)
 {
     pcEntrega = new QTabWidget(Tab_LocalEntrega);
@@ -197,8 +185,6 @@ void TF_DigitacaoPedidoDetalhe::buildPaginasEntrega(QVBoxLayout* lv)
     check_enderecoprincipal->setObjectName(QStringLiteral("check_enderecoprincipal"));
     check_outro = new QCheckBox(QStringLiteral("Outro"), tabLocal);
     check_outro->setObjectName(QStringLiteral("check_outro"));
-    for (QCheckBox* b : {check_enderecoprincipal, check_outro})
-        b->setEnabled(false);
     ll->addWidget(check_enderecoprincipal, 2, 0);
     ll->addWidget(check_outro, 2, 1);
     DBLookupComboBox2 = new ui::DBLookupCombo(tabLocal);
@@ -208,7 +194,6 @@ void TF_DigitacaoPedidoDetalhe::buildPaginasEntrega(QVBoxLayout* lv)
                                QStringLiteral("ENDERECO_LOCAL_ENTREGA"));
     ll->addWidget(DBLookupComboBox2, 3, 0, 1, 3);
     B_Local_Entrega = searchButton(tabLocal, "B_Local_Entrega");
-    B_Local_Entrega->setEnabled(false);
     ll->addWidget(B_Local_Entrega, 3, 3);
     lb_bairro_local_entrega = label(tabLocal, "lb_bairro_local_entrega");
     lb_cidade_local_entrega = label(tabLocal, "lb_cidade_local_entrega");
@@ -240,8 +225,9 @@ void TF_DigitacaoPedidoDetalhe::buildTabRemessa(ui::DataSource* ds)
 {
     tabRemessaContaOrdem = addTab(PageControl1, "tabRemessaContaOrdem", "Remessa por Conta e Ordem");
     auto* lr = new QFormLayout(tabRemessaContaOrdem);
-    lr->addRow(QStringLiteral("Cliente Nota Remessa"), edit(tabRemessaContaOrdem, "DBClienteRemessa", ds, "CODIGO_CLIENTE_REMESSA", 100));
-    lr->addRow(QString(), descricao(tabRemessaContaOrdem, ds, "RAZAO_CLIENTE_REMESSA"));
+    lr->addRow(QStringLiteral("Cliente Nota Remessa"),
+               detalhe::linhaCodigo(tabRemessaContaOrdem, ds, "DBEdit15", "CODIGO_CLIENTE_REMESSA", DBEdit15, "SpeedButton4",
+                                    SpeedButton4, "RAZAO_CLIENTE_REMESSA"));
     tabRemessaContaOrdemPanelSituacaoSEFAZ = new QGroupBox(QStringLiteral("Situação SEFAZ"), tabRemessaContaOrdem);
     tabRemessaContaOrdemPanelSituacaoSEFAZ->setObjectName(QStringLiteral("tabRemessaContaOrdemPanelSituacaoSEFAZ"));
     (new QHBoxLayout(tabRemessaContaOrdemPanelSituacaoSEFAZ))

@@ -60,6 +60,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraConfiguracao();
     mostraRegistro();
     mostraEstado();
+    mostraEntregaFrete();                                  // 23, 40, 43
     mostraExibicao();
     mostraSituacaoCliente();
     mostraEstadoPedido();                                  // 40
@@ -188,9 +189,6 @@ void TF_DigitacaoPedidoDetalhe::mostraRegistro()
     // 22. The client's own charge kinds allowed by the order's payment condition.
     if (editando)
         especie_pagamento_cliente = abertura("ESPECIE_PAGAMENTO_CLIENTE").toInt() == 1 ? 1 : 0;
-    // 23. The delivery date box.
-    CheckBox1->setChecked(!registro("DATA_ENTREGA").isNull());
-    AdrockDBDateTimeEdit1->setEnabled(CheckBox1->isChecked());
     btnHabilitaPedido->setEnabled(registro("SITUACAO_SINTEGRA").toString() == QStringLiteral("N"));   // 24
     // 25. Freight controls for users who may see them.
     pnFrete->setVisible(parametro(l.Q_Parametros, "UTILIZA_FRETE_PEDIDO") == 1 &&
@@ -244,34 +242,6 @@ void TF_DigitacaoPedidoDetalhe::mostraEstado()
     mostraHistoricoReentrega();                            // 47
 }
 
-// Step 19: the client's address and the order's delivery place ("Endereço Principal" when the
-// order has none, else "Outro" with the place list).
-void TF_DigitacaoPedidoDetalhe::mostraLocalEntrega()
-{
-    const bool outro = !registro("SEQUENCIAL_LOCAL_ENTREGA").isNull();
-    Q_LocalEntrega->close();
-    Q_LocalEntrega->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(registro("CODIGO_CLIENTE"));
-    Q_LocalEntrega->paramByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).setAsInteger(0);
-    Q_LocalEntrega->paramByName(QStringLiteral("LOCAL_ENTREGA")).setAsInteger(outro ? 1 : 0);
-    Q_LocalEntrega->open();
-    check_enderecoprincipal->setChecked(!outro);
-    check_outro->setChecked(outro);
-    DBLookupComboBox2->reloadList();
-    DBLookupComboBox2->setEnabled(outro && !somenteLeitura());
-    auto texto = [this](const char* f) {
-        return Q_LocalEntrega->isEmpty() ? QString() : Q_LocalEntrega->fieldByName(QString::fromLatin1(f)).asString();
-    };
-    lbEnderecoCliente->setText(texto("ENDERECO_CLIENTE"));
-    lbBairroCliente->setText(texto("BAIRRO_CLIENTE"));
-    lbCidadeCliente->setText(texto("CIDADE_CLIENTE"));
-    lbCepCliente->setText(texto("CEP_CLIENTE"));
-    lbUfCliente->setText(texto("UF_CLIENTE"));
-    lb_bairro_local_entrega->setText(texto("BAIRRO_LOCAL_ENTREGA"));
-    lb_cidade_local_entrega->setText(texto("CIDADE_LOCAL_ENTREGA"));
-    lb_cep_local_entrega->setText(texto("CEP_LOCAL_ENTREGA"));
-    lb_uf_local_entrega->setText(texto("UF_LOCAL_ENTREGA"));
-}
-
 // Step 47: the page "Local" first; the re-delivery history only for a re-delivery order that has one.
 void TF_DigitacaoPedidoDetalhe::mostraHistoricoReentrega()
 {
@@ -279,7 +249,6 @@ void TF_DigitacaoPedidoDetalhe::mostraHistoricoReentrega()
     bool visivel = false;
     if (registro("REENTREGA").toInt() == 1) {
         Q_HistoricoReentrega->close();
-        Q_HistoricoReentrega->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
         Q_HistoricoReentrega->open();
         visivel = !Q_HistoricoReentrega->isEmpty();
     }

@@ -158,6 +158,7 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     le->addWidget(searchButton(Panel_EquipeVenda, "b_EquipeVenda"));
     le->addWidget(descricao(Panel_EquipeVenda, ds, "DESCRICAO_EQUIPE_VENDA"));
     abaixo->addWidget(Panel_EquipeVenda);
+    preenchePaineisOpcionais(larguraRotulo);   // the section and return note lines
 
     // The right column: the client's situation and, under it, the registry box.
     auto* direita = new QVBoxLayout;

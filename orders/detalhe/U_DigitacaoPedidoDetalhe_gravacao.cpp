@@ -42,7 +42,7 @@ void TF_DigitacaoPedidoDetalhe::FormActivate()
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente()
 {
-    if (auto* f = focusWidget(); f == DBPedidoCliente)
+    if (auto* f = focusWidget(); f == DBEdit12)
         selectNextControl();
     const QString pedidoCliente =
         MainTable ? MainTable->fieldByName(QStringLiteral("PEDIDO_CLIENTE")).asString() : QString();

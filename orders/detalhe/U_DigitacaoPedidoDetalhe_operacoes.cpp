@@ -1,5 +1,5 @@
 // The order detail's operations: the transfer-order lock, the negotiated-quantity panel, the
-// price table's currency index, the tab changes and the delivery-date box.
+// price table's currency index and the tab changes.
 #include "core/control_enabling.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/detalhe/detalhe_widgets.h"
@@ -82,11 +82,6 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change()
                                                : Q_Item_Pedido->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value());
         Q_ItemComissao->open();
     }
-}
-
-void TF_DigitacaoPedidoDetalhe::CheckBox1Click()
-{
-    AdrockDBDateTimeEdit1->setEnabled(CheckBox1->isChecked());
 }
 
 } // namespace korva::orders

@@ -33,6 +33,7 @@ void TF_DigitacaoPedidoDetalhe::padroesDoCliente()
     }
     Visualiza_Descontos();                                                              // 4
     Cliente_OK = true;
+    mostraLocalEntrega();                                                               // 5
     const db::Value regiao = campoPedido("SEQUENCIAL_REGIAO_VENDA");                    // 6
     if (regiao.isNull() || regiao.toDouble() == 0 || vcodClienteAntigo != vcodClienteNovo)
         regiaoDoCliente();

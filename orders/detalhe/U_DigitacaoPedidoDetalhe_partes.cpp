@@ -281,16 +281,6 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit()
     }
 }
 
-void TF_DigitacaoPedidoDetalhe::buscaModalidadeFretePadrao()
-{
-    const std::optional<detalhe::sql::ModalidadePadrao> m =
-        detalhe::sql::modalidadePadrao(campoPedido("CODIGO_CLIENTE"), campoPedido("CODIGO_EMPRESA"));
-    if (!m || MainTable->state() != db::DataSetState::Insert)
-        return;
-    defineCampo("CODIGO_MODALIDADE_FRETE", m->codigo);
-    defineCampo("COBRAR_FRETE_VENDA", db::Value(m->cobrarFreteVenda.toInt() == 1 ? 1 : 0));
-}
-
 // --- category ------------------------------------------------------------------------------------
 
 void TF_DigitacaoPedidoDetalhe::B_CategoriaClick()

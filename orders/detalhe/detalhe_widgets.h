@@ -1,6 +1,7 @@
 #pragma once
 // Small builders of the order detail's widgets, shared by the files that lay out its parts.
 #include "platform/ui/data_controls.h"
+#include <QHBoxLayout>
 #include <QPalette>
 #include <QToolButton>
 
@@ -33,6 +34,19 @@ inline QToolButton* searchButton(QWidget* parent, const char* name)
     b->setObjectName(QString::fromLatin1(name));
     b->setText(QStringLiteral("..."));
     return b;
+}
+
+// A code field with its search button and its description, on one line.
+inline QHBoxLayout* linhaCodigo(QWidget* parent, ui::DataSource* ds, const char* nomeEdit, const char* campo, ui::DBEdit*& e,
+                                const char* nomeBotao, QToolButton*& botao, const char* campoDescricao)
+{
+    auto* l = new QHBoxLayout;
+    e = edit(parent, nomeEdit, ds, campo, 100);
+    botao = searchButton(parent, nomeBotao);
+    l->addWidget(e);
+    l->addWidget(botao);
+    l->addWidget(descricao(parent, ds, campoDescricao), 1);
+    return l;
 }
 
 // Background of an edit: the button-face colour when it is locked, white otherwise.

@@ -425,37 +425,4 @@ std::optional<EspeciePadrao> especieUnicaRepresentante(const db::Value& codigoRe
     return e;
 }
 
-std::optional<ModalidadePadrao> modalidadePadrao(const db::Value& codigoCliente, const db::Value& empresa)
-{
-    auto q = abre({QStringLiteral(
-                       "SELECT /*PRG#270*/ X.CODIGO_MODALIDADE_FRETE, X.DESC_MODALIDADE, X.PADRAO, X.COBRAR_FRETE_VENDA\n"
-                       "  FROM (SELECT M.CODIGO_MODALIDADE_FRETE, CONCAT(M.CODIGO_MODALIDADE_FRETE, ' - ', SUBSTR(M.DESCRICAO, 1, 120))\n"
-                       "               DESC_MODALIDADE,\n"
-                       "               CASE WHEN M.CODIGO_MODALIDADE_FRETE = P.FRETE_PADRAO THEN 1 ELSE 0 END PADRAO, 0 COBRAR_FRETE_VENDA\n"
-                       "          FROM KORVA_FIS.MODALIDADE_FRETE_NFE M\n"
-                       "          JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                       "          LEFT JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CODIGO_CLIENTE\n"
-                       "         WHERE NOT (CAST(SUBSTR(COALESCE(P.VERSAO_XML_NFE, '0'), 1, 1) AS INTEGER) < 4\n"
-                       "                    AND M.CODIGO_MODALIDADE_FRETE IN (3, 4))\n"
-                       "           AND M.CODIGO_MODALIDADE_FRETE IS DISTINCT FROM C.CODIGO_MODALIDADE_FRETE\n"
-                       "           AND M.VERSAO_XML_NFE = (SELECT MAX(M2.VERSAO_XML_NFE) FROM KORVA_FIS.MODALIDADE_FRETE_NFE M2\n"
-                       "                                    WHERE M2.CODIGO_MODALIDADE_FRETE = M.CODIGO_MODALIDADE_FRETE)\n"
-                       "        UNION ALL\n"
-                       "        SELECT M.CODIGO_MODALIDADE_FRETE, CONCAT(M.CODIGO_MODALIDADE_FRETE, ' - ', SUBSTR(M.DESCRICAO, 1, 120)),\n"
-                       "               1, COALESCE(C.COBRAR_FRETE_VENDA, 0)\n"
-                       "          FROM KORVA_FIN.CLIENTE C\n"
-                       "          JOIN KORVA_FIS.MODALIDADE_FRETE_NFE M ON M.CODIGO_MODALIDADE_FRETE = C.CODIGO_MODALIDADE_FRETE\n"
-                       "          JOIN KORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                       "         WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE\n"
-                       "           AND M.VERSAO_XML_NFE = (SELECT MAX(M2.VERSAO_XML_NFE) FROM KORVA_FIS.MODALIDADE_FRETE_NFE M2\n"
-                       "                                    WHERE M2.CODIGO_MODALIDADE_FRETE = M.CODIGO_MODALIDADE_FRETE)\n"
-                       "           AND NOT (CAST(SUBSTR(COALESCE(P.VERSAO_XML_NFE, '0'), 1, 1) AS INTEGER) < 4\n"
-                       "                    AND M.CODIGO_MODALIDADE_FRETE IN (3, 4))) X\n"
-                       " ORDER BY X.PADRAO DESC, X.CODIGO_MODALIDADE_FRETE"),
-                   {{"CODIGO_CLIENTE", codigoCliente}, {"CODIGO_EMPRESA", empresa}}});
-    if (q->isEmpty())
-        return std::nullopt;
-    return ModalidadePadrao{f(*q, "CODIGO_MODALIDADE_FRETE"), f(*q, "COBRAR_FRETE_VENDA")};
-}
-
 } // namespace korva::orders::detalhe::sql

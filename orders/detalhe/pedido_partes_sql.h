@@ -94,10 +94,4 @@ struct EspeciePadrao {
 std::optional<EspeciePadrao> especiesPermitidasCliente(const db::Value& codigoCliente, const db::Value& condicao);
 std::optional<EspeciePadrao> especieUnicaRepresentante(const db::Value& codigoRepresentante);
 
-// The freight modalities of the company and client, the default first (Q_ModalidadePadrao).
-struct ModalidadePadrao {
-    db::Value codigo, cobrarFreteVenda;
-};
-std::optional<ModalidadePadrao> modalidadePadrao(const db::Value& codigoCliente, const db::Value& empresa);
-
 } // namespace korva::orders::detalhe::sql
