@@ -137,7 +137,10 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo()
 
 void TF_DigitacaoPedidoDetalhe::FecharPedido()
 {
-    const auto fim = qScopeGuard([this] { exibeMensagem = false; });
+    const auto fim = qScopeGuard([this] {
+        AtualizaPrecoMinimoGrid();
+        exibeMensagem = false;
+    });
     if (auto* q = findChild<db::Query*>(QStringLiteral("Q_ItemDistribuicaoRede")); q && q->state() == db::DataSetState::Edit)
         q->post();
     if (!editandoOuInserindo(*MainTable))
@@ -190,7 +193,7 @@ void TF_DigitacaoPedidoDetalhe::ReabrirPedido()
     p.pedido = registro("SEQUENCIAL_PEDIDO");
     p.idEspecieCobranca = registro("ID_ESPECIE_COBRANCA");
     p.numeroPedido = registro("NUMERO_PEDIDO").toString();
-    p.temOrigem = !registro("SEQUENCIAL_PEDIDO_ORIGEM").isNull();
+    p.sequencialPedidoOrigem = registro("SEQUENCIAL_PEDIDO_ORIGEM");
     p.distribuicaoRede = registro("DISTRIBUICAO_REDE").toInt();
     auto* painel = findChild<QWidget*>(QStringLiteral("gbAdicionaItensBO"));
     p.painelBoletim = painel && painel->isVisibleTo(this);
@@ -202,7 +205,7 @@ void TF_DigitacaoPedidoDetalhe::ReabrirPedido()
     }
     MainTable->fieldByName(QStringLiteral("FECHADO")).setValue(db::Value(0));
     if (!r.distribuicaoDesfeita) {
-        if (p.temOrigem) {
+        if (!p.sequencialPedidoOrigem.isNull()) {
             if (auto* data = findChild<QWidget*>(QStringLiteral("pnlDataEntrega")))
                 core::HabilitaControles(data, true);
         } else {
@@ -213,17 +216,6 @@ void TF_DigitacaoPedidoDetalhe::ReabrirPedido()
     }
     btnCalcular->setEnabled(false);
     fim();
-}
-
-bool TF_DigitacaoPedidoDetalhe::PedidosDistribuicaoGerados()
-{
-    if (!registro("SEQUENCIAL_PEDIDO_ORIGEM").isNull() || registro("DISTRIBUICAO_REDE").toInt() != 1)
-        return false;
-    db::Query q;
-    q.setSql(detalhe::sql::pedidosDistribuicaoGerados());
-    q.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(registro("SEQUENCIAL_PEDIDO"));
-    q.open();
-    return detalhe::pedidosDistribuicaoGerados(false, 1, q.field(0).asInteger() == 1);
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico()

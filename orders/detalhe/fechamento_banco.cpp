@@ -1,5 +1,6 @@
 #include "orders/detalhe/fechamento_banco.h"
 #include "orders/detalhe/fechamento_sql.h"
+#include "orders/detalhe/preco_minimo_rules.h"
 #include "platform/app_error.h"
 #include "platform/db/query.h"
 
@@ -90,8 +91,8 @@ ResultadoReabertura reabrePedidoNoBanco(db::Database& d, const PedidoReabertura&
         r.recusa = recusaReabertura(k);
         if (r.recusa)
             return;
-        r.distribuicaoDesfeita = pedidosDistribuicaoGerados(p.temOrigem, p.distribuicaoRede,
-                                                            c.fieldByName(QStringLiteral("GERADOS")).asInteger() == 1);
+        r.distribuicaoDesfeita = podeTerPedidosDistribuicao(p.sequencialPedidoOrigem, p.distribuicaoRede) &&
+                                 c.fieldByName(QStringLiteral("GERADOS")).asInteger() == 1;
         if (r.distribuicaoDesfeita) {
             executa(d, sql::reabrePedidoDistribuido(), "SEQUENCIAL_PEDIDO", p.pedido);
             executa(d, sql::desfazPedidoDistribuicaoRede(), "SEQUENCIAL_PEDIDO", p.pedido);

@@ -19,7 +19,7 @@ bool fechaPedidoNoBanco(db::Database& d, const db::Value& pedido);
 struct PedidoReabertura {
     db::Value pedido, idEspecieCobranca;
     QString numeroPedido;
-    bool temOrigem = false;
+    db::Value sequencialPedidoOrigem;
     int distribuicaoRede = 0;
     bool painelBoletim = false;
 };

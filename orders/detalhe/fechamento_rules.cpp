@@ -137,9 +137,4 @@ std::optional<RecusaReabertura> recusaReabertura(const ChecagemReabertura& c)
     return std::nullopt;
 }
 
-bool pedidosDistribuicaoGerados(bool temOrigem, int distribuicaoRede, bool existemGerados)
-{
-    return !temOrigem && distribuicaoRede == 1 && existemGerados;
-}
-
 } // namespace korva::orders::detalhe

@@ -107,8 +107,4 @@ struct RecusaReabertura {
 // The first refusal of the reopen, in the order the checks run; nothing when it may reopen.
 std::optional<RecusaReabertura> recusaReabertura(const ChecagemReabertura& c);
 
-// Store orders were generated from the order (the order itself is no generated one, is
-// distributed, and orders point at it).
-bool pedidosDistribuicaoGerados(bool temOrigem, int distribuicaoRede, bool existemGerados);
-
 } // namespace korva::orders::detalhe

@@ -167,12 +167,6 @@ QStringList reabrePedido()
             QStringLiteral(" WHERE SEQUENCIAL_PEDIDO = :PEDIDO")};
 }
 
-QStringList pedidosDistribuicaoGerados()
-{
-    return {QStringLiteral("SELECT /*PRG#270*/ CASE WHEN EXISTS (SELECT 1 FROM KORVA_VEN.PEDIDO G"),
-            QStringLiteral("         WHERE G.SEQUENCIAL_PEDIDO_ORIGEM = :SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END GERADOS")};
-}
-
 QStringList marcaBoletimPendente()
 {
     return {

@@ -29,8 +29,6 @@ QStringList reabrePedidoDistribuido();  // SEQUENCIAL_PEDIDO
 QStringList desfazPedidoDistribuicaoRede(); // SEQUENCIAL_PEDIDO
 // Reopen of any other order: open, to be validated again.
 QStringList reabrePedido();             // PEDIDO
-// Store orders generated from the order exist.
-QStringList pedidosDistribuicaoGerados();   // SEQUENCIAL_PEDIDO
 
 // The return bulletin behind a re-invoiced order is pending re-invoicing again.
 QStringList marcaBoletimPendente();     // SEQUENCIAL_PEDIDO

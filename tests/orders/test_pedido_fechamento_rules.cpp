@@ -250,8 +250,4 @@ TEST(PedidoFechamentoRules, DistributionMessagesAndTheClosedPlannedQuantity)
     const std::pair<double, double> quantidades[] = {{2.3, 2}, {2.5, 2}, {3.5, 4}, {2.51, 3}, {10, 10}};
     for (const auto& [total, prevista] : quantidades)
         EXPECT_EQ(quantidadePrevistaFechada(total), prevista) << total;
-    EXPECT_TRUE(pedidosDistribuicaoGerados(false, 1, true));
-    EXPECT_FALSE(pedidosDistribuicaoGerados(true, 1, true));
-    EXPECT_FALSE(pedidosDistribuicaoGerados(false, 0, true));
-    EXPECT_FALSE(pedidosDistribuicaoGerados(false, 1, false));
 }
