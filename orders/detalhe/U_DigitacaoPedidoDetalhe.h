@@ -7,8 +7,12 @@
 #include "orders/detalhe/pedido_partes_rules.h"
 #include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/detalhe/pedido_termos_rules.h"
+#include "orders/detalhe/preco_minimo_rules.h"
+#include "orders/detalhe/preco_minimo_sql.h"
 #include "platform/db/query.h"
 #include <functional>
+#include <map>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -31,12 +35,17 @@ class DBLookupCombo;
 class DataGrid;
 class DataSource;
 class Form;
+struct RowStyle;
 } // namespace korva::ui
 
 
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
+namespace detalhe {
+class ItemEntry;
+struct ItemChainContext;
+} // namespace detalhe
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
     Q_OBJECT
@@ -183,6 +192,7 @@ public:
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
+    void Q_Item_PedidoBeforePost();
     void Q_PesoAfterOpen();
     void Q_ItemComissaoAfterOpen();
     // The items' modify statement by the company's switch (altera_comissao_item_pedido).
@@ -191,6 +201,27 @@ public:
     void reabreItens();
     db::UpdateSql UpdQ_Item_Pedido;
     db::Query* Q_UpdateItemPedido;
+    db::Query* Q_PercentualAgente;
+    // The item entry form while it exists (it registers itself); the product line of the
+    // product it is typing.
+    detalhe::ItemEntry* itemEntry = nullptr;
+    db::Value sequencial_linha;
+
+    // --- price conditions, minimum prices and the negotiated quantity mix -------------
+    void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
+                             double linha, double regiaoVenda, double representante, double especieCobranca,
+                             double secaoComercial, double peso, double quantidadePrevista, double itemPedido,
+                             double campanhaFifo, const QDateTime& data);
+    void AtualizaPrecoMinimoGrid();
+    void edtQuantidadePrevistaExit();
+    void btnCalcularClick();
+    // The order may still be changed (items, prices); store orders were generated from it.
+    bool alterarPedido();
+    bool PedidosDistribuicaoGerados();
+    // The minimum price the grid shows for an item (none: not computed).
+    std::optional<double> precoMinimoItem(const db::Value& item) const;
+    db::Query* Q_PPL_TABELA_PRECO = nullptr;
+    QWidget* pnlMensagemGrid = nullptr;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
@@ -211,6 +242,8 @@ public:
     double v_codigo_pais_empresa = 0, v_total_itens_nota = 0;
     bool vExecutouAtualizacaoLimiteCredCliente = false;
     bool realiza_consulta = false, modifica_item = false, inseriu = false;
+    // The product of the item when the item entry opened.
+    double old_sequencial_produto = 0;
     double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
     bool FConsultaRomaneio = false, FEdicaoDoRomaneio = false;
 
@@ -270,11 +303,23 @@ public:
     QLabel *Label20, *pnlLogoAnaliseCredito;
     ui::DBEdit* dbObsAtualizacaoLimiteCredito;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void CompletaLinhasDistribuicao();
     void criaDistribuicao();
     void abreDistribuicao();
     bool distribuicaoEditavel() const;
+    // Minimum prices and the mix (their own file).
+    void ligaPrecos();
+    void dicaUnidades(const QPoint& pos);
+    void pintaItem(int registro, ui::RowStyle& s);
+    detalhe::sql::PedidoPreco pedidoPreco(const db::Value& empresa) const;
+    std::vector<detalhe::sql::LinhaPreco> linhasPreco(bool recalculo) const;
+    void gravaParaRecalculo(bool modificaItem);
+    std::map<qint64, double> precoMinimo_;
+    detalhe::DicaUnidades dicaUnidades_;
     // The header's field handlers (their own files).
     void ligaTermos();
     void ligaAprovacoes();
@@ -337,6 +382,11 @@ private:
     void configuraItens();
     void montaGradeItens();
     QStringList modificaItemPadrao_;
+    detalhe::ItemChainContext contextoItem();
+    // The order's total before the item being posted changed it (one item at a time).
+    void esqueceTotalDoItem();
+    std::optional<double> totalAntesDoItem_;
+    db::Value itemDoTotal_;
     void mostraExibicao();
     void mostraLocalEntrega();
     void mostraHistoricoReentrega();
