@@ -142,3 +142,8 @@ INSERT INTO korva_ven.categoria_pedido_cliente (sequencial_categoria_pedido, cod
 INSERT INTO korva_ven.condicao_desconto (id_condicao_desconto, codigo_empresa, codigo_cliente, desconto_financeiro,
                                          desconto_promocional_ate, desconto_especial_ate, desconto_financeiro_ate)
   VALUES (1, 1, 1001, 2, 5, 3, 2) ON CONFLICT DO NOTHING;
+
+-- Items not dispatched yet carry their ordered quantity as the quantity to invoice (load assembly
+-- weighs an order by it); items given one of their own (cuts) keep it.
+UPDATE korva_ven.item_pedido SET quantidade_faturar = quantidade
+ WHERE quantidade_faturar IS NULL AND coalesce(expedido, 0) = 0;

@@ -18,11 +18,15 @@ QStringList pedidosAbertos()
     };
 }
 
-// Value of one item (alias I, product PR) for the waiting orders and the orders of a manifest.
+// Value of one item (alias I, product PR) for the waiting orders and the orders of a manifest:
+// a unit item by its dispatched quantity, by its ordered quantity while none is dispatched (0, as
+// the host writes an item not dispatched yet); an empty dispatched quantity counts as %1.
 const char* const valorItem =
     "ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'"
     "             THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO"
-    "           WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(I.QUANTIDADE_EXPEDIDO, %1) * I.VALOR_UNITARIO"
+    "           WHEN I.TIPO_UNIDADE_MEDIDA = 'U'"
+    "             THEN CASE WHEN I.QUANTIDADE_EXPEDIDO IS NULL THEN %1 WHEN I.QUANTIDADE_EXPEDIDO = 0 THEN I.QUANTIDADE"
+    "                       ELSE I.QUANTIDADE_EXPEDIDO END * I.VALOR_UNITARIO"
     "           ELSE I.QUANTIDADE * I.VALOR_UNITARIO END, 2)";
 
 } // namespace

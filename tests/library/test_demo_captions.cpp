@@ -1,14 +1,8 @@
 // The caption walk on the demo data, at the size the windows open on a 1600 x 1000 screen:
 // the order list with its orders and items, every page of the order detail, and the
 // company's loading dialog that "&Gerar Romaneio" opens, show every caption whole.
-#include "library/loading_dialogs_wiring.h"
-#include "library/order_entry_wiring.h"
-#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
-#include "orders/lista/U_DigitacaoPedido.h"
-#include "platform/ui/form.h"
+#include "tests/library/demo_order_fixture.h"
 #include "tests/support/caption_walk.h"
-#include "tests/support/demo_data.h"
-#include "tests/support/test_db.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,25 +14,8 @@ using namespace korva;
 
 namespace {
 
-class DemoCaptions : public test::DbTest {
+class DemoCaptions : public test::DemoOrderFixture {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        for (const QString& script : test::demoScripts())
-            admin(script);
-        library::wireOrderEntryServices();
-        library::wireLoadingDialogs();
-    }
-    void TearDown() override
-    {
-        orders::F_DigitacaoPedidoDetalhe = nullptr;
-        orders::F_DigitacaoPedido = nullptr;
-        list.reset();
-        library::unwireLoadingDialogs();
-        library::unwireOrderEntryServices();
-        DbTest::TearDown();
-    }
     static void foto(QWidget* w, const QString& nome)
     {
         w->grab().save(QDir::temp().absoluteFilePath(QStringLiteral("korva_captions_%1.png").arg(nome)));
@@ -60,7 +37,6 @@ protected:
         list->B_LocalizaClick();
         QApplication::processEvents();
     }
-    ui::FormPtr<orders::TF_DigitacaoPedido> list;
 };
 
 TEST_F(DemoCaptions, TheOrderListTheDetailPagesAndTheLoadingDialogsShowTheirCaptionsWhole)
