@@ -1,9 +1,9 @@
 -- Demo data of the order's delivery and optional fields: delivery places of Bom Preco, the
 -- commercial sections of Emporio Central (each with its price table), export ports, a return
 -- invoice still open and a closed one, categories that generate a remittance note or ask for a
--- return note, Emporio Central once inactive at the state registry, and orders of today: 7201
--- a re-delivery with its history and a delivery place, 7202 re-invoiced from 7007 without an
--- authorised invoice, 7203 with a remittance customer, 7204 with a return note.
+-- return note, Emporio Central once inactive at the state registry, and orders of today: 7601
+-- a re-delivery with its history and a delivery place, 7602 re-invoiced from 7007 without an
+-- authorised invoice, 7603 with a remittance customer, 7604 with a return note.
 -- Re-running the file leaves existing rows as they are.
 SET client_min_messages = warning;
 
@@ -61,28 +61,28 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, 
 SELECT p.k, p.k, 1, 'E', 0, korva.trunc(korva.sysdate()), korva.trunc(korva.sysdate()), korva.sysdate(),
        korva.trunc(korva.sysdate()) + interval '1 day', p.cliente, 1, p.categoria, 1, 2, 2, 1, 1, 'KORVA_APP',
        p.modalidade, p.cobrar, p.valor, 'C', 'I', p.pedido_cliente, p.reentrega, p.local, p.origem, p.remessa, p.nota
-  FROM (VALUES (7201, 1001, 1, 0, 1, 35.0, 'OC-7201', 1, 11, NULL::numeric, NULL::numeric, NULL::numeric),
-               (7202, 1002, 1, 1, 0, 0.0, 'S/N', 0, NULL, 7007, NULL, NULL),
-               (7203, 1001, 5, 0, 0, 0.0, 'S/N', 0, NULL, NULL, 1006, NULL),
-               (7204, 1001, 6, 0, 0, 0.0, 'S/N', 0, NULL, NULL, NULL, 1))
+  FROM (VALUES (7601, 1001, 1, 0, 1, 35.0, 'OC-7601', 1, 11, NULL::numeric, NULL::numeric, NULL::numeric),
+               (7602, 1002, 1, 1, 0, 0.0, 'S/N', 0, NULL, 7007, NULL, NULL),
+               (7603, 1001, 5, 0, 0, 0.0, 'S/N', 0, NULL, NULL, 1006, NULL),
+               (7604, 1001, 6, 0, 0, 0.0, 'S/N', 0, NULL, NULL, NULL, 1))
        AS p(k, cliente, categoria, modalidade, cobrar, valor, pedido_cliente, reentrega, local, origem, remessa, nota)
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
                                    quantidade_expedido, quantidade_peso, valor_unitario, tipo_unidade_medida, expedido)
-VALUES (72011, 7201, 1, 15, 0, 0, 54.9, 'P', 0), (72021, 7202, 1, 6, 0, 0, 54.9, 'P', 0)
+VALUES (76011, 7601, 1, 15, 0, 0, 54.9, 'P', 0), (76021, 7602, 1, 6, 0, 0, 54.9, 'P', 0)
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 
--- 7201 came back once: the bulletin, its reason and the re-delivery manifest.
+-- 7601 came back once: the bulletin, its reason and the re-delivery manifest.
 INSERT INTO korva_ven.motivo_devolucao_venda (codigo_motivo_devolucao, descricao) VALUES (3, 'CLIENTE AUSENTE')
 ON CONFLICT DO NOTHING;
 INSERT INTO korva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_pedido, codigo_empresa, operacao, data,
                                              observacao, codigo_motivo_devolucao, usuario)
-VALUES (7201, 7201, 1, 'R', korva.trunc(korva.sysdate()) - interval '1 day' + interval '15 hours',
+VALUES (7601, 7601, 1, 'R', korva.trunc(korva.sysdate()) - interval '1 day' + interval '15 hours',
         'LOJA FECHADA, REENTREGAR AMANHA', 3, 'SUPERVISOR')
 ON CONFLICT DO NOTHING;
 INSERT INTO korva_ven.controle_pedido_entregas (id_controle_pedido_entregas, sequencial_pedido, sequencial_romaneio_reentrega,
                                                 situacao, id_boletim_ocorrencia_dev)
-VALUES (7201, 7201, 7, 'P', 7201)
+VALUES (7601, 7601, 7, 'P', 7601)
 ON CONFLICT DO NOTHING;
 
 SELECT setval('korva_ven.sq_pedido', greatest((SELECT max(sequencial_pedido) FROM korva_ven.pedido), 1)::bigint),
