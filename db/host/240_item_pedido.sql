@@ -33,8 +33,6 @@ ALTER TABLE korva_ven.item_pedido
   ADD COLUMN IF NOT EXISTS id_tabela_pcp numeric,
   ADD COLUMN IF NOT EXISTS valor_unitario_us numeric;
 
-ALTER TABLE korva.config_korva ADD COLUMN IF NOT EXISTS utiliza_pedido_plataforma varchar(1);
-ALTER TABLE korva_ven.tabela_preco ADD COLUMN IF NOT EXISTS descricao varchar(100);
 
 -- Product lines, and the lines each agent may sell.
 CREATE TABLE IF NOT EXISTS korva_ven.linha (
@@ -131,6 +129,7 @@ ALTER TABLE korva_ven.distribuicao_pedido ADD COLUMN IF NOT EXISTS sequencial_pe
 CREATE INDEX IF NOT EXISTS distribuicao_pedido_pedido_ix ON korva_ven.distribuicao_pedido (sequencial_pedido);
 ALTER TABLE korva_ven.item_distribuicao_pedido ADD COLUMN IF NOT EXISTS id_distribuicao_pedido numeric;
 
+ALTER TABLE korva_ven.item_pedido_lote ADD COLUMN IF NOT EXISTS sequencial_produto numeric;
 CREATE INDEX IF NOT EXISTS item_pedido_lote_item_ix ON korva_ven.item_pedido_lote (sequencial_item_pedido);
 
 -- ---------------------------------------------------------------------------------------------
@@ -248,3 +247,6 @@ $$;
 
 -- The company's default warehouse (the item entry's Codigo_Almoxarifado).
 ALTER TABLE korva_ven.parametros ADD COLUMN IF NOT EXISTS codigo_almoxarifado numeric;
+
+-- The representative's limit per order (percentage) read with its commission type.
+ALTER TABLE korva_fin.representante ADD COLUMN IF NOT EXISTS percentual_limite_pedido numeric;

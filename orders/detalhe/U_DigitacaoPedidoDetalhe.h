@@ -9,6 +9,7 @@
 #include "orders/detalhe/pedido_termos_rules.h"
 #include "platform/db/query.h"
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -37,6 +38,10 @@ class Form;
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
+namespace detalhe {
+class ItemEntry;
+struct ItemChainContext;
+} // namespace detalhe
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
     Q_OBJECT
@@ -183,6 +188,7 @@ public:
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
+    void Q_Item_PedidoBeforePost();
     void Q_PesoAfterOpen();
     void Q_ItemComissaoAfterOpen();
     // The items' modify statement by the company's switch (altera_comissao_item_pedido).
@@ -191,6 +197,11 @@ public:
     void reabreItens();
     db::UpdateSql UpdQ_Item_Pedido;
     db::Query* Q_UpdateItemPedido;
+    db::Query* Q_PercentualAgente;
+    // The item entry form while it exists (it registers itself); the product line of the
+    // product it is typing.
+    detalhe::ItemEntry* itemEntry = nullptr;
+    db::Value sequencial_linha;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
@@ -337,6 +348,11 @@ private:
     void configuraItens();
     void montaGradeItens();
     QStringList modificaItemPadrao_;
+    detalhe::ItemChainContext contextoItem();
+    // The order's total before the item being posted changed it (one item at a time).
+    void esqueceTotalDoItem();
+    std::optional<double> totalAntesDoItem_;
+    db::Value itemDoTotal_;
     void mostraExibicao();
     void mostraLocalEntrega();
     void mostraHistoricoReentrega();

@@ -1,6 +1,7 @@
 // The order detail's items: the items query and what it writes through, the grid, the order's
 // weight and commission entries, the guards and defaults of a new item.
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/item_pedido_chain_sql.h"
 #include "orders/detalhe/item_pedido_rules.h"
 #include "orders/detalhe/item_pedido_sql.h"
 #include "orders/lista/U_DigitacaoPedido.h"
@@ -35,12 +36,17 @@ void TF_DigitacaoPedidoDetalhe::configuraItens()
     Q_UpdateItemPedido = new db::Query(this);
     Q_UpdateItemPedido->setObjectName(QStringLiteral("Q_UpdateItemPedido"));
     Q_UpdateItemPedido->setSql(detalhe::sql::modificaItemPedidoComissao());
+    Q_PercentualAgente = new db::Query(this);
+    Q_PercentualAgente->setObjectName(QStringLiteral("Q_PercentualAgente"));
+    Q_PercentualAgente->setSql(detalhe::sql::percentualAgente());
     Q_Item_Pedido->setCachedUpdates(true);
     Q_Item_Pedido->setUpdateObject(&UpdQ_Item_Pedido);
     Q_Item_Pedido->beforeOpen = [this](db::Query&) { Q_Item_PedidoBeforeOpen(); };
     Q_Item_Pedido->afterOpen = [this](db::Query&) { Q_Item_PedidoAfterOpen(); };
     Q_Item_Pedido->beforeInsert = [this](db::Query&) { Q_Item_PedidoBeforeInsert(); };
     Q_Item_Pedido->afterInsert = [this](db::Query&) { Q_Item_PedidoAfterInsert(); };
+    Q_Item_Pedido->beforePost = [this](db::Query&) { Q_Item_PedidoBeforePost(); };
+    Q_Item_Pedido->afterCancel = [this](db::Query&) { esqueceTotalDoItem(); };
     Q_Peso->afterOpen = [this](db::Query&) { Q_PesoAfterOpen(); };
     Q_ItemComissao->afterOpen = [this](db::Query&) { Q_ItemComissaoAfterOpen(); };
 }
@@ -109,6 +115,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeOpen()
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterOpen()
 {
+    esqueceTotalDoItem();
     db::Query& q = *Q_Item_Pedido;
     formato(q, "DESCONTO", QStringLiteral("#,###,###,##0.00"));
     for (const char* c : {"VALOR_UNITARIO", "VALOR_UNITARIO_FATURAMENTO"})
@@ -143,6 +150,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeInsert()
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterInsert()
 {
+    esqueceTotalDoItem();
     db::Query& q = *Q_Item_Pedido;
     auto define = [&q](const char* campo, const db::Value& v) { q.fieldByName(QString::fromLatin1(campo)).setValue(v); };
     define("SEQUENCIAL_ITEM_PEDIDO", db::Value(core::ProximoValorSequencia(QStringLiteral("korva_ven.SQ_ITEM_PEDIDO"))));
