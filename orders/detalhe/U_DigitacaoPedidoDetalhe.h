@@ -222,6 +222,9 @@ public:
     double v_codigo_pais_empresa = 0, v_total_itens_nota = 0;
     bool vExecutouAtualizacaoLimiteCredCliente = false;
     bool realiza_consulta = false, modifica_item = false, inseriu = false;
+    // The item entry's product: its line, and the product of the item when the entry opened.
+    db::Value sequencial_linha;
+    double old_sequencial_produto = 0;
     double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
     bool FConsultaRomaneio = false, FEdicaoDoRomaneio = false;
 
