@@ -100,6 +100,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         palavra = mt.fieldByName("SITUACAO_PED").asString();
         EXPECT_TRUE(f->DBEdit4->isEnabled());
         mt.fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
+        mt.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(db::Value(700));
         mt.fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
         // the agent's field, focused at opening, holds the agent's entity when the focus leaves it
         mt.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
@@ -107,6 +108,9 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         for (const char* f : {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO",
                               "ID_ESPECIE_COBRANCA"})
             mt.fieldByName(f).setValue(db::Value(91));
+        // the table and condition as typed (the save takes their keys from them)
+        mt.fieldByName("NUMERO_TABELA").setValue(db::Value(91));
+        mt.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(db::Value(91));
         mt.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(db::Value(10));
         list->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString("ENTREGAR CEDO");
         f->B_Grava->click();
@@ -138,8 +142,11 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         auto* f = detail(d);
         f->MainTable->fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
+        f->MainTable->fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(db::Value(700));
         f->MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
         f->MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
+        for (const char* c : {"NUMERO_TABELA", "CODIGO_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO", "ID_ESPECIE_COBRANCA"})
+            f->MainTable->fieldByName(c).setValue(db::Value(91));
         f->B_Novo->click();
         EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Insert);

@@ -128,6 +128,7 @@ INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_
 TEST_F(HeaderForm, F3OpensTheFieldsSearchWithItsBoundValues)
 {
     admin(R"SQL(
+DELETE FROM korva_ven.tabela_preco_representante;
 INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa) VALUES (31, 30, 'TRINTA', 1);
 INSERT INTO korva_ven.tabela_preco_representante (codigo_representante, sequencial_tabela_preco) VALUES (1, 31);
 )SQL");
