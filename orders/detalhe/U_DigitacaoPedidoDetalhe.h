@@ -198,10 +198,8 @@ public:
     db::UpdateSql UpdQ_Item_Pedido;
     db::Query* Q_UpdateItemPedido;
     db::Query* Q_PercentualAgente;
-    // The item entry form while it exists (it registers itself); the product line of the
-    // product it is typing.
+    // The item entry form while it exists (it registers itself).
     detalhe::ItemEntry* itemEntry = nullptr;
-    db::Value sequencial_linha;
 
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;

@@ -95,6 +95,27 @@ UPDATE korva_rh.funcionario SET visualiza_frete_pedido = 1;
               "-/3/1/0.00");
 }
 
+TEST_F(DeliveryForm, ADerivedOrdersNewDateIsSavedAtOnce)
+{
+    admin("UPDATE korva_ven.pedido SET sequencial_pedido_origem = 102, fechado = 0, data_entrega = '2024-05-15'"
+          " WHERE sequencial_pedido = 101");
+    altera([&](Detalhe* f) {
+        ASSERT_FALSE(f->B_FecharPedido->isEnabled());
+        digita(f->AdrockDBDateTimeEdit1, "16/05/2024");
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(pedido("to_char(data_entrega, 'YYYY-MM-DD')"), "2024-05-16") << "saved before the header's save";
+        EXPECT_EQ(f->MainTable->state(), db::DataSetState::Edit) << "and back in edit";
+        EXPECT_TRUE(f->DataEntrega_OK);
+        digita(f->AdrockDBDateTimeEdit1, "16/05/2024");
+    });
+    // An ordinary order waits for the header's save.
+    admin("UPDATE korva_ven.pedido SET sequencial_pedido_origem = NULL WHERE sequencial_pedido = 101");
+    altera([&](Detalhe* f) {
+        digita(f->AdrockDBDateTimeEdit1, "15/05/2024");
+        EXPECT_EQ(pedido("to_char(data_entrega, 'YYYY-MM-DD')"), "2024-05-16");
+    });
+}
+
 TEST_F(DeliveryForm, PlaceBoxesSearchAndLabels)
 {
     admin(R"SQL(
