@@ -76,15 +76,12 @@ CREATE TABLE IF NOT EXISTS korva_ven.devolucao_pedido_refaturado (
 );
 CREATE INDEX IF NOT EXISTS devolucao_pedido_refaturado_ix ON korva_ven.devolucao_pedido_refaturado (sequencial_pedido);
 
--- Warehouses of each company, and the view the screens read them through.
-CREATE TABLE IF NOT EXISTS korva_mat.almoxarifado (
-  codigo_almoxarifado numeric NOT NULL,
-  codigo_empresa numeric NOT NULL,
-  descricao varchar(60),
-  PRIMARY KEY (codigo_almoxarifado, codigo_empresa)
-);
+-- The company of each warehouse, shown by the warehouses' view.
+ALTER TABLE korva_mat.almoxarifado ADD COLUMN IF NOT EXISTS codigo_empresa numeric;
 CREATE OR REPLACE VIEW korva_mat.v_almoxarifado AS
-  SELECT a.codigo_almoxarifado, a.codigo_empresa, a.descricao FROM korva_mat.almoxarifado a;
+  SELECT a.codigo_almoxarifado, a.descricao, a.tipo, a.id_entidade_relacionada, a.codigo_empresa
+    FROM korva_mat.almoxarifado a
+   WHERE a.tipo = 'T';
 
 -- Company switches of the item entry: the default warehouse, the billing criterion tab, the
 -- shipping form kept to the users allowed.

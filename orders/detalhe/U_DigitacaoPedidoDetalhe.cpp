@@ -68,6 +68,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     ligaPartes();
     ligaEntrega();
     ligaOpcionais();
+    ligaPrecos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
 }

@@ -7,8 +7,11 @@
 #include "orders/detalhe/pedido_partes_rules.h"
 #include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/detalhe/pedido_termos_rules.h"
+#include "orders/detalhe/preco_minimo_rules.h"
+#include "orders/detalhe/preco_minimo_sql.h"
 #include "platform/db/query.h"
 #include <functional>
+#include <map>
 #include <optional>
 
 class QCheckBox;
@@ -32,6 +35,7 @@ class DBLookupCombo;
 class DataGrid;
 class DataSource;
 class Form;
+struct RowStyle;
 } // namespace korva::ui
 
 
@@ -201,6 +205,22 @@ public:
     // The item entry form while it exists (it registers itself).
     detalhe::ItemEntry* itemEntry = nullptr;
 
+    // --- price conditions, minimum prices and the negotiated quantity mix -------------
+    void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
+                             double linha, double regiaoVenda, double representante, double especieCobranca,
+                             double secaoComercial, double peso, double quantidadePrevista, double itemPedido,
+                             double campanhaFifo, const QDateTime& data);
+    void AtualizaPrecoMinimoGrid();
+    void edtQuantidadePrevistaExit();
+    void btnCalcularClick();
+    // The order may still be changed (items, prices); store orders were generated from it.
+    bool alterarPedido();
+    bool PedidosDistribuicaoGerados();
+    // The minimum price the grid shows for an item (none: not computed).
+    std::optional<double> precoMinimoItem(const db::Value& item) const;
+    db::Query* Q_PPL_TABELA_PRECO = nullptr;
+    QWidget* pnlMensagemGrid = nullptr;
+
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
     bool Agente_OK = false, Cliente_OK = false, Categoria_OK = false, DataEntrega_OK = true, TabelaPreco_OK = false,
@@ -220,8 +240,7 @@ public:
     double v_codigo_pais_empresa = 0, v_total_itens_nota = 0;
     bool vExecutouAtualizacaoLimiteCredCliente = false;
     bool realiza_consulta = false, modifica_item = false, inseriu = false;
-    // The item entry's product: its line, and the product of the item when the entry opened.
-    db::Value sequencial_linha;
+    // The product of the item when the item entry opened.
     double old_sequencial_produto = 0;
     double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
     bool FConsultaRomaneio = false, FEdicaoDoRomaneio = false;
@@ -282,11 +301,23 @@ public:
     QLabel *Label20, *pnlLogoAnaliseCredito;
     ui::DBEdit* dbObsAtualizacaoLimiteCredito;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void CompletaLinhasDistribuicao();
     void criaDistribuicao();
     void abreDistribuicao();
     bool distribuicaoEditavel() const;
+    // Minimum prices and the mix (their own file).
+    void ligaPrecos();
+    void dicaUnidades(const QPoint& pos);
+    void pintaItem(int registro, ui::RowStyle& s);
+    detalhe::sql::PedidoPreco pedidoPreco(const db::Value& empresa) const;
+    std::vector<detalhe::sql::LinhaPreco> linhasPreco(bool recalculo) const;
+    void gravaParaRecalculo(bool modificaItem);
+    std::map<qint64, double> precoMinimo_;
+    detalhe::DicaUnidades dicaUnidades_;
     // The header's field handlers (their own files).
     void ligaTermos();
     void ligaAprovacoes();

@@ -231,6 +231,7 @@ void TF_DigitacaoPedidoDetalhe::mostraEstado()
     v_gerado_automatico_ordem_transferencia = abertura("ORDEM_TRANSFERENCIA").toInt() > 0;   // 34
     BloqueiaPedidoTransferencia();
     AtualizaQuantidadeNegociada();
+    // 38. The minimum prices: computed when the items opened (step 21).
     txtSituacaoPedido->setText(registro("SITUACAO_PED").toString());
     // 44. The delivery tab first, the items tab ends active.
     PageControl1->setCurrentWidget(Tab_LocalEntrega);

@@ -366,7 +366,7 @@ TEST_F(ItemProduto, OneShowingReadsTheOrderCompanysOwnWarehouseAndTheUsersOwnRow
     admin(R"SQL(
 INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, uf) VALUES (2, 'OUTRA', 'MS');
 INSERT INTO korva_ven.parametros (codigo_empresa, almoxarifado_padrao) VALUES (2, 7);
-INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa) VALUES (5, 1), (7, 1), (7, 2);
+INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, tipo) VALUES (5, 1, 'T'), (7, 1, 'T'), (8, 2, 'T');
 -- another user whose name a pattern on the user's name would match
 INSERT INTO korva_rh.funcionario (codigo_funcionario, username, visualiza_criterio_expedicao, permite_desativar_validacao)
   VALUES (2, 'KORVAXAPP', 1, 1);
