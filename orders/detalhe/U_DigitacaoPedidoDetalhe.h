@@ -202,8 +202,10 @@ public:
     db::UpdateSql UpdQ_Item_Pedido;
     db::Query* Q_UpdateItemPedido;
     db::Query* Q_PercentualAgente;
-    // The item entry form while it exists (it registers itself).
+    // The item entry form while it exists (it registers itself); the product line of the
+    // product it is typing.
     detalhe::ItemEntry* itemEntry = nullptr;
+    db::Value sequencial_linha;
 
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
