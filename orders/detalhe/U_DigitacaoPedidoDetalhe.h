@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -44,6 +45,7 @@ namespace korva::orders {
 class TF_DigitacaoPedido;
 namespace detalhe {
 class ItemEntry;
+class TravaEntradas;
 struct ItemChainContext;
 } // namespace detalhe
 
@@ -96,6 +98,18 @@ public:
     // The price release list kept, hidden, with the detail.
     ui::Form* F_LiberacaoPreco = nullptr;   // the price release list, kept hidden
     QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
+
+    // --- state, close and reopen -----------------------------------------------------------------
+    void B_FecharPedidoClick();
+    void ValidaFecharAutomatico();
+    void atualizaSituacao();
+    void atualizaCorSituacaoPedido();
+    void GeraSuperLinkCartao();
+    // The card payment link of a card order, created before a close; it comes with the payment
+    // launchers and does nothing until they set it.
+    std::function<void()> cardPaymentLink;
+    db::Query* Q_BuscaSituacao;
+    int qtd_item_expedido = 0;
 
     // --- parties: representative, sales team, client, category --------------------------------
     void b_representanteClick();
@@ -307,6 +321,17 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Close, reopen and the editing state (their own files).
+    void criaFechamento();
+    void ValidaPedidoMinimo();
+    void FecharPedido();
+    void ReabrirPedido();
+    void AplicaEstadoEdicao();
+    void aplicaEstado();
+    void mostraEstadoPedido();
+    void perguntaFecharPedido();
+    detalhe::TravaEntradas& travaEntradas();
+    std::shared_ptr<detalhe::TravaEntradas> travaEntradas_;
     void CompletaLinhasDistribuicao();
     void criaDistribuicao();
     void abreDistribuicao();
