@@ -278,6 +278,7 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick()
                                                      : valorItem(*Q_Item_Pedido, 0, "VALOR_TOTAL_GERAL_PEDIDO");
     if (editando(mt))
         mt.fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(total);
+    esqueceTotalDoItem();
 }
 
 bool TF_DigitacaoPedidoDetalhe::PedidosDistribuicaoGerados()
