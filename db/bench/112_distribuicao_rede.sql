@@ -21,7 +21,7 @@ DELETE FROM korva_fin.cliente WHERE codigo_cliente BETWEEN 9200000 AND 9200500;
 
 INSERT INTO korva_fin.cliente (codigo_cliente, id_entidade, razao_social, nome_fantazia, cgc, cgc_matriz, tipo_pessoa,
                                codigo_cidade, uf, id_setor_entrega, sequencial_regiao_venda, codigo_representante)
-SELECT 9200000 + s, 100000 + s, 'REDE BENCH LOJA ' || s, 'LOJA BENCH ' || s,
+SELECT 9200000 + s, 100000 + greatest(s, 1), 'REDE BENCH LOJA ' || s, 'LOJA BENCH ' || s,
        '92.000.000/' || lpad((s + 1)::text, 4, '0') || '-00', CASE WHEN s > 0 THEN '92.000.000/0001-00' END, 'J',
        1, 'MS', 1, 1, 1
   FROM generate_series(0, 500) s;

@@ -93,7 +93,9 @@ void GradeDistribuicao::mostraColunas(const ColunasDistribuicao& c)
         col.caption = QString(loja.legenda).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     larguraBanda_ = c.larguraBanda;
-    distribuicao_->columnsChanged();
+    // While the query tells its controls nothing, the grid takes the columns with the rows.
+    if (!distribuicao_->query() || !distribuicao_->query()->controlsDisabled())
+        distribuicao_->columnsChanged();
     distribuicao_->setVisible(c.bandaVisivel);
     distribuicao_->setMinimumWidth(c.bandaVisivel ? larguraBanda_ : 0);
 }
