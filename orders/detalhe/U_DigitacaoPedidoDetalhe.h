@@ -41,6 +41,7 @@ class TF_DigitacaoPedido;
 namespace detalhe {
 class ItemEntry;
 struct ItemChainContext;
+struct AcoesItem;
 } // namespace detalhe
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
@@ -189,6 +190,10 @@ public:
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
     void Q_Item_PedidoBeforePost();
+    void Q_Item_PedidoAfterPost();
+    void Q_Item_PedidoBeforeDelete();
+    void Q_Item_PedidoAfterDelete();
+    void Q_Item_PedidoAfterScroll();
     void Q_PesoAfterOpen();
     void Q_ItemComissaoAfterOpen();
     // The items' modify statement by the company's switch (altera_comissao_item_pedido).
@@ -351,6 +356,10 @@ private:
     detalhe::ItemChainContext contextoItem();
     // The order's total before the item being posted changed it (one item at a time).
     void esqueceTotalDoItem();
+    void configuraEfeitosItens();
+    void gravaItensPendentes();
+    void atualizaCreditoAposItem();
+    void aplicaAcoesItem(const detalhe::AcoesItem& a);
     std::optional<double> totalAntesDoItem_;
     db::Value itemDoTotal_;
     void mostraExibicao();
