@@ -361,6 +361,7 @@ private:
     void atualizaCreditoAposItem();
     void aplicaAcoesItem(const detalhe::AcoesItem& a);
     std::optional<double> totalAntesDoItem_;
+    double totalItemAntes_ = 0;
     db::Value itemDoTotal_;
     void mostraExibicao();
     void mostraLocalEntrega();
