@@ -5,6 +5,7 @@
 #include "platform/ui/guard.h"
 #include <QHash>
 #include <QRegularExpression>
+#include <utility>
 
 namespace korva::core {
 
@@ -208,6 +209,13 @@ QString TF_SEFAZ::GetValueTag(const QString& sTag, const QString& sXML)
 
 bool TF_SEFAZ::FindString(const QString& sSubString, const QString& sString) { return sString.contains(sSubString); }
 
+void TF_SEFAZ::gravaCacheAdiado()
+{
+    const std::vector<CacheAdiado> pendentes = std::exchange(cacheAdiado_, {});
+    for (const CacheAdiado& c : pendentes)
+        storeAnswer(c.documento, c.uf, c.xml);
+}
+
 void TF_SEFAZ::Inicializa() { XMLCadastro = TXMLCadastro(); }
 
 void TF_SEFAZ::preencheCadastro(TXMLCadastro& c, const QString& bloco)
@@ -276,8 +284,12 @@ TXMLCadastro TF_SEFAZ::consultaGerenciador(const QString& documento, const QStri
             return c;
         }
         if (answer.size() <= kMaxCachedAnswer && !managerException &&
-            answersTheQuestion(GetValueTag(QStringLiteral("cStat"), answer)))
-            storeAnswer(documento, uf, answer);
+            answersTheQuestion(GetValueTag(QStringLiteral("cStat"), answer))) {
+            if (adiaCache)
+                cacheAdiado_.push_back({documento, uf, answer});
+            else
+                storeAnswer(documento, uf, answer);
+        }
     }
     c.XML = answer;
 

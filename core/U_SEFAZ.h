@@ -3,6 +3,7 @@
 // with its answers cached a day in the database.
 #include <QObject>
 #include <QString>
+#include <vector>
 
 namespace korva::core {
 
@@ -27,6 +28,12 @@ public:
     void Inicializa();
 
     TXMLCadastro XMLCadastro;
+    // While set, the answers to keep in the cache are written only by gravaCacheAdiado(): a
+    // caller inside a transaction asks the registry first and writes afterwards, so that no
+    // row it locks waits on the network.
+    bool adiaCache = false;
+    void gravaCacheAdiado();
+    void descartaCacheAdiado() { cacheAdiado_.clear(); }
     // Time-outs of the manager's request (the read time-out bounds the whole request).
     int connectTimeoutMs = 10000;
     int readTimeoutMs = 12000;
@@ -34,6 +41,10 @@ public:
 private:
     TXMLCadastro consultaGerenciador(const QString& documento, const QString& uf);
     void preencheCadastro(TXMLCadastro& c, const QString& bloco);
+    struct CacheAdiado {
+        QString documento, uf, xml;
+    };
+    std::vector<CacheAdiado> cacheAdiado_;
 };
 
 // Does the answer of a query that found no registration leave the customer exempt from the

@@ -29,8 +29,6 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
     B_FecharPedido = framework::addToolButton(ToolBar1, QStringLiteral("B_FecharPedido"), QStringLiteral("&Fechar"),
                                               QStringLiteral("Fechar Pedido"));
-    // Closing and reopening an order are not wired yet: the button shows the state only.
-    B_FecharPedido->setEnabled(false);
 
     Q_Item_Pedido = new db::Query(this);
     Q_Item_Pedido->setObjectName(QStringLiteral("Q_Item_Pedido"));
@@ -66,8 +64,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(QWidget* parent) : TF_Detai
     ligaTermos();
     ligaAprovacoes();
     ligaPartes();
+    criaFechamento();
     ligaEntrega();
     ligaOpcionais();
+    ligaPrecos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { ui::guarded(this, [this] { PageControl1Change(); }); });
 }

@@ -7,8 +7,12 @@
 #include "orders/detalhe/pedido_partes_rules.h"
 #include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/detalhe/pedido_termos_rules.h"
+#include "orders/detalhe/preco_minimo_rules.h"
+#include "orders/detalhe/preco_minimo_sql.h"
 #include "platform/db/query.h"
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -32,6 +36,7 @@ class DBLookupCombo;
 class DataGrid;
 class DataSource;
 class Form;
+struct RowStyle;
 } // namespace korva::ui
 
 
@@ -40,6 +45,7 @@ namespace korva::orders {
 class TF_DigitacaoPedido;
 namespace detalhe {
 class ItemEntry;
+class TravaEntradas;
 struct ItemChainContext;
 struct AcoesItem;
 } // namespace detalhe
@@ -93,6 +99,18 @@ public:
     // The price release list kept, hidden, with the detail.
     ui::Form* F_LiberacaoPreco = nullptr;   // the price release list, kept hidden
     QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
+
+    // --- state, close and reopen -----------------------------------------------------------------
+    void B_FecharPedidoClick();
+    void ValidaFecharAutomatico();
+    void atualizaSituacao();
+    void atualizaCorSituacaoPedido();
+    void GeraSuperLinkCartao();
+    // The card payment link of a card order, created before a close; it comes with the payment
+    // launchers and does nothing until they set it.
+    std::function<void()> cardPaymentLink;
+    db::Query* Q_BuscaSituacao;
+    int qtd_item_expedido = 0;
 
     // --- parties: representative, sales team, client, category --------------------------------
     void b_representanteClick();
@@ -208,6 +226,22 @@ public:
     detalhe::ItemEntry* itemEntry = nullptr;
     db::Value sequencial_linha;
 
+    // --- price conditions, minimum prices and the negotiated quantity mix -------------
+    void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
+                             double linha, double regiaoVenda, double representante, double especieCobranca,
+                             double secaoComercial, double peso, double quantidadePrevista, double itemPedido,
+                             double campanhaFifo, const QDateTime& data);
+    void AtualizaPrecoMinimoGrid();
+    void edtQuantidadePrevistaExit();
+    void btnCalcularClick();
+    // The order may still be changed (items, prices); store orders were generated from it.
+    bool alterarPedido();
+    bool PedidosDistribuicaoGerados();
+    // The minimum price the grid shows for an item (none: not computed).
+    std::optional<double> precoMinimoItem(const db::Value& item) const;
+    db::Query* Q_PPL_TABELA_PRECO = nullptr;
+    QWidget* pnlMensagemGrid = nullptr;
+
     // --- state ----------------------------------------------------------------------
     bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true, exibeMensagem = true;
     bool Agente_OK = false, Cliente_OK = false, Categoria_OK = false, DataEntrega_OK = true, TabelaPreco_OK = false,
@@ -227,6 +261,8 @@ public:
     double v_codigo_pais_empresa = 0, v_total_itens_nota = 0;
     bool vExecutouAtualizacaoLimiteCredCliente = false;
     bool realiza_consulta = false, modifica_item = false, inseriu = false;
+    // The product of the item when the item entry opened.
+    double old_sequencial_produto = 0;
     double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
     bool FConsultaRomaneio = false, FEdicaoDoRomaneio = false;
 
@@ -286,11 +322,34 @@ public:
     QLabel *Label20, *pnlLogoAnaliseCredito;
     ui::DBEdit* dbObsAtualizacaoLimiteCredito;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    // Close, reopen and the editing state (their own files).
+    void criaFechamento();
+    void ValidaPedidoMinimo();
+    void FecharPedido();
+    void ReabrirPedido();
+    void AplicaEstadoEdicao();
+    void aplicaEstado();
+    void mostraEstadoPedido();
+    void perguntaFecharPedido();
+    detalhe::TravaEntradas& travaEntradas();
+    std::shared_ptr<detalhe::TravaEntradas> travaEntradas_;
     void CompletaLinhasDistribuicao();
     void criaDistribuicao();
     void abreDistribuicao();
     bool distribuicaoEditavel() const;
+    // Minimum prices and the mix (their own file).
+    void ligaPrecos();
+    void dicaUnidades(const QPoint& pos);
+    void pintaItem(int registro, ui::RowStyle& s);
+    detalhe::sql::PedidoPreco pedidoPreco(const db::Value& empresa) const;
+    std::vector<detalhe::sql::LinhaPreco> linhasPreco(bool recalculo) const;
+    void gravaParaRecalculo(bool modificaItem);
+    std::map<qint64, double> precoMinimo_;
+    detalhe::DicaUnidades dicaUnidades_;
     // The header's field handlers (their own files).
     void ligaTermos();
     void ligaAprovacoes();

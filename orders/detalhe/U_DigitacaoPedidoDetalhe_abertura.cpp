@@ -5,6 +5,7 @@
 #include "orders/detalhe/detalhe_widgets.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_rules.h"
 #include "orders/detalhe/digitacao_pedido_detalhe_sql.h"
+#include "orders/detalhe/trava_entradas.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
@@ -45,6 +46,7 @@ db::Value TF_DigitacaoPedidoDetalhe::abertura(const char* field) const
 
 void TF_DigitacaoPedidoDetalhe::showSteps()
 {
+    travaEntradas().libera();   // what an earlier showing locked is set again by this one
     // Settings, parameters, flags and client of this opening, read once.
     Q_Abertura->close();
     Q_Abertura->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(registro("CODIGO_EMPRESA"));
@@ -61,6 +63,7 @@ void TF_DigitacaoPedidoDetalhe::showSteps()
     mostraEntregaFrete();                                  // 23, 40, 43
     mostraExibicao();
     mostraSituacaoCliente();
+    mostraEstadoPedido();                                  // 40
     ajustaAlturaPaineis();                                 // 40
 }
 
@@ -231,6 +234,7 @@ void TF_DigitacaoPedidoDetalhe::mostraEstado()
     v_gerado_automatico_ordem_transferencia = abertura("ORDEM_TRANSFERENCIA").toInt() > 0;   // 34
     BloqueiaPedidoTransferencia();
     AtualizaQuantidadeNegociada();
+    // 38. The minimum prices: computed when the items opened (step 21).
     txtSituacaoPedido->setText(registro("SITUACAO_PED").toString());
     // 44. The delivery tab first, the items tab ends active.
     PageControl1->setCurrentWidget(Tab_LocalEntrega);

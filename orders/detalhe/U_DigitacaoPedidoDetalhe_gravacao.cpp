@@ -66,11 +66,14 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick()
     B_Cliente->setEnabled(true);
     b_representante->setEnabled(true);
     GravandoPedido = true;
+    ValidaPedidoMinimo();
     ValidaPedidoCliente();
     lista().altera = false;
     (vFiltro_digitacao_pedido != QStringLiteral("R") ? static_cast<QWidget*>(dbEquipeVenda) : DBEdit1)->setFocus();
     realiza_consulta = Q_Item_Pedido->isEmpty();
     AtualizaQuantidadeNegociada();
+    ValidaFecharAutomatico();
+    perguntaFecharPedido();
     TF_DetailGrid5::B_NovoClick();
     realiza_consulta = true;
     GravandoPedido = false;
@@ -82,7 +85,10 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick()
 void TF_DigitacaoPedidoDetalhe::B_GravaClick()
 {
     GravandoPedido = true;
+    ValidaPedidoMinimo();
     ValidaPedidoCliente();
+    ValidaFecharAutomatico();
+    perguntaFecharPedido();
     TF_DetailGrid5::B_GravaClick();
     GravandoPedido = false;
 }
@@ -102,6 +108,7 @@ bool TF_DigitacaoPedidoDetalhe::FormCloseQuery()
         return true;
     if (MainTable->fieldByName(QStringLiteral("FECHADO")).asInteger() == 1)
         return permiteFechar;
+    ValidaPedidoMinimo();
     ValidaPedidoCliente();
     return permiteFechar;
 }
@@ -116,6 +123,8 @@ void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action)
         TF_DetailGrid5::FormClose(action);
     if (action == ui::CloseAction::None)
         return;
+    if (!somenteLeitura())
+        ValidaFecharAutomatico();
     if (lista().origem == QStringLiteral("CA")) {
         sair = true;
         for (QWidget* w : std::initializer_list<QWidget*>{DBEdit4, DBEdit1, B_Cliente, b_representante})

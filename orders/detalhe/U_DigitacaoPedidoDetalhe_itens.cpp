@@ -137,6 +137,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterOpen()
         if (r.isNull() || r.asFloat() != restante)
             r.setValue(db::Value(restante));
     }
+    if (F_DigitacaoPedido && MainTable)
+        AtualizaPrecoMinimoGrid();
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeInsert()

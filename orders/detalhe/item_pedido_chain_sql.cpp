@@ -1,4 +1,5 @@
 #include "orders/detalhe/item_pedido_chain_sql.h"
+#include "orders/detalhe/preco_minimo_sql.h"
 #include "core/shared_routines.h"
 #include "platform/db/query.h"
 #include <utility>
@@ -76,14 +77,7 @@ double calculaFator(const db::Value& tabela, const db::Value& produto, double qu
 PrecoTabela consultaPrecoTabela(const ConsultaPreco& c)
 {
     db::Query q;
-    abre(q,
-         {"SELECT /*PRG#270*/ * FROM KORVA_VEN.PKG_TABELA_PRECO_PPL_TABELA_PRECO(",
-          "  CAST(:SEQ_TABELA_PRECO AS NUMERIC), CAST(:SEQ_PRODUTO AS NUMERIC), CAST(:CODIGO_EMPRESA AS NUMERIC),",
-          "  CAST(:CODIGO_CLIENTE AS NUMERIC), CAST(:SEQ_CONDICAO_PAGAMENTO AS NUMERIC), CAST(:DATA AS TIMESTAMP),",
-          "  CAST(:SEQUENCIAL_LINHA AS NUMERIC), CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC),",
-          "  CAST(:CODIGO_REPRESENTANTE AS NUMERIC), CAST(:SEQ_ESPECIE_COBRANCA AS NUMERIC),",
-          "  CAST(:ID_SECAO_COMERCIAL AS NUMERIC), CAST(:PESO AS NUMERIC), CAST(:QUANTIDADE_PREVISTA AS NUMERIC),",
-          "  CAST(:SEQUENCIAL_ITEM_PEDIDO AS NUMERIC), CAST(:ID_CAMPANHA_FIFO AS NUMERIC))"},
+    abre(q, pplTabelaPreco(),
          {{"SEQ_TABELA_PRECO", c.tabela}, {"SEQ_PRODUTO", c.produto}, {"CODIGO_EMPRESA", c.empresa},
           {"CODIGO_CLIENTE", c.cliente}, {"SEQ_CONDICAO_PAGAMENTO", c.condicaoPagamento}, {"DATA", db::Value(c.data)},
           {"SEQUENCIAL_LINHA", c.linha}, {"SEQUENCIAL_REGIAO_VENDA", c.regiaoVenda},

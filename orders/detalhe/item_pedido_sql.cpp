@@ -150,7 +150,6 @@ QStringList itensPedido()
         QStringLiteral("         CASE WHEN IT.EXPEDIDO = 1 THEN COALESCE(NULLIF(IT.QUANTIDADE_EXPEDIDO, 0), IT.QUANTIDADE)"),
         QStringLiteral("              WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE"),
         QStringLiteral("              ELSE IT.QUANTIDADE / %1 END) QUANTIDADE_ITEM_FATOR,").arg(QString::fromLatin1(kMedia)),
-        QStringLiteral("       TO_CHAR(0, 'FM9999990D0000') PRECO_MINIMO,"),
         QStringLiteral("       COALESCE(IT.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO) PESO_MEDIO,"),
         QStringLiteral("       OV.DESCRICAO DESC_ORDEM_VENDA, DA.DESCRICAO DESCRICAO_DESTINO_ABATE,"),
         QStringLiteral("       UMF.DESCRICAO DESC_UNIDADE_MEDIDA_FAT, PRF.CODIGO_PRODUTO CODIGO_PRODUTO_FATURAMENTO,"),

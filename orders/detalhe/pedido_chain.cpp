@@ -1,4 +1,6 @@
 #include "orders/detalhe/pedido_chain.h"
+#include "orders/detalhe/pedido_chain_campos.h"
+#include "orders/detalhe/pedido_chain_passos.h"
 #include "orders/detalhe/pedido_chain_sql.h"
 #include "core/shared_routines.h"
 #include "platform/abort.h"
@@ -9,18 +11,8 @@ namespace korva::orders::detalhe {
 namespace {
 
 using db::Value;
+using namespace campos;
 
-Value val(db::Query& row, const char* name) { return row.fieldByName(QString::fromLatin1(name)).value(); }
-bool vazio(const Value& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
-bool mudou(db::Query& row, const char* name)
-{
-    const db::Field& f = row.fieldByName(QString::fromLatin1(name));
-    const Value a = f.oldValue(), b = f.value();
-    if (a.isNull() || b.isNull())
-        return a.isNull() != b.isNull();
-    return a.toString() != b.toString();
-}
-QString texto(const Value& v) { return v.isNull() ? QString() : v.toString(); }
 QString dataTexto(const QDateTime& d)
 {
     if (!d.isValid())
@@ -29,7 +21,6 @@ QString dataTexto(const QDateTime& d)
         return d.toString(QStringLiteral("dd/MM/yyyy"));
     return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
-bool inserindo(db::Query& row) { return row.state() == db::DataSetState::Insert; }
 
 // 1. The category is active (ValidaCategoriaPedido shows its own message).
 void categoriaAtiva(db::Query& row, const PedidoChainContext& ctx)
@@ -102,17 +93,19 @@ void regiaoDoCliente(db::Query& row)
     row.fieldByName(QStringLiteral("SEQUENCIAL_REGIAO_VENDA")).setValue(regiao);
 }
 
-// 7. A reserved invoice number needs its series.
-void numeroReservado(db::Query& row, const PedidoChainContext& ctx)
+// 7. A reserved invoice number needs its series; another order holding the number refuses.
+// True when the reservation is to be recorded (once the registry was asked).
+bool numeroReservado(db::Query& row, const PedidoChainContext& ctx)
 {
     if (!ctx.numeroReservadoVisivel)
-        return;
+        return false;
     const Value numero = val(row, "NUMERO_RESERVADO_NOTA");
     if (!numero.isNull() && numero.toDouble() > 0 && vazio(val(row, "SERIE_RESERVADO_NOTA")))
         recusaAviso(QStringLiteral("O Campo Número Nota  Fiscal Reservado foi preenchido e o campo série está vazio! Por "
                                    "Favor Verifique!"));
-    if (ctx.geraRegistroNumeroReservado)
-        ctx.geraRegistroNumeroReservado();
+    if (ctx.verificaNumeroReservado)
+        ctx.verificaNumeroReservado();
+    return true;
 }
 
 // 8. The region is one the user may type orders for (region mode).
@@ -209,7 +202,7 @@ bool runPedidoChain(db::Query& row, const PedidoChainContext& ctx)
     grupoIcms(row, ctx);                                   // 3
     verificaEnderecosCliente(val(row, "CODIGO_CLIENTE"));  // 4, 5
     regiaoDoCliente(row);                                  // 6
-    numeroReservado(row, ctx);                             // 7
+    const bool reserva = numeroReservado(row, ctx);        // 7
     regiaoDoUsuario(row, ctx);                             // 8
     equipeVenda(row, ctx);                                 // 9
     if (ctx.anotaAgente) {                                 // 10
@@ -220,6 +213,12 @@ bool runPedidoChain(db::Query& row, const PedidoChainContext& ctx)
     bloqueios(row);                                        // 12, 13
     if (!sql::clienteDoRepresentante(val(row, "CODIGO_CLIENTE"), val(row, "CODIGO_REPRESENTANTE")))   // 14
         recusaErro(QStringLiteral("Esse Cliente não é deste Representante!"));
+    passosTermos(row, ctx);                                // 15 to 25
+    passosFinais(row, ctx);                                // 26 to 45
+    // The reservation of step 7 is written last: no row of this save is held while the
+    // registry of steps 35 and 36 answers over the network.
+    if (reserva && ctx.gravaNumeroReservado)
+        ctx.gravaNumeroReservado();
     return true;
 }
 

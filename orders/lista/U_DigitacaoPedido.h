@@ -113,6 +113,19 @@ public:
     // The detail's view-only state (a consultation or visualizaPedido).
     bool somenteVisualizacao() const;
 
+    // --- warnings of a new order, reserved invoice number, tax registry ------------------
+    void verificaPedidoPedentes();
+    void verificaPedidoEntregaFutura();
+    void geraRegistroNumeroReservado();
+    // "H" enabled, "B" not enabled, "N" not queried (a failure never stops the save).
+    QString ConsultaSituacaoSefazCliente(double codigoEmpresa, double codigoCliente);
+    void ConsultaClienteNotaRemessaSituacaoSEFAZ();
+    void GravaOcorrenciaConsultaSefaz(const QString& cnpj, const QStringList& documento, double codigoCliente);
+    void GravaBloqueioInativoSefaz(double codigoCliente);
+    // The charge kinds of a sales region and the commercial agreements (the save chain's).
+    db::Query* Q_EspecieCobranca = nullptr;
+    db::Query* Q_AcordoComercial = nullptr;
+
     // --- state other forms read -------------------------------------------------------
     QString origem;
     bool novo = false, altera = false, vSelecao = false, validarGravacaoPedido = true;

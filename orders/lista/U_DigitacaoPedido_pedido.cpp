@@ -175,6 +175,8 @@ void TF_DigitacaoPedido::MainTableAfterInsert()
     }
     if (F_DigitacaoPedidoDetalhe)
         F_DigitacaoPedidoDetalhe->DBEdit1->setEnabled(true);
+    verificaPedidoPedentes();
+    verificaPedidoEntregaFutura();
 }
 
 void TF_DigitacaoPedido::MarcaOrigemRefaturamento(db::Query& pedido)

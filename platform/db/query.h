@@ -217,6 +217,9 @@ public:
     bool readOnly = false;
     // Controls bound to the query are told of nothing while disabled (nesting counts).
     void disableControls();
+    // The calculated fields are computed again and the controls told of it (their source
+    // changed outside the rows).
+    void recalculate() { notifyData(); }
     void enableControls();
     bool controlsDisabled() const { return disabled_ > 0; }
 

@@ -75,6 +75,14 @@ UPDATE korva_fin.cliente SET cep = '79000000', sequencial_regiao_venda = 10;
 INSERT INTO korva_fin.cliente_representante (codigo_cliente, codigo_representante) VALUES (7, 1), (8, 1);
 INSERT INTO korva_fin.regiao_representante (codigo_representante, sequencial_regiao_venda) VALUES (1, 10), (1, 20);
 INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (1, 91);
+-- the commercial terms the save checks: the representative's table taking any condition, the
+-- condition allowed for the clients' situation with one instalment, the category of the representative
+UPDATE korva_ven.tabela_preco SET tipo_preco = 'UN' WHERE sequencial_tabela_preco = 91;
+INSERT INTO korva_ven.tabela_preco_representante (codigo_representante, sequencial_tabela_preco) VALUES (1, 91);
+INSERT INTO korva_ven.parcela_condicao (sequencial_condicao_pagamento, numero_parcela, dias) VALUES (91, 1, 0);
+INSERT INTO korva_fin.condicao_situacao (sequencial_situacao_cliente, sequencial_condicao_pagamento) VALUES (1, 91);
+UPDATE korva_ven.parametros SET filtro_categoria_pedido = 0;
+INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (91, 1);
 )SQL");
         database->exec("SELECT korva.pkg_korva_set_empresa(1)");
         database->setParams({"USER NAME=KORVA_APP"});

@@ -31,6 +31,9 @@ protected:
 private:
     void abre(const std::function<void(Detalhe*)>& fn, int numero, bool inserir)
     {
+        // The header is typed on an open order (a closed one opens with its inputs locked).
+        if (!inserir)
+            admin(QString("UPDATE korva_ven.pedido SET fechado = 0 WHERE numero_pedido = %1").arg(numero));
         openList();
         search();
         ASSERT_TRUE(locate(numero));

@@ -100,6 +100,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         palavra = mt.fieldByName("SITUACAO_PED").asString();
         EXPECT_TRUE(f->DBEdit4->isEnabled());
         mt.fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
+        mt.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(db::Value(700));
         mt.fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
         // the agent's field, focused at opening, holds the agent's entity when the focus leaves it
         mt.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
@@ -107,8 +108,12 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
         for (const char* f : {"SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO",
                               "ID_ESPECIE_COBRANCA"})
             mt.fieldByName(f).setValue(db::Value(91));
+        // the table and condition as typed (the save takes their keys from them)
+        mt.fieldByName("NUMERO_TABELA").setValue(db::Value(91));
+        mt.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(db::Value(91));
         mt.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(db::Value(10));
         list->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString("ENTREGAR CEDO");
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?": saved open
         f->B_Grava->click();
         return int(ui::mrNone);
     });
@@ -118,7 +123,7 @@ TEST_F(OrderDetail, NewOrderGetsItsDefaultsAndSavesWithItsMemos)
     ASSERT_FALSE(proximo.isEmpty()) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(situacao, "A");
     EXPECT_EQ(palavra, "Incompleto");
-    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{"Fechar o pedido?"});
     EXPECT_EQ(pedido("numero_pedido", proximo.toInt()), proximo);
     EXPECT_EQ(pedido("situacao || fechado || mercado || tipo_frete || pedido_cliente || usuario_digitacao", proximo.toInt()),
               "A0ICS/NKORVA_APP");
@@ -138,10 +143,14 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         auto* f = detail(d);
         f->MainTable->fieldByName("CODIGO_CLIENTE").setValue(db::Value(7));
+        f->MainTable->fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(db::Value(700));
         f->MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(db::Value(500));
         f->MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(db::Value(1));
+        for (const char* c : {"NUMERO_TABELA", "CODIGO_CONDICAO_PAGAMENTO", "SEQUENCIAL_CATEGORIA_PEDIDO", "ID_ESPECIE_COBRANCA"})
+            f->MainTable->fieldByName(c).setValue(db::Value(91));
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Novo->click();
-        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Fechar o pedido?"});
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Insert);
         EXPECT_EQ(f->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asString(), "5001");
         EXPECT_TRUE(list->novo);
@@ -162,7 +171,8 @@ TEST_F(OrderDetail, NovoSavesAndStartsAnotherThenSairLeaves)
 
 TEST_F(OrderDetail, CustomerPurchaseOrderIsRequiredWhenTheClientAsks)
 {
-    admin("UPDATE korva_fin.cliente SET exige_inf_pedido_compra_xml = 1 WHERE codigo_cliente = 7");
+    admin("UPDATE korva_fin.cliente SET exige_inf_pedido_compra_xml = 1 WHERE codigo_cliente = 7;"
+          "UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
     openList();
     search();
     ASSERT_TRUE(locate(101));
@@ -172,6 +182,7 @@ TEST_F(OrderDetail, CustomerPurchaseOrderIsRequiredWhenTheClientAsks)
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(dialogs->shown.size(), 1u);
         f->MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-77");
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
         EXPECT_FALSE(f->isVisible());
         return int(ui::mrNone);
@@ -243,6 +254,7 @@ TEST_F(OrderDetail, TransferOrderIsViewOnlyAndMemoBoxesShareTheWidth)
 
 TEST_F(OrderDetail, DeliveryDateBeyondTheLimitFailsTheSave)
 {
+    admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
     openList();
     search();
     ASSERT_TRUE(locate(101));   // issued Wednesday 15/05/2024; 2 working days: Friday 17/05
@@ -254,6 +266,7 @@ TEST_F(OrderDetail, DeliveryDateBeyondTheLimitFailsTheSave)
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Edit);
         f->MainTable->fieldByName("DATA_ENTREGA").setValue(db::Value(QDate(2024, 5, 17)));
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
         return int(ui::mrNone);
     });
@@ -292,7 +305,7 @@ TEST_F(OrderDetail, ASaveKeepsAnotherWritersChangeAndIsRefusedOnTheSameColumn)
     };
     for (const Case& c : cases) {
         admin("UPDATE korva_ven.pedido SET pedido_cliente = 'S/N', desconto_promocional = 0, observacao_pedido = NULL,"
-              " sequencial_romaneio = NULL, ordem_carregamento = 0 WHERE sequencial_pedido = 101");
+              " sequencial_romaneio = NULL, ordem_carregamento = 0, fechado = 0 WHERE sequencial_pedido = 101");
         openList();
         search();
         ASSERT_TRUE(locate(101));
@@ -313,7 +326,7 @@ TEST_F(OrderDetail, ASaveKeepsAnotherWritersChangeAndIsRefusedOnTheSameColumn)
         });
         dialogs->answers.push_back(ui::No);
         list->B_AlteraClick();
-        EXPECT_EQ(aberto, c.refused) << c.what;
+        EXPECT_EQ(aberto, c.refused) << c.what << dialogs->texts().join("|").toStdString();
         EXPECT_EQ(!dialogs->shown.empty() && dialogs->shown[0].message.text.startsWith(
                                                  "Este registro foi alterado por outro usuário depois de aberto."),
                   c.refused)

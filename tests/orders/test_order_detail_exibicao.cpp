@@ -22,6 +22,7 @@ protected:
     // Opens order 101 for a change (or a new order) and runs `look` on the shown detail.
     void abre(const std::function<void(TF_DigitacaoPedidoDetalhe*)>& look, bool novo = false)
     {
+        admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
         openList();
         search();
         ASSERT_TRUE(locate(101));
@@ -201,8 +202,9 @@ TEST_F(OrderDetailShowing, SaveRefusesATickedDeliveryDateWithoutDateAndLocksTheP
         f->CheckBox1->setChecked(false);
         f->MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
         dialogs->shown.clear();
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
-        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Fechar o pedido?"});
         EXPECT_FALSE(f->DBEdit5->isEnabled());
         EXPECT_TRUE(grey(f->DBEdit5));
     });

@@ -22,9 +22,10 @@ protected:
     {
         return adminScalar(QString("SELECT %1 FROM korva_ven.pedido WHERE sequencial_pedido = %2").arg(col).arg(key));
     }
-    // Opens order 101 in the detail and runs fn there.
+    // Opens order 101, open, in the detail and runs fn there.
     void altera(const std::function<void(TF_DigitacaoPedidoDetalhe*)>& fn)
     {
+        admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101");
         openList();
         search();
         ASSERT_TRUE(locate(101));
@@ -57,6 +58,7 @@ TEST_F(HeaderForm, NovoThenGravaAtOnceIsRefusedAndStoresNothing)
     bool aberta = false;
     dialogs->modalHandlers.push_back([&](QDialog* d) {
         auto* f = detail(d);
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
         aberta = f->isVisible();
         EXPECT_EQ(f->MainTable->state(), db::DataSetState::Insert);
@@ -64,10 +66,11 @@ TEST_F(HeaderForm, NovoThenGravaAtOnceIsRefusedAndStoresNothing)
     });
     list->B_NovoClick();
     EXPECT_TRUE(aberta) << "the refused save keeps the form open";
-    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
-    EXPECT_EQ(dialogs->shown[0].message.text, " Este cliente não tem uma região de venda cadastrada.\r Cadastre uma região para "
+    ASSERT_EQ(dialogs->shown.size(), 2u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(dialogs->shown[0].message.text, "Fechar o pedido?");
+    EXPECT_EQ(dialogs->shown[1].message.text, " Este cliente não tem uma região de venda cadastrada.\r Cadastre uma região para "
                                               "o cliente ou informe uma região \r na tela de seleção de pedidos.");
-    EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Information);
+    EXPECT_EQ(dialogs->shown[1].message.kind, ui::MsgKind::Information);
     EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.pedido"), antes) << "nothing stored";
 }
 
@@ -99,6 +102,8 @@ INSERT INTO korva_ven.tabela_preco_condicao (sequencial_tabela_preco, sequencial
 INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, valida_minimo_parcelas, valor_minimo_parcela)
   VALUES (92, 'CARTAO', 'CT', 1, 1234.5);
 INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (1, 92);
+-- the price table and the condition are chosen while the order has no items
+DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = 101;
 )SQL");
     altera([&](TF_DigitacaoPedidoDetalhe* f) {
         digita(f, "DBEdit5", "40");
@@ -119,6 +124,7 @@ INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_
         EXPECT_EQ(f->MainTable->fieldByName("DESCR_VALOR_MIN_PARCELA").asString(), "1.234,50");
         EXPECT_EQ(f->MainTable->fieldByName("DESCRICAO_CARTAO_SITUACAO").asString(), "Aguardando geração do link.");
         EXPECT_TRUE(f->pnlSituacaoPagamento->isVisibleTo(f));
+        dialogs->answers.push_back(ui::No);   // "Fechar o pedido?"
         f->B_Grava->click();
     });
     EXPECT_EQ(pedido("sequencial_tabela_preco || '/' || sequencial_condicao_pagamento || '/' || id_especie_cobranca"),
@@ -128,8 +134,10 @@ INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_
 TEST_F(HeaderForm, F3OpensTheFieldsSearchWithItsBoundValues)
 {
     admin(R"SQL(
+DELETE FROM korva_ven.tabela_preco_representante;
 INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa) VALUES (31, 30, 'TRINTA', 1);
 INSERT INTO korva_ven.tabela_preco_representante (codigo_representante, sequencial_tabela_preco) VALUES (1, 31);
+DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = 101;
 )SQL");
     altera([&](TF_DigitacaoPedidoDetalhe* f) {
         int linhas = -1;

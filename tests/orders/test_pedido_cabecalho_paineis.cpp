@@ -41,7 +41,7 @@ class HeaderPanelsForm : public test::HeaderFormFixture {};
 
 TEST_F(HeaderPanelsForm, StackedPanelsTakeTheHeightsOfWhatTheyShow)
 {
-    admin("INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (91, 1)");
+    admin("INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (91, 1) ON CONFLICT DO NOTHING");
     altera([&](TF_DigitacaoPedidoDetalhe* f) {
         auto altura = [](QWidget* w) { return w->isHidden() ? 0 : w->sizeHint().height(); };
         auto fixa = [](QWidget* w) { return w->minimumHeight() == w->maximumHeight() ? w->maximumHeight() : -1; };
@@ -93,7 +93,7 @@ TEST_F(HeaderPanelsForm, TheCategoryDatasetDecidesTabsCreditBlockAndItemFlags)
     admin(R"SQL(
 UPDATE korva_ven.categoria_pedido SET informar_qtde_aux_mov_estoque = 1, utiliza_cota_estoque = 1, bloqueio_por_limite = 1,
        gerar_nota_remessa = 1;
-INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (91, 1);
+INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (91, 1) ON CONFLICT DO NOTHING;
 UPDATE korva_fin.cliente SET bloqueio_limite = 1, limite_credito = 500 WHERE codigo_cliente = 7;
 UPDATE korva_ven.pedido SET codigo_cliente_remessa = 8 WHERE sequencial_pedido = 101;
 INSERT INTO korva_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, motivo, tipo, codigo_cliente, usuario, tipo_motivo)

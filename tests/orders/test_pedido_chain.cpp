@@ -8,6 +8,14 @@ using namespace korva;
 using namespace korva::orders::detalhe;
 using korva::test::HeaderFixture;
 
+namespace korva::orders::detalhe {
+void PrintTo(const PedidoRecusa& r, std::ostream* os)
+{
+    *os << "{" << r.text.toStdString() << " | " << r.caption.toStdString() << " | " << int(r.icon) << " | "
+        << r.focus.join(',').toStdString() << "}";
+}
+} // namespace korva::orders::detalhe
+
 namespace {
 
 class HeaderChain : public HeaderFixture {
@@ -21,11 +29,27 @@ protected:
     void SetUp() override
     {
         HeaderFixture::SetUp();
+        // The commercial terms the later steps check: a table taking any condition, a condition
+        // with an instalment allowed for the client's situation, the representative's charge kind
+        // and categories.
+        admin(R"SQL(
+INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa, tipo_preco)
+  VALUES (1, 10, 'TABELA DEZ', 1, 'UN');
+INSERT INTO korva_ven.condicao_pagamento (sequencial_condicao_pagamento, codigo_condicao_pagamento, descricao)
+  VALUES (1, 28, '28 DIAS');
+INSERT INTO korva_ven.parcela_condicao (sequencial_condicao_pagamento, numero_parcela, dias) VALUES (1, 1, 28);
+INSERT INTO korva_fin.condicao_situacao (sequencial_situacao_cliente, sequencial_condicao_pagamento) VALUES (1, 1);
+INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo) VALUES (3, 'CARTEIRA', 'CA');
+INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (1, 3);
+UPDATE korva_ven.parametros SET filtro_categoria_pedido = 0;
+INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (5, 1), (6, 1);
+UPDATE korva_ven.pedido SET sequencial_tabela_preco = 1, sequencial_condicao_pagamento = 1, id_especie_cobranca = 3;
+)SQL");
         ctx.filtroDigitacao = "R";
         ctx.empresaLista = 1;
         ctx.caption = "Digitação Pedido Venda";
         ctx.anotaAgente = [this](double a) { agente = a; };
-        ctx.geraRegistroNumeroReservado = [this] { ++registros; };
+        ctx.verificaNumeroReservado = [this] { ++registros; };
         ctx.ask = [this](const ui::Message& m) {
             perguntas.push_back(m.text);
             return resposta;
@@ -93,6 +117,9 @@ TEST_F(HeaderChain, AnInactiveCategoryIsRefusedOnInsertOrChangeOnly)
     auto novo = pedido(-1);
     for (const char* f : {"SEQUENCIAL_PEDIDO", "CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "SEQUENCIAL_REGIAO_VENDA",
                           "SEQUENCIAL_CATEGORIA_PEDIDO"})
+        novo->fieldByName(f).setValue(inalterada->fieldByName(f).value());
+    for (const char* f : {"NUMERO_TABELA", "CODIGO_CONDICAO_PAGAMENTO", "ID_ESPECIE_COBRANCA", "CODIGO_ENTIDADE_CLIENTE",
+                          "CODIGO_ENTIDADE_REPRESENTANTE"})
         novo->fieldByName(f).setValue(inalterada->fieldByName(f).value());
     novo->fieldByName("SEQUENCIAL_PEDIDO").setAsInteger(900);
     const auto r = recusa(*novo);
@@ -190,7 +217,12 @@ TEST_F(HeaderChain, RegionModeAcceptsTheUsersRegionsOrEveryRegionBySight)
     q->fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsInteger(20);
     EXPECT_EQ(recusa(*q), erro("Região de Venda não permitida para o usuário! "));
     ctx.visualizarPedidos = 1;
-    EXPECT_EQ(recusa(*q), std::nullopt);
+    EXPECT_EQ(recusa(*q), info("Este agente não é permitido para a região do cliente!"));
+    admin("INSERT INTO korva_fin.regiao_representante (codigo_representante, sequencial_regiao_venda) VALUES (1, 20)");
+    EXPECT_EQ(recusa(*q), info("Região de Venda não permitida para o usuário!\rUsuário sem permissão de visualizar todas as "
+                               "regiões de venda"));
+    ctx.visualizarRegioes = 1;
+    EXPECT_EQ(recusa(*q), std::nullopt) << "every region by sight, and the agent serves it";
     q->fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsInteger(99);
     EXPECT_EQ(recusa(*q), erro("Região de Venda não permitida para o usuário! ")) << "a region that does not exist";
     ctx.filtroDigitacao = "X";

@@ -155,12 +155,10 @@ class HeaderPartiesForm : public test::HeaderFormFixture {};
 
 TEST_F(HeaderPartiesForm, ConfirmingTheClientFillsAndLocksTheSingleChoices)
 {
+    // (the representative's category, the condition's instalment and situation: the fixture's)
     admin(R"SQL(
-INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedido, codigo_representante) VALUES (91, 1);
 INSERT INTO korva_fin.cliente_tabela_preco (codigo_cliente, sequencial_tabela_preco) VALUES (7, 91);
 UPDATE korva_ven.tabela_preco SET tipo_preco = 'UN';
-INSERT INTO korva_ven.parcela_condicao (sequencial_condicao_pagamento, numero_parcela, dias) VALUES (91, 1, 0);
-INSERT INTO korva_fin.condicao_situacao (sequencial_situacao_cliente, sequencial_condicao_pagamento) VALUES (1, 91);
 INSERT INTO korva_fin.especie_cobranca_cliente (codigo_cliente, id_especie_cobranca) VALUES (7, 91);
 )SQL");
     novo([&](orders::TF_DigitacaoPedidoDetalhe* f) {

@@ -133,6 +133,9 @@ void TF_DigitacaoPedidoDetalhe::CompletaLinhasDistribuicao()
 void TF_DigitacaoPedidoDetalhe::MontaColunasDistribuicao()
 {
     CompletaLinhasDistribuicao();
+    // The grid is told once, when its rows and store columns are both in place.
+    Q_ItemDistribuicaoRede->disableControls();
+    const auto avisa = qScopeGuard([this] { Q_ItemDistribuicaoRede->enableControls(); });
     abreDistribuicao();
     std::array<db::Value, distribuicao::kColunas> codigos, nomes;
     if (!Q_ItemDistribuicaoRede->isEmpty()) {

@@ -35,7 +35,7 @@ GradeDistribuicao::GradeDistribuicao(ui::DataSource* ds, QWidget* parent) : QWid
     for (const C& c : {C{"CODIGO_PRODUTO", "Produto", 61}, C{"DESCRICAO", "Descrição", 205}, C{"QUANTIDADE_ITEM", "Qtde", 74},
                        C{"PESO_ITEM", "Peso", 78}, C{"TIPO_UNIDADE_MEDIDA", "Und.", 29},
                        C{"TOTAL_DISTRIBUIDO", "Total   Distribuido", 84}})
-        fixa_->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.legenda), c.largura).alignment = {};
+        fixa_->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.legenda), c.largura);
     fixa_->setReadOnly(true);
     fixa_->setBands({{QString(), 0, fixa_->columnCount()}});
     fixa_->columnsChanged();
@@ -44,7 +44,11 @@ GradeDistribuicao::GradeDistribuicao(ui::DataSource* ds, QWidget* parent) : QWid
     fixa_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixa_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixa_->verticalHeader()->hide();
-    fixa_->setFixedWidth(531 + 2 * fixa_->frameWidth());
+    // The band is as wide as its columns (531 at their own widths; a caption wider in the
+    // font in use widens its column).
+    auto ajusta = [this] { fixa_->setFixedWidth(fixa_->horizontalHeader()->length() + 2 * fixa_->frameWidth()); };
+    connect(fixa_->horizontalHeader(), &QHeaderView::sectionResized, this, ajusta);
+    ajusta();
     l->addWidget(fixa_);
 
     distribuicao_ = grade(this, "cxGridDistribuicaoRedeDistribuicao", ds);
@@ -89,7 +93,9 @@ void GradeDistribuicao::mostraColunas(const ColunasDistribuicao& c)
         col.caption = QString(loja.legenda).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     larguraBanda_ = c.larguraBanda;
-    distribuicao_->columnsChanged();
+    // While the query tells its controls nothing, the grid takes the columns with the rows.
+    if (!distribuicao_->query() || !distribuicao_->query()->controlsDisabled())
+        distribuicao_->columnsChanged();
     distribuicao_->setVisible(c.bandaVisivel);
     distribuicao_->setMinimumWidth(c.bandaVisivel ? larguraBanda_ : 0);
 }

@@ -1,0 +1,99 @@
+// The order detail's items on the volume database: the items of an order of 200 items opened in
+// the detail (the items query, the order's weight and every item's minimum price), beside the
+// raw replay of their statements.
+#include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <cstdio>
+
+using namespace korva;
+
+namespace {
+
+const QStringList kLargeTables{"pedido", "item_pedido", "produto", "preco_tabela_produto", "nota_saida"};
+constexpr int kPedido = 99100001;
+
+[[noreturn]] void falha(const char* what, long long n)
+{
+    std::fprintf(stderr, "bench_itens_pedido: %s (%lld)\n", what, n);
+    std::exit(2);
+}
+
+// What the detail opened on the order measures, while it is shown.
+void mede(db::Database& db, orders::TF_DigitacaoPedidoDetalhe& d)
+{
+    db::Query& itens = *d.Q_Item_Pedido;
+    if (itens.recordCount() != 200)
+        falha("the order's items in the detail", itens.recordCount());
+    int comPreco = 0;
+    for (int r = 0; r < itens.recordCount(); ++r)
+        comPreco += d.precoMinimoItem(itens.valueAt(r, itens.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).index()))
+                        .has_value();
+    std::printf("order %d: %d items, %d with a minimum price\n", kPedido, itens.recordCount(), comPreco);
+    if (comPreco != 200)
+        falha("items with a minimum price", comPreco);
+    bench::compareWithRaw(db, QStringLiteral("order detail: the items of an order of 200 items (items, weight, minimum prices)"),
+                          [&] { d.reabreItens(); }, kLargeTables, bench::userWaits(db, &d));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    try {
+        db::Database db(QStringLiteral("Data_Base"));
+        db.afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
+        db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
+        db.open(bench::conninfo());
+        ui::ScopedScriptedDialogs dialogs;
+
+        // The order typed in the order entry: found by its number, opened for a change.
+        ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
+        orders::F_DigitacaoPedido = list.get();
+        list->origem = QStringLiteral("CA");
+        list->ComboCampo->setCurrentIndex(0);
+        list->ComboOperador->setCurrentText(QStringLiteral("="));
+        list->Word_Search->setText(QString::number(kPedido));
+        bool aberto = false;
+        std::string erro;
+        dialogs.modalHandlers.push_back([&](QDialog* f) {
+            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(f);
+            if (!d)
+                return int(ui::mrCancel);
+            aberto = true;
+            try {
+                mede(db, *d);
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+            return int(ui::mrCancel);
+        });
+        list->Word_SearchKeyDown();
+        if (!erro.empty())
+            throw std::runtime_error(erro);
+        if (!aberto) {
+            std::fprintf(stderr, "bench_itens_pedido: order %d did not open in the detail (%s)\n", kPedido,
+                         qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+            return 1;
+        }
+        orders::F_DigitacaoPedido = nullptr;
+        list.reset();
+        if (!dialogs.shown.empty())
+            std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_itens_pedido: %s\n", e.what());
+        return 1;
+    }
+    return bench::finish();
+}
