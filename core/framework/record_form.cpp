@@ -6,6 +6,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QPointer>
 #include <QScopeGuard>
 #include <utility>
 
@@ -323,7 +324,16 @@ void RecordFormBase::applyInTransaction(const std::function<void()>& change, int
         }
         throw;
     }
-    MainTable->commitUpdates();
+    if (propria) {
+        MainTable->commitUpdates();
+    } else {
+        // kept pending until the opener commits: a rollback leaves them to be written again
+        QPointer<db::Query> q = MainTable;
+        d.onTransactionEnd([q](bool committed) {
+            if (q && committed)
+                q->commitUpdates();
+        });
+    }
 }
 
 void RecordFormBase::deleteRow(db::Query& MTable)
