@@ -273,6 +273,21 @@ TEST_F(DistribuicaoRede, LeavingTheGridPostsAPendingRow)
     });
 }
 
+// "&Grava" writes a quantity still pending in the grid before it saves the order.
+TEST_F(DistribuicaoRede, SavingTheOrderPostsAPendingQuantity)
+{
+    linha(1, "1=301");
+    abre([&](TF_DigitacaoPedidoDetalhe* f) {
+        mostraAba(f);
+        f->Q_ItemDistribuicaoRede->first();
+        f->Q_ItemDistribuicaoRede->fieldByName("QUANTIDADE_1").setValue(4.0);
+        dialogs->answers.push_back(ui::No);   // not closing the order
+        f->B_Grava->click();
+        EXPECT_EQ(f->Q_ItemDistribuicaoRede->state(), db::DataSetState::Browse);
+    });
+    EXPECT_EQ(porItem("quantidade_1"), "1:4|2:-");
+}
+
 // The box switches the order's flag and the tab.
 TEST_F(DistribuicaoRede, TheBoxSwitchesTheFlagAndTheTab)
 {
