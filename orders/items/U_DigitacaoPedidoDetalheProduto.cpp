@@ -4,6 +4,7 @@
 #include "orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "core/framework/pesquisa_campo.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/detalhe/item_pedido_chain.h"
 #include "orders/items/item_entrada_sql.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/app_error.h"
@@ -90,10 +91,12 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
     PageControl1->addTab(TabSheetExport, QStringLiteral("Exportação"));
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetExport), false);
     ligaCampos();
+    registraNoDetalhe();
 }
 
 TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto()
 {
+    retiraDoDetalhe();
     if (F_DigitacaoPedidoDetalheProduto == this)
         F_DigitacaoPedidoDetalheProduto = nullptr;
 }
@@ -109,7 +112,6 @@ void TF_DigitacaoPedidoDetalheProduto::buildGeral(ui::DataSource* ds)
     cmbTabelaPreco = new ui::DBLookupCombo(pnlTabelaPreco);
     cmbTabelaPreco->setObjectName(QStringLiteral("cmbTabelaPreco"));
     cmbTabelaPreco->bind(ds, QStringLiteral("SEQUENCIAL_TABELA_PRECO"));
-    cmbTabelaPreco->setList(Q_TabelaPreco, QStringLiteral("SEQUENCIAL_TABELA_PRECO"), QStringLiteral("DESCRICAO"));
     l->addWidget(rotulo(pnlTabelaPreco, QStringLiteral("Tabela Preço"), cmbTabelaPreco));
     l->addWidget(cmbTabelaPreco, 1);
     g->addWidget(pnlTabelaPreco);
@@ -349,7 +351,7 @@ void TF_DigitacaoPedidoDetalheProduto::ligaCampos()
 
 bool TF_DigitacaoPedidoDetalheProduto::pedidoAlteravel() const
 {
-    return true;
+    return detalhe_->alterarPedido();
 }
 
 TF_DigitacaoPedidoDetalhe& TF_DigitacaoPedidoDetalheProduto::detalhe() const

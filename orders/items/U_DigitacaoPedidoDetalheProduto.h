@@ -5,6 +5,7 @@
 #include "core/framework/C_DetailGrid5.h"
 #include "orders/items/item_produto_rules.h"
 #include "platform/db/query.h"
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -23,6 +24,7 @@ class FieldRadio;
 
 namespace korva::orders {
 
+namespace detalhe { class ItemEntry; }
 class TF_DigitacaoPedido;
 class TF_DigitacaoPedidoDetalhe;
 
@@ -81,6 +83,8 @@ public:
 
     // --- the form's own operations ------------------------------------------------------
     void FocaEditAposMensagem();
+    // Focuses the control of that objectName when it can take the focus.
+    bool focaControle(const QString& nome) { return focaPorNome(nome); }
     void HabilitaEdicaoItem();
     void HabilitaFormaExpedicao();
     // Checks of the indirect export's quantities (their references come with the export tab).
@@ -133,7 +137,12 @@ private:
     void buildFaturamento(ui::DataSource* ds);
     db::Value campoItem(const char* nome) const;
     db::Value abertura(const char* nome) const;
+    // The entry registered with the detail for its item checks, and the detail's price function.
+    void registraNoDetalhe();
+    void retiraDoDetalhe();
+    items::LinhaPreco precoDoDetalhe(const items::ConsultaPreco& c);
     TF_DigitacaoPedidoDetalhe* detalhe_;
+    std::unique_ptr<detalhe::ItemEntry> entrada_;
     bool fechando_ = false;   // "Sair" repeats the close request
 };
 

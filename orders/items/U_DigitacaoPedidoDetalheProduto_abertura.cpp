@@ -85,7 +85,7 @@ void TF_DigitacaoPedidoDetalheProduto::mostraTabelaPreco()
     if (db::Param* t = Q_TabelaPreco->params().find(QStringLiteral("TIPO_QTDE_NEGOCIADA")))
         t->setValue(pedido.fieldByName(QStringLiteral("TIPO_QTDE_NEGOCIADA")).value());
     Q_TabelaPreco->open();
-    cmbTabelaPreco->reloadList();
+    cmbTabelaPreco->setList(Q_TabelaPreco, QStringLiteral("SEQUENCIAL_TABELA_PRECO"), QStringLiteral("DESCRICAO"));
     if (inserindo()) {
         cmbTabelaPreco->setEnabled(true);
         const db::Value tabelaPedido = pedido.fieldByName(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).value();

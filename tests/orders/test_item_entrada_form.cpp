@@ -1,0 +1,271 @@
+// The item entry wired (offscreen), opened as the detail's item actions open it: the message of
+// "&Grava" without a product and its focus, Enter in an empty product leaving through "&Sair",
+// a save started by the unit price's exit not repeated by "&Grava", "&Sair" dropping a change
+// where the window's close box asks, a database error of "&Novo" shown once, and the locks of
+// a closed, an open and a re-invoiced order.
+#include "tests/orders/order_fixture.h"
+#include "tests/framework/ui_keys.h"
+#include "tests/support/statement_counter.h"
+#include "orders/items/U_DigitacaoPedidoDetalheProduto.h"
+#include "platform/ui/data_controls.h"
+#include "platform/ui/field_controls.h"
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace korva;
+using orders::TF_DigitacaoPedidoDetalhe;
+using orders::TF_DigitacaoPedidoDetalheProduto;
+
+namespace {
+
+class ItemForm : public test::OrderFixture {
+protected:
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        // Order 101 open on table 91, whose product P1 (1.5 kg, line 1 of agent 1) costs at least 2;
+        // the table's type gives new items its price.
+        admin(R"SQL(
+UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101;
+SELECT setval('korva_ven.sq_item_pedido', 1000);
+INSERT INTO korva_ven.tipo_tabela (id_tipo_tabela, permitir_alterar_preco) VALUES (1, 0);
+UPDATE korva_ven.tabela_preco SET id_tipo_tabela = 1;
+INSERT INTO korva_ven.linha (sequencial_linha, descricao) VALUES (1, 'BOVINOS');
+INSERT INTO korva_ven.linha_representante (codigo_representante, sequencial_linha) VALUES (1, 1);
+INSERT INTO korva_mat.material (codigo_material, tipo_material) VALUES (1, 'P');
+UPDATE korva_ven.produto SET sequencial_linha = 1, codigo_material = 1, codigo_unidade_medida = 'KG',
+                             tipo_unidade_expedicao = 'P', forma_expedicao_padrao = 'L';
+INSERT INTO korva_ven.item_preco (sequencial_tabela_preco, sequencial_produto) VALUES (91, 1);
+INSERT INTO korva_ven.preco_tabela_produto (sequencial_tabela_preco, sequencial_produto, preco_minimo_tabela, preco_tabela,
+                                            preco_minimo, preco_maximo)
+  VALUES (91, 1, 2, 3, 2, 100);
+)SQL");
+    }
+
+    // Opens order 101 in the detail and there the item entry as the item actions do: a new item
+    // (novo) or the detail's current item; `f` runs while the entry shows.
+    void abreItem(bool novo, const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& f, int item = 1)
+    {
+        openList();
+        search();
+        ASSERT_TRUE(locate(101));
+        bool aberto = false;
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            auto& detalhe = *qobject_cast<TF_DigitacaoPedidoDetalhe*>(d);
+            ui::FormPtr<TF_DigitacaoPedidoDetalheProduto> entrada(ui::Form::create<TF_DigitacaoPedidoDetalheProduto>(&detalhe));
+            orders::F_DigitacaoPedidoDetalheProduto = entrada.get();
+            dialogs->modalHandlers.push_back([&](QDialog* e) {
+                aberto = true;
+                test::activate(e);
+                f(*qobject_cast<TF_DigitacaoPedidoDetalheProduto*>(e));
+                return e->isVisible() ? int(ui::mrCancel) : e->result();
+            });
+            if (novo) {
+                entrada->NovoRegistro(*detalhe.Q_Item_Pedido);
+            } else {
+                EXPECT_TRUE(detalhe.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(item)}));
+                entrada->AlteraRegistro(*detalhe.Q_Item_Pedido);
+            }
+            dialogs->answers.push_back(ui::No);   // leaving the detail: no save
+            return int(ui::mrCancel);
+        });
+        list->B_AlteraClick();
+        EXPECT_TRUE(aberto) << dialogs->texts().join("|").toStdString();
+    }
+    template <typename T = QWidget>
+    static T* c(TF_DigitacaoPedidoDetalheProduto& f, const char* nome) { return test::control<T>(&f, nome); }
+    // Types into an edit and leaves it for `proximo` (its exit runs as the focus leaves).
+    static void digita(TF_DigitacaoPedidoDetalheProduto& f, const char* edit, const QString& texto, const char* proximo)
+    {
+        auto* e = c<ui::DBEdit>(f, edit);
+        test::focus(e);
+        e->selectAll();
+        test::typeText(e, texto);
+        test::focus(c(f, proximo));
+    }
+    QString item(const char* coluna, int chave = 1)
+    {
+        return adminScalar(QString("SELECT %1 FROM korva_ven.item_pedido WHERE sequencial_item_pedido = %2").arg(coluna).arg(chave));
+    }
+    // How many statements holding `trecho` were sent.
+    static int enviados(const test::StatementCounter& sql, const char* trecho)
+    {
+        int n = 0;
+        for (const QString& s : sql.statements())
+            if (s.contains(QString::fromLatin1(trecho)))
+                n += sql.count(s);
+        return n;
+    }
+    QString itens() { return adminScalar("SELECT count(*) FROM korva_ven.item_pedido WHERE sequencial_pedido = 101"); }
+};
+
+TEST_F(ItemForm, GravaWithoutAProductAsksForItAndFocusesTheProductOrTheQuantity)
+{
+    const QString antes = itens();
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        EXPECT_EQ(f.windowTitle(), "Detalhe Itens");
+        c<QToolButton>(f, "B_Grava")->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->shown[0].message.text, "Informe os dados antes de gravar !");
+        EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Warning);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.focusWidget(), c(f, "Codigo_Produto"));
+    });
+    EXPECT_EQ(itens(), antes);
+    dialogs->reset();
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        f.MainTable->fieldByName("CODIGO_PRODUTO").clear();
+        c<ui::DBEdit>(f, "Codigo_Produto")->refresh();
+        c<QToolButton>(f, "B_Grava")->click();
+        EXPECT_EQ(dialogs->texts().value(0), "Informe os dados antes de gravar !");
+        EXPECT_EQ(f.focusWidget(), c(f, "DBEdit2")) << "an item being changed goes back to its quantity";
+    });
+}
+
+TEST_F(ItemForm, EnterInAnEmptyProductLeavesThroughSair)
+{
+    const QString antes = itens();
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        test::focus(c(f, "Codigo_Produto"));
+        test::keyClick(c(f, "Codigo_Produto"), Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(itens(), antes);
+}
+
+TEST_F(ItemForm, AnItemSavedByItsUnitPriceIsNotSavedAgainByGrava)
+{
+    // a new item: the price's exit saves it and starts the next one, which "&Grava" finds empty
+    const QString antes = itens();
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digita(f, "Codigo_Produto", "P1", "DBEdit2");
+        EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "PICANHA");
+        EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_UNITARIO").asFloat(), 2) << "the table's minimum";
+        digita(f, "DBEdit2", "5", "DBEdit3");
+        EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 10);
+        digita(f, "DBEdit3", "3", "DBEdit3");
+        test::StatementCounter sql(*database);
+        c<QToolButton>(f, "B_Grava")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Informe os dados antes de gravar !"});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.MainTable->state(), db::DataSetState::Insert) << "the next item";
+        EXPECT_TRUE(c<ui::DBEdit>(f, "Codigo_Produto")->text().isEmpty());
+        EXPECT_EQ(enviados(sql, "INSERT INTO KORVA_VEN.ITEM_PEDIDO"), 1);
+    });
+    EXPECT_EQ(itens().toInt(), antes.toInt() + 1);
+    EXPECT_EQ(adminScalar("SELECT concat_ws(':', quantidade, valor_unitario::float8, tipo_unidade_medida)"
+                          " FROM korva_ven.item_pedido WHERE sequencial_pedido = 101"
+                          " ORDER BY sequencial_item_pedido DESC LIMIT 1"),
+              "5:3:P");
+    // an item being changed: the price's exit saves and closes, "&Grava" does not save it again
+    dialogs->reset();
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digita(f, "DBEdit3", "4", "DBEdit3");
+        test::StatementCounter sql(*database);
+        c<QToolButton>(f, "B_Grava")->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(enviados(sql, "UPDATE KORVA_VEN.ITEM_PEDIDO"), 1);
+    });
+    EXPECT_EQ(item("valor_unitario::float8"), "4");
+}
+
+TEST_F(ItemForm, SairDropsAChangeWhereTheCloseBoxAsks)
+{
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digita(f, "DBEdit2", "7", "DBEdit3");
+        c<QToolButton>(f, "B_Sair")->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(item("quantidade"), "10");
+    dialogs->reset();
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        // (leaving the unit price would save the item: the quantity keeps the focus)
+        digita(f, "DBEdit2", "7", "DBEdit2");
+        dialogs->answers.push_back(ui::Cancel);
+        f.close();
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Confirmation);
+        EXPECT_TRUE(f.isVisible()) << "Cancel keeps the item open";
+        dialogs->answers.push_back(ui::No);
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(item("quantidade"), "10");
+}
+
+TEST_F(ItemForm, NovoShowsADatabaseErrorOfItsSaveAndAChainRefusalOnce)
+{
+    // the database refuses what the checks let through
+    admin("ALTER TABLE korva_ven.item_pedido ADD CONSTRAINT item_teste CHECK (quantidade < 1000)");
+    const QString antes = itens();
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digita(f, "Codigo_Produto", "P1", "DBEdit2");
+        digita(f, "DBEdit2", "5000", "DBEdit3");
+        dialogs->reset();
+        c<QToolButton>(f, "B_Novo")->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_TRUE(dialogs->shown[0].message.text.contains("item_teste")) << dialogs->shown[0].message.text.toStdString();
+        EXPECT_EQ(f.MainTable->fieldByName("CODIGO_PRODUTO").asString(), "P1") << "the item stays as typed";
+        EXPECT_FALSE(f.Gravou);
+        // a refusal of the checks: its own message, once
+        f.MainTable->fieldByName("QUANTIDADE").setAsFloat(0);
+        dialogs->reset();
+        c<QToolButton>(f, "B_Novo")->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_TRUE(dialogs->shown[0].message.text.startsWith("Valor inválido para o campo quantidade."));
+    });
+    EXPECT_EQ(itens(), antes);
+}
+
+TEST_F(ItemForm, TheOrdersStateLocksTheItem)
+{
+    auto habilitados = [](TF_DigitacaoPedidoDetalheProduto& f) {
+        QStringList r;
+        for (const char* n : {"Codigo_Produto", "B_Produto", "dbRgTipoUnidadeMedida", "AdrockDBRadioGroup2", "DBEdit2", "DBEdit3"})
+            if (c(f, n)->isEnabled())
+                r << n;
+        return r.join(",");
+    };
+    // a new item of an open order: everything usable; one table, no table panel
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        EXPECT_EQ(habilitados(f), "Codigo_Produto,B_Produto,dbRgTipoUnidadeMedida,AdrockDBRadioGroup2,DBEdit2,DBEdit3");
+        EXPECT_FALSE(c(f, "pnlTabelaPreco")->isVisible());
+        EXPECT_EQ(f.focusWidget(), c(f, "Codigo_Produto"));
+        auto* abas = c<QTabWidget>(f, "PageControl1");
+        EXPECT_EQ(abas->currentWidget(), c(f, "TabSheet1"));
+        EXPECT_FALSE(abas->isTabVisible(abas->indexOf(c(f, "TabSheet3")))) << "the billing criterion is the company's switch";
+    });
+    // an existing item: its product stays, the quantity takes the focus
+    admin("UPDATE korva_ven.parametros SET habilita_criterio_faturamento = 1 WHERE codigo_empresa = 1");
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        // (the shipping form follows the user's right to change it, whatever the other locks)
+        EXPECT_EQ(habilitados(f), "AdrockDBRadioGroup2,DBEdit2,DBEdit3");
+        EXPECT_EQ(f.focusWidget(), c(f, "DBEdit2"));
+        EXPECT_EQ(f.MainTable->fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "P") << "shown as KG, edited as P";
+        EXPECT_EQ(f.vUnidadeMedida, "KG");
+        auto* abas = c<QTabWidget>(f, "PageControl1");
+        EXPECT_TRUE(abas->isTabVisible(abas->indexOf(c(f, "TabSheet3"))));
+        EXPECT_EQ(f.textoMedia, "7");
+        EXPECT_EQ(c<QLabel>(f, "lbMedia")->text(), "7") << "10 kg of 1.5 kg";
+    });
+    // a re-invoiced order's item in kilos: the shipped panel; the quantity locked by the item
+    admin("INSERT INTO korva_ven.devolucao_pedido (id_devolucao_pedido) VALUES (1);"
+          "INSERT INTO korva_ven.devolucao_pedido_refaturado (id_devolucao_pedido, sequencial_pedido) VALUES (1, 101);"
+          "UPDATE korva_ven.item_pedido SET trava_qtde_item_refaturado = 1 WHERE sequencial_item_pedido = 1");
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        EXPECT_EQ(habilitados(f), "AdrockDBRadioGroup2,DBEdit3");
+        EXPECT_TRUE(c(f, "pnlRefaturamento")->isVisible());
+    });
+    // a closed order: product, units, shipping form, quantity and price locked
+    admin("DELETE FROM korva_ven.devolucao_pedido_refaturado; UPDATE korva_ven.pedido SET fechado = 1 WHERE sequencial_pedido = 101");
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        EXPECT_EQ(habilitados(f), "AdrockDBRadioGroup2");
+        EXPECT_FALSE(c(f, "pnlRefaturamento")->isVisible());
+    });
+}
+
+} // namespace
