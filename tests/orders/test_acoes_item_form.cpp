@@ -21,40 +21,19 @@ protected:
     void SetUp() override
     {
         OrderFixture::SetUp();
-        // Order 101 open with its two items (10 x 2.5 + 4 x 10, worth 65); product P1 sold by table 91 at 2 to 100.
-        admin(R"SQL(
-UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101;
-SELECT setval('korva_ven.sq_item_pedido', 1000);
-INSERT INTO korva_ven.tipo_tabela (id_tipo_tabela, permitir_alterar_preco) VALUES (1, 0);
-UPDATE korva_ven.tabela_preco SET id_tipo_tabela = 1;
-INSERT INTO korva_ven.linha (sequencial_linha, descricao) VALUES (1, 'BOVINOS');
-INSERT INTO korva_ven.linha_representante (codigo_representante, sequencial_linha) VALUES (1, 1);
-INSERT INTO korva_mat.material (codigo_material, tipo_material) VALUES (1, 'P');
-UPDATE korva_ven.produto SET sequencial_linha = 1, codigo_material = 1, codigo_unidade_medida = 'KG',
-                             tipo_unidade_expedicao = 'P', forma_expedicao_padrao = 'L';
-INSERT INTO korva_ven.item_preco (sequencial_tabela_preco, sequencial_produto) VALUES (91, 1);
-INSERT INTO korva_ven.preco_tabela_produto (sequencial_tabela_preco, sequencial_produto, preco_minimo_tabela, preco_tabela,
-                                            preco_minimo, preco_maximo)
-  VALUES (91, 1, 2, 3, 2, 100);
-)SQL");
+        // Order 101 open with its two items (10 x 2.5 + 4 x 10, worth 65); P1 sold by table 91.
+        admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101;"
+              "SELECT setval('korva_ven.sq_item_pedido', 1000)");
+        produtoVendidoPelaTabela();
     }
 
-    // Opens order 101 in the detail; `f` runs while it shows, then it is left without saving.
+    // Opens order 101 in the detail, active as for a user; `f` runs while it shows.
     void abreDetalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& f)
     {
-        openList();
-        search();
-        ASSERT_TRUE(locate(101));
-        bool aberto = false;
-        dialogs->modalHandlers.push_back([&](QDialog* d) {
-            aberto = true;
-            test::activate(d);
-            f(*qobject_cast<TF_DigitacaoPedidoDetalhe*>(d));
-            dialogs->answers.push_back(ui::No);   // leaving the detail: no save
-            return int(ui::mrCancel);
+        OrderFixture::abreDetalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+            test::activate(&d);
+            f(d);
         });
-        list->B_AlteraClick();
-        EXPECT_TRUE(aberto);
     }
     // The item entry's next opening: `f` runs while it shows (it is closed afterwards when still open).
     int entradas = 0;
