@@ -28,12 +28,7 @@ int main(int argc, char** argv)
     try {
         db::Database db(QStringLiteral("Data_Base"));
         // Every session as the first (a fresh one is opened before a list's first run).
-        db.afterConnect = [](db::Database& d) {
-            korva::bench::enableAppRole(d);
-            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
-        };
-        db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
-        db.open(bench::conninfo());
+        bench::openAsApp(db);
         ui::ScopedScriptedDialogs dialogs;
 
         // 1. The release list of company 1, and sorted by the client's name.

@@ -1,6 +1,7 @@
 // The order detail's items on the volume database: the items of an order of 200 items opened in
-// the detail (the items query, the order's weight and every item's minimum price), beside the
-// raw replay of their statements.
+// the detail (the items query, the order's weight and every item's minimum price), and one item
+// posted through the item check chain (its quantity lowered and saved as the item entry saves
+// it), each beside the raw replay of their statements.
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
@@ -9,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <cstdio>
 
@@ -38,8 +40,51 @@ void mede(db::Database& db, orders::TF_DigitacaoPedidoDetalhe& d)
     std::printf("order %d: %d items, %d with a minimum price\n", kPedido, itens.recordCount(), comPreco);
     if (comPreco != 200)
         falha("items with a minimum price", comPreco);
+    // The order row is the list's: a new session would close it under the open detail, so the
+    // runs are those of the session that opened the detail (its first opening is the show's).
+    bench::Options abertura = bench::userWaits(db, &d);
+    abertura.freshSession = {};
     bench::compareWithRaw(db, QStringLiteral("order detail: the items of an order of 200 items (items, weight, minimum prices)"),
-                          [&] { d.reabreItens(); }, kLargeTables, bench::userWaits(db, &d));
+                          [&] { d.reabreItens(); }, kLargeTables, abertura);
+
+    // An item's quantity lowered by one and posted: the chain, then the item's write in
+    // the save's transaction; put back (unmeasured) after every run.
+    // An item sold by the unit at or above its minimum price (the order's second).
+    itens.first();
+    itens.next();
+    const int linha = itens.recNo();
+    const db::Value item = itens.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).value();
+    const double quantidade = itens.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const auto posta = [&] {
+        itens.setRecNo(linha);
+        itens.edit();
+        itens.fieldByName(QStringLiteral("QUANTIDADE")).setValue(db::Value(quantidade - 1));
+        db.startTransaction();
+        try {
+            itens.post();
+            itens.applyUpdates();
+            db.commit();
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        itens.commitUpdates();
+    };
+    const auto desfaz = [&] {
+        db.exec(QStringLiteral("UPDATE KORVA_VEN.ITEM_PEDIDO SET QUANTIDADE = :Q WHERE SEQUENCIAL_ITEM_PEDIDO = :I"),
+                {{QStringLiteral("Q"), db::Value(quantidade)}, {QStringLiteral("I"), item}});
+        d.reabreItens();
+    };
+    bench::Options o;
+    o.reset = desfaz;
+    bench::compareWithRaw(db, QStringLiteral("order detail: one item of 200 posted through the item chain"), posta,
+                          kLargeTables, o);
+    desfaz();
+    if (db.scalar(QStringLiteral("SELECT QUANTIDADE FROM KORVA_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :I"),
+                  {{QStringLiteral("I"), item}})
+            .toDouble() != quantidade)
+        falha("the item's quantity was not put back", 0);
+    std::printf("prepared statements on the connection: %d\n", db.preparedCount());
 }
 
 } // namespace
@@ -76,6 +121,8 @@ int main(int argc, char** argv)
                 mede(db, *d);
             } catch (const std::exception& e) {
                 erro = e.what();
+                if (!dialogs.shown.empty())
+                    erro += " (" + dialogs.texts().join(QStringLiteral(" | ")).toStdString() + ")";
             }
             return int(ui::mrCancel);
         });

@@ -11,6 +11,7 @@
 #include "core/shared_routines.h"
 #include "library/loading_dialogs_wiring.h"
 #include "library/payments_wiring.h"
+#include "library/reinvoice_wiring.h"
 #include "library/approvals_wiring.h"
 #include "library/order_entry_wiring.h"
 #include "manifests/U_Romaneio.h"
@@ -71,6 +72,7 @@ void startLibrary()
     wireLoadingDialogs();
     wirePayments();
     wireApprovals();
+    wireReinvoice();
 }
 
 void dbSync(void* hostConnection)
@@ -186,6 +188,7 @@ void libExit()
     unwireLoadingDialogs();
     unwirePayments();
     unwireApprovals();
+    unwireReinvoice();
     delete libraryApp;
     libraryApp = nullptr;
 }

@@ -31,16 +31,8 @@ ALTER TABLE korva_mat.nota_entrada
 -- The return note search lists a company's invoices newest entry first.
 CREATE INDEX IF NOT EXISTS nota_entrada_empresa_entrada_ix ON korva_mat.nota_entrada (codigo_empresa, data_entrada DESC);
 
--- Electronic invoices: SEQUENCIAL_NOTA is the outgoing invoice's key (SEQUENCIAL_NOTA_SAIDA),
--- TIPO_DOCUMENTO 1 the outgoing document, SITUACAO 'A' authorised.
-CREATE TABLE IF NOT EXISTS korva_nfe.nota_fiscal (
-  id_nota_fiscal numeric
-);
-ALTER TABLE korva_nfe.nota_fiscal
-  ADD COLUMN IF NOT EXISTS sequencial_nota numeric,
-  ADD COLUMN IF NOT EXISTS tipo_documento numeric,
-  ADD COLUMN IF NOT EXISTS situacao varchar(1);
-CREATE INDEX IF NOT EXISTS nota_fiscal_sequencial_nota_ix ON korva_nfe.nota_fiscal (sequencial_nota);
+-- Electronic invoices (227): TIPO_DOCUMENTO 1 is the outgoing document, SITUACAO 'A' authorised.
+ALTER TABLE korva_nfe.nota_fiscal ADD COLUMN IF NOT EXISTS tipo_documento numeric;
 
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON korva_mat.categoria_nota_entrada, korva_mat.nota_entrada FROM korva_user;
-GRANT SELECT ON korva_mat.categoria_nota_entrada, korva_mat.nota_entrada, korva_nfe.nota_fiscal TO korva_user;
+GRANT SELECT ON korva_mat.categoria_nota_entrada, korva_mat.nota_entrada TO korva_user;

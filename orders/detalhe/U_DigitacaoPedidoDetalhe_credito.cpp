@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 #include <QToolButton>
 
@@ -176,6 +177,9 @@ bool TF_DigitacaoPedidoDetalhe::abreCliente()
 void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCredito()
 {
     AjustaLayoutSituacaoCliente();
+    // the box shows the reopened view once, not emptied first
+    Q_Credito_Cliente->disableControls();
+    const auto mostra = qScopeGuard([this] { Q_Credito_Cliente->enableControls(); });
     Q_Credito_Cliente->close();
     if (!abreCliente())
         return;
@@ -243,7 +247,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
         dbObsAtualizacaoLimiteCredito->show();
         btnAtualizaLimiteCredito->show();
     }
-    const detalhe::sql::BotaoSolicitaCredito b = detalhe::sql::validaBotaoSolicitaCredito(core::RetornaEmpresa());
+    const detalhe::sql::BotaoSolicitaCredito b = detalhe::sql::validaBotaoSolicitaCredito();
     B_SolicitaCredito->setVisible(b.visivel);
 }
 

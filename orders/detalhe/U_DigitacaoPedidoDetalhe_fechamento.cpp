@@ -236,7 +236,8 @@ void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico()
 
 void TF_DigitacaoPedidoDetalhe::perguntaFecharPedido()
 {
-    if (!registro("SEQUENCIAL_ROMANEIO").isNull())
+    // An order in a manifest was closed by itself just before; a closed one is not asked again.
+    if (!registro("SEQUENCIAL_ROMANEIO").isNull() || registro("FECHADO").toInt() == 1)
         return;
     if (ui::message(QStringLiteral("Fechar o pedido?"), QStringLiteral("Confirmação"), ui::MsgKind::Confirmation,
                     {ui::Yes, ui::No}) != ui::Yes)

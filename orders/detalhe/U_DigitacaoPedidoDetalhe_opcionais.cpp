@@ -7,7 +7,6 @@
 #include "orders/detalhe/pedido_entrega_rules.h"
 #include "orders/detalhe/pedido_entrega_sql.h"
 #include "orders/detalhe/pedido_opcionais_rules.h"
-#include "orders/detalhe/pedido_partes_sql.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "core/framework/pesquisa_campo.h"
 #include "platform/ui/data_controls.h"
@@ -115,12 +114,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit15Exit()
     }
 }
 
-// The remittance customer's registry panel: shown while the customer has been recorded as
-// inactive at the state registry.
-void TF_DigitacaoPedidoDetalhe::situacaoSefazRemessa()
-{
-    tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(detalhe::sql::remessaNegativada(campoPedido("CODIGO_CLIENTE_REMESSA")));
-}
+// The list's registry check of the remittance customer shows or hides the registry panel.
+void TF_DigitacaoPedidoDetalhe::situacaoSefazRemessa() { lista().ConsultaClienteNotaRemessaSituacaoSEFAZ(); }
 
 // --- return note -----------------------------------------------------------------------------
 

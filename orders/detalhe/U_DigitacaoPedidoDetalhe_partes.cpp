@@ -257,7 +257,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit()
         buscaDadosCliente();
     vcodClienteNovo = campoPedido("CODIGO_ENTIDADE_CLIENTE").toDouble();
     if (!vazio(campoPedido("CODIGO_ENTIDADE_REPRESENTANTE")) && alterado) {
-        if (!vazio(campoPedido("CODIGO_CLIENTE")) || !sair)
+        if (sair && !vazio(campoPedido("CODIGO_CLIENTE")))   // the defaults, which read it, do not run
             clienteDoCadastro();
         detalhe::verificaClienteDoRepresentante(*MainTable, ajustesPartes(), vcodClienteAntigo == vcodClienteNovo);
         if (!sair)

@@ -126,10 +126,14 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit()
 
 void TF_DigitacaoPedidoDetalhe::mostraColunasVariacao(bool visiveis)
 {
+    bool mudou = false;
     for (const char* c : {"QUANTIDADE_ITEM_FATOR", "PRECO_MINIMO"})
-        if (const int i = cxGridItens->columnIndex(QString::fromLatin1(c)); i >= 0)
+        if (const int i = cxGridItens->columnIndex(QString::fromLatin1(c)); i >= 0 && cxGridItens->column(i).visible != visiveis) {
             cxGridItens->column(i).visible = visiveis;
-    cxGridItens->columnsChanged();
+            mudou = true;
+        }
+    if (mudou)   // the grid is laid out again only when a column comes or goes
+        cxGridItens->columnsChanged();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick()

@@ -145,15 +145,15 @@ int atualizaHistCreditoCliente(db::Database& conexao, const db::Value& codigoCli
     }
 }
 
-BotaoSolicitaCredito validaBotaoSolicitaCredito(const db::Value& empresa)
+BotaoSolicitaCredito validaBotaoSolicitaCredito()
 {
     db::Query q;
+    // the session's current company (PKG_KORVA.Get_Empresa) read in the same round trip
     q.setSql({"SELECT /*PRG#270*/ P.ATIVAR_CONTROLE_ANALI_CREDITO, PAC.SOLICITAR_CREDITO",
               "  FROM KORVA_VEN.PARAMETROS P",
               "  JOIN KORVA_VEN.PERMISSAO_ANALISE_CREDITO PAC ON PAC.USUARIO = KORVA.USUARIO()",
-              " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+              " WHERE P.CODIGO_EMPRESA = KORVA.PKG_KORVA_GET_EMPRESA()",
               " LIMIT 1"});
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
     q.open();
     BotaoSolicitaCredito b;
     if (q.isEmpty())

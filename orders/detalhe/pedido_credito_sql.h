@@ -34,7 +34,7 @@ int atualizaHistCreditoCliente(db::Database& conexao, const db::Value& codigoCli
 struct BotaoSolicitaCredito {
     bool visivel = false, habilitado = false;
 };
-BotaoSolicitaCredito validaBotaoSolicitaCredito(const db::Value& empresa);
+BotaoSolicitaCredito validaBotaoSolicitaCredito();   // of the current company
 
 // The discount query's row for the order (nothing when the representative, the client or its
 // state is missing).

@@ -5,6 +5,7 @@
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "library/approvals_wiring.h"
 #include "library/payments_wiring.h"
+#include "library/reinvoice_wiring.h"
 #include "tests/support/find_control.h"
 #include "tests/support/test_db.h"
 #include <QComboBox>
@@ -22,6 +23,7 @@ protected:
         // The card and approval screens, as the library installs them at start-up.
         library::wirePayments();
         library::wireApprovals();
+        library::wireReinvoice();
         admin(R"SQL(
 INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, uf) VALUES (1, 'KORVA R', 'MS'), (2, 'KORVA E', 'MS');
 INSERT INTO korva_ven.parametros (codigo_empresa, filtro_digitacao_pedido, dias_maximo_entrega, tipo_dias_maximo_entrega,
@@ -94,6 +96,7 @@ INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedid
         list.reset();
         library::unwirePayments();
         library::unwireApprovals();
+        library::unwireReinvoice();
         DbTest::TearDown();
     }
 
