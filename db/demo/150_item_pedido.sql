@@ -17,9 +17,10 @@ VALUES (1001, 'CX', 20), (3001, 'CX', 36) ON CONFLICT DO NOTHING;
 
 -- A service (no net weight) and a product of a blocked material.
 INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, codigo_unidade_medida,
-                               codigo_unidade_peso, peso_bruto, peso_liquido, quantidade_caixa, quantidade_embalagem)
-VALUES (7, '9001', 'SERVICO DE ENTREGA', 9001, 'UN', NULL, 0, 0, 1, 1),
-       (8, '9002', 'COSTELA SUINA CONGELADA', 9002, 'KG', 'KG', 1.03, 1, 1, 1)
+                               codigo_unidade_peso, peso_bruto, peso_liquido, quantidade_caixa, quantidade_embalagem,
+                               descricao_faturamento)
+VALUES (7, '9001', 'SERVICO DE ENTREGA', 9001, 'UN', NULL, 0, 0, 1, 1, 'SERVICO DE ENTREGA'),
+       (8, '9002', 'COSTELA SUINA CONGELADA', 9002, 'KG', 'KG', 1.03, 1, 1, 1, 'COSTELA SUINA CONGELADA')
 ON CONFLICT (sequencial_produto) DO NOTHING;
 
 -- Product lines and the lines each agent sells (agent 2 sells no sausages nor services).
