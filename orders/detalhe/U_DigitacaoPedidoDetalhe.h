@@ -20,6 +20,7 @@ class QGridLayout;
 class QVBoxLayout;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -43,6 +44,7 @@ struct RowStyle;
 namespace korva::orders {
 
 class TF_DigitacaoPedido;
+class TF_DigitacaoPedidoDetalheProduto;
 namespace detalhe {
 class ItemEntry;
 class TravaEntradas;
@@ -225,6 +227,18 @@ public:
     // product it is typing.
     detalhe::ItemEntry* itemEntry = nullptr;
     db::Value sequencial_linha;
+
+    // --- item actions: add, change, delete, cuts (U_DigitacaoPedidoDetalhe_acoes_item.cpp) ---
+    void B_AdicionaClick();
+    void B_AlteraClick();
+    void B_ExcluiClick();
+    void btnCortarProdutoPedidoClick();
+    // The item may be cut (it has no lot read at dispatch); otherwise says why and answers false.
+    bool VerificaItemEmExpedicao(const db::Value& sequencialItemPedido);
+    QMenu* PopupMenu5 = nullptr;
+    QToolButton *btnListaCortesProdutos = nullptr, *btnCortarProdutoPedido = nullptr;
+    QGroupBox* gbAdicionaItensBO = nullptr;
+    QToolButton *B_AdicionaItens = nullptr, *b_Composicao = nullptr;
 
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
@@ -440,6 +454,13 @@ private:
     bool somenteLeitura() const;
     QString calculoFaturamento_, formaFaturamento_;
     bool mostrando_ = false;   // the opening steps run (they choose pages themselves)
+    // Item actions (their own file).
+    void criaAcoesItem(QWidget* tab, QVBoxLayout* lado);
+    void mostraAcoesItem();
+    void executaAcaoItem(const std::function<void()>& acao);
+    void comEntradaItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& f);
+    void travaPartesPorItens();
+    bool acaoItemEmCurso_ = false;
 };
 
 extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;

@@ -127,6 +127,7 @@ QWidget* TF_DigitacaoPedidoDetalhe::buildTabProduto(ui::DataSource* ds)
     btnAlteraItem = itemButton("btnAlteraItem", "Altera Itens Pedido");
     btnExcluiItem = itemButton("btnExcluiItem", "Exclui Itens Pedido");
     btnLiberarPrecoVenda = itemButton("btnLiberarPrecoVenda", "Liberar Preço de Venda");
+    criaAcoesItem(tab, side);
     side->addStretch();
     li->addLayout(side);
     lp->addLayout(li, 1);

@@ -131,6 +131,7 @@ void TF_DigitacaoPedidoDetalhe::mostraConfiguracao()
         PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), vUf_Cliente == QStringLiteral("EX"));
     }
     configuraAbasCategoria();                              // 9
+    mostraAcoesItem();                                     // 11
     ajustaObservacoes();                                   // 12
     // 13. Company parameters of the record's company.
     vFiltroCategoriaVenda = abertura("FILTRO_CATEGORIA_PEDIDO").toInt();
@@ -293,12 +294,12 @@ void TF_DigitacaoPedidoDetalhe::itemButtons()
     habilitaAcaoItem(btnExcluiItem, b.aberto && !expedido);
 }
 
-// The item buttons follow the order's state once the item entry answers their clicks; until
-// it is wired they stay disabled rather than enabled and doing nothing.
+// The item buttons follow the order's state; the cuts come with their forms and stay disabled
+// until then rather than enabled and doing nothing.
 void TF_DigitacaoPedidoDetalhe::habilitaAcaoItem(QToolButton* botao, bool habilitado)
 {
-    constexpr bool entradaDeItensLigada = false;
-    botao->setEnabled(entradaDeItensLigada && habilitado);
+    const bool ligada = botao == btnIncluiItem || botao == btnAlteraItem || botao == btnExcluiItem;
+    botao->setEnabled(ligada && habilitado);
 }
 
 } // namespace korva::orders

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <functional>
 #include <set>
 
 namespace korva::test {
@@ -126,6 +127,42 @@ INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedid
         return r;
     }
     bool locate(int numero) { return list->MainTable->locate("NUMERO_PEDIDO", {db::Value(numero)}); }
+    // Opens the listed order of that number for a change; `f` runs on the detail while it shows,
+    // then the detail is left without saving.
+    void abreDetalhe(int numero, const std::function<void(orders::TF_DigitacaoPedidoDetalhe&)>& f)
+    {
+        openList();
+        search();
+        ASSERT_TRUE(locate(numero));
+        bool aberto = false;
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            aberto = true;
+            f(*qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(d));
+            dialogs->answers.push_back(ui::No);   // leaving: no save
+            return int(ui::mrCancel);
+        });
+        list->B_AlteraClick();
+        EXPECT_TRUE(aberto) << dialogs->texts().join("|").toStdString();
+    }
+    // Product P1 sellable by agent 1 (its line), through table 91 (whose type keeps prices) at 2 to
+    // 100, table price 3: what the item entry needs to take an item of it.
+    void produtoVendidoPelaTabela()
+    {
+        admin(R"SQL(
+INSERT INTO korva_ven.tipo_tabela (id_tipo_tabela, permitir_alterar_preco) VALUES (1, 0);
+UPDATE korva_ven.tabela_preco SET id_tipo_tabela = 1;
+INSERT INTO korva_ven.linha (sequencial_linha, descricao) VALUES (1, 'BOVINOS');
+INSERT INTO korva_ven.linha_representante (codigo_representante, sequencial_linha) VALUES (1, 1);
+INSERT INTO korva_mat.material (codigo_material, tipo_material) VALUES (1, 'P');
+UPDATE korva_ven.produto SET sequencial_linha = 1, codigo_material = 1, codigo_unidade_medida = 'KG',
+                             tipo_unidade_expedicao = 'P', forma_expedicao_padrao = 'L';
+INSERT INTO korva_ven.item_preco (sequencial_tabela_preco, sequencial_produto) VALUES (91, 1);
+INSERT INTO korva_ven.preco_tabela_produto (sequencial_tabela_preco, sequencial_produto, preco_minimo_tabela, preco_tabela,
+                                            preco_minimo, preco_maximo)
+  VALUES (91, 1, 2, 3, 2, 100);
+)SQL");
+    }
+
     QString field(const char* name) { return list->MainTable->fieldByName(name).asString(); }
 
     ui::FormPtr<orders::TF_DigitacaoPedido> list;

@@ -26,21 +26,9 @@ protected:
         OrderFixture::SetUp();
         // Order 101 open on table 91, whose product P1 (1.5 kg, line 1 of agent 1) costs at least 2;
         // the table's type gives new items its price.
-        admin(R"SQL(
-UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101;
-SELECT setval('korva_ven.sq_item_pedido', 1000);
-INSERT INTO korva_ven.tipo_tabela (id_tipo_tabela, permitir_alterar_preco) VALUES (1, 0);
-UPDATE korva_ven.tabela_preco SET id_tipo_tabela = 1;
-INSERT INTO korva_ven.linha (sequencial_linha, descricao) VALUES (1, 'BOVINOS');
-INSERT INTO korva_ven.linha_representante (codigo_representante, sequencial_linha) VALUES (1, 1);
-INSERT INTO korva_mat.material (codigo_material, tipo_material) VALUES (1, 'P');
-UPDATE korva_ven.produto SET sequencial_linha = 1, codigo_material = 1, codigo_unidade_medida = 'KG',
-                             tipo_unidade_expedicao = 'P', forma_expedicao_padrao = 'L';
-INSERT INTO korva_ven.item_preco (sequencial_tabela_preco, sequencial_produto) VALUES (91, 1);
-INSERT INTO korva_ven.preco_tabela_produto (sequencial_tabela_preco, sequencial_produto, preco_minimo_tabela, preco_tabela,
-                                            preco_minimo, preco_maximo)
-  VALUES (91, 1, 2, 3, 2, 100);
-)SQL");
+        admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101;"
+              "SELECT setval('korva_ven.sq_item_pedido', 1000)");
+        produtoVendidoPelaTabela();
     }
 
     // Opens order 101 in the detail and there the item entry as the item actions do: a new item

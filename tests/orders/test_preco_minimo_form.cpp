@@ -31,21 +31,7 @@ INSERT INTO korva_ven.preco_tabela_produto (sequencial_tabela_preco, sequencial_
     }
     TF_DigitacaoPedidoDetalhe* detail(QDialog* d) { return qobject_cast<TF_DigitacaoPedidoDetalhe*>(d); }
     // Opens order 101 for a change and runs `f` on the detail while it shows.
-    void abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& f)
-    {
-        openList();
-        search();
-        ASSERT_TRUE(locate(101));
-        bool aberto = false;
-        dialogs->modalHandlers.push_back([&](QDialog* d) {
-            aberto = true;
-            f(*detail(d));
-            dialogs->answers.push_back(ui::No);   // leaving: no save
-            return int(ui::mrCancel);
-        });
-        list->B_AlteraClick();
-        EXPECT_TRUE(aberto) << dialogs->texts().join("|").toStdString();
-    }
+    void abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& f) { abreDetalhe(101, f); }
     QString itens()
     {
         return adminScalar("SELECT string_agg(concat_ws(':', sequencial_item_pedido, valor_unitario, valor_unitario_minimo,"
