@@ -265,25 +265,9 @@ void Database::commit()
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         pg::throwResultError(r, conn_);
     // COMMIT of a transaction that had failed ends in a rollback without an error.
-    if (qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0) {
-        endTransaction(false);
+    if (qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0)
         throw DbError(QStringLiteral("The transaction was rolled back after an earlier error"),
                       QStringLiteral("25P02"));
-    }
-    endTransaction(true);
-}
-
-void Database::onTransactionEnd(std::function<void(bool committed)> f)
-{
-    transactionEnd_.push_back(std::move(f));
-}
-
-void Database::endTransaction(bool committed)
-{
-    std::vector<std::function<void(bool)>> fs;
-    fs.swap(transactionEnd_);
-    for (const auto& f : fs)
-        f(committed);
 }
 
 void Database::rollback()
@@ -291,7 +275,6 @@ void Database::rollback()
     if (!inTransaction_ || !conn_)
         return;
     inTransaction_ = false;
-    const auto fim = qScopeGuard([this] { endTransaction(false); });
     simple("ROLLBACK");
 }
 

@@ -83,9 +83,6 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
-    // Runs f once when the open transaction ends: true after its commit, false after a
-    // rollback (what a nested save keeps pending until its opener decides).
-    void onTransactionEnd(std::function<void(bool committed)> f);
 
     // Runs one statement with named parameters (":NAME").
     ExecResult exec(const QString& sql, const Params& params = {});
@@ -123,8 +120,6 @@ private:
     PGconn* conn_ = nullptr;
     bool owned_ = false;
     bool inTransaction_ = false;
-    std::vector<std::function<void(bool)>> transactionEnd_;
-    void endTransaction(bool committed);
     QStringList params_;
     std::vector<Query*> datasets_;
     // Statements (text and which parameters went untyped) that the server typed fine,

@@ -49,40 +49,14 @@ UPDATE korva_ven.item_pedido SET modo_embarque = 'L';
         q.fieldByName("VALOR_UNITARIO").setAsFloat(preco);
         q.fieldByName("VALOR_TOTAL").setAsFloat(4 * preco);
     }
-    // The item entry's save: the post and its pending write in one transaction.
+    // The item entry's save and delete: the record form's, in one transaction each.
+    std::unique_ptr<framework::TF_DetailGrid5> entrada{new framework::TF_DetailGrid5};
     void grava(Detalhe* d)
     {
-        db::Query& q = itens(d);
-        db::Database& base = q.database();
-        base.startTransaction();
-        try {
-            q.post();
-            q.applyUpdates();
-            base.commit();
-            q.commitUpdates();
-        } catch (...) {
-            base.rollback();
-            if (q.state() == db::DataSetState::Browse)
-                q.edit();
-            throw;
-        }
+        entrada->MainTable = d->Q_Item_Pedido;
+        entrada->Grava();
     }
-    // The item entry's delete of the current item, in one transaction.
-    void exclui(Detalhe* d)
-    {
-        db::Query& q = itens(d);
-        db::Database& base = q.database();
-        base.startTransaction();
-        try {
-            q.remove();
-            q.applyUpdates();
-            base.commit();
-            q.commitUpdates();
-        } catch (...) {
-            base.rollback();
-            throw;
-        }
-    }
+    void exclui(Detalhe* d) { entrada->ExcluiRegistro(*d->Q_Item_Pedido, false, ui::mrYes); }
 };
 
 TEST_F(ItemDetail, TheOrdersTotalFollowsItsItems)
