@@ -150,7 +150,7 @@ int geraConsistencia(const Value& categoria)
 void categoriaEmExpedicao(db::Query& row)
 {
     const QString situacao = texto(val(row, "SITUACAO_PED"));
-    if (!editando(row) || (situacao != QLatin1String("Expedido") && situacao != QLatin1String("Em Expedição"))
+    if (!editando(row) || (situacao != QStringLiteral("Expedido") && situacao != QStringLiteral("Em Expedição"))
         || !mudou(row, "SEQUENCIAL_CATEGORIA_PEDIDO"))
         return;
     const db::Field& f = row.fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"));

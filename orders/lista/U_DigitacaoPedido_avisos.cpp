@@ -44,19 +44,9 @@ void TF_DigitacaoPedido::geraRegistroNumeroReservado()
 
 QString TF_DigitacaoPedido::ConsultaSituacaoSefazCliente(double codigoEmpresa, double codigoCliente)
 {
-    return rules::ConsultaSituacaoSefazCliente(
-        codigoEmpresa, codigoCliente, [this](double empresa, const QString& cnpj, const QString& uf, QStringList& documento) {
-            if (!F_SEFAZ)
-                F_SEFAZ = new core::TF_SEFAZ(this);
-            int codigo = F_SEFAZ->ConsultaCNPJ(empresa, cnpj, uf);
-            // without a registration, only an answer that the document is not a taxpayer there
-            // (or a company outside the registry) counts; a failure of the service or the
-            // network could not check the client
-            if (codigo == -1 && !core::registryExempt(F_SEFAZ->XMLCadastro))
-                codigo = 9;
-            documento = F_SEFAZ->XMLCadastro.XML.split(QLatin1Char('\n'));
-            return codigo;
-        });
+    if (!F_SEFAZ)
+        F_SEFAZ = new core::TF_SEFAZ(this);
+    return rules::ConsultaSituacaoSefazCliente(codigoEmpresa, codigoCliente, rules::consultaPeloRegistro(*F_SEFAZ));
 }
 
 void TF_DigitacaoPedido::ConsultaClienteNotaRemessaSituacaoSEFAZ()

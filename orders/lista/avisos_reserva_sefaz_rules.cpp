@@ -1,6 +1,7 @@
 #include "orders/lista/avisos_reserva_sefaz_rules.h"
 #include "orders/lista/avisos_reserva_sefaz_sql.h"
 #include "orders/detalhe/pedido_recusa.h"
+#include "core/U_SEFAZ.h"
 #include "platform/db/database.h"
 #include <QDate>
 
@@ -104,6 +105,17 @@ void GravaOcorrenciaConsultaSefaz(const QString& cnpj, const QStringList& docume
 }
 
 void GravaBloqueioInativoSefaz(double codigoCliente) { sql::gravaBloqueioSefaz(codigoCliente); }
+
+ConsultaCnpj consultaPeloRegistro(core::TF_SEFAZ& sefaz)
+{
+    return [&sefaz](double empresa, const QString& cnpj, const QString& uf, QStringList& documento) {
+        int codigo = sefaz.ConsultaCNPJ(empresa, cnpj, uf);
+        if (codigo == -1 && !core::registryExempt(sefaz.XMLCadastro))
+            codigo = 9;
+        documento = sefaz.XMLCadastro.XML.split(QLatin1Char('\n'));
+        return codigo;
+    };
+}
 
 QString ConsultaSituacaoSefazCliente(double codigoEmpresa, double codigoCliente, const ConsultaCnpj& consulta)
 {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace korva::core { class TF_SEFAZ; }
+
 namespace korva::orders::rules {
 
 // The company parameters the warnings read (null as 0).
@@ -30,6 +32,10 @@ void geraRegistroNumeroReservado(const NumeroReservado& n);
 
 // The registry's query: the code (0 active, 1 inactive, 2, -1, 9...) and the answer document.
 using ConsultaCnpj = std::function<int(double empresa, const QString& cnpj, const QString& uf, QStringList& documento)>;
+// The registry form's query: without a registration, only an answer that the document is not a
+// taxpayer there (or a company outside the registry) keeps -1; a failure of the service or the
+// network is 9 (not checked).
+ConsultaCnpj consultaPeloRegistro(core::TF_SEFAZ& sefaz);
 // "H" enabled, "B" not enabled, "N" not queried. The query and its writes run inside a
 // savepoint of the save: whatever fails gives "N" and the save goes on.
 QString ConsultaSituacaoSefazCliente(double codigoEmpresa, double codigoCliente, const ConsultaCnpj& consulta);
