@@ -221,6 +221,63 @@ TEST_F(ItemForm, NovoShowsADatabaseErrorOfItsSaveAndAChainRefusalOnce)
     EXPECT_EQ(itens(), antes);
 }
 
+TEST_F(ItemForm, InMultiTableModeTheItemChoosesItsTableWhichMustSuitTheOrder)
+{
+    admin(R"SQL(
+UPDATE korva.config_korva SET multi_tabela_app_pedido = 1;
+INSERT INTO korva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa, tipo_preco)
+  VALUES (92, 92, 'TABELA ESPECIAL', 1, 'UN'), (93, 93, 'TABELA PRAZO', 1, 'CA');
+INSERT INTO korva_ven.tabela_preco_representante (codigo_representante, sequencial_tabela_preco) VALUES (1, 92), (1, 93);
+INSERT INTO korva_ven.item_preco (sequencial_tabela_preco, sequencial_produto) VALUES (92, 1);
+)SQL");
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        EXPECT_TRUE(c(f, "pnlTabelaPreco")->isVisible());
+        auto* combo = c<ui::DBLookupCombo>(f, "cmbTabelaPreco");
+        EXPECT_TRUE(combo->isEnabled());
+        EXPECT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->currentText(), "TABELA") << "on the order's table";
+        EXPECT_EQ(f.MainTable->fieldByName("SEQUENCIAL_TABELA_PRECO").asInteger(), 91);
+        EXPECT_EQ(f.vSequencialTabelaPreco.toInt(), 91);
+        digita(f, "Codigo_Produto", "P1", "DBEdit2");
+        // another table: the product is cleared and checked again, the table checked against the order
+        const auto escolhe = [&](const char* descricao) {
+            combo->setCurrentIndex(combo->findText(descricao));
+            emit combo->activated(combo->currentIndex());
+        };
+        escolhe("TABELA ESPECIAL");
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(f.vSequencialTabelaPreco.toInt(), 92);
+        EXPECT_EQ(f.MainTable->fieldByName("SEQUENCIAL_TABELA_PRECO").asInteger(), 92);
+        EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+        escolhe("TABELA PRAZO");
+        EXPECT_EQ(dialogs->texts(), QStringList{"Esta Condição de Pagamento informada no Pedido não está cadastrada para a "
+                                                "tabela de preço informada neste Item !"});
+    });
+    // an item being changed shows its own table, which it may not change
+    admin("UPDATE korva_ven.item_pedido SET sequencial_tabela_preco = 92 WHERE sequencial_item_pedido = 1");
+    dialogs->reset();
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        auto* combo = c<ui::DBLookupCombo>(f, "cmbTabelaPreco");
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_EQ(combo->currentText(), "TABELA ESPECIAL");
+        EXPECT_EQ(f.vSequencialTabelaPreco.toInt(), 92);
+    });
+}
+
+TEST_F(ItemForm, ABlockedMaterialIsRefusedWithItsOwnTitleAndTheProductKeepsTheFocus)
+{
+    admin("INSERT INTO korva_mat.historico_bloqueio_material (codigo_material, data, tipo) VALUES (1, '2024-01-01', 'B')");
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digita(f, "Codigo_Produto", "P1", "DBEdit2");
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->shown[0].message.text, "Não é possível realizar esta operação com um material bloqueado");
+        EXPECT_EQ(dialogs->shown[0].message.caption, "Material bloqueado");
+        EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Warning);
+        EXPECT_EQ(f.focusWidget(), c(f, "Codigo_Produto"));
+        EXPECT_TRUE(f.MainTable->fieldByName("VALOR_UNITARIO").isNull()) << "no price for a refused product";
+    });
+}
+
 TEST_F(ItemForm, TheOrdersStateLocksTheItem)
 {
     auto habilitados = [](TF_DigitacaoPedidoDetalheProduto& f) {

@@ -361,6 +361,27 @@ UPDATE korva_ven.item_pedido SET codigo_produto_cliente = 'DESTE PEDIDO' WHERE s
     EXPECT_EQ(texto(*it, "CODIGO_PRODUTO_CLIENTE"), "DIGITADO");
 }
 
+TEST_F(ItemProduto, TheProductSearchAndTheBillingUnits)
+{
+    // released for the agent and priced in the table: P1 and P4; P2 is not priced, P3's line not released
+    const auto codigos = [&](const sql::Pesquisa& p) {
+        QStringList r;
+        auto q = orders::detalhe::sql::abre(p);
+        for (q->first(); !q->eof(); q->next())
+            r << q->field(1).asString();
+        return r.join(",");
+    };
+    EXPECT_EQ(codigos(sql::pesquisaProdutos(db::Value(1), db::Value(30), db::Value("UN"), db::Value(5), db::Value())), "P4,P1");
+    EXPECT_EQ(codigos(sql::pesquisaProdutos(db::Value(1), db::Value(31), db::Value("CO"), db::Value(5), db::Value())), "");
+    EXPECT_EQ(codigos(sql::pesquisaProdutos(db::Value(1), db::Value(31), db::Value("CO"), db::Value(6), db::Value())), "P1");
+    // units the product's material converts to
+    admin("INSERT INTO korva_mat.conversao_unidade (codigo_material, unidade_medida_conversao) VALUES (11, 'CX')");
+    EXPECT_EQ(codigos(sql::pesquisaUnidadesConversao("P1")), "CX");
+    EXPECT_EQ(sql::unidadeConversao("P1", "CX").value_or(db::Value()).toString(), "CAIXA");
+    EXPECT_FALSE(sql::unidadeConversao("P1", "KG"));
+    EXPECT_FALSE(sql::unidadeConversao("P2", "CX"));
+}
+
 TEST_F(ItemProduto, OneShowingReadsTheOrderCompanysOwnWarehouseAndTheUsersOwnRow)
 {
     admin(R"SQL(
