@@ -1,0 +1,26 @@
+-- Volume data of the header save through the whole chain: an open order of a chain store of
+-- company 1 (number 99092001, typed today, a legal person's client) whose category the
+-- benchmark changes at every save, so that the registry check runs; the company's document
+-- manager on 127.0.0.1, port 18092, where the benchmark answers as the registry. Runs after
+-- 088 (the chain's stores, categories and links). Re-running the file replaces the order.
+SET client_min_messages = warning;
+
+UPDATE korva_fis.empresa SET cgc = '11222333000181' WHERE codigo_empresa = 1 AND cgc IS NULL;
+INSERT INTO korva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario)
+SELECT 1, '127.0.0.1', '18092', 'BENCH', 'bench'
+ WHERE NOT EXISTS (SELECT 1 FROM korva_nfe.parametros WHERE codigo_empresa = 1);
+UPDATE korva_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = '18092' WHERE codigo_empresa = 1;
+
+DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 99092001;
+CREATE TEMP TABLE pedido_cadeia AS
+SELECT p.* FROM korva_ven.pedido p JOIN korva_fin.cliente c ON c.codigo_cliente = p.codigo_cliente
+ WHERE p.codigo_empresa = 1 AND p.situacao = 'A' AND p.sequencial_romaneio IS NULL
+   AND c.cgc_matriz IS NOT NULL AND c.codigo_cliente <> 1 AND c.codigo_representante = p.codigo_representante
+ ORDER BY p.sequencial_pedido DESC LIMIT 1;
+UPDATE pedido_cadeia SET sequencial_pedido = 99092001, numero_pedido = 99092001, fechado = 0, expedido = 0,
+                         sequencial_categoria_pedido = 1, sequencial_pedido_origem = NULL,
+                         data_emissao = korva.trunc(localtimestamp) + interval '9 hours', usuario_digitacao = 'KORVA_APP';
+INSERT INTO korva_ven.pedido SELECT * FROM pedido_cadeia;
+UPDATE korva_fin.cliente SET tipo_pessoa = 'J'
+ WHERE codigo_cliente = (SELECT codigo_cliente FROM pedido_cadeia);
+ANALYZE korva_ven.pedido;
