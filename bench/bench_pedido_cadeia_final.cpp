@@ -123,16 +123,23 @@ void mede(db::Database& db, orders::TF_DigitacaoPedidoDetalhe& d, Registro& regi
         }
         pedido.commitUpdates();
     };
-    grava();
+    // The registry's answers are kept for the day: forgotten before every save, so that every
+    // save asks the registry (the reset runs after each measured run, screen and raw alike).
+    const auto esquece = [&] { db.exec(QStringLiteral("DELETE FROM KORVA.CACHE_CADASTRO")); };
+    esquece();
     const int antes = registro.pedidos();
     grava();
-    if (registro.pedidos() == antes)
-        std::printf("the registry was not asked on a save (its answer cached for the day)\n");
-    std::printf("order %d saved: category %s, registry situation %s, registry requests so far %d\n", kPedido,
-                qPrintable(pedido.fieldByName(campo).asString()),
-                qPrintable(pedido.fieldByName(QStringLiteral("SITUACAO_SINTEGRA")).asString()), registro.pedidos());
+    esquece();
+    if (registro.pedidos() != antes + 1)
+        throw std::runtime_error("the save did not ask the registry once");
+    std::printf("order %d saved: category %s, registry situation %s\n", kPedido, qPrintable(pedido.fieldByName(campo).asString()),
+                qPrintable(pedido.fieldByName(QStringLiteral("SITUACAO_SINTEGRA")).asString()));
+    bench::Options o;
+    o.reset = esquece;
+    const int inicio = registro.pedidos();
     bench::compareWithRaw(db, QStringLiteral("order header: a save through the whole chain (registry at once)"), grava,
-                          kLargeTables);
+                          kLargeTables, o);
+    std::printf("registry requests during the comparison: %d\n", registro.pedidos() - inicio);
     db.exec(QStringLiteral("UPDATE KORVA_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = :C WHERE SEQUENCIAL_PEDIDO = :P"),
             {{QStringLiteral("C"), original}, {QStringLiteral("P"), db::Value(kPedido)}});
 }
