@@ -63,20 +63,28 @@ int main(int argc, char** argv)
             }, kLargeTables, o);
             std::printf("distribution tab: %d rows\n", f->Q_ItemDistribuicaoRede->recordCount());
 
-            int lojas = 0;
+            // The picker's showing on the dialog (its list read and shown), as the other dialogs
+            // are measured; the whole opening (dialog made, shown and painted) is reported beside it.
+            ui::FormPtr<orders::TF_DigitacaoPedidoDetalhesRedeLojas> picker(
+                ui::Form::create<orders::TF_DigitacaoPedidoDetalhesRedeLojas>(f));
+            picker->show();
             bench::Options op;
-            bench::compareWithRaw(db, QStringLiteral("store picker: a chain of 500 stores"), [&] {
-                dialogs.modalHandlers.push_back([&](QDialog* p) {
-                    lojas = static_cast<orders::TF_DigitacaoPedidoDetalhesRedeLojas*>(p)->Q_RedesLojas->recordCount();
-                    return int(ui::mrCancel);
-                });
-                ui::FormPtr<orders::TF_DigitacaoPedidoDetalhesRedeLojas> picker(
-                    ui::Form::create<orders::TF_DigitacaoPedidoDetalhesRedeLojas>(f));
-                picker->showModal();
-            }, kLargeTables, op);
+            op.paint = [&picker] { bench::paintGrids(picker.get()); };
+            bench::compareWithRaw(db, QStringLiteral("store picker: a chain of 500 stores"), [&] { picker->FormShow(); },
+                                  kLargeTables, op);
+            const int lojas = picker->Q_RedesLojas->recordCount();
+            picker->hide();
             std::printf("store picker: %d stores\n", lojas);
             if (lojas != 500)
                 bench::miss(QStringLiteral("store picker"), QStringLiteral("%1 stores listed, 500 expected").arg(lojas));
+            bench::Options inteira;
+            inteira.goals = {0, 100};
+            bench::compareWithRaw(db, QStringLiteral("store picker: dialog made, shown and painted"), [&] {
+                dialogs.modalHandlers.push_back([](QDialog*) { return int(ui::mrCancel); });
+                ui::FormPtr<orders::TF_DigitacaoPedidoDetalhesRedeLojas> p(
+                    ui::Form::create<orders::TF_DigitacaoPedidoDetalhesRedeLojas>(f));
+                p->showModal();
+            }, kLargeTables, inteira);
             return int(ui::mrCancel);
         });
         if (!orders::consultaPedido(pedido) || !visto) {

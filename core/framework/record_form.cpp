@@ -6,8 +6,11 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include <QPointer>
 #include <QScopeGuard>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace korva::framework {
 
@@ -295,26 +298,43 @@ void RecordFormBase::gravaRow()
         0, [this] { Altera(); });
 }
 
+namespace {
+
+// Saves made inside a transaction that another save opened on the same database: their pending
+// changes are forgotten when that save commits, and kept (to be written again) when it rolls back.
+std::map<db::Database*, std::vector<QPointer<db::Query>>>& savesInside()
+{
+    static std::map<db::Database*, std::vector<QPointer<db::Query>>> m;
+    return m;
+}
+
+} // namespace
+
 void RecordFormBase::applyInTransaction(const std::function<void()>& change, int commitKind,
                                         const std::function<void()>& afterFailure)
 {
     // A save made inside a transaction that is already open (an item delete that saves the
     // order first) is part of it: the one who opened it commits or rolls back everything.
     db::Database& d = MainTable->database();
-    const bool propria = !d.inTransaction();
-    if (propria)
+    const bool own = !d.inTransaction();
+    if (own) {
+        savesInside().erase(&d);
         d.startTransaction();
+    }
     try {
         change();
         MainTable->applyUpdates();
         OnCommit(commitKind);
-        if (propria && d.inTransaction())
+        if (own && d.inTransaction())
             d.commit();
     } catch (...) {
-        if (propria && d.inTransaction()) {
-            try {
-                d.rollback();
-            } catch (...) {
+        if (own) {
+            savesInside().erase(&d);
+            if (d.inTransaction()) {
+                try {
+                    d.rollback();
+                } catch (...) {
+                }
             }
         }
         try {
@@ -323,7 +343,16 @@ void RecordFormBase::applyInTransaction(const std::function<void()>& change, int
         }
         throw;
     }
+    if (!own) {
+        savesInside()[&d].push_back(MainTable);
+        return;
+    }
     MainTable->commitUpdates();
+    auto inside = savesInside().extract(&d);
+    if (!inside.empty())
+        for (const QPointer<db::Query>& q : inside.mapped())
+            if (q)
+                q->commitUpdates();
 }
 
 void RecordFormBase::deleteRow(db::Query& MTable)

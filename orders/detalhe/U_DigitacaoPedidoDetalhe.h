@@ -49,6 +49,7 @@ namespace detalhe {
 class ItemEntry;
 class TravaEntradas;
 struct ItemChainContext;
+struct AcoesItem;
 } // namespace detalhe
 
 class TF_DigitacaoPedidoDetalhe : public framework::TF_DetailGrid5 {
@@ -209,6 +210,10 @@ public:
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
     void Q_Item_PedidoBeforePost();
+    void Q_Item_PedidoAfterPost();
+    void Q_Item_PedidoBeforeDelete();
+    void Q_Item_PedidoAfterDelete();
+    void Q_Item_PedidoAfterScroll();
     void Q_PesoAfterOpen();
     void Q_ItemComissaoAfterOpen();
     // The items' modify statement by the company's switch (altera_comissao_item_pedido).
@@ -424,7 +429,12 @@ private:
     detalhe::ItemChainContext contextoItem();
     // The order's total before the item being posted changed it (one item at a time).
     void esqueceTotalDoItem();
+    void configuraEfeitosItens();
+    void gravaItensPendentes();
+    void atualizaCreditoAposItem();
+    void aplicaAcoesItem(const detalhe::AcoesItem& a);
     std::optional<double> totalAntesDoItem_;
+    double totalItemAntes_ = 0;
     db::Value itemDoTotal_;
     void mostraExibicao();
     void mostraLocalEntrega();

@@ -84,6 +84,7 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick()
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick()
 {
+    cxGridDistribuicaoRedeExit();   // a quantity still being typed is written first
     GravandoPedido = true;
     ValidaPedidoMinimo();
     ValidaPedidoCliente();

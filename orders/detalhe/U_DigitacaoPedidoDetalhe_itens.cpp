@@ -47,6 +47,7 @@ void TF_DigitacaoPedidoDetalhe::configuraItens()
     Q_Item_Pedido->afterInsert = [this](db::Query&) { Q_Item_PedidoAfterInsert(); };
     Q_Item_Pedido->beforePost = [this](db::Query&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido->afterCancel = [this](db::Query&) { esqueceTotalDoItem(); };
+    configuraEfeitosItens();
     Q_Peso->afterOpen = [this](db::Query&) { Q_PesoAfterOpen(); };
     Q_ItemComissao->afterOpen = [this](db::Query&) { Q_ItemComissaoAfterOpen(); };
 }

@@ -65,9 +65,19 @@ detalhe::ItemChainContext TF_DigitacaoPedidoDetalhe::contextoItem()
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost()
 {
-    detalhe::ItemChainResultado r;
+    // The order's total and the item's before this item's first try: a post that is refused,
+    // or tried again after a failed save, changes the order's total once, by the item's change.
+    db::Query& i = *Q_Item_Pedido;
+    const db::Value item = i.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).value();
+    db::Field& total = MainTable->fieldByName(QStringLiteral("VALOR_TOTAL"));
+    db::Field& totalItem = i.fieldByName(QStringLiteral("VALOR_TOTAL"));
+    if (!totalAntesDoItem_ || !(itemDoTotal_ == item)) {
+        totalAntesDoItem_ = total.asFloat();
+        itemDoTotal_ = item;
+        totalItemAntes_ = i.state() == db::DataSetState::Insert ? 0 : totalItem.oldValue().toDouble();
+    }
     try {
-        r = detalhe::runItemChain(*Q_Item_Pedido, contextoItem());
+        detalhe::runItemChain(i, contextoItem());
     } catch (const detalhe::PedidoRecusado& e) {
         detalhe::mostraRecusa(e.recusa, [this](const QString& nome) {
             if (!itemEntry || !itemEntry->visivel())
@@ -80,15 +90,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost()
         });
         abortAction();
     }
-    // The order's total takes the item's change once the post has passed every check; a post
-    // that is refused, or tried again after a failed save, counts the change once.
-    const db::Value item = Q_Item_Pedido->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).value();
-    db::Field& total = MainTable->fieldByName(QStringLiteral("VALOR_TOTAL"));
-    if (!totalAntesDoItem_ || !(itemDoTotal_ == item)) {
-        totalAntesDoItem_ = total.asFloat();
-        itemDoTotal_ = item;
-    }
-    total.setValue(db::Value(detalhe::arredonda2(*totalAntesDoItem_ + r.deltaTotal)));
+    const double delta = detalhe::arredonda2(totalItem.asFloat() - totalItemAntes_);
+    total.setValue(db::Value(detalhe::arredonda2(*totalAntesDoItem_ + delta)));
 }
 
 void TF_DigitacaoPedidoDetalhe::esqueceTotalDoItem()

@@ -33,3 +33,33 @@ FormatosTotal formatosTotal(double codigoPaisEmpresa, double moedaEstrangeira, d
 double restanteMix(double quantidadePrevista, double totalQuantidadeItem);
 
 } // namespace korva::orders::detalhe
+
+namespace korva::orders::detalhe {
+
+// What the item actions of the detail are after a move in the items query (nothing set: the
+// control is left as it is). The panel holds every item button.
+struct EstadoAcoesItem {
+    int fechado = 0;
+    bool derivado = false;                  // SEQUENCIAL_PEDIDO_ORIGEM set
+    QString calculoFaturamento, formaFaturamento, origem, condicaoPedido, situacaoPed;
+    int pedidoRefaturado = 0;
+    bool temLacre = false;                  // NUMERO_LACRE set
+    int modoEmbarque = 0;                   // the order's
+    int lotes = 0;                          // the current item's lot count
+    bool modoMix = false;
+    bool temItens = false;
+};
+struct AcoesItem {
+    std::optional<bool> painel, adiciona, altera, exclui, cortes, grade, calcular;
+    bool operator==(const AcoesItem&) const = default;
+};
+AcoesItem acoesItem(const EstadoAcoesItem& e);
+
+// The stock shortfall notice after a post: the available stock (of weight for an item sold by
+// weight, of units otherwise; nothing when the entry's stock query is empty), plus the item's
+// quantity before the change when an existing item was changed, is below the new quantity.
+bool faltaEstoque(bool unidades, std::optional<double> disponivelCaixa, std::optional<double> disponivelPeso,
+                  bool modificaItem, double quantidadeAnterior, double quantidade);
+QString mensagemFaltaEstoque();
+
+} // namespace korva::orders::detalhe

@@ -262,3 +262,48 @@ QStringList itemComissao()
 }
 
 } // namespace korva::orders::detalhe::sql
+
+namespace korva::orders::detalhe::sql {
+
+void garanteDistribuicaoItem(const db::Value& item, const db::Value& pedido)
+{
+    QStringList lojas, origem;
+    for (int i = 1; i <= 50; ++i) {
+        lojas << QStringLiteral("CODIGO_CLIENTE_%1").arg(i);
+        origem << QStringLiteral("M.CODIGO_CLIENTE_%1").arg(i);
+    }
+    db::Query q;
+    q.setSql({
+        QStringLiteral("/*PRG#270*/"),
+        QStringLiteral("WITH EXISTENTE AS (UPDATE KORVA_VEN.PEDIDO_DISTRIBUICAO_REDE"),
+        QStringLiteral("                      SET SEQUENCIAL_ITEM_PEDIDO = CAST(:SEQUENCIAL_ITEM_PEDIDO AS NUMERIC)"),
+        QStringLiteral("                    WHERE SEQUENCIAL_ITEM_PEDIDO = CAST(:SEQUENCIAL_ITEM_PEDIDO AS NUMERIC) RETURNING 1)"),
+        QStringLiteral("INSERT INTO KORVA_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO,"),
+        QStringLiteral("       ") + lojas.join(QStringLiteral(", ")) + QStringLiteral(")"),
+        QStringLiteral("SELECT nextval('korva_ven.sq_pedido_distribuicao_rede'), CAST(:SEQUENCIAL_ITEM_PEDIDO AS NUMERIC),"),
+        QStringLiteral("       ") + origem.join(QStringLiteral(", ")),
+        QStringLiteral("  FROM (SELECT 1) UM"),
+        QStringLiteral("  LEFT JOIN LATERAL (SELECT D.* FROM KORVA_VEN.PEDIDO_DISTRIBUICAO_REDE D"),
+        QStringLiteral("                       JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO"),
+        QStringLiteral("                      WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"),
+        QStringLiteral("                        AND D.SEQUENCIAL_ITEM_PEDIDO <> CAST(:SEQUENCIAL_ITEM_PEDIDO AS NUMERIC)"),
+        QStringLiteral("                      ORDER BY D.ID_PEDIDO_DISTRIBUICAO_REDE LIMIT 1) M ON TRUE"),
+        QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM EXISTENTE)"),
+    });
+    q.paramByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).setValue(item);
+    q.paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(pedido);
+    q.execSql();
+}
+
+void excluiDependentesItem(const db::Value& item)
+{
+    for (const char* tabela : {"korva_ven.item_pedido_exportacao", "KORVA_VEN.PEDIDO_DISTRIBUICAO_REDE"}) {
+        db::Query q;
+        q.setSql({QStringLiteral("DELETE /*PRG#270*/ FROM %1 WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO")
+                      .arg(QString::fromLatin1(tabela))});
+        q.paramByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).setValue(item);
+        q.execSql();
+    }
+}
+
+} // namespace korva::orders::detalhe::sql

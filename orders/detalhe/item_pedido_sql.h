@@ -24,3 +24,15 @@ QStringList peso();
 QStringList itemComissao();   // SEQUENCIAL_PEDIDO
 
 } // namespace korva::orders::detalhe::sql
+
+namespace korva::orders::detalhe::sql {
+
+// The item's chain-store distribution row: kept when the item has one, else a new one with the
+// store codes of the first distribution row of another item of the order (nulls when none).
+// No commit: the item's save commits it.
+void garanteDistribuicaoItem(const db::Value& item, const db::Value& pedido);
+// Rows that hang on an item, deleted before the item: its indirect-export references and its
+// distribution rows (no commit).
+void excluiDependentesItem(const db::Value& item);
+
+} // namespace korva::orders::detalhe::sql

@@ -612,6 +612,7 @@ void DataGrid::columnsChanged()
 void DataGrid::applyWidths()
 {
     int charW = fontMetrics().averageCharWidth();
+    QHash<QString, int> advances;   // width of each figure text met
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn& c = columns_[size_t(i)];
         setColumnHidden(i, !c.visible);
@@ -635,8 +636,13 @@ void DataGrid::applyWidths()
             const int rows = std::min(model_->rowCount(), 50);
             for (int r = 0; r < rows; ++r) {
                 const QString cell = model_->index(r, i).data(Qt::DisplayRole).toString();
-                if (!cell.isEmpty() && figures.match(cell).hasMatch())
-                    w = std::max(w, fontMetrics().horizontalAdvance(cell) + 10);
+                if (cell.isEmpty())
+                    continue;
+                // A figure is measured once however often it repeats (wide grids of quantities).
+                auto known = advances.constFind(cell);
+                if (known == advances.cend())
+                    known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
+                w = std::max(w, *known);
             }
         }
         // Nor than a fixed footer text (one that shows whatever the sum).

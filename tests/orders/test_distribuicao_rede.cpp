@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 using namespace korva;
@@ -178,6 +179,26 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
     EXPECT_DOUBLE_EQ(q.fieldByName("TOTAL_DISTRIBUIDO").asFloat(), 0);
 }
 
+// The chain of a client with a head-office tax number: every client under that number, the
+// order's client included; a column number outside 1 to 50 names no column in a statement.
+TEST_F(DistribuicaoRede, TheChainOfAHeadOfficeAndTheColumnsAStatementMayName)
+{
+    admin("UPDATE korva_fin.cliente SET cgc_matriz = '11.222.333/0001-81' WHERE codigo_cliente = 7");
+    db::Query q(*database);
+    q.setSql(orders::distribuicao::sql::redesLojas());
+    q.paramByName("SEQUENCIAL_PEDIDO").setValue(101);
+    q.open();
+    QStringList lojas;
+    for (q.first(); !q.eof(); q.next())
+        lojas << q.fieldByName("CODIGO_CLIENTE").asString();
+    EXPECT_EQ(lojas.join(','), "302,303,301,304,7");
+    for (int n : {0, 51, -7}) {
+        EXPECT_THROW(orders::distribuicao::sql::gravaColunaCliente(n), std::out_of_range) << n;
+        EXPECT_THROW(orders::distribuicao::sql::liberaColuna(n), std::out_of_range) << n;
+    }
+    EXPECT_TRUE(orders::distribuicao::sql::liberaColuna(50).contains("CODIGO_CLIENTE_50 = NULL, QUANTIDADE_50 = NULL"));
+}
+
 // The tab's opening makes the missing rows, copies the stores to them and commits; the grid
 // shows one column per store, captioned code and name, in a band 80 wide per store.
 TEST_F(DistribuicaoRede, OpeningTheTabCompletesTheRowsAndShowsTheStores)
@@ -271,6 +292,21 @@ TEST_F(DistribuicaoRede, LeavingTheGridPostsAPendingRow)
         EXPECT_EQ(f->Q_ItemDistribuicaoRede->state(), db::DataSetState::Browse);
         EXPECT_EQ(porItem("quantidade_1"), "1:2.5|2:-");
     });
+}
+
+// "&Grava" writes a quantity still pending in the grid before it saves the order.
+TEST_F(DistribuicaoRede, SavingTheOrderPostsAPendingQuantity)
+{
+    linha(1, "1=301");
+    abre([&](TF_DigitacaoPedidoDetalhe* f) {
+        mostraAba(f);
+        f->Q_ItemDistribuicaoRede->first();
+        f->Q_ItemDistribuicaoRede->fieldByName("QUANTIDADE_1").setValue(4.0);
+        dialogs->answers.push_back(ui::No);   // not closing the order
+        f->B_Grava->click();
+        EXPECT_EQ(f->Q_ItemDistribuicaoRede->state(), db::DataSetState::Browse);
+    });
+    EXPECT_EQ(porItem("quantidade_1"), "1:4|2:-");
 }
 
 // The box switches the order's flag and the tab.
