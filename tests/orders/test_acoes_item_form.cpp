@@ -132,7 +132,7 @@ TEST_F(AcoesItem, ADoubleClickChangesTheCurrentItem)
     EXPECT_EQ(adminScalar("SELECT quantidade FROM korva_ven.item_pedido WHERE sequencial_item_pedido = 2"), "6");
 }
 
-TEST_F(AcoesItem, DeleteAsksAndRemovesTheCurrentItem)
+TEST_F(AcoesItem, DeleteRemovesTheItemAndLowersTheOrdersTotal)
 {
     abreDetalhe([&](TF_DigitacaoPedidoDetalhe& d) {
         ASSERT_TRUE(d.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(2)}));
@@ -148,6 +148,7 @@ TEST_F(AcoesItem, DeleteAsksAndRemovesTheCurrentItem)
         d.btnExcluiItem->click();
         EXPECT_EQ(itens(), "1");
         EXPECT_EQ(d.Q_Item_Pedido->recordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 25) << "65 less the 40 of item 2";
         EXPECT_EQ(orders::F_DigitacaoPedidoDetalheProduto, nullptr);
     });
 }
