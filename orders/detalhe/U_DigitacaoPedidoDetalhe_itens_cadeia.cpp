@@ -46,6 +46,13 @@ detalhe::ItemChainContext TF_DigitacaoPedidoDetalhe::contextoItem()
     c.executouAtualizacaoLimite = &vExecutouAtualizacaoLimiteCredCliente;
     c.quantidadeItensPedido = [this](const db::Value& pedido) { return QuantidadeItensPedido(pedido.toDouble()); };
     c.validaTabelaPreco = [this] { return ValidaTabelaPreco(); };
+    c.consultaPrecoTabela = [this](const detalhe::sql::ConsultaPreco& p) {
+        auto d = [](const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+        ConsultaPrecoTabela(d(p.tabela), d(p.produto), d(p.empresa), d(p.cliente), d(p.condicaoPagamento), d(p.linha),
+                            d(p.regiaoVenda), d(p.representante), d(p.especieCobranca), d(p.secaoComercial), p.peso,
+                            p.quantidade, d(p.item), d(p.campanhaFifo), p.data);
+        return detalhe::sql::precoTabelaDe(*Q_PPL_TABELA_PRECO);
+    };
     c.reabrePercentualAgente = [this] {
         Q_PercentualAgente->close();
         Q_PercentualAgente->paramByName(QStringLiteral("CODIGO_REPRESENTANTE")).setValue(campoPedido("CODIGO_REPRESENTANTE"));

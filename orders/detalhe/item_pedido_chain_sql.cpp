@@ -1,5 +1,6 @@
 #include "orders/detalhe/item_pedido_chain_sql.h"
 #include "orders/detalhe/preco_minimo_sql.h"
+#include "orders/detalhe/preco_minimo_sql.h"
 #include "core/shared_routines.h"
 #include "platform/db/query.h"
 #include <utility>
@@ -74,19 +75,10 @@ double calculaFator(const db::Value& tabela, const db::Value& produto, double qu
     return n(q, "QUANTIDADE_FATOR");
 }
 
-PrecoTabela consultaPrecoTabela(const ConsultaPreco& c)
+PrecoTabela precoTabelaDe(const db::Query& q)
 {
-    db::Query q;
-    abre(q, pplTabelaPreco(),
-         {{"SEQ_TABELA_PRECO", c.tabela}, {"SEQ_PRODUTO", c.produto}, {"CODIGO_EMPRESA", c.empresa},
-          {"CODIGO_CLIENTE", c.cliente}, {"SEQ_CONDICAO_PAGAMENTO", c.condicaoPagamento}, {"DATA", db::Value(c.data)},
-          {"SEQUENCIAL_LINHA", c.linha}, {"SEQUENCIAL_REGIAO_VENDA", c.regiaoVenda},
-          {"CODIGO_REPRESENTANTE", c.representante}, {"SEQ_ESPECIE_COBRANCA", c.especieCobranca},
-          {"ID_SECAO_COMERCIAL", c.secaoComercial}, {"PESO", db::Value(c.peso)},
-          {"QUANTIDADE_PREVISTA", db::Value(c.quantidade)}, {"SEQUENCIAL_ITEM_PEDIDO", c.item},
-          {"ID_CAMPANHA_FIFO", c.campanhaFifo}});
     PrecoTabela p;
-    if (q.isEmpty())
+    if (!q.active() || q.isEmpty())
         return p;
     p.vendaLiberada = n(q, "VENDA_LIBERADA");
     p.precoFifo = n(q, "PRECO_FIFO");
@@ -103,6 +95,30 @@ PrecoTabela consultaPrecoTabela(const ConsultaPreco& c)
     p.sequencialProdutoBase = f(q, "SEQUENCIAL_PRODUTO_BASE");
     p.numeroTabelaBase = f(q, "NUMERO_TABELA_BASE");
     return p;
+}
+
+PrecoTabela consultaPrecoTabela(const ConsultaPreco& c)
+{
+    db::Query q;
+    q.setSql(pplTabelaPreco());
+    ArgumentosPreco a;
+    a.tabela = c.tabela;
+    a.produto = c.produto;
+    a.empresa = c.empresa;
+    a.cliente = c.cliente;
+    a.condicaoPagamento = c.condicaoPagamento;
+    a.linha = c.linha;
+    a.regiaoVenda = c.regiaoVenda;
+    a.representante = c.representante;
+    a.especieCobranca = c.especieCobranca;
+    a.secaoComercial = c.secaoComercial;
+    a.peso = db::Value(c.peso);
+    a.quantidadePrevista = db::Value(c.quantidade);
+    a.itemPedido = c.item;
+    a.campanhaFifo = c.campanhaFifo;
+    a.data = c.data;
+    sql::consultaPrecoTabela(q, a);
+    return precoTabelaDe(q);
 }
 
 bool categoriaNecessitaAprovacao(const db::Value& categoria)

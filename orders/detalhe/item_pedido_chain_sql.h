@@ -1,6 +1,8 @@
 #pragma once
 // Statements the item checks run on every post of an order item, each a short read.
 #include "platform/db/value.h"
+
+namespace korva::db { class Query; }
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -40,8 +42,10 @@ struct ConsultaPreco {
     db::Value item, campanhaFifo;
     QDateTime data;
 };
-// KORVA_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO for one product (Q_PPL_TABELA_PRECO).
+// KORVA_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO for one product, on a query of its own.
 PrecoTabela consultaPrecoTabela(const ConsultaPreco& c);
+// The price conditions an open Q_PPL_TABELA_PRECO holds (none when it has no row).
+PrecoTabela precoTabelaDe(const db::Query& q);
 
 // The order category needs approval (NECESSITA_APROVACAO 'S').
 bool categoriaNecessitaAprovacao(const db::Value& categoria);
