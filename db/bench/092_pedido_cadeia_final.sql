@@ -39,6 +39,7 @@ INSERT INTO korva_ven.equipe_venda_membro (id_equipe_venda, codigo_representante
 SELECT 4, p.codigo_representante FROM pedido_cadeia p
  WHERE NOT EXISTS (SELECT 1 FROM korva_ven.equipe_venda_membro m
                     WHERE m.id_equipe_venda = 4 AND m.codigo_representante = p.codigo_representante);
-UPDATE korva_fin.cliente SET tipo_pessoa = 'J'
+-- a credit the saves never exceed (the credit check runs on every changed category)
+UPDATE korva_fin.cliente SET tipo_pessoa = 'J', limite_credito = 100000000
  WHERE codigo_cliente = (SELECT codigo_cliente FROM pedido_cadeia);
 ANALYZE korva_ven.pedido;
