@@ -1,6 +1,7 @@
 #include "manifests/refaturamento.h"
 #include "core/shared_routines.h"
 #include "platform/db/database.h"
+#include "platform/db/one_unit.h"
 #include "platform/db/query.h"
 #include <functional>
 #include <stdexcept>
@@ -15,25 +16,7 @@ db::Database& base()
     return q.database();
 }
 
-// Runs fn as one unit: its own transaction, or a savepoint inside the caller's.
-void unidade(const std::function<void()>& fn)
-{
-    db::Database& d = base();
-    if (d.inTransaction()) {
-        db::Savepoint sp(d);
-        fn();
-        sp.release();
-        return;
-    }
-    d.startTransaction();
-    try {
-        fn();
-        d.commit();
-    } catch (...) {
-        d.rollback();
-        throw;
-    }
-}
+void unidade(const std::function<void()>& fn) { db::runAsOneUnit(base(), fn); }
 
 db::Value textoOuNulo(const QString& s) { return s.trimmed().isEmpty() ? db::Value() : db::Value(s); }
 

@@ -1,6 +1,7 @@
 // Connections, typed binding, errors, transactions and savepoints against the real server.
 #include "tests/support/qt_print.h"
 #include "platform/db/error.h"
+#include "platform/db/one_unit.h"
 #include "tests/support/test_db.h"
 #include "tests/support/statement_counter.h"
 #include <libpq-fe.h>
@@ -216,6 +217,37 @@ TEST_F(DbDatabase, SavepointKeepsTheTransactionAliveAfterAFailure)
               QStringLiteral("1,2,4"));
     // Outside a transaction a failure is simply reported.
     EXPECT_FALSE(tryInSavepoint(*database, [&] { database->exec(QStringLiteral("SELECT 1/0")); }));
+}
+
+TEST_F(DbDatabase, OneUnitCommitsAloneOrStaysInsideTheCallersTransaction)
+{
+    database->exec(QStringLiteral("DELETE FROM korva.t_bind"));
+    // Alone: committed when it returns, nothing left when it throws.
+    runAsOneUnit(*database, [&] { database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (1)")); });
+    EXPECT_FALSE(database->inTransaction());
+    EXPECT_THROW(runAsOneUnit(*database, [&] {
+                     database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (2)"));
+                     database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (1)"));
+                 }),
+                 DbError);
+    EXPECT_FALSE(database->inTransaction());
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM korva.t_bind")),
+              QStringLiteral("1"));
+    // Inside a transaction: a failure undoes its own writes only, and nothing commits until the caller does.
+    database->startTransaction();
+    database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (3)"));
+    EXPECT_THROW(runAsOneUnit(*database, [&] {
+                     database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (4)"));
+                     database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (1)"));
+                 }),
+                 DbError);
+    runAsOneUnit(*database, [&] { database->exec(QStringLiteral("INSERT INTO korva.t_bind (id) VALUES (5)")); });
+    EXPECT_TRUE(database->inTransaction());
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM korva.t_bind")),
+              QStringLiteral("1"));
+    database->commit();
+    EXPECT_EQ(adminScalar(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM korva.t_bind")),
+              QStringLiteral("1,3,5"));
 }
 
 TEST_F(DbDatabase, AdoptedConnectionIsNeverClosedAndConnectionInfoReachesTheSameDatabase)

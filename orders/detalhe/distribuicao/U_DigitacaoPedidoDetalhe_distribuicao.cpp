@@ -7,6 +7,7 @@
 #include "orders/detalhe/distribuicao/distribuicao_rede_sql.h"
 #include "orders/detalhe/distribuicao/grade_distribuicao.h"
 #include "platform/abort.h"
+#include "platform/db/one_unit.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dialogs.h"
@@ -109,7 +110,7 @@ void TF_DigitacaoPedidoDetalhe::CompletaLinhasDistribuicao()
     const db::Value pedido = registro("SEQUENCIAL_PEDIDO");
     const bool cancelado = registro("SITUACAO").toString() == QStringLiteral("C");
     // The new rows and the stores copied to them are committed at once, whole.
-    distribuicao::sql::numaTransacao(d, [&] {
+    db::runAsOneUnit(d, [&] {
         d.exec(distribuicao::sql::travaPedido(), {{QStringLiteral("SEQUENCIAL_PEDIDO"), pedido}});
         d.exec(distribuicao::sql::completaLinhas(), {{QStringLiteral("SEQUENCIAL_PEDIDO"), pedido}});
         Q_LocalizaColuna->close();
@@ -201,7 +202,7 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeAfterPost()
     // Each quantity is written and committed at once, apart from the order's save.
     db::Query& q = *Q_ItemDistribuicaoRede;
     try {
-        distribuicao::sql::numaTransacao(q.database(), [&q] { q.applyUpdates(); });
+        db::runAsOneUnit(q.database(), [&q] { q.applyUpdates(); });
         q.commitUpdates();
     } catch (...) {
         q.cancelUpdates();

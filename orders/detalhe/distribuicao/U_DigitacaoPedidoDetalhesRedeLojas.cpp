@@ -4,6 +4,7 @@
 #include "orders/detalhe/distribuicao/distribuicao_rede_rules.h"
 #include "orders/detalhe/distribuicao/distribuicao_rede_sql.h"
 #include "platform/abort.h"
+#include "platform/db/one_unit.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
@@ -136,7 +137,7 @@ void TF_DigitacaoPedidoDetalhesRedeLojas::GravaLojasSelecionadas()
     try {
         // The whole choice in one transaction, planned against the columns the order holds
         // once it is locked (another user may have chosen stores meanwhile).
-        distribuicao::sql::numaTransacao(d, [&] {
+        db::runAsOneUnit(d, [&] {
             d.exec(distribuicao::sql::travaPedido(), doPedido);
             if (qtdeAdicionada <= 0) {
                 d.exec(distribuicao::sql::excluiDistribuicao(), doPedido);

@@ -125,27 +125,6 @@ QString excluiDistribuicao()
     return QStringLiteral("DELETE FROM KORVA_VEN.PEDIDO_DISTRIBUICAO_REDE") + kLinhasDoPedido;
 }
 
-void numaTransacao(db::Database& d, const std::function<void()>& fn)
-{
-    if (d.inTransaction()) {
-        db::Savepoint sp(d);
-        fn();
-        sp.release();
-        return;
-    }
-    d.startTransaction();
-    try {
-        fn();
-        d.commit();
-    } catch (...) {
-        try {
-            d.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
 QStringList redesLojas()
 {
     QStringList s{QStringLiteral("WITH COLUNAS AS (")};

@@ -31,8 +31,6 @@ QString liberaColuna(int coluna);
 // Every distribution row of the order's items deleted.
 QString excluiDistribuicao();
 
-// Runs `fn` as one committed unit: its own transaction, or a savepoint inside the caller's.
-void numaTransacao(db::Database& d, const std::function<void()>& fn);
 
 // The stores of the order client's chain (:SEQUENCIAL_PEDIDO) with the columns they hold.
 QStringList redesLojas();
