@@ -165,6 +165,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     pnlItemPedidoQtdeAuxiliar->setVisible(detalhe_->vExigeInfQtdeAuxiliar == 1 &&
                                           campoItem("MODO_EMBARQUE").toString() == QLatin1String("B"));
     HabilitaEdicaoItem();
+    ConfiguraCriterioExpedicao();
+    ConfiguraAbaExportacao();
     // an item without a campaign may take one (a campaign item shown before locked the search)
     edtI_CamanhaFIFO->setEnabled(true);
     B_Campanha->setEnabled(true);
