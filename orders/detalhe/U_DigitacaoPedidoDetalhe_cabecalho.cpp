@@ -166,7 +166,9 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     gbConsultaSefaz = new QGroupBox(QStringLiteral("Situação Cliente Sefaz"), this);
     gbConsultaSefaz->setObjectName(QStringLiteral("gbConsultaSefaz"));
     auto* ls = new QHBoxLayout(gbConsultaSefaz);
-    ls->addWidget(descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA"));
+    auto* txtSituacaoConsultaSefaz = descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA");
+    txtSituacaoConsultaSefaz->setObjectName(QStringLiteral("txtSituacaoConsultaSefaz"));
+    ls->addWidget(txtSituacaoConsultaSefaz);
     btnHabilitaPedido = new QToolButton(gbConsultaSefaz);
     btnHabilitaPedido->setObjectName(QStringLiteral("btnHabilitaPedido"));
     btnHabilitaPedido->setText(QStringLiteral("&Habilitar Pedido"));
