@@ -25,6 +25,8 @@ class FieldRadio;
 namespace korva::orders {
 
 namespace detalhe { class ItemEntry; }
+class IndirectExportTab;
+class ShippingCriteriaPanel;
 class TF_DigitacaoPedido;
 class TF_DigitacaoPedidoDetalhe;
 
@@ -87,8 +89,14 @@ public:
     bool focaControle(const QString& nome) { return focaPorNome(nome); }
     void HabilitaEdicaoItem();
     void HabilitaFormaExpedicao();
-    // Checks of the indirect export's quantities (their references come with the export tab).
-    void validaQuantidadeExpIndireta() {}
+    // Shipping criteria and the indirect export (U_DigitacaoPedidoDetalheProduto_extras.cpp).
+    void FormActivate() override;
+    void ConfiguraCriterioExpedicao();
+    void ConfiguraAbaExportacao();
+    void PageControl1Change();
+    void validaQuantidadeExpIndireta();
+    ShippingCriteriaPanel* criterios = nullptr;
+    IndirectExportTab* exportacao = nullptr;
     // The price function of the order detail for the item's product.
     std::function<items::LinhaPreco(const items::ConsultaPreco&)> consultaPreco;
 
@@ -135,6 +143,7 @@ private:
     void buildGeral(ui::DataSource* ds);
     void buildCriterios(ui::DataSource* ds);
     void buildFaturamento(ui::DataSource* ds);
+    void buildCriteriosExportacao();
     db::Value campoItem(const char* nome) const;
     db::Value abertura(const char* nome) const;
     // The entry registered with the detail for its item checks, and the detail's price function.
