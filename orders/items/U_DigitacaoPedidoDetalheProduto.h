@@ -14,6 +14,7 @@ class QToolButton;
 class QWidget;
 
 namespace korva::ui {
+class DataGrid;
 class DBCheckBox;
 class DBEdit;
 class DBLookupCombo;
@@ -92,6 +93,25 @@ public:
     // The price function of the order detail for the item's product.
     std::function<items::LinhaPreco(const items::ConsultaPreco&)> consultaPreco;
 
+    // --- box and pallet reservations (_reservas.cpp) ---------------------------------------
+    void AtualizaDadosReserva();
+    void btnReservaPalletClick();
+    void btnReservaCaixaClick();
+    void btnExcluiReservaPalletClick();
+    void btnExcluiReservaCaixaClick();
+    db::Query *Q_ReservaPallet = nullptr, *Q_ReservaCaixa = nullptr, *Q_Reserva = nullptr;
+    ui::DataGrid *grdReservaPallet = nullptr, *grdReservaCaixa = nullptr;
+    QToolButton *btnReservaPallet = nullptr, *btnExcluiReservaPallet = nullptr, *btnReservaCaixa = nullptr,
+                *btnExcluiReservaCaixa = nullptr;
+    QLabel *lbTotalItem = nullptr, *lbFaltam = nullptr;
+
+    // --- sales order and slaughter destination (_ordem_venda.cpp) -------------------------
+    void DBCheckBox2Click();
+    void b_OrdemVendaClick();
+    void DBEdit9Exit();
+    void btnDestinoAbateClick();
+    void dbedtDestinoAbateExit();
+
     // --- components -----------------------------------------------------------------
     QTabWidget* PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *tabObs, *TabSheetExport;
@@ -135,6 +155,13 @@ private:
     void buildGeral(ui::DataSource* ds);
     void buildCriterios(ui::DataSource* ds);
     void buildFaturamento(ui::DataSource* ds);
+    void buildReservas();
+    void gravaItemAntesDaReserva();
+    void ligaOrdemVendaDestino();
+    // The sales order and the destination may be changed: the order may, and the item is not shipped.
+    void habilitaOrdemVendaDestino(bool pedidoAlteravel);
+    // The sales order's edit, name and search enabled (window colour) or not (menu colour).
+    void mostraOrdemVenda(bool habilitada);
     db::Value campoItem(const char* nome) const;
     db::Value abertura(const char* nome) const;
     // The entry registered with the detail for its item checks, and the detail's price function.
