@@ -90,6 +90,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
     (new QVBoxLayout(TabSheetExport))->addWidget(Panel5expindireta);
     PageControl1->addTab(TabSheetExport, QStringLiteral("Exportação"));
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetExport), false);
+    buildCriteriosExportacao();
     ligaCampos();
     registraNoDetalhe();
 }

@@ -26,6 +26,8 @@ class FieldRadio;
 namespace korva::orders {
 
 namespace detalhe { class ItemEntry; }
+class IndirectExportTab;
+class ShippingCriteriaPanel;
 class TF_DigitacaoPedido;
 class TF_DigitacaoPedidoDetalhe;
 
@@ -87,9 +89,18 @@ public:
     // Focuses the control of that objectName when it can take the focus.
     bool focaControle(const QString& nome) { return focaPorNome(nome); }
     void HabilitaEdicaoItem();
+    // What the criteria, export and reservation buttons do first: an item row being typed is saved
+    // (the base save), so that the item exists, and goes on in edit.
+    void gravaItemEmEdicao();
     void HabilitaFormaExpedicao();
-    // Checks of the indirect export's quantities (their references come with the export tab).
-    void validaQuantidadeExpIndireta() {}
+    // Shipping criteria and the indirect export (U_DigitacaoPedidoDetalheProduto_extras.cpp).
+    void FormActivate() override;
+    void ConfiguraCriterioExpedicao();
+    void ConfiguraAbaExportacao();
+    void PageControl1Change();
+    void validaQuantidadeExpIndireta();
+    ShippingCriteriaPanel* criterios = nullptr;
+    IndirectExportTab* exportacao = nullptr;
     // The price function of the order detail for the item's product.
     std::function<items::LinhaPreco(const items::ConsultaPreco&)> consultaPreco;
 
@@ -156,12 +167,12 @@ private:
     void buildCriterios(ui::DataSource* ds);
     void buildFaturamento(ui::DataSource* ds);
     void buildReservas();
-    void gravaItemAntesDaReserva();
     void ligaOrdemVendaDestino();
     // The sales order and the destination may be changed: the order may, and the item is not shipped.
     void habilitaOrdemVendaDestino(bool pedidoAlteravel);
     // The sales order's edit, name and search enabled (window colour) or not (menu colour).
     void mostraOrdemVenda(bool habilitada);
+    void buildCriteriosExportacao();
     db::Value campoItem(const char* nome) const;
     db::Value abertura(const char* nome) const;
     // The entry registered with the detail for its item checks, and the detail's price function.

@@ -165,6 +165,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     pnlItemPedidoQtdeAuxiliar->setVisible(detalhe_->vExigeInfQtdeAuxiliar == 1 &&
                                           campoItem("MODO_EMBARQUE").toString() == QLatin1String("B"));
     HabilitaEdicaoItem();
+    ConfiguraCriterioExpedicao();
+    ConfiguraAbaExportacao();
     if (inteiro(campoItem("ID_CAMPANHA_FIFO")) > 0) {
         edtI_CamanhaFIFO->setEnabled(false);
         B_Campanha->setEnabled(false);

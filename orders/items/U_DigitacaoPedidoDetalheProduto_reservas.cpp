@@ -132,26 +132,15 @@ void abreSelecao(TF_DigitacaoPedidoDetalheProduto* f, const db::Value& produto)
 
 } // namespace
 
-void TF_DigitacaoPedidoDetalheProduto::gravaItemAntesDaReserva()
-{
-    // the reservations hang on a stored item: an item being typed is saved first and goes on in edit
-    db::Query& it = item();
-    if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
-        return;
-    ExecutaOnExit();
-    Grava();
-    it.edit();
-}
-
 void TF_DigitacaoPedidoDetalheProduto::btnReservaPalletClick()
 {
-    gravaItemAntesDaReserva();
+    gravaItemEmEdicao();
     abreSelecao<TF_DigitacaoPedidoDetalheReservaPallet>(this, campoItem("SEQUENCIAL_PRODUTO"));
 }
 
 void TF_DigitacaoPedidoDetalheProduto::btnReservaCaixaClick()
 {
-    gravaItemAntesDaReserva();
+    gravaItemEmEdicao();
     abreSelecao<TF_DigitacaoPedidoDetalheReservaCaixa>(this, campoItem("SEQUENCIAL_PRODUTO"));
 }
 
