@@ -84,6 +84,22 @@ public:
     void DBEdit8Exit();
     void CalculaValorFaturamento();
 
+    // --- commission ---------------------------------------------------------------------
+    bool ValidaPermissaoUsuario(double Value);
+    void DBEdit1Exit();
+    // --- FIFO campaign and stock of the product ---------------------------------------------
+    void B_CampanhaClick();
+    void edtI_CamanhaFIFOExit();
+    bool CampanhaVigente(const QString& codigoProduto);
+    void Estoque_Vendas(const QString& Codigo_Produto);
+    void btnAtualizaEstoqueClick();
+    void SpeedButton1Click();
+    db::Query *Q_Comissao, *Q_Parametro_Funcionario, *Q_Estoque_venda, *Q_Disponibilidade;
+    QToolButton *btnAtualizaEstoque, *SpeedButton1;
+    // Volumes, quantity and unit of the commercial and of the quota stock.
+    QLabel *lbVolumesComercial, *lbQuantidadeComercial, *lbUnidadeComercial, *lbVolumesCota, *lbQuantidadeCota,
+        *lbUnidadeCota;
+
     // --- the form's own operations ------------------------------------------------------
     void FocaEditAposMensagem();
     // Focuses the control of that objectName when it can take the focus.
@@ -179,6 +195,16 @@ private:
     void registraNoDetalhe();
     void retiraDoDetalhe();
     items::LinhaPreco precoDoDetalhe(const items::ConsultaPreco& c);
+    // Commission and stock (U_DigitacaoPedidoDetalheProduto_comissao.cpp, _estoque.cpp).
+    void criaComissaoEstoque();
+    void abreComissao();
+    void mostraComissao();
+    void comissaoPadrao();
+    void escolheCaixaEstoque();
+    void abreDisponibilidade();
+    void fechaDisponibilidade();
+    void mostraEstoque();
+    void detectaCampanha();
     TF_DigitacaoPedidoDetalhe* detalhe_;
     std::unique_ptr<detalhe::ItemEntry> entrada_;
     bool fechando_ = false;   // "Sair" repeats the close request

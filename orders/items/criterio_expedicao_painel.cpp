@@ -112,8 +112,7 @@ void ShippingCriteriaPanel::ConfiguraCriterioExpedicao()
     std::optional<QString> primeiro;
     if (Q_CriterioExpedicao->active() && !Q_CriterioExpedicao->isEmpty()) {
         const db::Field& f = Q_CriterioExpedicao->fieldByName(QStringLiteral("CRITERIO"));
-        const auto& campos = Q_CriterioExpedicao->fields();
-        const int coluna = int(std::find(campos.begin(), campos.end(), &f) - campos.begin());
+        const int coluna = f.index();
         primeiro = Q_CriterioExpedicao->valueAt(0, coluna).toString();
     }
     const items::RadiosCriterio r =

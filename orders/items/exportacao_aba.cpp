@@ -279,8 +279,7 @@ void IndirectExportTab::validaQuantidadeExpIndireta()
     double e = 0;
     if (Q_ItemPedidoExportacao->active()) {
         const db::Field& f = Q_ItemPedidoExportacao->fieldByName(QStringLiteral("QUANTIDADE_EXPORTADA"));
-        const auto& campos = Q_ItemPedidoExportacao->fields();
-        const int coluna = int(std::find(campos.begin(), campos.end(), &f) - campos.begin());
+        const int coluna = f.index();
         for (int i = 0; i < Q_ItemPedidoExportacao->recordCount(); ++i) {
             const db::Value v = Q_ItemPedidoExportacao->valueAt(i, coluna);
             e += v.isNull() ? 0.0 : v.toDouble();
