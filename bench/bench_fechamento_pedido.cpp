@@ -63,10 +63,15 @@ void fechaPeloDetalhe(db::Database& db, orders::TF_DigitacaoPedidoDetalhe& d)
     bench::Options o = bench::userWaits(db);
     o.freshSession = {};   // the detail lives on this session's datasets
     o.reset = volta;
-    bench::compareWithRaw(db, QStringLiteral("close: \"&Fechar\" on the detail, 200 items"), [&] { d.B_FecharPedidoClick(); },
-                          kLargeTables, o);
-    if (d.B_FecharPedido->text() != QLatin1String("&Reabrir"))
-        bench::miss(QStringLiteral("close on the detail"), QStringLiteral("the order was not closed by the last run"));
+    int fechados = 0, vezes = 0;
+    bench::compareWithRaw(db, QStringLiteral("close: \"&Fechar\" on the detail, 200 items"), [&] {
+        d.B_FecharPedidoClick();
+        ++vezes;
+        fechados += d.B_FecharPedido->text() == QLatin1String("&Reabrir") ? 1 : 0;
+    }, kLargeTables, o);
+    std::printf("close on the detail: %d of %d runs closed the order\n", fechados, vezes);
+    if (fechados != vezes)
+        bench::miss(QStringLiteral("close on the detail"), QStringLiteral("a run did not close the order"));
     volta();
 }
 
