@@ -239,6 +239,12 @@ public:
     QToolButton *btnListaCortesProdutos = nullptr, *btnCortarProdutoPedido = nullptr;
     QGroupBox* gbAdicionaItensBO = nullptr;
     QToolButton *B_AdicionaItens = nullptr, *b_Composicao = nullptr;
+    // The return bulletin's actions (U_DigitacaoPedidoDetalhe_boletim.cpp).
+    void B_AdicionaItensClick();
+    void b_ComposicaoClick();
+    void Q_IncluirItemRefaturamentoBeforePost();
+    db::Query *Q_boletim_ocorrencia_dev_item = nullptr, *Q_IncluirItemRefaturamento = nullptr, *Q_Composicao = nullptr;
+    db::UpdateSql UpdQ_Item_Refaturado;
 
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
@@ -461,6 +467,9 @@ private:
     void comEntradaItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& f);
     void travaPartesPorItens();
     bool acaoItemEmCurso_ = false;
+    void criaAcoesBoletim();
+    void incluiItensBoletim(bool geraRomaneio);
+    void incluiItemBoletim(db::Query& bo, const db::Value& boletim, const db::Value& pedido);
 };
 
 extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;

@@ -76,8 +76,7 @@ void TF_DigitacaoPedidoDetalhe::criaAcoesItem(QWidget* tab, QVBoxLayout* lado)
     btnCortarProdutoPedido = botao(tab, "btnCortarProdutoPedido", "Cortar Produto do Pedido");
     lado->addWidget(btnListaCortesProdutos);
     lado->addWidget(btnCortarProdutoPedido);
-    // The return bulletin's actions: shown for an order opened from a bulletin; their actions
-    // come with the bulletin screen, so they stay disabled.
+    // The return bulletin's actions: shown for an order opened from a bulletin.
     gbAdicionaItensBO = new QGroupBox(tab);
     gbAdicionaItensBO->setObjectName(QStringLiteral("gbAdicionaItensBO"));
     auto* lb = new QVBoxLayout(gbAdicionaItensBO);
@@ -102,8 +101,8 @@ void TF_DigitacaoPedidoDetalhe::criaAcoesItem(QWidget* tab, QVBoxLayout* lado)
     ui::onTrigger(item("Exclui5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete)), [this] { B_ExcluiClick(); });
     item("ListaCortes5", "Lista de Cortes de Produtos")->setEnabled(false);
     item("CortarProduto5", "Cortar Produto")->setEnabled(false);
-    item("AdicionaItensBO5", "Incluir Produto do Boletim Ocorrência")->setEnabled(false);
-    item("Composicao5", "Incluir Produto Composição")->setEnabled(false);
+    item("AdicionaItensBO5", "Incluir Produto do Boletim Ocorrência");
+    item("Composicao5", "Incluir Produto Composição");
 
     cxGridItens->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGridItens, &QWidget::customContextMenuRequested, this,
@@ -115,6 +114,7 @@ void TF_DigitacaoPedidoDetalhe::criaAcoesItem(QWidget* tab, QVBoxLayout* lado)
     ui::onClick(btnAlteraItem, [this] { B_AlteraClick(); });
     ui::onClick(btnExcluiItem, [this] { B_ExcluiClick(); });
     ui::onClick(btnCortarProdutoPedido, [this] { btnCortarProdutoPedidoClick(); });
+    criaAcoesBoletim();
 }
 
 // Opening: the cut buttons and their entries where the company cuts automatically, the bulletin

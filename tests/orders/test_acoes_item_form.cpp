@@ -175,8 +175,8 @@ TEST_F(AcoesItem, ACutIsRefusedForAnItemInDispatchAndItsButtonsFollowTheCompany)
             EXPECT_TRUE(b->isVisibleTo(&d));
             EXPECT_FALSE(b->isEnabled()) << "the cut forms are not there yet";
         }
-        EXPECT_FALSE(d.B_AdicionaItens->isEnabled());
-        EXPECT_FALSE(d.b_Composicao->isEnabled());
+        EXPECT_FALSE(d.gbAdicionaItensBO->isVisibleTo(&d));
+        EXPECT_FALSE(d.b_Composicao->isEnabled()) << "until the item panel is enabled as a whole";
     });
 }
 
