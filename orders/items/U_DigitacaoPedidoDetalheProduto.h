@@ -176,6 +176,7 @@ private:
     void fechaDisponibilidade();
     void mostraEstoque();
     void detectaCampanha();
+    db::Value produtoDoItem() const;
     TF_DigitacaoPedidoDetalhe* detalhe_;
     std::unique_ptr<detalhe::ItemEntry> entrada_;
     bool fechando_ = false;   // "Sair" repeats the close request
