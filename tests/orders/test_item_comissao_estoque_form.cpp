@@ -158,6 +158,14 @@ TEST_F(ItemExtras, TheCommercialStockOfTheProductAndItsRefresh)
         c<QToolButton>(f, "btnAtualizaEstoque")->click();
         EXPECT_EQ(texto(f, "lbVolumesComercial"), "12,000");
         EXPECT_EQ(texto(f, "lbQuantidadeComercial"), "120,000");
+        // the next item shows no stock until its product is chosen
+        digita(f, "DBEdit2", "5", "DBEdit2");
+        dialogs->reset();
+        c<QToolButton>(f, "B_Novo")->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(f.MainTable->state(), db::DataSetState::Insert);
+        EXPECT_TRUE(texto(f, "lbVolumesComercial").isEmpty());
+        EXPECT_TRUE(texto(f, "lbVolumesCota").isEmpty());
     });
 }
 
