@@ -154,6 +154,8 @@ TEST(CortesRegras, ACutIsCheckedAgainstWhatRemainsOfTheOriginal)
     EXPECT_EQ(formatoQuantidade("U").mascara, "###,##0");
     EXPECT_EQ(formatoQuantidade("P").decimais, 3);
     EXPECT_EQ(formatoQuantidade("P").mascara, "###,##0.000");
+    EXPECT_EQ(formatoQuantidade("KG").decimais, 3);
+    EXPECT_EQ(formatoQuantidade("UN").decimais, 0);
     EXPECT_TRUE(teclaCorta(Qt::Key_Return, 5, "X"));
     EXPECT_TRUE(teclaCorta(Qt::Key_Tab, 5, "X"));
     EXPECT_FALSE(teclaCorta(Qt::Key_Return, 5, ""));

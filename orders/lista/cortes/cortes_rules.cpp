@@ -174,7 +174,8 @@ double quantidadeAposCorte(double quantidade, double corte) { return std::max(0.
 
 FormatoQuantidade formatoQuantidade(const QString& tipoUnidade)
 {
-    if (tipoUnidade != QLatin1String("P"))
+    // the items' grid shows the weight type as 'KG', the table holds 'P'
+    if (tipoUnidade != QLatin1String("P") && tipoUnidade != QLatin1String("KG"))
         return {QStringLiteral("###,##0"), 0};
     return {QStringLiteral("###,##0.000"), 3};
 }

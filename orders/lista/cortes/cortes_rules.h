@@ -133,7 +133,8 @@ std::optional<Recusa> recusaCorte(double corte, const QString& justificativa, do
 Recusa corteAlemDoOriginal();
 // The item's quantity after the cut: never below 0.
 double quantidadeAposCorte(double quantidade, double corte);
-// Masks and decimals of the quantities shown and typed: whole units, kilos with 3 decimals.
+// Masks and decimals of the quantities shown and typed: whole units, kilos ('P', or 'KG' as the
+// order detail's items show it) with 3 decimals.
 struct FormatoQuantidade {
     QString mascara;
     int decimais = 0;
