@@ -219,12 +219,7 @@ void IndirectExportTab::PageControl1Change()
 
 void IndirectExportTab::gravaItem()
 {
-    db::Query& it = item();
-    if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
-        return;
-    form_.Grava();
-    if (it.state() == db::DataSetState::Browse)
-        it.edit();
+    form_.gravaItemEmEdicao();
 }
 
 void IndirectExportTab::btnincluiNEEXPClick()
