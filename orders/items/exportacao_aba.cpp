@@ -94,7 +94,7 @@ IndirectExportTab::IndirectExportTab(TF_DigitacaoPedidoDetalheProduto& form, TF_
     DBGridExportacao->setReadOnly(true);
     for (auto [campo, titulo, largura] : std::initializer_list<std::tuple<const char*, const char*, int>>{
              {"ESPECIE", "Espécie", 60}, {"SERIE", "Série", 50}, {"NOTA_ENTRADA", "Documento", 80},
-             {"FORNECEDOR", "Fornecedor", 220}, {"DATA_ENTRADA", "Emissão", 90}, {"QUANTIDADE", "Qtd. Compra", 100},
+             {"FORNECEDOR", "Fornecedor", 280}, {"DATA_ENTRADA", "Emissão", 90}, {"QUANTIDADE", "Qtd. Compra", 100},
              {"QUANTIDADE_EXPORTADA", "Qtd. Exportada", 100}, {"NUMERO_RE", "Nro. RE", 120}})
         DBGridExportacao->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura);
     ui::GridColumn& exportada = DBGridExportacao->column(6);

@@ -289,6 +289,18 @@ TEST_F(ExportacaoForm, TheCategoryDecidesOnlyWhileTheSwitchIsZero)
         });
         dialogs->reset();
     }
+    // a closed order's references are not added up: its item closes without them
+    admin("UPDATE korva_ven.categoria_pedido SET venda_exportacao_indireta = 1;"
+          " UPDATE korva_ven.pedido SET fechado = 1 WHERE sequencial_pedido = 101");
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+        EXPECT_FALSE(c<QGroupBox>(e, "gbExportacaoIndireta")->isHidden());
+        EXPECT_FALSE(c(e, "Panel5expindireta")->isEnabled()) << "the references of a closed order stay";
+        dialogs->answers.push_back(ui::No);
+        e.close();
+        EXPECT_FALSE(e.isVisible());
+        for (const QString& t : dialogs->texts())
+            EXPECT_FALSE(t.contains("aba exportação")) << t.toStdString();
+    });
 }
 
 } // namespace
