@@ -272,6 +272,19 @@ TEST_F(ExportacaoForm, AnIndirectExportItemIsHeldUntilItsReferencesAddUp)
     EXPECT_EQ(item("modo_embarque"), "B");
 }
 
+TEST_F(ExportacaoForm, SairFromANewItemIsNotHeldByAnotherItemsReferences)
+{
+    // item 1 (10 kg) has no references; a new item dropped with "&Sair" leaves
+    const QString antes = itens();
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+        EXPECT_FALSE(c<QGroupBox>(e, "gbExportacaoIndireta")->isHidden());
+        c<QToolButton>(e, "B_Sair")->click();
+        EXPECT_FALSE(e.isVisible()) << dialogs->texts().join("|").toStdString();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(itens(), antes);
+}
+
 TEST_F(ExportacaoForm, TheCategoryDecidesOnlyWhileTheSwitchIsZero)
 {
     for (const char* ajuste : {"UPDATE korva.config_korva SET utiliza_exportacao = 1",
