@@ -2,7 +2,7 @@
 #include "platform/net/soap.h"
 #include <QTimeZone>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <cstdio>
 
 namespace korva::manifests::monitoring {
 
@@ -18,18 +18,36 @@ QDateTime zeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UT
 
 namespace {
 
-// Writes the fields of a contract type as the service expects them: every element in the
-// service's namespace; optional fields only when assigned; unassigned nillable fields as nil.
+// "yyyy-MM-ddTHH:mm:ssZ"
+QString dataHoraXml(const QDateTime& d)
+{
+    const QDate a = d.date();
+    const QTime h = d.time();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", a.year(), a.month(), a.day(), h.hour(), h.minute(),
+                  h.second());
+    return QString::fromLatin1(buf);
+}
+
+// Writes the fields of a contract type as the service expects them, as text straight into
+// the request's buffer: every element in the service's namespace (the default one of the
+// operation's element); optional fields only when assigned; unassigned nillable fields as nil.
 class WireWriter {
 public:
-    explicit WireWriter(QXmlStreamWriter& w) : w_(w), ns_(siviraNamespace()) {}
+    explicit WireWriter(QString& out) : o_(out) {}
 
-    void element(const char* name, const QString& text) { w_.writeTextElement(ns_, QLatin1String(name), text); }
+    void element(const char* name, const QString& text)
+    {
+        start(name);
+        finishStart();
+        escaped(text);
+        end(name);
+    }
     void nil(const char* name)
     {
-        w_.writeStartElement(ns_, QLatin1String(name));
-        w_.writeAttribute(QString::fromLatin1(net::kXsiNs), QStringLiteral("nil"), QStringLiteral("true"));
-        w_.writeEndElement();
+        start(name);
+        o_ += QLatin1String(" xsi:nil=\"true\"");
+        end(name);
     }
     void text(const char* name, const std::optional<QString>& v)
     {
@@ -44,42 +62,78 @@ public:
     {
         // The clock value as it stands, labelled UTC.
         const QDateTime d = v.isValid() ? v : zeroDate();
-        element(name, d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+        element(name, dataHoraXml(d));
     }
     void dateTime(const char* name, const std::optional<QDateTime>& v) { v ? dateTime(name, *v) : nil(name); }
     void boolean(const char* name, bool v) { element(name, v ? QStringLiteral("true") : QStringLiteral("false")); }
     template <class T> void list(const char* name, const std::vector<T>& members)
     {
-        w_.writeStartElement(ns_, QLatin1String(name));
+        start(name);
         for (const T& m : members)
             object(m);
-        w_.writeEndElement();
+        end(name);
     }
     template <class T> void object(const T& o, const char* elementName = nullptr)
     {
-        w_.writeStartElement(ns_, QLatin1String(elementName ? elementName : T::typeName));
+        const char* name = elementName ? elementName : T::typeName;
+        start(name);
         o.visit(*this);
-        w_.writeEndElement();
+        end(name);
     }
+    // The operation's element, declaring the service's namespace as the default one.
+    void startOperation(const char* name)
+    {
+        start(name);
+        o_ += QLatin1String(" xmlns=\"");
+        escaped(siviraNamespace());
+        o_ += QLatin1Char('"');
+    }
+    void endOperation(const char* name) { end(name); }
 
 private:
-    QXmlStreamWriter& w_;
-    QString ns_;
-};
+    // An element stays open ("<name") until its content begins; one without content closes as "<name/>".
+    void start(const char* name)
+    {
+        finishStart();
+        o_ += QLatin1Char('<');
+        o_ += QLatin1String(name);
+        open_ = true;
+    }
+    void finishStart()
+    {
+        if (open_)
+            o_ += QLatin1Char('>');
+        open_ = false;
+    }
+    void end(const char* name)
+    {
+        if (open_) {
+            o_ += QLatin1String("/>");
+            open_ = false;
+            return;
+        }
+        o_ += QLatin1String("</");
+        o_ += QLatin1String(name);
+        o_ += QLatin1Char('>');
+    }
+    void escaped(const QString& t)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = t.at(i).unicode();
+            const char* r = c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'&' ? "&amp;" : c == u'"' ? "&quot;" : nullptr;
+            if (!r)
+                continue;
+            o_.append(QStringView(t).mid(from, i - from));
+            o_ += QLatin1String(r);
+            from = i + 1;
+        }
+        o_.append(QStringView(t).mid(from));
+    }
 
-QByteArray request(const char* operation, const QString& login, const QString& senha,
-                   const std::function<void(WireWriter&)>& rest, qsizetype expectedSize = 0)
-{
-    return net::soapEnvelope([&](QXmlStreamWriter& w) {
-        WireWriter out(w);
-        w.writeStartElement(QLatin1String(operation));
-        w.writeDefaultNamespace(siviraNamespace());
-        out.element("Login", login);
-        out.element("Senha", senha);
-        rest(out);
-        w.writeEndElement();
-    }, expectedSize);
-}
+    QString& o_;
+    bool open_ = false;
+};
 
 // The characters a trip's request takes, about: its fields and each delivery's, invoice's
 // and item's, written with their names.
@@ -92,6 +146,20 @@ qsizetype tamanhoViagem(const Viagem& v)
             n += 1600 + 700 * qsizetype(nf.Itens.size());
     }
     return n;
+}
+
+QByteArray request(const char* operation, const QString& login, const QString& senha,
+                   const std::function<void(WireWriter&)>& rest, qsizetype expectedSize = 0)
+{
+    QString body;
+    body.reserve(expectedSize + 512);
+    WireWriter out(body);
+    out.startOperation(operation);
+    out.element("Login", login);
+    out.element("Senha", senha);
+    rest(out);
+    out.endOperation(operation);
+    return net::soapEnvelope(body);
 }
 
 QString action(const char* operation) { return siviraNamespace() + QLatin1Char('/') + QLatin1String(operation); }

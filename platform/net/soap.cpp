@@ -25,6 +25,18 @@ QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody,
     return text.toUtf8();
 }
 
+QByteArray soapEnvelope(const QString& bodyXml)
+{
+    static const QString start = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"%1\""
+                                                " xmlns:xsd=\"%2\" xmlns:xsi=\"%3\"><soap:Body>")
+                                     .arg(QLatin1String(kSoapEnvelopeNs), QLatin1String(kXsdNs), QLatin1String(kXsiNs));
+    static const QString end = QStringLiteral("</soap:Body></soap:Envelope>\n");
+    QString text;
+    text.reserve(start.size() + bodyXml.size() + end.size());
+    text.append(start).append(bodyXml).append(end);
+    return text.toUtf8();
+}
+
 namespace {
 
 // Reads a fault's code and text when the document is a SOAP fault.

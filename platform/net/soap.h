@@ -33,6 +33,9 @@ public:
 // inside soap:Envelope/soap:Body (the prefixes soap, xsd and xsi are declared). expectedSize:
 // the characters the document is expected to take (its buffer is sized for them at once).
 QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody, qsizetype expectedSize = 0);
+// The same envelope around a body already written as XML text (its elements may use the
+// prefixes declared on the envelope); encoded to UTF-8 once.
+QByteArray soapEnvelope(const QString& bodyXml);
 
 // Posts the envelope with SOAPAction "<action>" (quoted) and returns the answer's text.
 // A fault becomes SoapFault; a transport failure HttpError; any other non-answer SoapError.
