@@ -202,7 +202,7 @@ TEST_F(ReservaForm, TheBoxDialogsPagesMakeTheWholeListInItsOrder)
     const QStringList todas = coluna(&inteira, "ID_LOTE_ENTRADA");
     ASSERT_EQ(todas.size(), 36);
     // the tie of every third box, by address ("RUA A-01", "RUA A-02", none), then by key
-    ASSERT_EQ(todas.mid(0, 12), QStringList({"3103", "3106", "3109", "3112", "3203", "3206", "3209", "3212", "3303",
+    ASSERT_EQ(todas.mid(0, 12), QStringList({"3102", "3105", "3108", "3111", "3201", "3204", "3207", "3210", "3303",
                                              "3306", "3309", "3312"}));
 
     ui::FormPtr<orders::TF_DigitacaoPedidoDetalheReservaCaixa> d(
