@@ -2,7 +2,6 @@
 #include "platform/net/soap.h"
 #include <QTimeZone>
 #include <QXmlStreamReader>
-#include <cstdio>
 
 namespace korva::manifests::monitoring {
 
@@ -23,10 +22,24 @@ QString dataHoraXml(const QDateTime& d)
 {
     const QDate a = d.date();
     const QTime h = d.time();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", a.year(), a.month(), a.day(), h.hour(), h.minute(),
-                  h.second());
-    return QString::fromLatin1(buf);
+    char16_t buf[20];
+    auto put = [&](int at, int v, int digits) {
+        for (int k = digits - 1; k >= 0; --k, v /= 10)
+            buf[at + k] = char16_t(u'0' + v % 10);
+    };
+    put(0, a.year(), 4);
+    buf[4] = u'-';
+    put(5, a.month(), 2);
+    buf[7] = u'-';
+    put(8, a.day(), 2);
+    buf[10] = u'T';
+    put(11, h.hour(), 2);
+    buf[13] = u':';
+    put(14, h.minute(), 2);
+    buf[16] = u':';
+    put(17, h.second(), 2);
+    buf[19] = u'Z';
+    return QString(reinterpret_cast<const QChar*>(buf), 20);
 }
 
 // Writes the fields of a contract type as the service expects them, as text straight into
@@ -34,7 +47,7 @@ QString dataHoraXml(const QDateTime& d)
 // operation's element); optional fields only when assigned; unassigned nillable fields as nil.
 class WireWriter {
 public:
-    explicit WireWriter(QString& out) : o_(out) {}
+    explicit WireWriter(QByteArray& out) : o_(out) {}
 
     void element(const char* name, const QString& text)
     {
@@ -46,7 +59,7 @@ public:
     void nil(const char* name)
     {
         start(name);
-        o_ += QLatin1String(" xsi:nil=\"true\"");
+        o_ += " xsi:nil=\"true\"";
         end(name);
     }
     void text(const char* name, const std::optional<QString>& v)
@@ -84,9 +97,9 @@ public:
     void startOperation(const char* name)
     {
         start(name);
-        o_ += QLatin1String(" xmlns=\"");
+        o_ += " xmlns=\"";
         escaped(siviraNamespace());
-        o_ += QLatin1Char('"');
+        o_ += '"';
     }
     void endOperation(const char* name) { end(name); }
 
@@ -95,55 +108,67 @@ private:
     void start(const char* name)
     {
         finishStart();
-        o_ += QLatin1Char('<');
-        o_ += QLatin1String(name);
+        o_ += '<';
+        o_ += name;
         open_ = true;
     }
     void finishStart()
     {
         if (open_)
-            o_ += QLatin1Char('>');
+            o_ += '>';
         open_ = false;
     }
     void end(const char* name)
     {
         if (open_) {
-            o_ += QLatin1String("/>");
+            o_ += "/>";
             open_ = false;
             return;
         }
-        o_ += QLatin1String("</");
-        o_ += QLatin1String(name);
-        o_ += QLatin1Char('>');
+        o_ += "</";
+        o_ += name;
+        o_ += '>';
     }
+    // The text in UTF-8 with the markup characters escaped; runs of other than ASCII encoded whole.
     void escaped(const QString& t)
     {
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const char16_t c = t.at(i).unicode();
-            const char* r = c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'&' ? "&amp;" : c == u'"' ? "&quot;" : nullptr;
-            if (!r)
-                continue;
-            o_.append(QStringView(t).mid(from, i - from));
-            o_ += QLatin1String(r);
-            from = i + 1;
+        const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
+        const qsizetype n = t.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = c[i];
+            if (u >= 0x80) {
+                qsizetype j = i + 1;
+                while (j < n && c[j] >= 0x80)
+                    ++j;
+                o_ += QStringView(t).mid(i, j - i).toUtf8();
+                i = j - 1;
+            } else if (u == u'<') {
+                o_ += "&lt;";
+            } else if (u == u'>') {
+                o_ += "&gt;";
+            } else if (u == u'&') {
+                o_ += "&amp;";
+            } else if (u == u'"') {
+                o_ += "&quot;";
+            } else {
+                o_ += char(u);
+            }
         }
-        o_.append(QStringView(t).mid(from));
     }
 
-    QString& o_;
+    QByteArray& o_;
     bool open_ = false;
 };
 
-// The characters a trip's request takes, about: its fields and each delivery's, invoice's
-// and item's, written with their names.
+// The bytes a trip's request takes, about (a little over): its fields and each delivery's,
+// invoice's and item's, written with their names.
 qsizetype tamanhoViagem(const Viagem& v)
 {
     qsizetype n = 2048;
     for (const Entrega& e : v.Entregas) {
-        n += 800;
+        n += 600;
         for (const NotaFiscal& nf : e.NotasFiscais)
-            n += 1600 + 700 * qsizetype(nf.Itens.size());
+            n += 1000 + 650 * qsizetype(nf.Itens.size());
     }
     return n;
 }
@@ -151,15 +176,14 @@ qsizetype tamanhoViagem(const Viagem& v)
 QByteArray request(const char* operation, const QString& login, const QString& senha,
                    const std::function<void(WireWriter&)>& rest, qsizetype expectedSize = 0)
 {
-    QString body;
-    body.reserve(expectedSize + 512);
-    WireWriter out(body);
-    out.startOperation(operation);
-    out.element("Login", login);
-    out.element("Senha", senha);
-    rest(out);
-    out.endOperation(operation);
-    return net::soapEnvelope(body);
+    return net::soapEnvelope(expectedSize, [&](QByteArray& body) {
+        WireWriter out(body);
+        out.startOperation(operation);
+        out.element("Login", login);
+        out.element("Senha", senha);
+        rest(out);
+        out.endOperation(operation);
+    });
 }
 
 QString action(const char* operation) { return siviraNamespace() + QLatin1Char('/') + QLatin1String(operation); }

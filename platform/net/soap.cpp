@@ -25,16 +25,18 @@ QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody,
     return text.toUtf8();
 }
 
-QByteArray soapEnvelope(const QString& bodyXml)
+QByteArray soapEnvelope(qsizetype expectedBodySize, const std::function<void(QByteArray&)>& writeBody)
 {
-    static const QString start = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"%1\""
-                                                " xmlns:xsd=\"%2\" xmlns:xsi=\"%3\"><soap:Body>")
-                                     .arg(QLatin1String(kSoapEnvelopeNs), QLatin1String(kXsdNs), QLatin1String(kXsiNs));
-    static const QString end = QStringLiteral("</soap:Body></soap:Envelope>\n");
-    QString text;
-    text.reserve(start.size() + bodyXml.size() + end.size());
-    text.append(start).append(bodyXml).append(end);
-    return text.toUtf8();
+    static const QByteArray start = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"")
+                                    + kSoapEnvelopeNs + "\" xmlns:xsd=\"" + kXsdNs + "\" xmlns:xsi=\"" + kXsiNs
+                                    + "\"><soap:Body>";
+    static const QByteArray end("</soap:Body></soap:Envelope>\n");
+    QByteArray out;
+    out.reserve(start.size() + std::max<qsizetype>(expectedBodySize, 0) + end.size() + 256);
+    out += start;
+    writeBody(out);
+    out += end;
+    return out;
 }
 
 namespace {

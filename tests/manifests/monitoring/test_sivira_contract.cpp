@@ -194,7 +194,7 @@ TEST(SiviraRequestText, FieldsReadBackExactlyNilIsMarkedAndTheFrameMatchesTheWri
     EXPECT_TRUE(req.contains("2027-02-01T00:00:00Z"));
 
     const QByteArray viaWriter = korva::net::soapEnvelope([](QXmlStreamWriter& w) { w.writeEmptyElement("X"); });
-    EXPECT_EQ(korva::net::soapEnvelope(QStringLiteral("<X/>")).toStdString(), viaWriter.toStdString());
+    EXPECT_EQ(korva::net::soapEnvelope(0, [](QByteArray& b) { b += "<X/>"; }).toStdString(), viaWriter.toStdString());
 }
 
 } // namespace
