@@ -117,6 +117,7 @@ void TF_DigitacaoPedidoDetalhe::pintaItem(int registro, ui::RowStyle& s)
     const detalhe::PinturaItem p = detalhe::pinturaItem(l, vPERMITE_LIBERAR_PRECO_VENDA && !editando(q));
     s.foreground = p.texto;
     s.background = p.fundo;
+    s.whenSelected = true;   // a selected row below its minimum keeps its red text
     if (p.abaixoMinimo && !pnlMensagemGrid->isVisible())
         pnlMensagemGrid->show();
 }

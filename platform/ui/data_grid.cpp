@@ -63,6 +63,18 @@ public:
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
     }
+    // A row style that paints the selection itself keeps its colours on a selected row: they
+    // stand in for the highlight's.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || !index.data(RowColoursWhenSelectedRole).toBool())
+            return;
+        if (const QVariant fg = index.data(Qt::ForegroundRole); fg.canConvert<QColor>() && fg.value<QColor>().isValid())
+            option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+        if (const QVariant bg = index.data(Qt::BackgroundRole); bg.canConvert<QColor>() && bg.value<QColor>().isValid())
+            option->palette.setColor(QPalette::Highlight, bg.value<QColor>());
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
@@ -153,11 +165,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
-    case Qt::FontRole: {
+    case Qt::FontRole:
+    case RowColoursWhenSelectedRole: {
         if (!grid_->rowStyle)
             return role == Qt::BackgroundRole && c.background.isValid() ? QVariant(c.background) : QVariant();
         RowStyle s;
         grid_->rowStyle(record, s);
+        if (role == RowColoursWhenSelectedRole)
+            return s.whenSelected;
         if (role == Qt::ForegroundRole)
             return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
         if (role == Qt::BackgroundRole)

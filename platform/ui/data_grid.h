@@ -60,7 +60,12 @@ struct RowStyle {
     QColor foreground;
     QColor background;
     bool bold = false;
+    // The colours hold for a selected row too, in place of the highlight's (the row style
+    // paints the selection itself).
+    bool whenSelected = false;
 };
+// The model's role that says a row's colours hold when it is selected (a bool).
+constexpr int RowColoursWhenSelectedRole = Qt::UserRole + 40;
 
 // A level of child rows under the rows of a grid (an order's items under the order). The
 // children of every row come from one query read once for all rows; while a row is expanded its
