@@ -233,12 +233,19 @@ public:
     void B_AlteraClick();
     void B_ExcluiClick();
     void btnCortarProdutoPedidoClick();
+    void btnListaCortesProdutosClick();
     // The item may be cut (it has no lot read at dispatch); otherwise says why and answers false.
     bool VerificaItemEmExpedicao(const db::Value& sequencialItemPedido);
     QMenu* PopupMenu5 = nullptr;
     QToolButton *btnListaCortesProdutos = nullptr, *btnCortarProdutoPedido = nullptr;
     QGroupBox* gbAdicionaItensBO = nullptr;
     QToolButton *B_AdicionaItens = nullptr, *b_Composicao = nullptr;
+    // The return bulletin's actions (U_DigitacaoPedidoDetalhe_boletim.cpp).
+    void B_AdicionaItensClick();
+    void b_ComposicaoClick();
+    void Q_IncluirItemRefaturamentoBeforePost();
+    db::Query *Q_boletim_ocorrencia_dev_item = nullptr, *Q_IncluirItemRefaturamento = nullptr, *Q_Composicao = nullptr;
+    db::UpdateSql UpdQ_Item_Refaturado;
 
     // --- price conditions, minimum prices and the negotiated quantity mix -------------
     void ConsultaPrecoTabela(double tabela, double produto, double empresa, double cliente, double condicaoPagamento,
@@ -461,6 +468,9 @@ private:
     void comEntradaItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& f);
     void travaPartesPorItens();
     bool acaoItemEmCurso_ = false;
+    void criaAcoesBoletim();
+    void incluiItensBoletim(bool geraRomaneio);
+    void incluiItemBoletim(db::Query& bo, const db::Value& boletim, const db::Value& pedido);
 };
 
 extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;

@@ -166,7 +166,11 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     gbConsultaSefaz = new QGroupBox(QStringLiteral("Situação Cliente Sefaz"), this);
     gbConsultaSefaz->setObjectName(QStringLiteral("gbConsultaSefaz"));
     auto* ls = new QHBoxLayout(gbConsultaSefaz);
-    ls->addWidget(descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA"));
+    auto* situacaoSefaz = descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA");
+    // wide enough for the longest situation, a blocked client's
+    situacaoSefaz->setMinimumWidth(situacaoSefaz->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("NÃO HABILITADO - VENDA BLOQUEADA!")) + 16);
+    ls->addWidget(situacaoSefaz);
     btnHabilitaPedido = new QToolButton(gbConsultaSefaz);
     btnHabilitaPedido->setObjectName(QStringLiteral("btnHabilitaPedido"));
     btnHabilitaPedido->setText(QStringLiteral("&Habilitar Pedido"));

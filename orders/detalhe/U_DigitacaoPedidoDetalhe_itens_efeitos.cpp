@@ -134,6 +134,11 @@ void TF_DigitacaoPedidoDetalhe::aplicaAcoesItem(const detalhe::AcoesItem& a)
     };
     for (QToolButton* b : {btnIncluiItem, btnAlteraItem, btnExcluiItem, cortes[0], cortes[1]})
         acao(b, a.painel);
+    // the bulletin's two actions follow the item panel as a whole
+    if (a.painel)
+        for (QToolButton* b : {B_AdicionaItens, b_Composicao})
+            if (b)
+                b->setEnabled(*a.painel);
     acao(btnIncluiItem, a.adiciona);
     acao(btnAlteraItem, a.altera);
     acao(btnExcluiItem, a.exclui);

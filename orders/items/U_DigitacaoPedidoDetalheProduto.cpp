@@ -90,7 +90,9 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoP
     (new QVBoxLayout(TabSheetExport))->addWidget(Panel5expindireta);
     PageControl1->addTab(TabSheetExport, QStringLiteral("Exportação"));
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetExport), false);
+    buildCriteriosExportacao();
     ligaCampos();
+    criaComissaoEstoque();
     registraNoDetalhe();
 }
 
@@ -142,7 +144,7 @@ void TF_DigitacaoPedidoDetalheProduto::buildGeral(ui::DataSource* ds)
     dbRgTipoUnidadeMedida->bind(ds, QStringLiteral("TIPO_UNIDADE_MEDIDA"));
     l->addWidget(AdrockDBRadioGroup2);
     l->addWidget(dbRgTipoUnidadeMedida);
-    // The commercial and quota stock boxes are filled by the stock display.
+    // The commercial and quota stock boxes (U_DigitacaoPedidoDetalheProduto_estoque.cpp).
     gbEstoqueVirtual = new QGroupBox(QStringLiteral("Estoque Comercial"), pnlItemPedidoUnidade);
     gbEstoqueVirtual->setObjectName(QStringLiteral("gbEstoqueVirtual"));
     gbEstoqueDisponibilidade = new QGroupBox(QStringLiteral("Estoque Vendas (Cota)"), pnlItemPedidoUnidade);
@@ -203,9 +205,7 @@ void TF_DigitacaoPedidoDetalheProduto::buildGeral(ui::DataSource* ds)
     PnlItemPedidoCampanhaFIFO = painel(TabSheet1, "PnlItemPedidoCampanhaFIFO", l);
     edtI_CamanhaFIFO = ui::dataEdit(PnlItemPedidoCampanhaFIFO, QStringLiteral("edtI_CamanhaFIFO"), ds,
                                     QStringLiteral("ID_CAMPANHA_FIFO"), 90);
-    // The campaign search comes with the FIFO campaigns.
     B_Campanha = framework::busca(PnlItemPedidoCampanhaFIFO, "B_Campanha");
-    B_Campanha->setEnabled(false);
     l->addWidget(rotulo(PnlItemPedidoCampanhaFIFO, QStringLiteral("Campanha"), edtI_CamanhaFIFO));
     l->addWidget(edtI_CamanhaFIFO);
     l->addWidget(B_Campanha);

@@ -25,6 +25,8 @@ class FieldRadio;
 namespace korva::orders {
 
 namespace detalhe { class ItemEntry; }
+class IndirectExportTab;
+class ShippingCriteriaPanel;
 class TF_DigitacaoPedido;
 class TF_DigitacaoPedidoDetalhe;
 
@@ -81,14 +83,36 @@ public:
     void DBEdit8Exit();
     void CalculaValorFaturamento();
 
+    // --- commission ---------------------------------------------------------------------
+    bool ValidaPermissaoUsuario(double Value);
+    void DBEdit1Exit();
+    // --- FIFO campaign and stock of the product ---------------------------------------------
+    void B_CampanhaClick();
+    void edtI_CamanhaFIFOExit();
+    bool CampanhaVigente(const QString& codigoProduto);
+    void Estoque_Vendas(const QString& Codigo_Produto);
+    void btnAtualizaEstoqueClick();
+    void SpeedButton1Click();
+    db::Query *Q_Comissao, *Q_Parametro_Funcionario, *Q_Estoque_venda, *Q_Disponibilidade;
+    QToolButton *btnAtualizaEstoque, *SpeedButton1;
+    // Volumes, quantity and unit of the commercial and of the quota stock.
+    QLabel *lbVolumesComercial, *lbQuantidadeComercial, *lbUnidadeComercial, *lbVolumesCota, *lbQuantidadeCota,
+        *lbUnidadeCota;
+
     // --- the form's own operations ------------------------------------------------------
     void FocaEditAposMensagem();
     // Focuses the control of that objectName when it can take the focus.
     bool focaControle(const QString& nome) { return focaPorNome(nome); }
     void HabilitaEdicaoItem();
     void HabilitaFormaExpedicao();
-    // Checks of the indirect export's quantities (their references come with the export tab).
-    void validaQuantidadeExpIndireta() {}
+    // Shipping criteria and the indirect export (U_DigitacaoPedidoDetalheProduto_extras.cpp).
+    void FormActivate() override;
+    void ConfiguraCriterioExpedicao();
+    void ConfiguraAbaExportacao();
+    void PageControl1Change();
+    void validaQuantidadeExpIndireta();
+    ShippingCriteriaPanel* criterios = nullptr;
+    IndirectExportTab* exportacao = nullptr;
     // The price function of the order detail for the item's product.
     std::function<items::LinhaPreco(const items::ConsultaPreco&)> consultaPreco;
 
@@ -135,12 +159,24 @@ private:
     void buildGeral(ui::DataSource* ds);
     void buildCriterios(ui::DataSource* ds);
     void buildFaturamento(ui::DataSource* ds);
+    void buildCriteriosExportacao();
     db::Value campoItem(const char* nome) const;
     db::Value abertura(const char* nome) const;
     // The entry registered with the detail for its item checks, and the detail's price function.
     void registraNoDetalhe();
     void retiraDoDetalhe();
     items::LinhaPreco precoDoDetalhe(const items::ConsultaPreco& c);
+    // Commission and stock (U_DigitacaoPedidoDetalheProduto_comissao.cpp, _estoque.cpp).
+    void criaComissaoEstoque();
+    void abreComissao();
+    void mostraComissao();
+    void comissaoPadrao();
+    void escolheCaixaEstoque();
+    void abreDisponibilidade();
+    void fechaDisponibilidade();
+    void mostraEstoque();
+    void detectaCampanha();
+    db::Value produtoDoItem() const;
     TF_DigitacaoPedidoDetalhe* detalhe_;
     std::unique_ptr<detalhe::ItemEntry> entrada_;
     bool fechando_ = false;   // "Sair" repeats the close request

@@ -123,6 +123,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     const db::Value produto = campoItem("SEQUENCIAL_PRODUTO");
     detalhe_->old_sequencial_produto = produto.isNull() ? 0.0 : produto.toDouble();
     sequencial_produto = detalhe_->old_sequencial_produto;
+    if (!novo)
+        abreDisponibilidade();
     PageControl1->setCurrentWidget(TabSheet1);
     AlteraPreco = PermiteAlterarPreco(vSequencialTabelaPreco);
     foca(Codigo_Produto);
@@ -137,8 +139,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     aplicaTravas();
     if (!novo)
         Quantidade = campoItem("QUANTIDADE").isNull() ? 0.0 : campoItem("QUANTIDADE").toDouble();
-    DBEdit1->setVisible(false);
-    lbComissao->setVisible(false);
+    abreComissao();
     pnlDesativarValidacaoOrdemVenda->setVisible(inteiro(campo(Q_Funcionario, "PERMITE_DESATIVAR_VALIDACAO")) == 1);
     mostraAba(PageControl1, TabSheet2, inteiro(campo(Q_Funcionario, "VISUALIZA_CRITERIO_EXPEDICAO")) == 1);
     situacao_alteracao = 0;
@@ -149,6 +150,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     vUnidadeMedida = !novo && campoItem("TIPO_UNIDADE_MEDIDA").toString().trimmed() != QLatin1String("U")
                          ? QStringLiteral("KG")
                          : QStringLiteral("UN");
+    escolheCaixaEstoque();
     if (!novo)
         it.fieldByName(QStringLiteral("QUANTIDADE")).displayFormat = QStringLiteral("###,###,##0.000");
     destinoAbate->setVisible(campoItem("TIPO_CLASSIFICACAO").toString().trimmed() == QLatin1String("CCO"));
@@ -163,6 +165,11 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     pnlItemPedidoQtdeAuxiliar->setVisible(detalhe_->vExigeInfQtdeAuxiliar == 1 &&
                                           campoItem("MODO_EMBARQUE").toString() == QLatin1String("B"));
     HabilitaEdicaoItem();
+    ConfiguraCriterioExpedicao();
+    ConfiguraAbaExportacao();
+    // an item without a campaign may take one (a campaign item shown before locked the search)
+    edtI_CamanhaFIFO->setEnabled(true);
+    B_Campanha->setEnabled(true);
     if (inteiro(campoItem("ID_CAMPANHA_FIFO")) > 0) {
         edtI_CamanhaFIFO->setEnabled(false);
         B_Campanha->setEnabled(false);

@@ -29,9 +29,11 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick()
         showHandlerAgain();
     } catch (const Abort&) {
         // a refusal of the item's checks has shown its message: the item stays as typed
+        Estoque_Vendas(Codigo_Produto->text().trimmed());
         Gravou = false;
     } catch (...) {
         // any other failure (the database's) has not been shown yet
+        Estoque_Vendas(Codigo_Produto->text().trimmed());
         Gravou = false;
         throw;
     }
@@ -54,6 +56,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick()
         Gravou = true;
         TF_DetailGrid5::B_GravaClick();
     } catch (...) {
+        if (!Codigo_Produto->text().trimmed().isEmpty())
+            Estoque_Vendas(Codigo_Produto->text().trimmed());
         Gravou = false;
         throw;
     }

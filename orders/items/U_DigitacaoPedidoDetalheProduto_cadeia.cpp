@@ -26,13 +26,17 @@ public:
     int visualizaCriterioFat() const override { return f_.vVisualizaCriterioFat; }
     bool validaTabelaPrecoItem() override { return f_.validaTabelaPrecoItem(); }
     void verificaExpedicao() override { f_.VerificaExpedicao(); }
-    // The commission stays hidden and as proposed until its rights come with the commission
-    // display: nothing to refuse.
-    bool validaPermissaoUsuario(double) override { return true; }
+    bool validaPermissaoUsuario(double valor) override { return f_.ValidaPermissaoUsuario(valor); }
     void focaEditAposMensagem() override { f_.FocaEditAposMensagem(); }
     bool focaControle(const QString& nome) override { return f_.focaControle(nome); }
-    // The stock of the product comes with the stock display.
-    std::optional<detalhe::EstoqueVenda> estoqueVenda() const override { return std::nullopt; }
+    std::optional<detalhe::EstoqueVenda> estoqueVenda() const override
+    {
+        const db::Query& q = *f_.Q_Estoque_venda;
+        if (!q.active() || q.isEmpty())
+            return std::nullopt;
+        return detalhe::EstoqueVenda{real(q.fieldByName(QStringLiteral("DISPONIVEL_CAIXA")).value()),
+                                     real(q.fieldByName(QStringLiteral("DISPONIVEL_PESO")).value())};
+    }
 
 private:
     TF_DigitacaoPedidoDetalheProduto& f_;

@@ -28,6 +28,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoEnter()
 
 void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
 {
+    fechaDisponibilidade();
     executa([this] {
         items::ContextoItem ctx = contexto();
         const QString codigo = Codigo_Produto->text();
@@ -47,7 +48,13 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             DBEdit5->setEnabled(*s.descontoHabilitado);
             detalhe::setGrey(DBEdit5, !*s.descontoHabilitado);
         }
+        if (s.produtoExiste)
+            abreDisponibilidade();
+        comissaoPadrao();
+        if (!codigo.trimmed().isEmpty())
+            Estoque_Vendas(codigo.trimmed());
         items::codigoProdutoCliente(item(), ctx, codigo);
+        detectaCampanha();
         HabilitaFormaExpedicao();
     });
 }

@@ -24,7 +24,7 @@ struct EstadoItem {
     double xPeso = 0, MediaPeso = 0;
     int MediaQuantidade = 0;
     double Quantidade = 0;
-    int peso_anterior = 0;
+    double peso_anterior = 0;   // the stored quantity of the criterion being changed
     double v_preco_tabela = 0;
     QString vUnidadeMedida;
     int vVisualizaCriterioFat = 0;

@@ -128,6 +128,8 @@ public:
 
     // --- state other forms read -------------------------------------------------------
     QString origem;
+    // The return bulletin whose goods the orders invoice again (origem "BO"), set by its opener.
+    db::Value idBoletimOcorrenciaDev;
     bool novo = false, altera = false, vSelecao = false, validarGravacaoPedido = true;
     QString vFiltro_digitacao_pedido;
     int v_controla_numeracao_pedido = 0;
