@@ -35,12 +35,14 @@ void wirePayments()
 {
     orders::setCardOperations(operacoesCheckout);
     orders::setCardHistoryViewer(mostraHistorico);
+    orders::setCardLinkCreator([](const QString& p, QString& j) { return payments::TCieloCheckout().CriarLinkPagamento(p, j); });
 }
 
 void unwirePayments()
 {
     orders::setCardOperations({});
     orders::setCardHistoryViewer({});
+    orders::setCardLinkCreator({});
 }
 
 } // namespace korva::library

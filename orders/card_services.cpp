@@ -8,6 +8,11 @@ CardOperations& operations()
     static CardOperations o;
     return o;
 }
+CardLinkCreator& creator()
+{
+    static CardLinkCreator c;
+    return c;
+}
 CardHistoryViewer& viewer()
 {
     static CardHistoryViewer v;
@@ -28,6 +33,15 @@ rules::OperacoesCartao operacoesCartaoCheckout()
     op.excluirLinkPagamento = semServico;
     op.campoJson = [](const QString&, const QString&) { return QString(); };
     return op;
+}
+
+void setCardLinkCreator(CardLinkCreator c) { creator() = std::move(c); }
+
+QString criaLinkPagamentoCartao(const QString& pedido, QString& json)
+{
+    if (creator())
+        return creator()(pedido, json);
+    return QStringLiteral("Serviço de cartão não instalado.");
 }
 
 void setCardHistoryViewer(CardHistoryViewer v) { viewer() = std::move(v); }

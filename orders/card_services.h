@@ -15,6 +15,12 @@ using CardOperations = std::function<rules::OperacoesCartao()>;
 void setCardOperations(CardOperations operations);
 rules::OperacoesCartao operacoesCartaoCheckout();
 
+// Creates the payment link of an order on a client of its own: "OK" or the failure's text;
+// until installed it answers that the service is missing.
+using CardLinkCreator = std::function<QString(const QString& pedido, QString& json)>;
+void setCardLinkCreator(CardLinkCreator creator);
+QString criaLinkPagamentoCartao(const QString& pedido, QString& json);
+
 // Shows an order's card transactions modally over the parent; nothing until installed.
 using CardHistoryViewer = std::function<void(QWidget* parent, double pedido)>;
 void setCardHistoryViewer(CardHistoryViewer viewer);

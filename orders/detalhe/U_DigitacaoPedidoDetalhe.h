@@ -98,6 +98,7 @@ public:
     void btnLiberarPrecoVendaClick();
     void B_SolicitaCreditoClick();
     void btnSituacaoPagamentoClick();
+    void btnHabilitaPedidoClick();
     // The price release list kept, hidden, with the detail.
     ui::Form* F_LiberacaoPreco = nullptr;   // the price release list, kept hidden
     QToolButton *btnLiberarPrecoVenda, *btnSituacaoPagamento;
@@ -108,8 +109,9 @@ public:
     void atualizaSituacao();
     void atualizaCorSituacaoPedido();
     void GeraSuperLinkCartao();
-    // The card payment link of a card order, created before a close; it comes with the payment
-    // launchers and does nothing until they set it.
+    void ExcluiSuperLinkCartao();
+    // The card payment link of a card order, created before a close (set by the payment
+    // launchers to the order's link through the payment-link client).
     std::function<void()> cardPaymentLink;
     db::Query* Q_BuscaSituacao;
     int qtd_item_expedido = 0;
@@ -374,6 +376,8 @@ private:
     // The header's field handlers (their own files).
     void ligaTermos();
     void ligaAprovacoes();
+    void GravaOcorrenciaHabilitacao(const QString& motivo, double codigoCliente);
+    void criaLinkCartao();   // what GeraSuperLinkCartao runs unless replaced
     void criaLiberacaoPreco();
     QGroupBox* buildSituacaoCliente();
     detalhe::AjustesTermos ajustesTermos() const;

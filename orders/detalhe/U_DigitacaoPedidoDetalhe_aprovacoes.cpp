@@ -20,6 +20,8 @@ void TF_DigitacaoPedidoDetalhe::ligaAprovacoes()
     ui::onClick(btnLiberarPrecoVenda, [this] { btnLiberarPrecoVendaClick(); });
     ui::onClick(B_SolicitaCredito, [this] { B_SolicitaCreditoClick(); });
     ui::onClick(btnSituacaoPagamento, [this] { btnSituacaoPagamentoClick(); });
+    ui::onClick(btnHabilitaPedido, [this] { btnHabilitaPedidoClick(); });
+    cardPaymentLink = [this] { criaLinkCartao(); };
 }
 
 void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick()
@@ -55,8 +57,9 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick()
     };
     const QDateTime emissao(registro("DATA_EMISSAO").toDateTime().date(), QTime(0, 0));
     // Found and stored by one quantity, so that a second click finds the release of the first.
-    const double quantidade = detalhe::quantidadeLiberacao(registro("TIPO_QTDE_NEGOCIADA").toString(),
-                                                           registro("QUANTIDADE_PREVISTA"), item("QUANTIDADE_ITEM_FATOR"));
+    const double quantidade = detalhe::quantidadeLiberacao(
+        registro("TIPO_QTDE_NEGOCIADA").toString(), registro("VARIACAO_UNIDADE_VENDIDA").toInt() == 1,
+        registro("QUANTIDADE_PREVISTA"), item("QUANTIDADE_ITEM_FATOR"));
     db::Query q;
     q.setSql(detalhe::sql::liberacaoPreco());
     q.paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(registro("CODIGO_CLIENTE"));

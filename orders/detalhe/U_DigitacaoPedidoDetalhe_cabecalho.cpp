@@ -166,11 +166,12 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     gbConsultaSefaz = new QGroupBox(QStringLiteral("Situação Cliente Sefaz"), this);
     gbConsultaSefaz->setObjectName(QStringLiteral("gbConsultaSefaz"));
     auto* ls = new QHBoxLayout(gbConsultaSefaz);
-    auto* situacaoSefaz = descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA");
+    auto* txtSituacaoConsultaSefaz = descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA");
+    txtSituacaoConsultaSefaz->setObjectName(QStringLiteral("txtSituacaoConsultaSefaz"));
     // wide enough for the longest situation, a blocked client's
-    situacaoSefaz->setMinimumWidth(situacaoSefaz->fontMetrics().horizontalAdvance(
-                                       QStringLiteral("NÃO HABILITADO - VENDA BLOQUEADA!")) + 16);
-    ls->addWidget(situacaoSefaz);
+    txtSituacaoConsultaSefaz->setMinimumWidth(txtSituacaoConsultaSefaz->fontMetrics().horizontalAdvance(
+                                                  QStringLiteral("NÃO HABILITADO - VENDA BLOQUEADA!")) + 16);
+    ls->addWidget(txtSituacaoConsultaSefaz);
     btnHabilitaPedido = new QToolButton(gbConsultaSefaz);
     btnHabilitaPedido->setObjectName(QStringLiteral("btnHabilitaPedido"));
     btnHabilitaPedido->setText(QStringLiteral("&Habilitar Pedido"));

@@ -2,9 +2,11 @@
 
 namespace korva::orders::detalhe {
 
-double quantidadeLiberacao(const QString& tipoQtdeNegociada, const db::Value& quantidadePrevista,
-                           const db::Value& quantidadeItemFator)
+double quantidadeLiberacao(const QString& tipoQtdeNegociada, bool variacaoUnidadeVendida,
+                           const db::Value& quantidadePrevista, const db::Value& quantidadeItemFator)
 {
+    if (!variacaoUnidadeVendida)
+        return 0;
     if (tipoQtdeNegociada == QLatin1String("P"))
         return quantidadePrevista.toDouble();
     if (tipoQtdeNegociada == QLatin1String("I"))

@@ -8,9 +8,10 @@
 namespace korva::orders::detalhe {
 
 // The quantity a release of an item carries: the order's forecast quantity for an order
-// negotiated per order ('P'), the item's factor quantity per item ('I'), else 0.
-double quantidadeLiberacao(const QString& tipoQtdeNegociada, const db::Value& quantidadePrevista,
-                           const db::Value& quantidadeItemFator);
+// negotiated per order ('P'), the item's factor quantity per item ('I'), else 0. A release on a
+// table without unit variation keeps no quantity (its form clears it): 0 as well.
+double quantidadeLiberacao(const QString& tipoQtdeNegociada, bool variacaoUnidadeVendida,
+                           const db::Value& quantidadePrevista, const db::Value& quantidadeItemFator);
 
 // The refusal of the price release of an item (a quantity-mix order with quantity left).
 std::optional<QString> recusaLiberacaoPreco(const db::Value& restanteMixProduto);

@@ -159,12 +159,7 @@ void ShippingCriteriaPanel::executa(const std::function<void()>& regra)
 
 void ShippingCriteriaPanel::gravaItem()
 {
-    db::Query& it = item();
-    if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
-        return;
-    form_.Grava();
-    if (it.state() == db::DataSetState::Browse)
-        it.edit();
+    form_.gravaItemEmEdicao();
 }
 
 void ShippingCriteriaPanel::abreDialogo(bool novo)

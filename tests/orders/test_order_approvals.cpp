@@ -19,9 +19,10 @@ namespace {
 TEST(OrderApprovalRules, QuantityAndRefusals)
 {
     using namespace orders::detalhe;
-    EXPECT_EQ(quantidadeLiberacao("P", db::Value(40), db::Value(3)), 40);
-    EXPECT_EQ(quantidadeLiberacao("I", db::Value(40), db::Value(3)), 3);
-    EXPECT_EQ(quantidadeLiberacao("", db::Value(40), db::Value(3)), 0);
+    EXPECT_EQ(quantidadeLiberacao("P", true, db::Value(40), db::Value(3)), 40);
+    EXPECT_EQ(quantidadeLiberacao("I", true, db::Value(40), db::Value(3)), 3);
+    EXPECT_EQ(quantidadeLiberacao("", true, db::Value(40), db::Value(3)), 0);
+    EXPECT_EQ(quantidadeLiberacao("I", false, db::Value(40), db::Value(3)), 0) << "the release keeps none";
     EXPECT_EQ(recusaLiberacaoPreco(db::Value(0.5)).value_or("").toStdString(),
               "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior que zero");
     EXPECT_FALSE(recusaLiberacaoPreco(db::Value(0)));
@@ -108,6 +109,39 @@ TEST_F(OrderApprovals, PriceReleaseOfTheItemIsCreatedThenFoundAgain)
     });
     EXPECT_EQ(dialogs->modalForms,
               (std::vector<QString>{"F_DigitacaoPedidoDetalhe", "F_LiberacaoPrecoDetalhe", "F_LiberacaoPrecoDetalhe"}));
+}
+
+// Negotiated per item ('I'): the release is found again by the quantity it keeps (the item's
+// factor quantity on a table priced by unit variation, none on another), click after click.
+TEST_F(OrderApprovals, PriceReleaseOfAnItemNegotiatedPerItemIsFoundAgain)
+{
+    for (int variacao : {1, 0}) {
+        SCOPED_TRACE(variacao);
+        TearDown();
+        SetUp();
+        admin(QString("UPDATE korva_ven.tabela_preco SET tipo_qtde_negociada = 'I', variacao_unidade_vendida = %1"
+                      " WHERE sequencial_tabela_preco = 10;"
+                      "UPDATE korva_ven.pedido SET quantidade_prevista = 1 WHERE sequencial_pedido = 101").arg(variacao));
+        double fator = 0;
+        noDetalhe([&](TF_DigitacaoPedidoDetalhe& d) {
+            ASSERT_EQ(d.MainTable->fieldByName("TIPO_QTDE_NEGOCIADA").asString(), "I");
+            ASSERT_TRUE(d.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(1)}));
+            fator = d.Q_Item_Pedido->fieldByName("QUANTIDADE_ITEM_FATOR").asFloat();
+            ASSERT_GT(fator, 1) << "neither the forecast nor 0";
+            for (int clique = 0; clique < 3; ++clique) {
+                ASSERT_TRUE(d.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(1)}));
+                naLiberacao([clique](approvals::TF_LiberacaoPrecoDetalhe&, db::Query& q) {
+                    EXPECT_EQ(q.state(), clique == 0 ? db::DataSetState::Insert : db::DataSetState::Edit) << clique;
+                    q.fieldByName("Preço Liberado").setValue(db::Value(2.55));
+                });
+                d.btnLiberarPrecoVendaClick();
+            }
+            EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        });
+        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.liberacao_preco").toStdString(), "1");
+        EXPECT_DOUBLE_EQ(adminScalar("SELECT coalesce(peso_minimo_liberacao, 0) FROM korva_ven.liberacao_preco").toDouble(),
+                         variacao ? fator : 0);
+    }
 }
 
 TEST_F(OrderApprovals, AReleaseOfAnotherItemIsNotTakenAndARemainingMixRefuses)
