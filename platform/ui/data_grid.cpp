@@ -627,7 +627,12 @@ void DataGrid::columnsChanged()
 void DataGrid::applyWidths()
 {
     int charW = fontMetrics().averageCharWidth();
-    QHash<QString, int> advances;   // width of each figure text met
+    if (font() != measuredFont_ || measured_.size() > 20000) {
+        measured_.clear();
+        captionHints_.clear();
+        measuredFont_ = font();
+    }
+    QHash<QString, int>& advances = measured_;   // width of each figure text met
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn& c = columns_[size_t(i)];
         setColumnHidden(i, !c.visible);
@@ -643,8 +648,14 @@ void DataGrid::applyWidths()
         }
         // Never narrower than its caption: the font here may be wider than the one the
         // width was chosen for.
-        if (c.visible)
-            w = std::max(w, header_->sectionSizeHint(i));
+        if (c.visible) {
+            const QString caption = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() +
+                                    QLatin1Char(header_->isSortIndicatorShown() ? '1' : '0');
+            auto hint = captionHints_.constFind(i);
+            if (hint == captionHints_.cend() || hint->first != caption)
+                hint = captionHints_.insert(i, {caption, header_->sectionSizeHint(i)});
+            w = std::max(w, hint->second);
+        }
         // Nor than the dates and figures of its first rows (names may end in "...").
         if (c.visible) {
             static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));

@@ -288,6 +288,11 @@ private:
     bool inGeometry_ = false;
     bool geometryAgain_ = false;
     int lastRowCount_ = -1;
+    // Widths measured for applyWidths, kept between layouts (same font): of figure texts (0: not a
+    // figure) and of the columns' captions.
+    QHash<QString, int> measured_;
+    QHash<int, QPair<QString, int>> captionHints_;
+    QFont measuredFont_;
     bool appending_ = false;          // rows of a page are being added to the view
     bool readingAll_ = false;         // the grid itself reads the rest of a paged query
     mutable std::vector<double> sums_;
