@@ -145,17 +145,20 @@ void Query::open()
     Database& db = database();
     prepareText();
     const bool paged = pagedText();
-    if (paging.pageSize > 0)
+    if (paging.source)
+        paging.source->setPage(*this, 0, false);
+    else if (paging.pageSize > 0)
         if (Param* after = params_.find(paging.afterParam))
             after->setValue(paging.firstKey);
-    if (paged)
+    if (paged && !paging.source)
         params_.byName(paging.limitParam).setValue(Value(paging.pageSize));
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(runText(), PQclear);
     clearResult();
     res_ = r.release();
     bindFields();
     const int n = PQntuples(res_);
-    more_ = paged && n >= paging.pageSize;
+    pagesRead_ = 1;
+    more_ = paging.source ? paging.source->pageCount() > 1 : paged && n >= paging.pageSize;
     rows_.resize(n);
     for (int i = 0; i < n; ++i)
         rows_[i] = i;
@@ -212,6 +215,8 @@ PGresult* Query::runText()
 
 bool Query::pagedText()
 {
+    if (paging.source)
+        return true;
     return paging.pageSize > 0 && params_.find(paging.afterParam) && params_.find(paging.limitParam);
 }
 
@@ -228,17 +233,19 @@ void Query::fetchAll()
 void Query::fetchUpTo(int rowCount)
 {
     while (more_ && int(rows_.size()) < rowCount)
-        readMore(rowCount - int(rows_.size()) > paging.pageSize);
+        readMore(!paging.source && rowCount - int(rows_.size()) > paging.pageSize);
 }
 
-// The rows after the last one read (a page, or all of them) are added to the result.
-void Query::readMore(bool all)
+PGresult* Query::runNextPage(bool all)
 {
-    if (!more_)
-        return;
-    requireActive();
-    checkBrowseMode();
-    prepareText();
+    if (paging.source) {
+        paging.source->setPage(*this, pagesRead_, all);
+        PGresult* r = runText();
+        const int pages = paging.source->pageCount();
+        pagesRead_ = all ? pages : pagesRead_ + 1;
+        more_ = pagesRead_ < pages;
+        return r;
+    }
     const int have = PQntuples(res_);
     const int key = fieldByName(paging.keyField).index();
     Param& after = params_.byName(paging.afterParam);
@@ -255,12 +262,29 @@ void Query::readMore(bool all)
     }
     after.setValue(paging.firstKey);
     limit.setValue(Value(paging.pageSize));
+    more_ = !all && PQntuples(r.get()) >= paging.pageSize;
+    return r.release();
+}
+
+// The rows after the last one read (a page, or all of them) are added to the result.
+void Query::readMore(bool all)
+{
+    if (!more_)
+        return;
+    requireActive();
+    checkBrowseMode();
+    prepareText();
+    const int have = PQntuples(res_);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(runNextPage(all), PQclear);
     const int m = PQntuples(r.get());
     if (PQnfields(r.get()) != resultColumns_)
         throw DbError(QStringLiteral("A page of the query returned other columns"));
-    more_ = !all && m >= paging.pageSize;
-    if (m == 0)
+    if (m == 0) {
+        // A last page without rows still tells those who wait for the end.
+        if (!more_)
+            notifyData();
         return;
+    }
     // The values go into the result first; the rows show only once all of them are in.
     for (int i = 0; i < m; ++i)
         for (int c = 0; c < resultColumns_; ++c) {
@@ -345,6 +369,7 @@ void Query::close()
         kept_->bof = bof_;
         kept_->eof = eof_;
         kept_->more = more_;
+        kept_->pagesRead = pagesRead_;
         kept_ = nullptr;
     }
     clearResult();
@@ -421,6 +446,7 @@ void Query::reopen(const std::function<void(Query&)>& change)
             bof_ = kept.bof;
             eof_ = kept.eof;
             more_ = kept.more;
+            pagesRead_ = kept.pagesRead;
             state_ = DataSetState::Browse;
             attached_ = &database();
             attached_->attachDataset(this);

@@ -321,6 +321,25 @@ TEST_F(Boletim, AFailureInTheLoopIsShownAndLeavesNothingBehind)
     EXPECT_EQ(vinculos(), "0");
 }
 
+// The client's limit per order (90) takes P2 (65 + 16.10) but not P3 (+ 12.50): the refusal is
+// shown, the row cancelled and everything the action wrote before it undone.
+TEST_F(Boletim, ACreditRefusalOfALaterProductUndoesTheWholeAction)
+{
+    admin("UPDATE korva_fin.cliente SET limite_pedido = 90 WHERE codigo_cliente = 7");
+    abreDetalheBO([&](TF_DigitacaoPedidoDetalhe& det) {
+        det.B_AdicionaItens->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->shown[0].message.text, "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
+        EXPECT_EQ(dialogs->shown[0].message.caption, QString::fromUtf8(".:: Advertência ::."));
+        EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Warning);
+        EXPECT_DOUBLE_EQ(det.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 65);
+        EXPECT_EQ(det.Q_IncluirItemRefaturamento->active(), false);
+    });
+    EXPECT_EQ(itens(), "1:10:P::0:::0 1:4:U::0:::0");
+    EXPECT_EQ(pedido(), "0:-:0");
+    EXPECT_EQ(vinculos(), "0");
+}
+
 TEST_F(Boletim, ACompositionReplacesTheItemByItsChildrenOrNothingChanges)
 {
     admin("INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
