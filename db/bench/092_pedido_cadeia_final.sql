@@ -14,10 +14,12 @@ UPDATE korva_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = '18092' WH
 DELETE FROM korva_ven.pedido WHERE sequencial_pedido = 99092001;
 CREATE TEMP TABLE pedido_cadeia AS
 SELECT p.* FROM korva_ven.pedido p JOIN korva_fin.cliente c ON c.codigo_cliente = p.codigo_cliente
- WHERE p.codigo_empresa = 1 AND p.situacao = 'A' AND p.sequencial_romaneio IS NULL
-   AND c.cgc_matriz IS NOT NULL AND c.codigo_cliente <> 1 AND c.codigo_representante IS NOT NULL
- ORDER BY p.sequencial_pedido DESC LIMIT 1;
+ WHERE c.cgc_matriz IS NOT NULL AND c.codigo_cliente <> 1 AND c.codigo_representante IS NOT NULL
+ ORDER BY (p.codigo_empresa = 1 AND p.situacao = 'A' AND p.sequencial_romaneio IS NULL) DESC, p.sequencial_pedido DESC
+ LIMIT 1;
+-- (a small volume may have no open order of a store: the latest order of one, reopened)
 UPDATE pedido_cadeia SET sequencial_pedido = 99092001, numero_pedido = 99092001, fechado = 0, expedido = 0,
+                         codigo_empresa = 1, situacao = 'A', sequencial_romaneio = NULL,
                          sequencial_categoria_pedido = 1, sequencial_pedido_origem = NULL,
                          data_emissao = korva.trunc(localtimestamp) + interval '9 hours', usuario_digitacao = 'KORVA_APP';
 -- the client's own representative and region (those the chain's links are made for)

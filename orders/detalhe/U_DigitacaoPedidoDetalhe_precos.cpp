@@ -117,6 +117,7 @@ void TF_DigitacaoPedidoDetalhe::pintaItem(int registro, ui::RowStyle& s)
     const detalhe::PinturaItem p = detalhe::pinturaItem(l, vPERMITE_LIBERAR_PRECO_VENDA && !editando(q));
     s.foreground = p.texto;
     s.background = p.fundo;
+    s.whenSelected = true;   // a selected row below its minimum keeps its red text
     if (p.abaixoMinimo && !pnlMensagemGrid->isVisible())
         pnlMensagemGrid->show();
 }
@@ -180,16 +181,22 @@ std::vector<detalhe::sql::LinhaPreco> TF_DigitacaoPedidoDetalhe::linhasPreco(boo
     if (!q.active())
         return linhas;
     linhas.reserve(size_t(q.recordCount()));
+    // the columns found once for every row
+    const db::Field *item = q.findField(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")),
+                    *tabela = q.findField(QStringLiteral("SEQUENCIAL_TABELA_PRECO")),
+                    *produto = q.findField(QStringLiteral("SEQUENCIAL_PRODUTO")),
+                    *linha = q.findField(QStringLiteral("SEQUENCIAL_LINHA")),
+                    *campanha = q.findField(QStringLiteral("ID_CAMPANHA_FIFO")),
+                    *total = q.findField(QStringLiteral("TOTAL_QUANTIDADE_ITEM")),
+                    *fator = q.findField(QStringLiteral("QUANTIDADE_ITEM_FATOR"));
+    auto valor = [&q](int r, const db::Field* f) { return f ? q.valueAt(r, f->index()) : db::Value(); };
+    const db::Value tabelaPedido = registro("SEQUENCIAL_TABELA_PRECO");
     for (int r = 0; r < q.recordCount(); ++r) {
-        const double total = valorItem(q, r, "TOTAL_QUANTIDADE_ITEM").toDouble();
+        const double t = valor(r, total).toDouble();
         const double quantidade =
-            recalculo ? total
-                      : detalhe::quantidadePrecoMinimo(mix, prevista, total,
-                                                       valorItem(q, r, "QUANTIDADE_ITEM_FATOR").toDouble());
-        linhas.push_back({valorItem(q, r, "SEQUENCIAL_ITEM_PEDIDO"),
-                          detalhe::tabelaDoItem(valorItem(q, r, "SEQUENCIAL_TABELA_PRECO"), registro("SEQUENCIAL_TABELA_PRECO")),
-                          valorItem(q, r, "SEQUENCIAL_PRODUTO"), valorItem(q, r, "SEQUENCIAL_LINHA"), db::Value(quantidade),
-                          valorItem(q, r, "ID_CAMPANHA_FIFO")});
+            recalculo ? t : detalhe::quantidadePrecoMinimo(mix, prevista, t, valor(r, fator).toDouble());
+        linhas.push_back({valor(r, item), detalhe::tabelaDoItem(valor(r, tabela), tabelaPedido), valor(r, produto),
+                          valor(r, linha), db::Value(quantidade), valor(r, campanha)});
     }
     return linhas;
 }

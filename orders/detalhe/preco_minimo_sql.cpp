@@ -3,9 +3,8 @@
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QLocale>
+#include <cmath>
 #include <optional>
 
 namespace korva::orders::detalhe::sql {
@@ -16,16 +15,31 @@ namespace {
 // statement: every item in one round trip.
 QString documentoLinhas(const std::vector<LinhaPreco>& linhas)
 {
-    auto numero = [](const db::Value& v) { return v.isNull() ? QJsonValue() : QJsonValue(v.toDouble()); };
-    QJsonArray a;
-    for (const LinhaPreco& l : linhas)
-        a.append(QJsonObject{{QStringLiteral("item"), numero(l.item)},
-                             {QStringLiteral("tabela"), numero(l.tabela)},
-                             {QStringLiteral("produto"), numero(l.produto)},
-                             {QStringLiteral("linha"), numero(l.linha)},
-                             {QStringLiteral("quantidade"), numero(l.quantidade)},
-                             {QStringLiteral("campanha"), numero(l.campanhaFifo)}});
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    // Written directly (a grid's lines at every opening): numbers in their shortest form, as
+    // a JSON document writes them.
+    QByteArray d;
+    d.reserve(qsizetype(linhas.size()) * 96 + 2);
+    auto numero = [&d](const char* nome, const db::Value& v, bool primeiro = false) {
+        d += primeiro ? "{\"" : ",\"";
+        d += nome;
+        d += "\":";
+        const double x = v.isNull() ? 0 : v.toDouble();
+        d += v.isNull() || !std::isfinite(x) ? QByteArray("null") : QByteArray::number(x, 'g', QLocale::FloatingPointShortest);
+    };
+    d += '[';
+    for (const LinhaPreco& l : linhas) {
+        if (d.size() > 1)
+            d += ',';
+        numero("item", l.item, true);
+        numero("tabela", l.tabela);
+        numero("produto", l.produto);
+        numero("linha", l.linha);
+        numero("quantidade", l.quantidade);
+        numero("campanha", l.campanhaFifo);
+        d += '}';
+    }
+    d += ']';
+    return QString::fromLatin1(d);
 }
 
 // The lines of the document and the host function's row for each (the order's values bound).

@@ -1,4 +1,5 @@
 #include "platform/db/query.h"
+#include <QScopeGuard>
 #include <QMetaMethod>
 #include "platform/app_error.h"
 #include "platform/db/changed_write.h"
@@ -174,10 +175,15 @@ void Query::open()
     state_ = DataSetState::Browse;
     attached_ = &db;
     db.attachDataset(this);
-    if (afterOpen)
+    // The controls hear of the new rows once, after the handler (what it changes is in them):
+    // the rows first, then the state, so that a grid lays out its rows a single time.
+    if (afterOpen) {
+        ++disabled_;
+        const auto quiet = qScopeGuard([this] { --disabled_; });
         afterOpen(*this);
-    notifyState();
+    }
     notifyData();
+    notifyState();
     if (n && afterScroll)
         afterScroll(*this);
 }

@@ -20,6 +20,7 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
     links_.clear();
     ds_ = ds;
     fieldName_ = fieldName.toUpper();
+    unnamed_ = nullptr;
     if (ds) {
         auto reload = [this] { refresh(); };
         // Typing belongs to one edit of one row: when the row leaves edit mode (saved,
@@ -30,12 +31,16 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
                 changing_ = false;
             refresh();
         };
-        links_ << QObject::connect(ds, &DataSource::queryChanged, w, reset);
+        links_ << QObject::connect(ds, &DataSource::queryChanged, w, [this, reset] {
+            unnamed_ = nullptr;
+            reset();
+        });
         links_ << QObject::connect(ds, &DataSource::stateChanged, w, reset);
         links_ << QObject::connect(ds, &DataSource::dataChanged, w, reload);
         links_ << QObject::connect(ds, &DataSource::scrolled, w, reload);
         links_ << QObject::connect(ds, &DataSource::recordChanged, w, [this](db::Field* f) {
-            if (!f || f->fieldName().compare(fieldName_, Qt::CaseInsensitive) == 0)
+            if (!f || (f->fieldName().size() == fieldName_.size() &&
+                       f->fieldName().compare(fieldName_, Qt::CaseInsensitive) == 0))
                 refresh();
         });
     }
@@ -70,11 +75,13 @@ void DataControl::nameField()
 {
     db::Field* f = field();
     QWidget* w = widget();
-    if (!f || !w || (!f->displayLabel.isEmpty() && f->displayLabel != f->fieldName()))
+    if (!f || !w || f == unnamed_ || (!f->displayLabel.isEmpty() && f->displayLabel != f->fieldName()))
         return;
     const QString caption = controlCaption(w);
     if (!caption.isEmpty())
         f->displayLabel = caption;
+    else if (w->window()->isVisible())
+        unnamed_ = f;   // the form is laid out: no caption will come (looked up again after a rebind)
 }
 
 bool DataControl::beginChange()
@@ -180,20 +187,35 @@ void DBEdit::refresh()
     if (changing_)
         return;
     db::Field* f = field();
-    QString t = f && ds_->query()->active() ? f->asString() : QString();
-    if (dateOnly && f && !f->isNull() &&
-        (f->dataType() == db::DataType::Date || f->dataType() == db::DataType::DateTime))
-        t = f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    const db::Value v = f && ds_->query()->active() ? f->value() : db::Value();
+    // The same value of the same field still shown as it was: nothing to do (a form refreshes
+    // every control at each change of state).
+    if (shown_.field == f && shown_.dateOnly == dateOnly && shown_.value.kind() == v.kind() && shown_.value == v &&
+        shown_.text == text() && f) {
+        fitWidth();
+        return;
+    }
+    QString t = v.toString();
+    if (dateOnly && f && !v.isNull() && (f->dataType() == db::DataType::Date || f->dataType() == db::DataType::DateTime))
+        t = v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     if (t != text())
         setText(t);
-    if (fitText)
-        setMinimumWidth(std::min(fontMetrics().horizontalAdvance(t) + 12, 480));
+    shown_ = {f, v, t, dateOnly};
+    fitWidth();
     if (f && f->displayWidth > 0 && maxLength() == 32767 && f->dataType() == db::DataType::String)
         setMaxLength(f->displayWidth);
     // No more characters than the column holds.
     if (f && f->size() > 0 && f->size() < maxLength())
         setMaxLength(f->size());
     nameField();
+}
+
+void DBEdit::fitWidth()
+{
+    if (!fitText || (text() == fitted_.text && font() == fitted_.font && minimumWidth() > 0))
+        return;
+    fitted_ = {text(), font()};
+    setMinimumWidth(std::min(fontMetrics().horizontalAdvance(fitted_.text) + 12, 480));
 }
 
 void DBEdit::focusInEvent(QFocusEvent* e)

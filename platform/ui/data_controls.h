@@ -51,6 +51,7 @@ protected:
     QString fieldName_;
     QList<QMetaObject::Connection> links_;
     bool changing_ = false;     // the user has changed the text since the last refresh
+    const db::Field* unnamed_ = nullptr;   // the field looked up in vain for a caption
 };
 
 // The caption the user sees for a control: its form row's label, a label naming it as
@@ -78,6 +79,20 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // Fits the minimum width to the text shown (fitText).
+    void fitWidth();
+    struct {
+        QString text;
+        QFont font;
+    } fitted_;         // what the width was fitted to
+    struct Shown {
+        const db::Field* field = nullptr;
+        db::Value value;
+        QString text;
+        bool dateOnly = false;
+    } shown_;          // what the last refresh put on show
 };
 
 class DBMemo : public QPlainTextEdit, public DataControl {

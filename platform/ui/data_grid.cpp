@@ -63,6 +63,18 @@ public:
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
     }
+    // A row style that paints the selection itself keeps its colours on a selected row: they
+    // stand in for the highlight's.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || !index.data(RowColoursWhenSelectedRole).toBool())
+            return;
+        if (const QVariant fg = index.data(Qt::ForegroundRole); fg.canConvert<QColor>() && fg.value<QColor>().isValid())
+            option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+        if (const QVariant bg = index.data(Qt::BackgroundRole); bg.canConvert<QColor>() && bg.value<QColor>().isValid())
+            option->palette.setColor(QPalette::Highlight, bg.value<QColor>());
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
@@ -153,11 +165,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
-    case Qt::FontRole: {
+    case Qt::FontRole:
+    case RowColoursWhenSelectedRole: {
         if (!grid_->rowStyle)
             return role == Qt::BackgroundRole && c.background.isValid() ? QVariant(c.background) : QVariant();
         RowStyle s;
         grid_->rowStyle(record, s);
+        if (role == RowColoursWhenSelectedRole)
+            return s.whenSelected;
         if (role == Qt::ForegroundRole)
             return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
         if (role == Qt::BackgroundRole)
@@ -612,7 +627,12 @@ void DataGrid::columnsChanged()
 void DataGrid::applyWidths()
 {
     int charW = fontMetrics().averageCharWidth();
-    QHash<QString, int> advances;   // width of each figure text met
+    if (font() != measuredFont_ || measured_.size() > 20000) {
+        measured_.clear();
+        captionHints_.clear();
+        measuredFont_ = font();
+    }
+    QHash<QString, int>& advances = measured_;   // width of each figure text met
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn& c = columns_[size_t(i)];
         setColumnHidden(i, !c.visible);
@@ -628,8 +648,14 @@ void DataGrid::applyWidths()
         }
         // Never narrower than its caption: the font here may be wider than the one the
         // width was chosen for.
-        if (c.visible)
-            w = std::max(w, header_->sectionSizeHint(i));
+        if (c.visible) {
+            const QString caption = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() +
+                                    QLatin1Char(header_->isSortIndicatorShown() ? '1' : '0');
+            auto hint = captionHints_.constFind(i);
+            if (hint == captionHints_.cend() || hint->first != caption)
+                hint = captionHints_.insert(i, {caption, header_->sectionSizeHint(i)});
+            w = std::max(w, hint->second);
+        }
         // Nor than the dates and figures of its first rows (names may end in "...").
         if (c.visible) {
             static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));

@@ -60,7 +60,12 @@ struct RowStyle {
     QColor foreground;
     QColor background;
     bool bold = false;
+    // The colours hold for a selected row too, in place of the highlight's (the row style
+    // paints the selection itself).
+    bool whenSelected = false;
 };
+// The model's role that says a row's colours hold when it is selected (a bool).
+constexpr int RowColoursWhenSelectedRole = Qt::UserRole + 40;
 
 // A level of child rows under the rows of a grid (an order's items under the order). The
 // children of every row come from one query read once for all rows (a paged one reads its rest
@@ -295,6 +300,11 @@ private:
     bool inGeometry_ = false;
     bool geometryAgain_ = false;
     int lastRowCount_ = -1;
+    // Widths measured for applyWidths, kept between layouts (same font): of figure texts (0: not a
+    // figure) and of the columns' captions.
+    QHash<QString, int> measured_;
+    QHash<int, QPair<QString, int>> captionHints_;
+    QFont measuredFont_;
     bool appending_ = false;          // rows of a page are being added to the view
     bool readingAll_ = false;         // the grid itself reads the rest of a paged query
     mutable std::vector<double> sums_;

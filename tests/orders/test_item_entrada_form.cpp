@@ -199,6 +199,30 @@ TEST_F(ItemForm, ABlockedMaterialIsRefusedWithItsOwnTitleAndTheProductKeepsTheFo
     });
 }
 
+// A company of country 5860 keeps the item's total unrounded where the order's price table is in
+// its foreign currency; any other index (or country) rounds it to cents, ties to even.
+TEST_F(ItemForm, TheTotalOfCountry5860InItsForeignCurrencyIsNotRounded)
+{
+    admin("UPDATE korva.config_korva SET codigo_pais_empresa = 5860, moeda_estrangeira1 = 2;"
+          "INSERT INTO korva_fin.indice (codigo_indice, descricao, cifra) VALUES (1, 'GUARANI', 'G'), (2, 'DOLAR', 'US$');"
+          "UPDATE korva_ven.preco_tabela_produto SET preco_minimo = 2.345 WHERE sequencial_tabela_preco = 91");
+    const struct {
+        int indice;
+        double total;
+    } casos[] = {{2, 7.035}, {1, 7.04}};
+    for (const auto& caso : casos) {
+        admin(QString("UPDATE korva_ven.tabela_preco SET codigo_indice = %1 WHERE sequencial_tabela_preco = 91").arg(caso.indice));
+        dialogs->reset();
+        abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            digita(f, "Codigo_Produto", "P1", "DBEdit2");
+            EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_UNITARIO").asFloat(), 2.345);
+            digita(f, "DBEdit2", "3", "DBEdit3");
+            EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_TOTAL").asFloat(), caso.total) << "index " << caso.indice;
+            f.MainTable->cancel();
+        });
+    }
+}
+
 TEST_F(ItemForm, TheOrdersStateLocksTheItem)
 {
     auto habilitados = [](TF_DigitacaoPedidoDetalheProduto& f) {

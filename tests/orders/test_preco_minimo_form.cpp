@@ -6,7 +6,9 @@
 #include "tests/orders/order_fixture.h"
 #include "tests/support/statement_counter.h"
 #include "platform/ui/data_grid.h"
+#include <QImage>
 #include <QToolButton>
+#include <tuple>
 
 using namespace korva;
 using orders::TF_DigitacaoPedidoDetalhe;
@@ -71,6 +73,41 @@ TEST_F(PrecoMinimoForm, EveryItemsMinimumPriceInOneStatementAndAPriceBelowItPain
         EXPECT_NE(texto(g, 1), QColor(Qt::red));
     });
     EXPECT_EQ(itens(), "1:2.5 2:1000.5") << "the minimum prices are shown, never stored";
+}
+
+TEST_F(PrecoMinimoForm, ASelectedRowBelowItsMinimumPaintsItsTextRedOnTheSelectionColour)
+{
+    abre([&](TF_DigitacaoPedidoDetalhe& f) {
+        auto* g = f.findChild<ui::DataGrid*>("cxGridItens");
+        ASSERT_NE(g, nullptr);
+        g->resize(900, 200);
+        g->selectRow(1);   // 1000.50 below 1200.25
+        ASSERT_TRUE(g->isRecordSelected(1));
+        // The pixels of a cell of each row as the grid paints them: the selection's dark blue
+        // behind, and text in red (below the minimum) or white (the other row, selected too).
+        auto cores = [&](int row) {
+            const QModelIndex i = g->model()->index(row, g->columnIndex("VALOR_UNITARIO"));
+            const QImage img = g->viewport()->grab(g->visualRect(i)).toImage();
+            int fundo = 0, vermelho = 0, branco = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    fundo += c == QColor(10, 36, 106);
+                    vermelho += c.red() > 180 && c.green() < 70 && c.blue() < 110;
+                    branco += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+                }
+            return std::tuple{fundo, vermelho, branco};
+        };
+        const auto [fundo1, vermelho1, branco1] = cores(1);
+        EXPECT_GT(fundo1, 0) << "the selection's background";
+        EXPECT_GT(vermelho1, 0) << "the price below its minimum stays red when selected";
+        EXPECT_EQ(branco1, 0);
+        g->selectRow(0);
+        const auto [fundo0, vermelho0, branco0] = cores(0);
+        EXPECT_GT(fundo0, 0);
+        EXPECT_EQ(vermelho0, 0);
+        EXPECT_GT(branco0, 0) << "a selected row at or above its minimum: white text";
+    });
 }
 
 TEST_F(PrecoMinimoForm, CalcularSavesThePlannedQuantityAndRepricesEveryItemInOneGo)
