@@ -144,9 +144,12 @@ void Query::open()
     Database& db = database();
     prepareText();
     const bool paged = pagedText();
-    if (paging.pageSize > 0)
+    if (paging.pageSize > 0) {
         if (Param* after = params_.find(paging.afterParam))
             after->setValue(paging.firstKey);
+        if (Param* offset = offsetParam())
+            offset->setValue(Value(0));
+    }
     if (paged)
         params_.byName(paging.limitParam).setValue(Value(paging.pageSize));
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(runText(), PQclear);
@@ -204,9 +207,14 @@ PGresult* Query::runText()
     return r.release();
 }
 
+Param* Query::offsetParam()
+{
+    return paging.offsetParam.isEmpty() ? nullptr : params_.find(paging.offsetParam);
+}
+
 bool Query::pagedText()
 {
-    return paging.pageSize > 0 && params_.find(paging.afterParam) && params_.find(paging.limitParam);
+    return paging.pageSize > 0 && params_.find(paging.limitParam) && (offsetParam() || params_.find(paging.afterParam));
 }
 
 void Query::fetchMore()
@@ -234,21 +242,30 @@ void Query::readMore(bool all)
     checkBrowseMode();
     prepareText();
     const int have = PQntuples(res_);
-    const int key = fieldByName(paging.keyField).index();
-    Param& after = params_.byName(paging.afterParam);
+    // The next page starts after the last key read, or after the rows read.
+    Param* offset = offsetParam();
+    Param* after = offset ? nullptr : &params_.byName(paging.afterParam);
     Param& limit = params_.byName(paging.limitParam);
-    after.setValue(resultValue(have - 1, key));
+    const auto firstPage = [&] {
+        if (after)
+            after->setValue(paging.firstKey);
+        if (offset)
+            offset->setValue(Value(0));
+        limit.setValue(Value(paging.pageSize));
+    };
+    if (after)
+        after->setValue(resultValue(have - 1, fieldByName(paging.keyField).index()));
+    if (offset)
+        offset->setValue(Value(have));
     limit.setValue(all ? Value() : Value(paging.pageSize));
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
     try {
         r.reset(runText());
     } catch (...) {
-        after.setValue(paging.firstKey);
-        limit.setValue(Value(paging.pageSize));
+        firstPage();
         throw;
     }
-    after.setValue(paging.firstKey);
-    limit.setValue(Value(paging.pageSize));
+    firstPage();
     const int m = PQntuples(r.get());
     if (PQnfields(r.get()) != resultColumns_)
         throw DbError(QStringLiteral("A page of the query returned other columns"));

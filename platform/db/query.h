@@ -99,12 +99,16 @@ struct UpdateSql {
 // takes two parameters: afterParam, the last key read (firstKey for the first page), and
 // limitParam, the page's size (null reads every row that is left). A text without
 // limitParam (its order replaced by a title sort, say) is read whole, from firstKey on.
+// A text with offsetParam is read by position instead: it takes the number of rows read
+// (0 for the first page) and its order must be total (a unique key last); any order will do,
+// a title sort's too, when its rows come cheaply in that order.
 struct Paging {
     QString keyField;
     QString afterParam;
     QString limitParam;
     Value firstKey;
     int pageSize = 0;      // 0: every row in one round trip
+    QString offsetParam;   // by position (keyField and afterParam unused)
 };
 
 // A query over the database named by its alias. The SQL is held as lines so that
@@ -286,6 +290,7 @@ private:
     void prepareText();
     PGresult* runText();
     bool pagedText();
+    Param* offsetParam();   // the text's position parameter (paged by position), else null
     void readMore(bool all);
     void fetchUpTo(int rowCount);
     void requireActive() const;
