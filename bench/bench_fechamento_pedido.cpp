@@ -1,16 +1,25 @@
-// Closing an order of 200 items on the volume database, as the detail's close sends it to the
-// database: the minimum order value of its charge kind, the close in one committed step (the
-// order locked, validated, closed, its store orders generated), the status words and the
-// editing state read again. Compared pair by pair with the raw replay of those statements; the
-// order is opened again, unmeasured, after every run.
+// Closing an order of 200 items on the volume database, first as the detail's close sends it
+// to the database (the minimum order value of its charge kind, the close in one committed step:
+// the order locked, validated, closed, its store orders generated; the status words and the
+// editing state read again), then through the detail itself: the order opened from the order
+// list and "&Fechar" clicked, its saves through the header's check chain included. Each is
+// compared pair by pair with the raw replay of the statements it sends; the order is opened
+// again, unmeasured, after every run.
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/detalhe/fechamento_banco.h"
 #include "orders/detalhe/fechamento_sql.h"
+#include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <cstdio>
+#include <stdexcept>
 
 using namespace korva;
 
@@ -32,10 +41,45 @@ void abre(db::Query& q, const QStringList& sql, const std::vector<std::pair<cons
     q.open();
 }
 
+void reabre(db::Database& db)
+{
+    db.exec(QStringLiteral("UPDATE KORVA_VEN.PEDIDO SET FECHADO = 0, REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P"),
+            {{QStringLiteral("P"), db::Value(kPedido)}});
+}
+
+// "&Fechar" on the open detail: after each run the order is opened again in the database and
+// the detail put back as it was (the order being changed, the button reading "&Fechar").
+void fechaPeloDetalhe(db::Database& db, orders::TF_DigitacaoPedidoDetalhe& d)
+{
+    const auto volta = [&] {
+        reabre(db);
+        db::Query& pedido = *d.MainTable;
+        if (pedido.state() == db::DataSetState::Browse)
+            pedido.edit();
+        pedido.fieldByName(QStringLiteral("FECHADO")).setValue(db::Value(0));
+        d.B_FecharPedido->setText(QStringLiteral("&Fechar"));
+    };
+    volta();
+    bench::Options o = bench::userWaits(db);
+    o.freshSession = {};   // the detail lives on this session's datasets
+    o.reset = volta;
+    int fechados = 0, vezes = 0;
+    bench::compareWithRaw(db, QStringLiteral("close: \"&Fechar\" on the detail, 200 items"), [&] {
+        d.B_FecharPedidoClick();
+        ++vezes;
+        fechados += d.B_FecharPedido->text() == QLatin1String("&Reabrir") ? 1 : 0;
+    }, kLargeTables, o);
+    std::printf("close on the detail: %d of %d runs closed the order\n", fechados, vezes);
+    if (fechados != vezes)
+        bench::miss(QStringLiteral("close on the detail"), QStringLiteral("a run did not close the order"));
+    volta();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
@@ -64,16 +108,47 @@ int main(int argc, char** argv)
                  {{"SEQUENCIAL_PEDIDO", chave}, {"CODIGO_CLIENTE", p.cliente}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", p.condicao}});
         };
         bench::Options o = bench::userWaits(db);
-        o.reset = [&] {
-            db.exec(QStringLiteral("UPDATE KORVA_VEN.PEDIDO SET FECHADO = 0, REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :P"),
-                    {{QStringLiteral("P"), chave}});
-        };
+        o.reset = [&] { reabre(db); };
         o.reset();
         bench::compareWithRaw(db, QStringLiteral("close: an order of 200 items"), fecha, kLargeTables, o);
         if (!fechou)
             bench::miss(QStringLiteral("close"), QStringLiteral("the order was not closed by the last run"));
         std::printf("close: %s\n", situacao.isEmpty() ? "no status" : qPrintable(situacao.field(0).asString()));
         o.reset();
+
+        // The same order opened from the order list in the detail, and closed there.
+        ui::ScopedScriptedDialogs dialogs;
+        ui::FormPtr<orders::TF_DigitacaoPedido> lista(ui::Form::create<orders::TF_DigitacaoPedido>());
+        orders::F_DigitacaoPedido = lista.get();
+        lista->origem = QStringLiteral("CA");
+        lista->ComboCampo->setCurrentIndex(0);
+        lista->ComboOperador->setCurrentText(QStringLiteral("="));
+        lista->Word_Search->setText(QString::number(kPedido));
+        bool aberto = false;
+        std::string erro;
+        dialogs.modalHandlers.push_back([&](QDialog* f) {
+            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(f);
+            if (!d)
+                return int(ui::mrCancel);
+            aberto = true;
+            try {
+                fechaPeloDetalhe(db, *d);
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+            if (!dialogs.shown.empty())
+                std::printf("messages: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+            return int(ui::mrCancel);
+        });
+        lista->Word_SearchKeyDown();
+        orders::F_DigitacaoPedido = nullptr;
+        lista.reset();
+        reabre(db);
+        if (!erro.empty())
+            throw std::runtime_error(erro);
+        if (!aberto)
+            throw std::runtime_error("the order did not open in the detail: " +
+                                     dialogs.texts().join(QStringLiteral(" | ")).toStdString());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_fechamento_pedido: %s\n", e.what());
         return 1;

@@ -60,6 +60,10 @@ struct HostOptions {
     QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("n"), QStringLiteral("1")};
     QCommandLineOption open{QStringLiteral("open"), QStringLiteral("Open at start: the manifests (modal or modeless) or the order entry (orders)."),
                             QStringLiteral("mode")};
+    QCommandLineOption bulletin{QStringLiteral("bulletin"),
+                                QStringLiteral("With --open orders: the order entry in return-bulletin mode, re-invoicing "
+                                               "this bulletin's goods."),
+                                QStringLiteral("id")};
     QCommandLineOption quitAfter{QStringLiteral("quit-after"),
                                  QStringLiteral("Quit after this many milliseconds (also from a failure message at start)."),
                                  QStringLiteral("ms")};
@@ -72,7 +76,7 @@ struct HostOptions {
                            "%1 s unless the connection string (connect_timeout) or PGCONNECT_TIMEOUT sets another limit.")
                 .arg(HostSession::kDefaultConnectTimeout));
         cli.addHelpOption();
-        cli.addOptions({db, lib, language, company, open, quitAfter, noWindow});
+        cli.addOptions({db, lib, language, company, open, bulletin, quitAfter, noWindow});
     }
 };
 
@@ -149,8 +153,9 @@ int main(int argc, char** argv)
         if (cli.isSet(options.open)) {
             const QString what = cli.value(options.open);
             const bool modal = what == QLatin1String("modal");
+            const long long bulletin = cli.value(options.bulletin).toLongLong();
             if (what == QLatin1String("orders"))
-                QTimer::singleShot(0, &window, [&window] { window.openOrderEntry(true); });
+                QTimer::singleShot(0, &window, [&window, bulletin] { window.openOrderEntry(true, bulletin); });
             else
                 QTimer::singleShot(0, &window, [&window, modal] { window.openManifests(modal); });
         }

@@ -93,9 +93,9 @@ void HostMainWindow::openManifests(bool modal)
     callLibrary(this, [&] { lib_.executa_romaneio(nullptr, modal); });
 }
 
-void HostMainWindow::openOrderEntry(bool modal)
+void HostMainWindow::openOrderEntry(bool modal, long long bulletin)
 {
-    callLibrary(this, [&] { lib_.show_order_entry(nullptr, modal); });
+    callLibrary(this, [&] { lib_.show_order_entry(bulletin > 0 ? &bulletin : nullptr, modal); });
 }
 
 TF_Fretes_CTRC* HostMainWindow::freightBills()

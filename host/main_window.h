@@ -17,7 +17,8 @@ public:
     QMenu* freightMenu = nullptr;
 
     void openManifests(bool modal);
-    void openOrderEntry(bool modal);
+    // bulletin: a return bulletin to invoice again (0: the ordinary order entry).
+    void openOrderEntry(bool modal, long long bulletin = 0);
 
     // The host's freight-bill screen (created on first use over conn) and its prints.
     PGconn* conn = nullptr;

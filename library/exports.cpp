@@ -15,10 +15,12 @@ KORVA_EXPORT void executa_romaneio(void* /*unused*/, bool modal)
     korva::library::executaRomaneio(modal);
 }
 
-// Our own entry point: the order entry (the order list as a screen of its own).
-KORVA_EXPORT void show_order_entry(void* /*unused*/, bool modal)
+// Our own entry point: the order entry (the order list as a screen of its own). The host's
+// return bulletin screen passes its current bulletin's id (a long long) as the first argument:
+// the order entry then opens in bulletin mode for it; null opens the ordinary order entry.
+KORVA_EXPORT void show_order_entry(void* returnBulletin, bool modal)
 {
-    korva::library::showOrderEntry(modal);
+    korva::library::showOrderEntry(modal, returnBulletin ? *static_cast<const long long*>(returnBulletin) : 0);
 }
 
 KORVA_EXPORT void ex_impressao_frete_ctrc_moratel(void* freightBillForm)

@@ -18,6 +18,7 @@
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
+#include <QTimer>
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include <QPointer>
@@ -126,11 +127,17 @@ void AbreRomaneio(manifests::TF_Romaneio* form, bool modal)
     });
 }
 
-void showOrderEntry(bool modal)
+void showOrderEntry(bool modal, long long bulletin)
 {
     startLibrary();
     auto* form = ui::Form::create<orders::TF_DigitacaoPedido>();
     orders::F_DigitacaoPedido = form;
+    // The list's showing makes it the order-entry screen ("CA"); the bulletin mode is set right after.
+    if (bulletin > 0)
+        QTimer::singleShot(0, form, [form, bulletin] {
+            form->origem = QStringLiteral("BO");
+            form->idBoletimOcorrenciaDev = db::Value(qint64(bulletin));
+        });
     if (!modal)
         appForms << form;
     auto clear = [form] {

@@ -19,7 +19,8 @@ void dbSync(void* hostConnection);
 // Opens the manifest list, modally (with the clock check) or modelessly.
 void executaRomaneio(bool modal);
 // Opens the order entry, modally (with the clock check) or modelessly.
-void showOrderEntry(bool modal);
+// bulletin: a return bulletin whose goods the orders invoice again (0: the ordinary order entry).
+void showOrderEntry(bool modal, long long bulletin = 0);
 // Frees the shared objects; safe without a prior dbSync.
 void libExit();
 

@@ -235,6 +235,7 @@ public:
     void B_AlteraClick();
     void B_ExcluiClick();
     void btnCortarProdutoPedidoClick();
+    void btnListaCortesProdutosClick();
     // The item may be cut (it has no lot read at dispatch); otherwise says why and answers false.
     bool VerificaItemEmExpedicao(const db::Value& sequencialItemPedido);
     QMenu* PopupMenu5 = nullptr;

@@ -294,12 +294,13 @@ void TF_DigitacaoPedidoDetalhe::itemButtons()
     habilitaAcaoItem(btnExcluiItem, b.aberto && !expedido);
 }
 
-// The item buttons follow the order's state; the cuts come with their forms and stay disabled
-// until then rather than enabled and doing nothing.
+// The item buttons follow the order's state; the cut buttons only where the company cuts
+// (they are hidden elsewhere).
 void TF_DigitacaoPedidoDetalhe::habilitaAcaoItem(QToolButton* botao, bool habilitado)
 {
-    const bool ligada = botao == btnIncluiItem || botao == btnAlteraItem || botao == btnExcluiItem;
-    botao->setEnabled(ligada && habilitado);
+    const bool corte = botao == btnListaCortesProdutos || botao == btnCortarProdutoPedido;
+    const bool escondido = botao->testAttribute(Qt::WA_WState_ExplicitShowHide) && botao->testAttribute(Qt::WA_WState_Hidden);
+    botao->setEnabled(habilitado && !(corte && escondido));
 }
 
 } // namespace korva::orders

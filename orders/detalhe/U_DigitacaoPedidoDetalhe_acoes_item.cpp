@@ -71,7 +71,7 @@ void TF_DigitacaoPedidoDetalhe::criaAcoesItem(QWidget* tab, QVBoxLayout* lado)
         b->setEnabled(false);
         return b;
     };
-    // The cuts: their forms come later, so the buttons stay disabled.
+    // The cuts (U_DigitacaoPedidoDetalhe_cortes.cpp).
     btnListaCortesProdutos = botao(tab, "btnListaCortesProdutos", "Lista de Cortes de Produtos");
     btnCortarProdutoPedido = botao(tab, "btnCortarProdutoPedido", "Cortar Produto do Pedido");
     lado->addWidget(btnListaCortesProdutos);
@@ -99,8 +99,8 @@ void TF_DigitacaoPedidoDetalhe::criaAcoesItem(QWidget* tab, QVBoxLayout* lado)
     ui::onTrigger(item("Adiciona5", "&Adiciona", QKeySequence(Qt::Key_Insert)), [this] { B_AdicionaClick(); });
     item("Modifica5", "&Modifica", QKeySequence(Qt::CTRL | Qt::Key_Return));   // no action of its own
     ui::onTrigger(item("Exclui5", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete)), [this] { B_ExcluiClick(); });
-    item("ListaCortes5", "Lista de Cortes de Produtos")->setEnabled(false);
-    item("CortarProduto5", "Cortar Produto")->setEnabled(false);
+    ui::onTrigger(item("ListaCortes5", "Lista de Cortes de Produtos"), [this] { btnListaCortesProdutosClick(); });
+    ui::onTrigger(item("CortarProduto5", "Cortar Produto"), [this] { btnCortarProdutoPedidoClick(); });
     item("AdicionaItensBO5", "Incluir Produto do Boletim Ocorrência");
     item("Composicao5", "Incluir Produto Composição");
 
@@ -113,6 +113,7 @@ void TF_DigitacaoPedidoDetalhe::criaAcoesItem(QWidget* tab, QVBoxLayout* lado)
     ui::onClick(btnIncluiItem, [this] { B_AdicionaClick(); });
     ui::onClick(btnAlteraItem, [this] { B_AlteraClick(); });
     ui::onClick(btnExcluiItem, [this] { B_ExcluiClick(); });
+    ui::onClick(btnListaCortesProdutos, [this] { btnListaCortesProdutosClick(); });
     ui::onClick(btnCortarProdutoPedido, [this] { btnCortarProdutoPedidoClick(); });
     criaAcoesBoletim();
 }
@@ -125,13 +126,17 @@ void TF_DigitacaoPedidoDetalhe::mostraAcoesItem()
     const bool cortes = l.Q_Parametros->active() && !l.Q_Parametros->isEmpty() &&
                         l.Q_Parametros->fieldByName(QStringLiteral("CORTE_AUTOMATICO_PEDIDO")).asInteger() != 0;
     const bool boletim = l.origem == QLatin1String("BO");
-    btnListaCortesProdutos->setVisible(cortes);
-    btnCortarProdutoPedido->setVisible(cortes);
+    for (QToolButton* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {
+        b->setVisible(cortes);
+        b->setEnabled(cortes);
+    }
     gbAdicionaItensBO->setVisible(boletim);
     for (QAction* a : PopupMenu5->actions()) {
         const QString n = a->objectName();
-        if (n == QLatin1String("ListaCortes5") || n == QLatin1String("CortarProduto5"))
+        if (n == QLatin1String("ListaCortes5") || n == QLatin1String("CortarProduto5")) {
             a->setVisible(cortes);
+            a->setEnabled(cortes);
+        }
         else if (n == QLatin1String("AdicionaItensBO5") || n == QLatin1String("Composicao5"))
             a->setVisible(boletim);
     }
@@ -238,16 +243,6 @@ bool TF_DigitacaoPedidoDetalhe::VerificaItemEmExpedicao(const db::Value& sequenc
     if (recusa)
         ui::information(*recusa);
     return !recusa;
-}
-
-// The cut of one item: refused for an item in dispatch. The cut form comes later; until then
-// the button stays disabled and nothing follows the check.
-void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick()
-{
-    if (!btnCortarProdutoPedido->isEnabled() || Q_Item_Pedido->isEmpty())
-        return;
-    if (!VerificaItemEmExpedicao(Q_Item_Pedido->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).value()))
-        abortAction();
 }
 
 } // namespace korva::orders

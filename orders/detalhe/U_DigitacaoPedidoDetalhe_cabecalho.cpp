@@ -168,6 +168,9 @@ void TF_DigitacaoPedidoDetalhe::buildHeader()
     auto* ls = new QHBoxLayout(gbConsultaSefaz);
     auto* txtSituacaoConsultaSefaz = descricao(gbConsultaSefaz, ds, "DESCRICAO_SITUACAO_SINTEGRA");
     txtSituacaoConsultaSefaz->setObjectName(QStringLiteral("txtSituacaoConsultaSefaz"));
+    // wide enough for the longest situation, a blocked client's
+    txtSituacaoConsultaSefaz->setMinimumWidth(txtSituacaoConsultaSefaz->fontMetrics().horizontalAdvance(
+                                                  QStringLiteral("NÃO HABILITADO - VENDA BLOQUEADA!")) + 16);
     ls->addWidget(txtSituacaoConsultaSefaz);
     btnHabilitaPedido = new QToolButton(gbConsultaSefaz);
     btnHabilitaPedido->setObjectName(QStringLiteral("btnHabilitaPedido"));

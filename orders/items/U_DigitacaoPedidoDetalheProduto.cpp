@@ -243,14 +243,11 @@ void TF_DigitacaoPedidoDetalheProduto::buildCriterios(ui::DataSource* ds)
     DBCheckBox2->bind(ds, QStringLiteral("DESATIVAR_CONTRATO"));
     l->addWidget(DBCheckBox2);
     g->addWidget(pnlDesativarValidacaoOrdemVenda);
-    // The sales order and the slaughter destination are checked by their own exits and searches,
-    // which come with them: until then they only show the item's values.
     auto* ov = new QWidget(TabSheet2);
     auto* lov = new QHBoxLayout(ov);
     lov->setContentsMargins(0, 0, 0, 0);
-    DBEdit9 = ui::dataEdit(ov, QStringLiteral("DBEdit9"), ds, QStringLiteral("ID_ORDEM_VENDA"), 90, true);
+    DBEdit9 = ui::dataEdit(ov, QStringLiteral("DBEdit9"), ds, QStringLiteral("ID_ORDEM_VENDA"), 90);
     b_OrdemVenda = framework::busca(ov, "b_OrdemVenda");
-    b_OrdemVenda->setEnabled(false);
     lov->addWidget(rotulo(ov, QStringLiteral("Ordem de Venda"), DBEdit9));
     lov->addWidget(DBEdit9);
     lov->addWidget(b_OrdemVenda);
@@ -260,9 +257,8 @@ void TF_DigitacaoPedidoDetalheProduto::buildCriterios(ui::DataSource* ds)
     destinoAbate->setObjectName(QStringLiteral("destinoAbate"));
     auto* lda = new QHBoxLayout(destinoAbate);
     lda->setContentsMargins(0, 0, 0, 0);
-    dbedtDestinoAbate = ui::dataEdit(destinoAbate, QStringLiteral("dbedtDestinoAbate"), ds, QStringLiteral("ID_DESTINO_ABATE"), 90, true);
+    dbedtDestinoAbate = ui::dataEdit(destinoAbate, QStringLiteral("dbedtDestinoAbate"), ds, QStringLiteral("ID_DESTINO_ABATE"), 90);
     btnDestinoAbate = framework::busca(destinoAbate, "btnDestinoAbate");
-    btnDestinoAbate->setEnabled(false);
     lda->addWidget(rotulo(destinoAbate, QStringLiteral("Mercado Destino"), dbedtDestinoAbate));
     lda->addWidget(dbedtDestinoAbate);
     lda->addWidget(btnDestinoAbate);
@@ -275,6 +271,7 @@ void TF_DigitacaoPedidoDetalheProduto::buildCriterios(ui::DataSource* ds)
     gbReservas->setObjectName(QStringLiteral("gbReservas"));
     g->addWidget(gbFifoFefo);
     g->addWidget(gbReservas);
+    buildReservas();
     g->addStretch();
     PageControl1->addTab(TabSheet2, QStringLiteral("Critério Expedição"));
 }
@@ -331,6 +328,7 @@ void TF_DigitacaoPedidoDetalheProduto::ligaCampos()
     framework::ligaPesquisa(this, btnUnidade, DBEdit6, [this] { btnUnidadeClick(); });
     dbRgTipoUnidadeMedida->onClick = [this] { dbRgTipoUnidadeMedidaClick(); };
     AdrockDBRadioGroup2->onClick = [this] { AdrockDBRadioGroup2Click(); };
+    ligaOrdemVendaDestino();
     connect(cmbTabelaPreco, qOverload<int>(&QComboBox::activated), this,
             [this](int) { ui::guarded(this, [this] { cmbTabelaPrecoCloseUp(); }); });
     cmbTabelaPreco->onExit = [this](QWidget*) { cmbTabelaPrecoExit(); };

@@ -14,6 +14,7 @@ class QToolButton;
 class QWidget;
 
 namespace korva::ui {
+class DataGrid;
 class DBCheckBox;
 class DBEdit;
 class DBLookupCombo;
@@ -104,6 +105,9 @@ public:
     // Focuses the control of that objectName when it can take the focus.
     bool focaControle(const QString& nome) { return focaPorNome(nome); }
     void HabilitaEdicaoItem();
+    // What the criteria, export and reservation buttons do first: an item row being typed is saved
+    // (the base save), so that the item exists, and goes on in edit.
+    void gravaItemEmEdicao();
     void HabilitaFormaExpedicao();
     // Shipping criteria and the indirect export (U_DigitacaoPedidoDetalheProduto_extras.cpp).
     void FormActivate() override;
@@ -115,6 +119,25 @@ public:
     IndirectExportTab* exportacao = nullptr;
     // The price function of the order detail for the item's product.
     std::function<items::LinhaPreco(const items::ConsultaPreco&)> consultaPreco;
+
+    // --- box and pallet reservations (_reservas.cpp) ---------------------------------------
+    void AtualizaDadosReserva();
+    void btnReservaPalletClick();
+    void btnReservaCaixaClick();
+    void btnExcluiReservaPalletClick();
+    void btnExcluiReservaCaixaClick();
+    db::Query *Q_ReservaPallet = nullptr, *Q_ReservaCaixa = nullptr, *Q_Reserva = nullptr;
+    ui::DataGrid *grdReservaPallet = nullptr, *grdReservaCaixa = nullptr;
+    QToolButton *btnReservaPallet = nullptr, *btnExcluiReservaPallet = nullptr, *btnReservaCaixa = nullptr,
+                *btnExcluiReservaCaixa = nullptr;
+    QLabel *lbTotalItem = nullptr, *lbFaltam = nullptr;
+
+    // --- sales order and slaughter destination (_ordem_venda.cpp) -------------------------
+    void DBCheckBox2Click();
+    void b_OrdemVendaClick();
+    void DBEdit9Exit();
+    void btnDestinoAbateClick();
+    void dbedtDestinoAbateExit();
 
     // --- components -----------------------------------------------------------------
     QTabWidget* PageControl1;
@@ -159,6 +182,12 @@ private:
     void buildGeral(ui::DataSource* ds);
     void buildCriterios(ui::DataSource* ds);
     void buildFaturamento(ui::DataSource* ds);
+    void buildReservas();
+    void ligaOrdemVendaDestino();
+    // The sales order and the destination may be changed: the order may, and the item is not shipped.
+    void habilitaOrdemVendaDestino(bool pedidoAlteravel);
+    // The sales order's edit, name and search enabled (window colour) or not (menu colour).
+    void mostraOrdemVenda(bool habilitada);
     void buildCriteriosExportacao();
     db::Value campoItem(const char* nome) const;
     db::Value abertura(const char* nome) const;
@@ -176,6 +205,7 @@ private:
     void fechaDisponibilidade();
     void mostraEstoque();
     void detectaCampanha();
+    db::Value produtoDoItem() const;
     TF_DigitacaoPedidoDetalhe* detalhe_;
     std::unique_ptr<detalhe::ItemEntry> entrada_;
     bool fechando_ = false;   // "Sair" repeats the close request

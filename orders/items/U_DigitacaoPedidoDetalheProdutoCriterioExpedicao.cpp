@@ -32,6 +32,7 @@ TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao::TF_DigitacaoPedidoDetalheProd
 {
     setObjectName(QStringLiteral("F_DigitacaoPedidoDetalheProdutoCriterioExpedicao"));
     setWindowTitle(QStringLiteral("Detalhes Critério Expedição"));
+    resize(380, 220);
     QFormLayout* l = nullptr;
     pnlData = painel(this, "pnlData", l);
     edtDataInicial = ui::dataEdit(pnlData, QStringLiteral("edtDataInicial"), ds, QStringLiteral("DATA_INICIAL"), 110);

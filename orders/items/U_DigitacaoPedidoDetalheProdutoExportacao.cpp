@@ -20,6 +20,7 @@ TF_DigitacaoPedidoDetalheProdutoExportacao::TF_DigitacaoPedidoDetalheProdutoExpo
 {
     setObjectName(QStringLiteral("F_DigitacaoPedidoDetalheProdutoExportacao"));
     setWindowTitle(QStringLiteral("Detalhe Itens Exportação"));
+    resize(480, 300);
     auto* corpo = new QWidget(this);
     auto* f = new QFormLayout(corpo);
     DBEditRE = ui::dataEdit(corpo, QStringLiteral("DBEditRE"), ds, QStringLiteral("NUMERO_RE"), 160);

@@ -142,6 +142,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     abreComissao();
     pnlDesativarValidacaoOrdemVenda->setVisible(inteiro(campo(Q_Funcionario, "PERMITE_DESATIVAR_VALIDACAO")) == 1);
     mostraAba(PageControl1, TabSheet2, inteiro(campo(Q_Funcionario, "VISUALIZA_CRITERIO_EXPEDICAO")) == 1);
+    AtualizaDadosReserva();
     situacao_alteracao = 0;
     vVisualizaCriterioFat = inteiro(abertura("HABILITA_CRITERIO_FATURAMENTO"));
     mostraAba(PageControl1, TabSheet3, vVisualizaCriterioFat == 1);
@@ -160,6 +161,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow()
     Codigo_Produto->setEnabled(novo);
     B_Produto->setEnabled(novo);
     DBCheckBox1->setEnabled(inteiro(campoItem("EXPEDIDO")) <= 0);
+    habilitaOrdemVendaDestino(true);
     Gravou = false;
     pnlProdutoCliente->setVisible(detalhe_->vExigeInfPedidoCompraXML == 1);
     pnlItemPedidoQtdeAuxiliar->setVisible(detalhe_->vExigeInfQtdeAuxiliar == 1 &&
@@ -220,11 +222,7 @@ void TF_DigitacaoPedidoDetalheProduto::HabilitaEdicaoItem()
         const bool altera = pedidoAlteravel();
         for (QWidget* c : {TabSheet2, TabSheet3, tabObs, static_cast<QWidget*>(ToolBar1)})
             core::HabilitaControles(c, altera);
-        // what comes with its own dialogs stays locked until then
-        for (QWidget* w : {static_cast<QWidget*>(b_OrdemVenda), static_cast<QWidget*>(btnDestinoAbate)})
-            w->setEnabled(false);
-        DBEdit9->setDataReadOnly(true);
-        dbedtDestinoAbate->setDataReadOnly(true);
+        habilitaOrdemVendaDestino(altera);
     }
     B_Sair->setEnabled(true);
     if (detalhe_->pnlNotaDevolucao && detalhe_->pnlNotaDevolucao->isVisible())

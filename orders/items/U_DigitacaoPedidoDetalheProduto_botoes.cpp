@@ -122,4 +122,14 @@ void TF_DigitacaoPedidoDetalheProduto::FormKeyPress(QChar& key)
         selectNextControl();
 }
 
+void TF_DigitacaoPedidoDetalheProduto::gravaItemEmEdicao()
+{
+    db::Query& it = item();
+    if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
+        return;
+    Grava();
+    if (it.state() == db::DataSetState::Browse)
+        it.edit();
+}
+
 } // namespace korva::orders

@@ -77,7 +77,7 @@ void TF_DigitacaoPedidoDetalheProduto::comissaoPadrao()
         return;
     const db::Value proposta =
         items::sql::comissaoProposta(detalhe_->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value(),
-                                     campoItem("SEQUENCIAL_PRODUTO"), campoItem("SEQUENCIAL_TABELA_PRECO"));
+                                     produtoDoItem(), campoItem("SEQUENCIAL_TABELA_PRECO"));
     const std::optional<items::ComissaoPadrao> p =
         items::comissaoPadrao(c, u, proposta, inserindo(), campoItem("COMISSAO").isNull());
     db::Query& it = item();
@@ -88,6 +88,14 @@ void TF_DigitacaoPedidoDetalheProduto::comissaoPadrao()
     OldComissao = p->proposta;
     DBEdit1->setVisible(true);
     lbComissao->setVisible(true);
+}
+
+db::Value TF_DigitacaoPedidoDetalheProduto::produtoDoItem() const
+{
+    // the key the product exit found for the code typed (the row gets its own at the save)
+    if (campoItem("CODIGO_PRODUTO").toString().trimmed().isEmpty() || sequencial_produto <= 0)
+        return {};
+    return db::Value(sequencial_produto);
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::ValidaPermissaoUsuario(double Value)

@@ -211,7 +211,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_CampanhaClick()
     foca(edtI_CamanhaFIFO);
     db::Query& pedido = *detalhe_->MainTable;
     const detalhe::sql::Pesquisa p = items::sql::pesquisaCampanhas(
-        pedido.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(), campoItem("SEQUENCIAL_PRODUTO"),
+        pedido.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(), produtoDoItem(),
         pedido.fieldByName(QStringLiteral("DATA_EMISSAO")).value());
     framework::TF_PesquisaGlobal5* d = framework::F_PesquisaGlobal5;
     ui::FormPtr<framework::TF_PesquisaGlobal5> propria;

@@ -19,12 +19,12 @@ namespace korva::orders {
 
 namespace {
 
-QToolButton* botao(QWidget* parent, QBoxLayout* l, const char* name, const char* caption, const char* hint)
+QToolButton* botao(QWidget* parent, QBoxLayout* l, const char* name, const char* caption)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(QString::fromUtf8(caption));
-    b->setToolTip(QString::fromUtf8(hint));
+    b->setToolTip(QString::fromUtf8(caption));
     l->addWidget(b);
     return b;
 }
@@ -68,9 +68,9 @@ ShippingCriteriaPanel::ShippingCriteriaPanel(TF_DigitacaoPedidoDetalheProduto& f
     topo->addWidget(RBDataProducao);
     topo->addWidget(RbDataValidade);
     topo->addSpacing(20);
-    B_Adiciona = botao(this, topo, "B_Adiciona", "Inclui", "Inclui Itens Pedido");
-    B_Altera = botao(this, topo, "B_Altera", "Altera", "Altera Itens Pedido");
-    B_Exclui = botao(this, topo, "B_Exclui", "Exclui", "Exclui Itens Pedido");
+    B_Adiciona = botao(this, topo, "B_Adiciona", "Inclui Itens Pedido");
+    B_Altera = botao(this, topo, "B_Altera", "Altera Itens Pedido");
+    B_Exclui = botao(this, topo, "B_Exclui", "Exclui Itens Pedido");
     topo->addStretch();
     l->addLayout(topo);
     DBGrid1 = new ui::DataGrid(this);
@@ -159,12 +159,7 @@ void ShippingCriteriaPanel::executa(const std::function<void()>& regra)
 
 void ShippingCriteriaPanel::gravaItem()
 {
-    db::Query& it = item();
-    if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
-        return;
-    form_.Grava();
-    if (it.state() == db::DataSetState::Browse)
-        it.edit();
+    form_.gravaItemEmEdicao();
 }
 
 void ShippingCriteriaPanel::abreDialogo(bool novo)

@@ -94,7 +94,7 @@ IndirectExportTab::IndirectExportTab(TF_DigitacaoPedidoDetalheProduto& form, TF_
     DBGridExportacao->setReadOnly(true);
     for (auto [campo, titulo, largura] : std::initializer_list<std::tuple<const char*, const char*, int>>{
              {"ESPECIE", "Espécie", 60}, {"SERIE", "Série", 50}, {"NOTA_ENTRADA", "Documento", 80},
-             {"FORNECEDOR", "Fornecedor", 220}, {"DATA_ENTRADA", "Emissão", 90}, {"QUANTIDADE", "Qtd. Compra", 100},
+             {"FORNECEDOR", "Fornecedor", 280}, {"DATA_ENTRADA", "Emissão", 90}, {"QUANTIDADE", "Qtd. Compra", 100},
              {"QUANTIDADE_EXPORTADA", "Qtd. Exportada", 100}, {"NUMERO_RE", "Nro. RE", 120}})
         DBGridExportacao->addColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura);
     ui::GridColumn& exportada = DBGridExportacao->column(6);
@@ -219,12 +219,7 @@ void IndirectExportTab::PageControl1Change()
 
 void IndirectExportTab::gravaItem()
 {
-    db::Query& it = item();
-    if (it.state() != db::DataSetState::Edit && it.state() != db::DataSetState::Insert)
-        return;
-    form_.Grava();
-    if (it.state() == db::DataSetState::Browse)
-        it.edit();
+    form_.gravaItemEmEdicao();
 }
 
 void IndirectExportTab::btnincluiNEEXPClick()
@@ -278,6 +273,14 @@ void IndirectExportTab::validaQuantidadeExpIndireta()
     const db::Value fechado = detalhe_.MainTable->fieldByName(QStringLiteral("FECHADO")).value();
     if (!referenciasVisiveis() || (!fechado.isNull() && fechado.toInt() != 0))
         return;
+    // the references open are those of the item shown: once "Sair" has dropped a new item the
+    // detail stands on another one, whose references were never read here
+    if (Q_ItemPedidoExportacao->active()) {
+        const db::Value lidas = Q_ItemPedidoExportacao->paramByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).value();
+        const db::Value atual = campoItem("SEQUENCIAL_ITEM_PEDIDO");
+        if (lidas.isNull() != atual.isNull() || (!lidas.isNull() && lidas.toDouble() != atual.toDouble()))
+            return;
+    }
     const bool emQuilos = form_.dbRgTipoUnidadeMedida->value() == QLatin1String("P");
     const double w = emQuilos ? 0.0 : items::pesoUnidadeItem(campoItem("PESO_MEDIO"), [this] { return pesoSemMedia(); });
     const double q = items::quantidadeQuilos(emQuilos, campoItem("QUANTIDADE"), campoItem("QUANTIDADE_ITEM"), w);

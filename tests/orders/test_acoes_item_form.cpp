@@ -173,7 +173,7 @@ TEST_F(AcoesItem, ACutIsRefusedForAnItemInDispatchAndItsButtonsFollowTheCompany)
     abreDetalhe([&](TF_DigitacaoPedidoDetalhe& d) {
         for (QToolButton* b : {d.btnListaCortesProdutos, d.btnCortarProdutoPedido}) {
             EXPECT_TRUE(b->isVisibleTo(&d));
-            EXPECT_FALSE(b->isEnabled()) << "the cut forms are not there yet";
+            EXPECT_FALSE(b->isEnabled()) << "the current item has a lot read at dispatch";
         }
         EXPECT_FALSE(d.gbAdicionaItensBO->isVisibleTo(&d));
         EXPECT_FALSE(d.b_Composicao->isEnabled()) << "until the item panel is enabled as a whole";

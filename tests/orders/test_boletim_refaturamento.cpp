@@ -4,10 +4,13 @@
 // linked, the undone order when the manifest fails, and the composition of an item.
 #include "tests/orders/order_fixture.h"
 #include "tests/framework/ui_keys.h"
+#include "tests/support/pg_session.h"
 #include "orders/detalhe/boletim_rules.h"
 #include "orders/detalhe/boletim_sql.h"
 #include <QGroupBox>
 #include <QToolButton>
+#include <chrono>
+#include <thread>
 
 using namespace korva;
 using orders::TF_DigitacaoPedidoDetalhe;
@@ -209,6 +212,30 @@ TEST_F(Boletim, TheBulletinsProductsComeInWithTheManifestAllInOneStep)
               "1:7:7.5::5.06");
 }
 
+// Another user takes P2 into the order meanwhile: the action waits for that user's lock on the
+// order and, after the wait, finds P2 there and leaves it out.
+TEST_F(Boletim, ASecondUserOnTheSameOrderIsWaitedForAndItsItemsNotTakenTwice)
+{
+    abreDetalheBO([&](TF_DigitacaoPedidoDetalhe& det) {
+        test::PgSession outro = test::PgSession::app(*tdb);
+        ASSERT_TRUE(outro.run("BEGIN"));
+        ASSERT_TRUE(outro.run("SELECT 1 FROM korva_ven.pedido WHERE sequencial_pedido = 101 FOR UPDATE"));
+        ASSERT_TRUE(outro.run("INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+                              " quantidade, valor_unitario, tipo_unidade_medida, expedido) VALUES (50, 101, 2, 1, 7, 'U', 0)"))
+            << outro.error().toStdString();
+        std::thread fim([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            outro.run("COMMIT");
+        });
+        const auto inicio = std::chrono::steady_clock::now();
+        det.B_AdicionaItens->click();
+        fim.join();
+        EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(250)) << "waited for the lock";
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(itens(), "1:10:P::0:::0 1:4:U::0:::0 2:1:U::0:::0 3:2.5:U:B:1:3:5:0");
+}
+
 TEST_F(Boletim, WithTraceabilityTheItemsWaitForTheirLotsAndTheOrderIsNotDispatched)
 {
     admin("UPDATE korva_ven.parametros SET rastreabilidade_refaturamento = 1 WHERE codigo_empresa = 1;"
@@ -291,6 +318,25 @@ TEST_F(Boletim, AFailureInTheLoopIsShownAndLeavesNothingBehind)
     EXPECT_EQ(itens(), "1:10:P::0:::0 1:4:U::0:::0");
     EXPECT_EQ(pedido(), "0:-:0");
     EXPECT_EQ(romaneios(), "1");
+    EXPECT_EQ(vinculos(), "0");
+}
+
+// The client's limit per order (90) takes P2 (65 + 16.10) but not P3 (+ 12.50): the refusal is
+// shown, the row cancelled and everything the action wrote before it undone.
+TEST_F(Boletim, ACreditRefusalOfALaterProductUndoesTheWholeAction)
+{
+    admin("UPDATE korva_fin.cliente SET limite_pedido = 90 WHERE codigo_cliente = 7");
+    abreDetalheBO([&](TF_DigitacaoPedidoDetalhe& det) {
+        det.B_AdicionaItens->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(dialogs->shown[0].message.text, "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
+        EXPECT_EQ(dialogs->shown[0].message.caption, QString::fromUtf8(".:: Advertência ::."));
+        EXPECT_EQ(dialogs->shown[0].message.kind, ui::MsgKind::Warning);
+        EXPECT_DOUBLE_EQ(det.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 65);
+        EXPECT_EQ(det.Q_IncluirItemRefaturamento->active(), false);
+    });
+    EXPECT_EQ(itens(), "1:10:P::0:::0 1:4:U::0:::0");
+    EXPECT_EQ(pedido(), "0:-:0");
     EXPECT_EQ(vinculos(), "0");
 }
 

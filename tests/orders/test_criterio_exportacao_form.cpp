@@ -272,6 +272,34 @@ TEST_F(ExportacaoForm, AnIndirectExportItemIsHeldUntilItsReferencesAddUp)
     EXPECT_EQ(item("modo_embarque"), "B");
 }
 
+TEST_F(ExportacaoForm, AnItemInUnitsCountsItsKilosByItsAverage)
+{
+    // item 2: 4 units of P1, 1.5 kg each
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+        auto* abas = c<QTabWidget>(e, "PageControl1");
+        abas->setCurrentWidget(c(e, "TabSheetExport"));
+        EXPECT_EQ(c<QLabel>(e, "lblpesoexpr")->text(), "Unidade");
+        EXPECT_EQ(c<QLabel>(e, "lblQuantExpt")->text(), "6");
+        abas->setCurrentWidget(c(e, "TabSheet1"));
+        c<QToolButton>(e, "B_Grava")->click();
+        ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_TRUE(dialogs->texts()[0].contains("Quantidade exportada:0, Quantidade do pedido:6.")) << dialogs->texts()[0].toStdString();
+    }, 2);
+}
+
+TEST_F(ExportacaoForm, SairFromANewItemIsNotHeldByAnotherItemsReferences)
+{
+    // item 1 (10 kg) has no references; a new item dropped with "&Sair" leaves
+    const QString antes = itens();
+    abreItem(true, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+        EXPECT_FALSE(c<QGroupBox>(e, "gbExportacaoIndireta")->isHidden());
+        c<QToolButton>(e, "B_Sair")->click();
+        EXPECT_FALSE(e.isVisible()) << dialogs->texts().join("|").toStdString();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(itens(), antes);
+}
+
 TEST_F(ExportacaoForm, TheCategoryDecidesOnlyWhileTheSwitchIsZero)
 {
     for (const char* ajuste : {"UPDATE korva.config_korva SET utiliza_exportacao = 1",
@@ -289,6 +317,18 @@ TEST_F(ExportacaoForm, TheCategoryDecidesOnlyWhileTheSwitchIsZero)
         });
         dialogs->reset();
     }
+    // a closed order's references are not added up: its item closes without them
+    admin("UPDATE korva_ven.categoria_pedido SET venda_exportacao_indireta = 1;"
+          " UPDATE korva_ven.pedido SET fechado = 1 WHERE sequencial_pedido = 101");
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& e) {
+        EXPECT_FALSE(c<QGroupBox>(e, "gbExportacaoIndireta")->isHidden());
+        EXPECT_FALSE(c(e, "Panel5expindireta")->isEnabled()) << "the references of a closed order stay";
+        dialogs->answers.push_back(ui::No);
+        e.close();
+        EXPECT_FALSE(e.isVisible());
+        for (const QString& t : dialogs->texts())
+            EXPECT_FALSE(t.contains("aba exportação")) << t.toStdString();
+    });
 }
 
 } // namespace
