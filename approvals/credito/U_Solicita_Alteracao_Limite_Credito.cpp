@@ -31,7 +31,7 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(QWidg
     MainTable->planning = db::Planning::PerRun;
     // A month holds hundreds of thousands of requests: the first page shows at once, the rest
     // follows as the grid scrolls.
-    MainTable->paging = db::Paging{{}, {}, QStringLiteral("LIMITE_PAGINA"), {}, 200, QStringLiteral("LIDAS")};
+    MainTable->paging = db::Paging{.limitParam = QStringLiteral("LIMITE_PAGINA"), .pageSize = 200, .offsetParam = QStringLiteral("LIDAS")};
     UPD_MainTable = sql::updSolicitacoes();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     Q_ValidaUsuario = new db::Query(this);

@@ -44,7 +44,8 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(QWidget* parent) : TF_EntryGrid5(parent)
     MainTable->setSql(sql::liberacoes());
     // A company keeps hundreds of thousands of releases: the grid shows the first page at once
     // and reads the rest as it scrolls (in the list's order, or a title sort's).
-    MainTable->paging = db::Paging{{}, {}, QStringLiteral("LIMITE_PAGINA"), {}, kLiberacoesPorPagina, QStringLiteral("LIDAS")};
+    MainTable->paging = db::Paging{.limitParam = QStringLiteral("LIMITE_PAGINA"), .pageSize = kLiberacoesPorPagina,
+                                   .offsetParam = QStringLiteral("LIDAS")};
     UPD_MainTable = sql::updLiberacoes();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](db::Query&) { MainTableBeforePost(); };

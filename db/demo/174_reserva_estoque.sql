@@ -51,6 +51,11 @@ SELECT i.sequencial_item_pedido, 9010, korva.sysdate(), 'KORVA_APP', 12
    AND NOT EXISTS (SELECT 1 FROM korva_ven.item_reserva_pallet x WHERE x.id_pallet = 9010)
  ORDER BY i.sequencial_item_pedido LIMIT 1;
 
+INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
+                                   quantidade_expedido, quantidade_peso, valor_unitario, tipo_unidade_medida, expedido)
+VALUES (70011, 7001, 1, 20, 0, 0, 59.9, 'P', 0)
+ON CONFLICT (sequencial_item_pedido) DO NOTHING;
+
 -- Sales orders and what they sell; slaughter destinations (Russia no longer active).
 INSERT INTO korva_ven.ordem_venda (id_ordem_venda, descricao)
   VALUES (1, 'OV 2026/001 EXPORTACAO UNIAO EUROPEIA'), (2, 'OV 2026/002 MERCADO INTERNO'), (3, 'OV 2026/003 AVES ASIA')

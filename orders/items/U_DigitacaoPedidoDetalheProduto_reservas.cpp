@@ -77,11 +77,11 @@ void TF_DigitacaoPedidoDetalheProduto::buildReservas()
     totais->addStretch();
     g->addLayout(totais, 0, 0, 1, 4);
     grdReservaPallet = grade(gbReservas, "grdReservaPallet", Q_ReservaPallet,
-                             {{"ID_PALLET", "Pallet", 70}, {"CAMARA", "Câmara", 120}, {"ENDERECO", "Endereço", 120},
-                              {"QTDE", "Qtde.", 55}, {"QUANTIDADE_RESERVADA", "Reserva", 60}});
+                             {{"ID_PALLET", "Pallet", 50}, {"CAMARA", "Câmara", 95}, {"ENDERECO", "Endereço", 80},
+                              {"QTDE", "Qtde.", 40}, {"QUANTIDADE_RESERVADA", "Reserva", 50}});
     grdReservaCaixa = grade(gbReservas, "grdReservaCaixa", Q_ReservaCaixa,
-                            {{"ID_LOTE_ENTRADA", "Número Caixa", 100}, {"ID_PALLET", "Pallet", 70},
-                             {"CAMARA", "Câmara", 120}, {"ENDERECO", "Endereço", 120}});
+                            {{"ID_LOTE_ENTRADA", "Número Caixa", 85}, {"ID_PALLET", "Pallet", 50},
+                             {"CAMARA", "Câmara", 95}, {"ENDERECO", "Endereço", 80}});
     btnReservaPallet = botao(gbReservas, "btnReservaPallet", "+", "Inclui Itens Pedido");
     btnExcluiReservaPallet = botao(gbReservas, "btnExcluiReservaPallet", "-", "Exclui Itens Pedido");
     btnReservaCaixa = botao(gbReservas, "btnReservaCaixa", "+", "Inclui Itens Pedido");

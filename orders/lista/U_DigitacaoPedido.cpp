@@ -70,8 +70,20 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent) : TF_EntryGrid5(parent)
     ui::openMaximised(this);
 
     MainTable->setSql(sql::listaPedidos());
-    // A search spans a day or a year, one order or thousands: planned for the values of each run.
-    MainTable->planning = db::Planning::PerRun;
+    // A search reads its orders by their keys, a page at a time (the keys' own statement is
+    // planned per search): the list's statement is prepared once.
+    MainTable->planning = db::Planning::Reused;
+    // The totals of the whole list, on every row once its last page is read (null until then).
+    for (const char* f : {"VALOR_TOTAL_GERAL", "TOTAL_PESO"})
+        MainTable->addCalculatedField(QString::fromLatin1(f), db::DataType::Float);
+    MainTable->addCalculatedField(QStringLiteral("TOTAL_PEDIDO"), db::DataType::LargeInt);
+    MainTable->onCalcFields = [this](db::Query& q) {
+        q.fieldByName(QStringLiteral("VALOR_TOTAL_GERAL")).setValue(totais_.valor);
+        q.fieldByName(QStringLiteral("TOTAL_PESO")).setValue(totais_.peso);
+        q.fieldByName(QStringLiteral("TOTAL_PEDIDO")).setValue(totais_.pedidos);
+    };
+    connect(MainTable, &db::Query::rowsAppended, this, [this] { ui::guarded(this, [this] { verificaFim(); }); });
+    connect(MainTable, &db::Query::dataChanged, this, [this] { ui::guarded(this, [this] { verificaFim(); }); });
     UPD_MainTable = sql::updPedido();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     MainTable->beforeEdit = [this](db::Query&) { vSelecao = false; };
@@ -346,6 +358,8 @@ void TF_DigitacaoPedido::buildGrid()
                            {QStringLiteral("Cliente"), 16, 6}, {QStringLiteral("Faturamento"), 22, 6},
                            {QStringLiteral("Criação"), 28, 2}, {QStringLiteral("Alteração"), 30, 2},
                            {QStringLiteral("Cancelamento"), 32, 2}, {QString(), 34, 1}});
+    // The footers of a list whose last pages are still being read say so.
+    view_Pedido->footerPendingText = QStringLiteral("Calculando...");
     view_Pedido->setFooterVisible(true);
     view_Pedido->setFilterRowVisible(true);
     view_Pedido->setMultiSelect(true);
@@ -442,6 +456,8 @@ void TF_DigitacaoPedido::wireHandlers()
             ui::guarded(this, [this] { view_PedidoCellDblClick(); });
     });
     connect(MainTable, &db::Query::scrolled, this, [this] { view_PedidoFocusedRecordChanged(); });
+    connect(view_Pedido, &ui::DataGrid::titleClicked, this,
+            [this](int c) { ui::guarded(this, [this, c] { clicaTitulo(c); }); });
     // The "Imprime" box of a row: the post that follows only toggles the print selection.
     connect(MainTable, &db::Query::recordChanged, this, [this](db::Field* f) {
         if (f && f->fieldName() == QStringLiteral("SELECIONA"))

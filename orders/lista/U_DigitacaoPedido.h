@@ -71,6 +71,13 @@ public:
     void DefineSelecaoTodos(int valor);
     void InverteSelecao();
     int ContaSelecionados() const;
+    // The list is read a page of orders at a time: the first page at the search, the rest
+    // while the window waits (lePaginaSeguinte) or at once where the whole list is meant.
+    // Every order of the search is read (totals, footers and items of the whole list).
+    bool listaCompleta() const { return completa_; }
+    void leRestante();
+    // Orders per page (the first one is what the search shows at once).
+    int tamanhoPagina = 200;
     // How many orders the list shows (an order with several invoices has a row for each).
     int pedidosListados() const;
     void btnExportaExcelClick();
@@ -207,6 +214,15 @@ private:
     void habilitaFiltrosPeriodo(bool on);
     std::array<bool, 8> situacoesMarcadas() const;
     void CarregaItensPedidos();
+    // The keys of the search's orders (in the list's order) drive its pages.
+    void preparaPaginas();
+    void aplicaBusca(db::Query& q);
+    void lePaginaSeguinte(int leitura);
+    void agendaPagina(int leitura, int ms);
+    void verificaFim();
+    void terminaLista();
+    void calculaTotais(db::Query& q);
+    void clicaTitulo(int coluna);
     // Puts the keys of these rows of the list under IN-list key 2 in one statement (an order
     // listed once per invoice once); returns how many orders went in.
     int pedidosNaChave2(const std::vector<int>& linhas);
@@ -219,6 +235,12 @@ private:
     void applyButtonStates();
     void marcaLinhasDoPedido();
     bool updatingBoxes_ = false;
+    bool completa_ = false;
+    int leitura_ = 0;
+    QDate hojeBusca_;   // the search whose pages are being read (a new search stops the old reading)
+    struct Totais {
+        db::Value valor, peso, pedidos;
+    } totais_;
     bool marcandoSelecao_ = false;
     bool visualiza_ = false;
 };

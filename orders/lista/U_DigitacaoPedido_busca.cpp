@@ -24,39 +24,58 @@ namespace korva::orders {
 void TF_DigitacaoPedido::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();
+    ++leitura_;
     MainTable->close();
+    MainTable->paging.source.reset();
     MainTable->setSql(MainTableOriginal);
+    hojeBusca_ = core::RetornaDataServidor().date();
+    BuscaPermissaoUsuario();
+    aplicaBusca(*MainTable);
+    preparaPaginas();
+    MainTable->open();
+    // The first screen: pages that the situation or price-release conditions thinned are followed
+    // until it is full.
+    while (MainTable->canFetchMore() && MainTable->recordCount() < tamanhoPagina)
+        MainTable->fetchMore();
+    MainTable->first();
+    applyButtonStates();
+    agendaPagina(leitura_, 0);
+}
+
+// The search's markers and parameters on the list or on its keys' statement (a marker or a
+// parameter the text lacks is left out).
+void TF_DigitacaoPedido::aplicaBusca(db::Query& q)
+{
+    auto param = [&q](const char* nome, const db::Value& v) {
+        if (db::Param* p = q.params().find(QString::fromLatin1(nome)))
+            p->setValue(v);
+    };
     const int campo = ComboCampo->currentIndex();
     const QString texto = Word_Search->text();
     const auto cond = rules::condicaoBusca(campo, ComboOperador->currentText(), texto);
     if (cond) {
-        core::SubstituiNoSQL(*MainTable, cond->marcador, cond->condicao);
-        MainTable->paramByName(QStringLiteral("VALOR_BUSCA")).setValue(cond->valor);
+        core::SubstituiNoSQL(q, cond->marcador, cond->condicao);
+        param("VALOR_BUSCA", cond->valor);
     }
-    const QDate t = core::RetornaDataServidor().date();
-    rules::Periodo p{t, t};
+    rules::Periodo p{hojeBusca_, hojeBusca_};
     if (rules::filtrosPeriodoAtivos(campo, texto)) {
-        core::SubstituiNoSQL(*MainTable, QStringLiteral("/*FILTRO_DATA*/"), sql::filtroPeriodo());
-        MainTable->paramByName(QStringLiteral("TIPO_DATA")).setAsInteger(ComboTipoData->currentIndex());
-        p = rules::periodo(ComboPeriodo->currentIndex(), t, Data->date(), DataFinal->date());
+        core::SubstituiNoSQL(q, QStringLiteral("/*FILTRO_DATA*/"), sql::filtroPeriodo());
+        param("TIPO_DATA", db::Value(ComboTipoData->currentIndex()));
+        p = rules::periodo(ComboPeriodo->currentIndex(), hojeBusca_, Data->date(), DataFinal->date());
         if (const auto sit = rules::filtroSituacao(situacoesMarcadas()))
-            core::SubstituiNoSQL(*MainTable, QStringLiteral("/*FILTRO_SITUACAO*/"), *sit);
+            core::SubstituiNoSQL(q, QStringLiteral("/*FILTRO_SITUACAO*/"), *sit);
     }
-    MainTable->paramByName(QStringLiteral("DATA")).setValue(db::Value(p.data));
-    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setValue(db::Value(p.dataFinal));
-    MainTable->paramByName(QStringLiteral("SOMENTE_AGUARDANDO_LIBERACAO"))
-        .setAsInteger(cb_somente_aguardando_liberacao->isEnabled() && cb_somente_aguardando_liberacao->isChecked() &&
-                              !pnLiberacao->isHidden()
-                          ? 1
-                          : 0);
-    BuscaPermissaoUsuario();
-    MainTable->paramByName(QStringLiteral("CONSULTA")).setAsInteger(origem == QStringLiteral("CO") ? 1 : 0);
-    MainTable->paramByName(QStringLiteral("REGIAO_VENDA")).setAsInteger(0);
-    MainTable->paramByName(QStringLiteral("CODIGO_EQUIPE_VENDA")).setAsInteger(0);
-    MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
-    MainTable->open();
-    MainTable->first();
-    applyButtonStates();
+    param("DATA", db::Value(p.data));
+    param("DATA_FINAL", db::Value(p.dataFinal));
+    param("SOMENTE_AGUARDANDO_LIBERACAO",
+          db::Value(cb_somente_aguardando_liberacao->isEnabled() && cb_somente_aguardando_liberacao->isChecked() &&
+                            !pnLiberacao->isHidden()
+                        ? 1
+                        : 0));
+    param("CONSULTA", db::Value(origem == QStringLiteral("CO") ? 1 : 0));
+    param("REGIAO_VENDA", db::Value(0));
+    param("CODIGO_EQUIPE_VENDA", db::Value(0));
+    param("CODIGO_EMPRESA", db::Value(empresaAtual()));
 }
 
 void TF_DigitacaoPedido::MainTableAfterOpen(db::Query& q)
@@ -67,6 +86,11 @@ void TF_DigitacaoPedido::MainTableAfterOpen(db::Query& q)
             fd->displayFormat = QStringLiteral("#,##0.00");
     if (db::Field* fd = q.findField(QStringLiteral("DESCONTO_PROMOCIONAL")))
         fd->displayFormat = QStringLiteral("#,##0.000000");
+    // The list read whole at once has its totals now; else they come with its last page.
+    completa_ = !q.canFetchMore();
+    totais_ = {};
+    if (completa_)
+        calculaTotais(q);
     CarregaItensPedidos();
 }
 
@@ -212,8 +236,11 @@ void TF_DigitacaoPedido::Word_SearchKeyDown()
         return;
     B_LocalizaClick();
     // One order found: an order with several invoices is listed once per invoice.
-    if (!ChamadaTelaDetalhe && ComboCampo->currentIndex() == rules::NumeroPedido &&
-        ComboOperador->currentText() == QStringLiteral("=") && pedidosListados() == 1)
+    if (ChamadaTelaDetalhe || ComboCampo->currentIndex() != rules::NumeroPedido ||
+        ComboOperador->currentText() != QStringLiteral("="))
+        return;
+    leRestante();
+    if (pedidosListados() == 1)
         B_AlteraClick();
 }
 
@@ -285,6 +312,7 @@ void TF_DigitacaoPedido::DefineSelecaoTodos(int valor)
 {
     if (!MainTable->active() || MainTable->isEmpty())
         return;
+    leRestante();
     const int atual = MainTable->recNo();
     MainTable->disableControls();
     marcandoSelecao_ = true;
@@ -374,8 +402,10 @@ void TF_DigitacaoPedido::b_RetrairClick()
 
 void TF_DigitacaoPedido::btnExportaExcelClick()
 {
-    if (!MainTable->sql().join(QString()).trimmed().isEmpty())
-        core::ExportaGridExcel(view_Pedido);
+    if (MainTable->sql().join(QString()).trimmed().isEmpty())
+        return;
+    leRestante();
+    core::ExportaGridExcel(view_Pedido);
 }
 
 } // namespace korva::orders

@@ -35,6 +35,7 @@ void TF_DigitacaoPedido::B_PrintClick()
     // The grid's base listing is not this screen's printing.
     if (!MainTable->active() || MainTable->isEmpty())
         return;
+    leRestante();
     const int atual = MainTable->recNo();
     MainTable->disableControls();
     const auto restore = qScopeGuard([&] {

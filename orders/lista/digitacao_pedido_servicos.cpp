@@ -85,6 +85,7 @@ void TF_DigitacaoPedido::B_CarregamentoClick()
     // The orders the grid's filter lets through go under key 2 (nothing for an empty list).
     bool inseriu = false;
     if (MainTable->active() && !MainTable->isEmpty()) {
+        leRestante();
         inseriu = pedidosNaChave2(view_Pedido->shownRecords()) > 0;
         MainTable->first();
     } else {

@@ -163,16 +163,47 @@ QStringList filtrosComuns()
     };
 }
 
+// Who sees an order without a sales team, the company and the search's markers.
+QStringList condicoesRamo1()
+{
+    QStringList s;
+    s << QStringLiteral(" WHERE PEDIDO.ID_EQUIPE_VENDA IS NULL")
+      << QStringLiteral("   AND (FUNC.VISUALIZAR_PEDIDOS = 1")
+      << QStringLiteral("        OR (FUNC.VISUALIZAR_PEDIDOS = 0 AND EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU")
+      << QStringLiteral("              WHERE RU.USUARIO = KORVA.USUARIO() AND RU.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA)))")
+      << QStringLiteral("   AND (FUNC.VISUALIZA_PEDIDOS_USUARIO = 0")
+      << QStringLiteral("        OR (FUNC.VISUALIZA_PEDIDOS_USUARIO = 1")
+      << QStringLiteral("            AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO() OR FUNC.ID_ENTIDADE = REP.ID_ENTIDADE)))")
+      << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA")
+      << QStringLiteral("/*FILTRO_DATA*/")
+      << QStringLiteral("/*FILTRO_PEDIDO*/")
+      << QStringLiteral("/*FILTRO_ROMANEIO*/");
+    s << filtrosComuns();
+    return s;
+}
+
+// Who sees an order of a sales team, the search's markers and the company.
+QStringList condicoesRamo2()
+{
+    QStringList s;
+    s << QStringLiteral(" WHERE PEDIDO.ID_EQUIPE_VENDA IS NOT NULL")
+      << QStringLiteral("   AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO() OR EVU.VISUALIZA_PEDIDO_EQUIPE = 1)")
+      << QStringLiteral("/*FILTRO_DATA*/")
+      << QStringLiteral("/*FILTRO_PEDIDO*/")
+      << QStringLiteral("/*FILTRO_ROMANEIO*/")
+      << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    s << filtrosComuns();
+    return s;
+}
+
 } // namespace
 
 QStringList listaPedidos()
 {
     QStringList s{QStringLiteral("/*PRG# 0263*/"), QStringLiteral("SELECT L.*,")};
-    // An order listed once per invoice counts once: only its first row carries its figures.
+    // An order listed once per invoice counts once: only its first row carries its figures. The
+    // totals of the whole list are worked out once every page of it is read (the list form's).
     s << QStringLiteral("       0 SELECIONA,")
-      << QStringLiteral("       SUM(CASE WHEN L.LINHA_PEDIDO = 1 THEN L.VALOR_TOTAL ELSE 0 END) OVER () VALOR_TOTAL_GERAL,")
-      << QStringLiteral("       SUM(CASE WHEN L.LINHA_PEDIDO = 1 THEN L.PESO ELSE 0 END) OVER () TOTAL_PESO,")
-      << QStringLiteral("       COUNT(*) FILTER (WHERE L.LINHA_PEDIDO = 1) OVER () TOTAL_PEDIDO,")
       << QStringLiteral("       CASE WHEN L.LINHA_PEDIDO = 1 THEN 1 ELSE 0 END QTD_PEDIDOS,")
       << QStringLiteral("       CASE WHEN L.LINHA_PEDIDO = 1 THEN L.VALOR_TOTAL ELSE 0 END VALOR_TOTAL_GRID,")
       << QStringLiteral("       CASE WHEN L.LINHA_PEDIDO = 1 THEN L.PESO ELSE 0 END PESO_GRID,")
@@ -217,18 +248,7 @@ QStringList listaPedidos()
     s << colunasComuns();
     s << QStringLiteral("       '' CODIGO_EQUIPE_VENDA, '' DESCRICAO_EQUIPE_VENDA, PEDIDO.DATA_CRIACAO CRIACAO_TS");
     s << juncoes();
-    s << QStringLiteral(" WHERE PEDIDO.ID_EQUIPE_VENDA IS NULL")
-      << QStringLiteral("   AND (FUNC.VISUALIZAR_PEDIDOS = 1")
-      << QStringLiteral("        OR (FUNC.VISUALIZAR_PEDIDOS = 0 AND EXISTS (SELECT 1 FROM KORVA_FIN.REGIAO_USUARIO RU")
-      << QStringLiteral("              WHERE RU.USUARIO = KORVA.USUARIO() AND RU.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA)))")
-      << QStringLiteral("   AND (FUNC.VISUALIZA_PEDIDOS_USUARIO = 0")
-      << QStringLiteral("        OR (FUNC.VISUALIZA_PEDIDOS_USUARIO = 1")
-      << QStringLiteral("            AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO() OR FUNC.ID_ENTIDADE = REP.ID_ENTIDADE)))")
-      << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA")
-      << QStringLiteral("/*FILTRO_DATA*/")
-      << QStringLiteral("/*FILTRO_PEDIDO*/")
-      << QStringLiteral("/*FILTRO_ROMANEIO*/");
-    s << filtrosComuns();
+    s << condicoesRamo1();
     s << QStringLiteral(" UNION ALL");
     // Branch 2: orders of the sales teams the user belongs to.
     s << colunasComuns();
@@ -237,20 +257,54 @@ QStringList listaPedidos()
     s << juncoes();
     s << QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA")
       << QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA")
-      << QStringLiteral("                                       AND EVU.USERNAME = KORVA.USUARIO()")
-      << QStringLiteral(" WHERE PEDIDO.ID_EQUIPE_VENDA IS NOT NULL")
-      << QStringLiteral("   AND (PEDIDO.USUARIO_DIGITACAO = KORVA.USUARIO() OR EVU.VISUALIZA_PEDIDO_EQUIPE = 1)")
-      << QStringLiteral("/*FILTRO_DATA*/")
-      << QStringLiteral("/*FILTRO_PEDIDO*/")
-      << QStringLiteral("/*FILTRO_ROMANEIO*/")
-      << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    s << filtrosComuns();
+      << QStringLiteral("                                       AND EVU.USERNAME = KORVA.USUARIO()");
+    s << condicoesRamo2();
     s << QStringLiteral("       ) M) L")
       << QStringLiteral(" WHERE (:SOMENTE_AGUARDANDO_LIBERACAO = 0 OR L.QTDE_AGUARDANDO_LIBERACAO > 0)")
       << QStringLiteral("/*FILTRO*/")
       << QStringLiteral("/*FILTRO_SITUACAO*/")
-      << QStringLiteral(" ORDER BY L.NUMERO_PEDIDO DESC");
+      // the rows of one order (one per invoice) in a fixed order, so that a page is the whole list's part
+      << QStringLiteral(" ORDER BY L.NUMERO_PEDIDO DESC, L.SEQUENCIAL_PEDIDO DESC, L.NR_NF, L.SERIE");
     return s;
+}
+
+QStringList chavesPedidos()
+{
+    QStringList s{QStringLiteral("/*PRG# 0263*/"), QStringLiteral("SELECT L.SEQUENCIAL_PEDIDO FROM (")};
+    // The columns a search condition at "/*FILTRO*/" names, under the list's names.
+    auto colunas = [](const char* equipe) {
+        return QStringList{
+            QStringLiteral("SELECT PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.NUMERO_PEDIDO, PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO,"),
+            QStringLiteral("       PEDIDO.CODIGO_CLIENTE, CLI.CGC CGC_CLIENTE, PEDIDO.SEQUENCIAL_REGIAO_VENDA, %1 CODIGO_EQUIPE_VENDA")
+                .arg(QString::fromLatin1(equipe)),
+            QStringLiteral("  FROM KORVA_VEN.PEDIDO PEDIDO"),
+            QStringLiteral("  JOIN KORVA_RH.FUNCIONARIO FUNC ON FUNC.USERNAME = KORVA.USUARIO()"),
+            QStringLiteral("  JOIN KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"),
+            QStringLiteral("  JOIN KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE"),
+            QStringLiteral("  LEFT JOIN KORVA_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO"),
+        };
+    };
+    s << colunas("''") << condicoesRamo1();
+    s << QStringLiteral(" UNION ALL");
+    s << colunas("CAST(EQV.CODIGO_EQUIPE_VENDA AS VARCHAR)");
+    s << QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA")
+      << QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA")
+      << QStringLiteral("                                       AND EVU.USERNAME = KORVA.USUARIO()");
+    s << condicoesRamo2();
+    s << QStringLiteral("       ) L")
+      << QStringLiteral(" WHERE 1 = 1")
+      << QStringLiteral("/*FILTRO*/")
+      << QStringLiteral(" ORDER BY L.NUMERO_PEDIDO DESC, L.SEQUENCIAL_PEDIDO DESC");
+    return s;
+}
+
+QString tabelaPedidos() { return QStringLiteral("KORVA_VEN.PEDIDO PEDIDO"); }
+
+QString pedidosDasChaves()
+{
+    // The page's orders are taken by their keys before anything of them is worked out.
+    return QStringLiteral("(SELECT P.* FROM KORVA_VEN.PEDIDO P"
+                          " WHERE P.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[])) OFFSET 0) PEDIDO");
 }
 
 db::UpdateSql updPedido()

@@ -144,20 +144,23 @@ void Query::open()
     Database& db = database();
     prepareText();
     const bool paged = pagedText();
-    if (paging.pageSize > 0) {
+    if (paging.source) {
+        paging.source->setPage(*this, 0, false);
+    } else if (paging.pageSize > 0) {
         if (Param* after = params_.find(paging.afterParam))
             after->setValue(paging.firstKey);
         if (Param* offset = offsetParam())
             offset->setValue(Value(0));
     }
-    if (paged)
+    if (paged && !paging.source)
         params_.byName(paging.limitParam).setValue(Value(paging.pageSize));
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(runText(), PQclear);
     clearResult();
     res_ = r.release();
     bindFields();
     const int n = PQntuples(res_);
-    more_ = paged && n >= paging.pageSize;
+    pagesRead_ = 1;
+    more_ = paging.source ? paging.source->pageCount() > 1 : paged && n >= paging.pageSize;
     rows_.resize(n);
     for (int i = 0; i < n; ++i)
         rows_[i] = i;
@@ -214,6 +217,8 @@ Param* Query::offsetParam()
 
 bool Query::pagedText()
 {
+    if (paging.source)
+        return true;
     return paging.pageSize > 0 && params_.find(paging.limitParam) && (offsetParam() || params_.find(paging.afterParam));
 }
 
@@ -230,17 +235,19 @@ void Query::fetchAll()
 void Query::fetchUpTo(int rowCount)
 {
     while (more_ && int(rows_.size()) < rowCount)
-        readMore(rowCount - int(rows_.size()) > paging.pageSize);
+        readMore(!paging.source && rowCount - int(rows_.size()) > paging.pageSize);
 }
 
-// The rows after the last one read (a page, or all of them) are added to the result.
-void Query::readMore(bool all)
+PGresult* Query::runNextPage(bool all)
 {
-    if (!more_)
-        return;
-    requireActive();
-    checkBrowseMode();
-    prepareText();
+    if (paging.source) {
+        paging.source->setPage(*this, pagesRead_, all);
+        PGresult* r = runText();
+        const int pages = paging.source->pageCount();
+        pagesRead_ = all ? pages : pagesRead_ + 1;
+        more_ = pagesRead_ < pages;
+        return r;
+    }
     const int have = PQntuples(res_);
     // The next page starts after the last key read, or after the rows read.
     Param* offset = offsetParam();
@@ -266,12 +273,29 @@ void Query::readMore(bool all)
         throw;
     }
     firstPage();
+    more_ = !all && PQntuples(r.get()) >= paging.pageSize;
+    return r.release();
+}
+
+// The rows after the last one read (a page, or all of them) are added to the result.
+void Query::readMore(bool all)
+{
+    if (!more_)
+        return;
+    requireActive();
+    checkBrowseMode();
+    prepareText();
+    const int have = PQntuples(res_);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(runNextPage(all), PQclear);
     const int m = PQntuples(r.get());
     if (PQnfields(r.get()) != resultColumns_)
         throw DbError(QStringLiteral("A page of the query returned other columns"));
-    more_ = !all && m >= paging.pageSize;
-    if (m == 0)
+    if (m == 0) {
+        // A last page without rows still tells those who wait for the end.
+        if (!more_)
+            notifyData();
         return;
+    }
     // The values go into the result first; the rows show only once all of them are in.
     for (int i = 0; i < m; ++i)
         for (int c = 0; c < resultColumns_; ++c) {
@@ -356,6 +380,7 @@ void Query::close()
         kept_->bof = bof_;
         kept_->eof = eof_;
         kept_->more = more_;
+        kept_->pagesRead = pagesRead_;
         kept_ = nullptr;
     }
     clearResult();
@@ -432,6 +457,7 @@ void Query::reopen(const std::function<void(Query&)>& change)
             bof_ = kept.bof;
             eof_ = kept.eof;
             more_ = kept.more;
+            pagesRead_ = kept.pagesRead;
             state_ = DataSetState::Browse;
             attached_ = &database();
             attached_->attachDataset(this);

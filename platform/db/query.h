@@ -95,19 +95,31 @@ struct UpdateSql {
     QStringList lockSql;
 };
 
+// Pages the caller chooses, in place of a key and a limit (a list read a number of its keys at
+// a time, say): the query sets the parameters of page n (0-based; with all, of that page and
+// every one after it, read in one round trip) through setPage before reading it.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;   // known before the first page is read; at least 1
+    virtual void setPage(Query& q, int page, bool all) = 0;
+};
+
 // Rows read a page at a time. The text is ordered by keyField (unique, ascending) and
 // takes two parameters: afterParam, the last key read (firstKey for the first page), and
 // limitParam, the page's size (null reads every row that is left). A text without
 // limitParam (its order replaced by a title sort, say) is read whole, from firstKey on.
-// A text with offsetParam is read by position instead: it takes the number of rows read
-// (0 for the first page) and its order must be total (a unique key last); any order will do,
-// a title sort's too, when its rows come cheaply in that order.
+// With a source, its pages are read instead (the other members play no part).
+// A text with offsetParam is read by position instead of by key: it takes the number of rows
+// read (0 for the first page) and its order must be total (a unique key last); any order will
+// do, a title sort's too, when its rows come cheaply in that order.
 struct Paging {
     QString keyField;
     QString afterParam;
     QString limitParam;
     Value firstKey;
     int pageSize = 0;      // 0: every row in one round trip
+    std::shared_ptr<PageSource> source;
     QString offsetParam;   // by position (keyField and afterParam unused)
 };
 
@@ -266,6 +278,7 @@ private:
         int cur = -1;
         bool bof = true, eof = true;
         bool more = false;
+        int pagesRead = 0;
     };
 
     void bindFields();
@@ -289,6 +302,7 @@ private:
     void syncParams();
     void prepareText();
     PGresult* runText();
+    PGresult* runNextPage(bool all);   // the next page (or every row left); sets more_
     bool pagedText();
     Param* offsetParam();   // the text's position parameter (paged by position), else null
     void readMore(bool all);
@@ -343,6 +357,7 @@ private:
     QStringList rewrittenNames_;       // the parameter of each "$n"
     int scrollListeners_ = 0;          // 1 once something connected to scrolled()
     bool more_ = false;                // a paged text has rows left to read
+    int pagesRead_ = 0;                // pages of paging.source read
 };
 
 // Rewrites ":NAME" parameters to "$n": skips string literals, quoted identifiers,

@@ -716,6 +716,9 @@ QString DataGrid::footerText(int column) const
 {
     if (column < 0 || column >= columnCount() || !columns_[size_t(column)].footerSum)
         return {};
+    const db::Query* q = query();
+    if (!footerPendingText.isEmpty() && q && q->active() && q->canFetchMore())
+        return footerPendingText;
     if (columns_[size_t(column)].footerTextOf)
         return columns_[size_t(column)].footerTextOf(columnSum(column));
     return formatValue(db::Value(columnSum(column)), columns_[size_t(column)].footerFormat);

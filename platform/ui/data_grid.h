@@ -158,6 +158,9 @@ public:
     std::function<void(int row, RowStyle& style)> rowStyle;
     void setFooterVisible(bool on);
     bool footerVisible() const { return footer_ != nullptr; }
+    // While a paged query has rows left to read, its summed footers show this text in place of
+    // their sums and leave the rest to whoever reads it (empty: the footer reads the rest at once).
+    QString footerPendingText;
     // Sum of a column over every row (cached until the data changes).
     double columnSum(int column) const;
     QString footerText(int column) const;
@@ -208,6 +211,14 @@ public:
     void setAllExpanded(bool on);
     QString detailText(int childRow, int detailColumn) const;
     double detailSum(int record, int detailColumn) const;
+
+    // --- sort ----------------------------------------------------------------
+    // Shows the records ordered by a column's values (numbers as numbers, dates as dates; nulls
+    // first; equal values in the query's order), over every record: a paged query reads the rest
+    // first. -1: the query's own order.
+    void setSortColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
 
     // --- groups --------------------------------------------------------------
     // Groups the records by the value of a column (by field name; empty: no groups): each
@@ -298,6 +309,9 @@ private:
     std::vector<QLineEdit*> filterEditors_;
     QTimer* filterTimer_ = nullptr;
     QString groupField_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    void sortRecords(std::vector<int>& records) const;
     std::unique_ptr<GridDetailLevel> detail_;
     mutable QHash<QString, std::vector<int>> children_;
     mutable bool childrenValid_ = false;

@@ -159,7 +159,10 @@ bool DataGrid::needsAllRows() const
     for (int c = 0; c < int(filters_.size()) && c < columnCount(); ++c)
         if (!filters_[size_t(c)].trimmed().isEmpty())
             return true;
-    return footer_ && std::any_of(columns_.begin(), columns_.end(), [](const GridColumn& c) { return c.footerSum; });
+    if (sortColumn_ >= 0 && sortColumn_ < columnCount())
+        return true;
+    return footer_ && footerPendingText.isEmpty() &&
+           std::any_of(columns_.begin(), columns_.end(), [](const GridColumn& c) { return c.footerSum; });
 }
 
 void DataGrid::rebuildRows()
@@ -180,7 +183,8 @@ void DataGrid::rebuildRows()
             needles.emplace_back(c, filters_[size_t(c)].trimmed());
     const bool expand = detail_ && !expandedKeys_.isEmpty();
     const bool grouped = columnIndex(groupField_) >= 0;
-    mapped_ = !needles.empty() || expand || grouped;
+    const bool sorted = sortColumn_ >= 0 && sortColumn_ < columnCount();
+    mapped_ = !needles.empty() || expand || grouped || sorted;
     if (!mapped_)
         return;
     rowOfRecord_.assign(size_t(n), -1);
@@ -189,6 +193,8 @@ void DataGrid::rebuildRows()
     for (int r = 0; r < n; ++r)
         if (needles.empty() || passesFilter(r, needles))
             records.push_back(r);
+    if (sorted)
+        sortRecords(records);
     std::vector<std::vector<int>> groups;
     if (grouped)
         groups = groupedRecords(records);
@@ -221,6 +227,65 @@ void DataGrid::rebuildRows()
     // Keys no longer listed are forgotten (a filtered-out record keeps its state).
     if (needles.empty())
         expandedKeys_ = keys;
+}
+
+void DataGrid::setSortColumn(int column, Qt::SortOrder order)
+{
+    if (column >= columnCount())
+        column = -1;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    for (int c = 0; c < columnCount(); ++c) {
+        columns_[size_t(c)].sorted = c == column;
+        columns_[size_t(c)].sortOrder = order;
+    }
+    header_->viewport()->update();
+    refreshRows();
+}
+
+// Stable: equal values keep the query's order in either direction.
+void DataGrid::sortRecords(std::vector<int>& records) const
+{
+    const int column = sortColumn_;
+    db::Field* f = columnField(column);
+    const bool number = f && (f->dataType() == db::DataType::Integer || f->dataType() == db::DataType::LargeInt ||
+                              f->dataType() == db::DataType::Float || f->dataType() == db::DataType::Currency ||
+                              f->dataType() == db::DataType::Boolean);
+    const bool date = f && (f->dataType() == db::DataType::Date || f->dataType() == db::DataType::DateTime);
+    struct Key { bool null; double n; QDateTime d; QString t; };
+    std::vector<Key> keys(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const db::Value v = model_->value(records[i], column);
+        keys[i].null = v.isNull();
+        if (keys[i].null)
+            continue;
+        if (number)
+            keys[i].n = v.toDouble();
+        else if (date)
+            keys[i].d = v.toDateTime();
+        else
+            keys[i].t = v.toString();
+    }
+    auto less = [&](const Key& a, const Key& b) {
+        if (a.null || b.null)
+            return a.null && !b.null;
+        if (number)
+            return a.n < b.n;
+        if (date)
+            return a.d < b.d;
+        return QString::localeAwareCompare(a.t, b.t) < 0;
+    };
+    std::vector<size_t> order(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const bool descending = sortOrder_ == Qt::DescendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return descending ? less(keys[b], keys[a]) : less(keys[a], keys[b]);
+    });
+    std::vector<int> sorted(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = records[order[i]];
+    records = std::move(sorted);
 }
 
 // The records by the value of the group column, each group in the order its value first comes.

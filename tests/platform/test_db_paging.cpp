@@ -2,6 +2,7 @@
 // the rest, texts without the page's limit read whole, reopen and cached updates.
 #include "tests/support/qt_print.h"
 #include "platform/db/error.h"
+#include "platform/db/key_pages.h"
 #include "tests/support/statement_counter.h"
 #include "tests/support/test_db.h"
 
@@ -170,7 +171,7 @@ TEST_F(DbPaging, ByPositionAnyTotalOrderIsPaged)
     ASSERT_EQ(inteiro.front().left(3), QStringLiteral("80|")) << "nº 8 sorts first";
 
     q->setSql(porNome);
-    q->paging = Paging{{}, {}, QStringLiteral("LIMITE"), Value(), 4, QStringLiteral("LIDAS")};
+    q->paging = Paging{.limitParam = QStringLiteral("LIMITE"), .pageSize = 4, .offsetParam = QStringLiteral("LIDAS")};
     q->paramByName(QStringLiteral("APOS")).setValue(Value(0));
     StatementCounter sent(*database);
     q->open();
@@ -253,4 +254,68 @@ TEST_F(DbPaging, AFailedPageKeepsTheRowsReadAndCanBeTriedAgain)
     EXPECT_EQ(q->recordCount(), 8);
     EXPECT_EQ(q->valueAt(4, 0).toInt(), 50);
     EXPECT_EQ(appends, 1);
+}
+
+// A list read a number of its keys at a time (the keys known first, in the list's order): each
+// page takes its keys; a page that finds nothing still moves on; walking past the rows read,
+// reopening and reading the rest work as with keyed pages.
+TEST_F(DbPaging, PagesOfAKeyList)
+{
+    Query k(*database);
+    k.setSql({QStringLiteral("SELECT g * 10 AS codigo, 'n' || g AS nome FROM generate_series(1, 11) g"),
+              QStringLiteral(" WHERE g * 10 IN (SELECT CAST(K.N AS INT) FROM UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) K(N))"),
+              QStringLiteral(" ORDER BY codigo DESC")});
+    // keys in the list's order; 75 and 76 are no row: their page reads nothing
+    const QStringList keys{"110", "100", "90", "80", "76", "75", "70", "60", "50", "40", "30", "20", "10"};
+    auto pages = std::make_shared<KeyListPages>(QStringLiteral("CHAVES"), keys, 2);
+    EXPECT_EQ(pages->pageCount(), 7);
+    k.paging.source = pages;
+    StatementCounter counter(*database);
+    k.open();
+    EXPECT_EQ(counter.total(), 1);
+    EXPECT_EQ(k.recordCount(), 2);
+    ASSERT_TRUE(k.canFetchMore());
+    k.fetchMore();
+    EXPECT_EQ(k.recordCount(), 4);
+    k.fetchMore();   // 76, 75
+    EXPECT_EQ(k.recordCount(), 4);
+    EXPECT_TRUE(k.canFetchMore());
+    // next() at the end of the rows read reads the next page
+    k.setRecNo(4);
+    k.next();
+    EXPECT_EQ(k.field(0).asInteger(), 70);
+    EXPECT_EQ(k.recordCount(), 6);
+    // the rest in one round trip
+    const int before = counter.total();
+    k.fetchAll();
+    EXPECT_EQ(counter.total(), before + 1);
+    EXPECT_FALSE(k.canFetchMore());
+    QStringList codigos;
+    for (int r = 0; r < k.recordCount(); ++r)
+        codigos << k.valueAt(r, 0).toString();
+    EXPECT_EQ(codigos.join(','), "110,100,90,80,70,60,50,40,30,20,10");
+    // A reopen at row 9 starts from the first page again and reads up to its row.
+    k.setRecNo(9);
+    k.refresh();
+    EXPECT_EQ(k.recNo(), 9);
+    EXPECT_EQ(k.field(0).asInteger(), 30);
+    EXPECT_TRUE(k.canFetchMore());
+    // The last page that finds nothing tells those who wait for the end.
+    Query e(*database);
+    e.setSql(k.sql());
+    e.paging.source = std::make_shared<KeyListPages>(QStringLiteral("CHAVES"), QStringList{"10", "75"}, 1);
+    e.open();
+    int told = 0;
+    QObject::connect(&e, &Query::dataChanged, [&] { ++told; });
+    e.fetchMore();
+    EXPECT_FALSE(e.canFetchMore());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(e.recordCount(), 1);
+    // No key at all: one page of nothing.
+    Query n(*database);
+    n.setSql(k.sql());
+    n.paging.source = std::make_shared<KeyListPages>(QStringLiteral("CHAVES"), QStringList{}, 5);
+    n.open();
+    EXPECT_TRUE(n.isEmpty());
+    EXPECT_FALSE(n.canFetchMore());
 }
