@@ -29,6 +29,9 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(QWidg
     MainTable->setSql(sql::solicitacoes());
     // One client or all, a day or a year: planned for each run's values.
     MainTable->planning = db::Planning::PerRun;
+    // A month holds hundreds of thousands of requests: the first page shows at once, the rest
+    // follows as the grid scrolls.
+    MainTable->paging = db::Paging{.limitParam = QStringLiteral("LIMITE_PAGINA"), .pageSize = 200, .offsetParam = QStringLiteral("LIDAS")};
     UPD_MainTable = sql::updSolicitacoes();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     Q_ValidaUsuario = new db::Query(this);

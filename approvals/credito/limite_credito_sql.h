@@ -6,7 +6,8 @@
 namespace korva::approvals::sql {
 
 // The requests of a period (:DATA_INICIO inclusive to :DATA_FIM exclusive), of one client
-// (:CODIGO_CLIENTE) or of all (0), by date.
+// (:CODIGO_CLIENTE) or of all (0), by date (then key), read a page at a time (:LIMITE_PAGINA
+// rows after :LIDAS).
 QStringList solicitacoes();
 db::UpdateSql updSolicitacoes();
 // The gate of the requests (:CODIGO_EMPRESA, :USUARIO).

@@ -6,6 +6,7 @@
 #include "approvals/liberacao/liberacao_preco_dados.h"
 #include "approvals/liberacao/liberacao_preco_rules.h"
 #include "approvals/liberacao/liberacao_preco_sql.h"
+#include "core/framework/title_sort.h"
 #include "core/shared_routines.h"
 #include "platform/abort.h"
 #include "platform/ui/data_grid.h"
@@ -30,6 +31,7 @@ const QString kPrecoAnterior = QStringLiteral("Preço Anterior");
 const QString kPrecoLiberado = QStringLiteral("Preço Liberado");
 const QString kData = QStringLiteral("Data");
 const QString kUsuario = QStringLiteral("Usuário Liberação");
+constexpr int kLiberacoesPorPagina = 200;
 
 } // namespace
 
@@ -40,6 +42,10 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(QWidget* parent) : TF_EntryGrid5(parent)
     resize(900, 560);
 
     MainTable->setSql(sql::liberacoes());
+    // A company keeps hundreds of thousands of releases: the grid shows the first page at once
+    // and reads the rest as it scrolls (in the list's order, or a title sort's).
+    MainTable->paging = db::Paging{.limitParam = QStringLiteral("LIMITE_PAGINA"), .pageSize = kLiberacoesPorPagina,
+                                   .offsetParam = QStringLiteral("LIDAS")};
     UPD_MainTable = sql::updLiberacoes();
     MainTable->afterInsert = [this](db::Query&) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](db::Query&) { MainTableBeforePost(); };
@@ -306,7 +312,17 @@ void TF_LiberacaoPreco::B_PrintClick()
 
 void TF_LiberacaoPreco::DBGrid1TitleClick(int column)
 {
-    CliqueTitulo(DBGrid1, column);
+    // The base's title sort over every release of the company, still read a page at a time:
+    // the key after the clicked column keeps one order from page to page.
+    db::Field* f = DBGrid1->columnField(column);
+    if (!f)
+        return;
+    namespace sort = framework::sort;
+    const QString ordem = QStringLiteral("ORDER BY ") + sort::quoteIdentifier(sort::serverColumnName(*f)) +
+                          QStringLiteral(", ID_LIBERACAO_PRECO");
+    QStringList texto = sort::lineSortSql(MainTable->sql(), ordem, sort::WhereMarker::WhenNoWhereMarker);
+    texto << sql::paginaLiberacoes();
+    sort::reopenWithSql(*MainTable, texto);
 }
 
 } // namespace korva::approvals

@@ -15,8 +15,11 @@ QStringList permissaoUsuario();
 QStringList faixasUsuario();
 // The user's bands merged by kind: smallest minimum, largest maximum of each kind.
 QStringList faixasUsuarioMescladas();
-// The releases of one company (:CODIGO_EMPRESA), newest first, wrapped for the title sort.
+// The releases of one company (:CODIGO_EMPRESA), newest first, wrapped for the title sort and
+// read a page at a time (:LIMITE_PAGINA rows after :LIDAS).
 QStringList liberacoes();
+// The page's line, last after the order line (also of a title sort).
+QString paginaLiberacoes();
 db::UpdateSql updLiberacoes();
 // The newest release of the company (:CODIGO_EMPRESA) on a table not cancelled.
 QStringList ultimaLiberacao();

@@ -145,11 +145,14 @@ void Query::open()
     Database& db = database();
     prepareText();
     const bool paged = pagedText();
-    if (paging.source)
+    if (paging.source) {
         paging.source->setPage(*this, 0, false);
-    else if (paging.pageSize > 0)
+    } else if (paging.pageSize > 0) {
         if (Param* after = params_.find(paging.afterParam))
             after->setValue(paging.firstKey);
+        if (Param* offset = offsetParam())
+            offset->setValue(Value(0));
+    }
     if (paged && !paging.source)
         params_.byName(paging.limitParam).setValue(Value(paging.pageSize));
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(runText(), PQclear);
@@ -213,11 +216,16 @@ PGresult* Query::runText()
     return r.release();
 }
 
+Param* Query::offsetParam()
+{
+    return paging.offsetParam.isEmpty() ? nullptr : params_.find(paging.offsetParam);
+}
+
 bool Query::pagedText()
 {
     if (paging.source)
         return true;
-    return paging.pageSize > 0 && params_.find(paging.afterParam) && params_.find(paging.limitParam);
+    return paging.pageSize > 0 && params_.find(paging.limitParam) && (offsetParam() || params_.find(paging.afterParam));
 }
 
 void Query::fetchMore()
@@ -247,21 +255,30 @@ PGresult* Query::runNextPage(bool all)
         return r;
     }
     const int have = PQntuples(res_);
-    const int key = fieldByName(paging.keyField).index();
-    Param& after = params_.byName(paging.afterParam);
+    // The next page starts after the last key read, or after the rows read.
+    Param* offset = offsetParam();
+    Param* after = offset ? nullptr : &params_.byName(paging.afterParam);
     Param& limit = params_.byName(paging.limitParam);
-    after.setValue(resultValue(have - 1, key));
+    const auto firstPage = [&] {
+        if (after)
+            after->setValue(paging.firstKey);
+        if (offset)
+            offset->setValue(Value(0));
+        limit.setValue(Value(paging.pageSize));
+    };
+    if (after)
+        after->setValue(resultValue(have - 1, fieldByName(paging.keyField).index()));
+    if (offset)
+        offset->setValue(Value(have));
     limit.setValue(all ? Value() : Value(paging.pageSize));
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
     try {
         r.reset(runText());
     } catch (...) {
-        after.setValue(paging.firstKey);
-        limit.setValue(Value(paging.pageSize));
+        firstPage();
         throw;
     }
-    after.setValue(paging.firstKey);
-    limit.setValue(Value(paging.pageSize));
+    firstPage();
     more_ = !all && PQntuples(r.get()) >= paging.pageSize;
     return r.release();
 }

@@ -110,6 +110,9 @@ public:
 // limitParam, the page's size (null reads every row that is left). A text without
 // limitParam (its order replaced by a title sort, say) is read whole, from firstKey on.
 // With a source, its pages are read instead (the other members play no part).
+// A text with offsetParam is read by position instead of by key: it takes the number of rows
+// read (0 for the first page) and its order must be total (a unique key last); any order will
+// do, a title sort's too, when its rows come cheaply in that order.
 struct Paging {
     QString keyField;
     QString afterParam;
@@ -117,6 +120,7 @@ struct Paging {
     Value firstKey;
     int pageSize = 0;      // 0: every row in one round trip
     std::shared_ptr<PageSource> source;
+    QString offsetParam;   // by position (keyField and afterParam unused)
 };
 
 // A query over the database named by its alias. The SQL is held as lines so that
@@ -300,6 +304,7 @@ private:
     PGresult* runText();
     PGresult* runNextPage(bool all);   // the next page (or every row left); sets more_
     bool pagedText();
+    Param* offsetParam();   // the text's position parameter (paged by position), else null
     void readMore(bool all);
     void fetchUpTo(int rowCount);
     void requireActive() const;

@@ -197,6 +197,42 @@ TEST_F(LiberacaoForms, ChangeWritesOnlyTheChangeableColumnsAndDisabledDeleteDoes
     EXPECT_TRUE(dialogs->modalForms.size() == 1u);
 }
 
+// A company's releases are read a page at a time, newest first; the title sort orders every
+// release (the first client's only one sits on the last page of the date order) and is read a
+// page at a time too.
+TEST_F(LiberacaoForms, TheListAndItsTitleSortAreReadAPageAtATime)
+{
+    admin("INSERT INTO korva_ven.liberacao_preco (id_liberacao_preco, codigo_empresa, codigo_cliente, codigo_representante,"
+          " sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_produto, preco_anterior, preco_liberado,"
+          " data_vencimento)"
+          " SELECT g, 1, CASE WHEN g = 1 THEN 9 ELSE 7 END, 1, 10, 30, 1, 10, 9.8, timestamp '2024-05-01' + g * interval '1 day'"
+          " FROM generate_series(1, 7) g");
+    lista.reset(ui::Form::create<TF_LiberacaoPreco>());
+    approvals::F_LiberacaoPreco = lista.get();
+    lista->MainTable->paging.pageSize = 3;
+    lista->setEmpresa(db::Value(1));
+    lista->B_LocalizaClick();
+    auto ids = [this] {
+        std::vector<int> r;
+        db::Query& q = *lista->MainTable;
+        for (int i = 0; i < q.recordCount(); ++i)
+            r.push_back(q.valueAt(i, q.fieldByName("ID_LIBERACAO_PRECO").index()).toInt());
+        return r;
+    };
+    EXPECT_EQ(ids(), (std::vector<int>{7, 6, 5}));
+    EXPECT_TRUE(lista->MainTable->canFetchMore());
+    lista->DBGrid1TitleClick(lista->DBGrid1->columnIndex("Cliente"));
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3})) << "INATIVO before SETE, then by key";
+    EXPECT_TRUE(lista->MainTable->canFetchMore());
+    lista->MainTable->fetchAll();
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    // Sorted again by another column: the page's line follows the new order.
+    lista->DBGrid1TitleClick(lista->DBGrid1->columnIndex("Data"));
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3}));
+    lista->B_LocalizaClick();
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3})) << "a search keeps the sort";
+}
+
 TEST_F(LiberacaoForms, FieldExitsRefuseWithTheirMessagesAndFocus)
 {
     abre();

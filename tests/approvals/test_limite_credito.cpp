@@ -136,6 +136,25 @@ TEST_F(LimiteCredito, PeriodUpToTheLastMinuteClientFilterAndUnknownClient)
     EXPECT_EQ(q.fieldByName("VALOR_SOLICITADO").displayText(), "5.000,00");
 }
 
+// A month of requests is read a page at a time by date, then key (equal dates in key order),
+// the rest following as the grid walks on.
+TEST_F(LimiteCredito, AMonthIsReadAPageAtATimeByDate)
+{
+    admin("INSERT INTO korva_fin.limite_solicitacao (id_limite_solicitacao, codigo_cliente, data, usuario, valor_solicitado,"
+          " motivo, situacao, origem)"
+          " SELECT 200 + g, 7, timestamp '2024-05-10' + (g % 3) * interval '1 day', 'OUTRO', 10, 'M', 'P', 'MA'"
+          " FROM generate_series(1, 6) g");
+    abre(false);
+    lista->MainTable->paging.pageSize = 3;
+    lista->edtDataInicial->setDate(QDate(2024, 5, 1));
+    lista->edtDataFinal->setDate(QDate(2024, 5, 31));
+    lista->show();
+    EXPECT_EQ(ids(), (std::vector<int>{103, 203, 206})) << "the first page only";
+    EXPECT_TRUE(lista->MainTable->canFetchMore());
+    lista->MainTable->fetchAll();
+    EXPECT_EQ(ids(), (std::vector<int>{103, 203, 206, 201, 204, 202, 205, 101}));
+}
+
 TEST_F(LimiteCredito, NewRequestThroughTheForm)
 {
     abre();

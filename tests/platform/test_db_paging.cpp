@@ -153,6 +153,46 @@ TEST_F(DbPaging, ATextWithoutThePageLimitIsReadWhole)
     EXPECT_FALSE(q->canFetchMore());
 }
 
+// By position: any total order is paged (here names with their nulls last, then the key), the
+// pages follow, walking past them reads the rest, and the position is back at 0 afterwards.
+TEST_F(DbPaging, ByPositionAnyTotalOrderIsPaged)
+{
+    QStringList porNome = kPaged.mid(0, 5);
+    porNome << QStringLiteral(" ORDER BY nome DESC NULLS LAST, codigo")
+            << QStringLiteral(" LIMIT CAST(:LIMITE AS BIGINT) OFFSET CAST(:LIDAS AS BIGINT)");
+    Query all(*database);
+    all.setSql(porNome);
+    all.paramByName(QStringLiteral("APOS")).setValue(Value(0));
+    all.paramByName(QStringLiteral("LIMITE")).setValue(Value());
+    all.paramByName(QStringLiteral("LIDAS")).setValue(Value(0));
+    all.open();
+    const QStringList inteiro = walk(all);
+    ASSERT_EQ(inteiro.size(), 11);
+    ASSERT_EQ(inteiro.front().left(3), QStringLiteral("80|")) << "nº 8 sorts first";
+
+    q->setSql(porNome);
+    q->paging = Paging{.limitParam = QStringLiteral("LIMITE"), .pageSize = 4, .offsetParam = QStringLiteral("LIDAS")};
+    q->paramByName(QStringLiteral("APOS")).setValue(Value(0));
+    StatementCounter sent(*database);
+    q->open();
+    EXPECT_EQ(q->recordCount(), 4);
+    EXPECT_TRUE(q->canFetchMore());
+    q->fetchMore();
+    EXPECT_EQ(q->recordCount(), 8);
+    EXPECT_EQ(sent.total(), 2);
+    EXPECT_EQ(walk(*q), inteiro) << "next() past the rows read reads the last page";
+    EXPECT_FALSE(q->canFetchMore());
+    EXPECT_EQ(sent.total(), 3);
+    EXPECT_EQ(q->paramByName(QStringLiteral("LIDAS")).value().toInt(), 0);
+    EXPECT_EQ(q->paramByName(QStringLiteral("LIMITE")).value().toInt(), 4);
+    // The rest in one round trip.
+    q->close();
+    q->open();
+    q->fetchAll();
+    EXPECT_EQ(walk(*q), inteiro);
+    EXPECT_EQ(sent.total(), 5);
+}
+
 TEST_F(DbPaging, ReopenReadsUpToTheRowItStoodOn)
 {
     q->open();
