@@ -277,8 +277,10 @@ private:
     void syncFromQuery();
     void ensureColumns();
     void applyWidths();
+    int measuredWidth(int column, QHash<QString, int>& advances) const;
     void onStateChanged();
     void onDataChanged();
+    bool refreshCalculated();
 
     QPointer<DataSource> ds_;
     DataSource* ownDs_ = nullptr;
