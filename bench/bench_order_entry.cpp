@@ -1,5 +1,6 @@
-// Order entry on the volume database: a company's month searched in the order list (list
-// query, IN-list key 2 refilled, items of the listed orders), and one order opened in the order
+// Order entry on the volume database: a company's month searched in the order list (its keys,
+// the first page of orders driven by them, IN-list key 2 refilled, items of the page's orders),
+// the same month read whole (every page, the items of every order), and one order opened in the order
 // detail (the manifest detail's consultation: the list narrowed to the order, the detail's
 // opening). Each is compared pair by pair with the raw replay of the statements it sends.
 #include "bench/bench_role.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <libpq-fe.h>
 #include <cstdio>
@@ -48,15 +50,33 @@ int main(int argc, char** argv)
         list->ComboPeriodo->setCurrentIndex(6);
         list->Data->setDate(ini);
         list->DataFinal->setDate(fim);
+        // The whole month: the first page, the rest read at once, and what its last page brings
+        // (the whole list's totals and items) once the window is idle.
+        auto mesInteiro = [&] {
+            list->B_LocalizaClick();
+            list->leRestante();
+            QCoreApplication::processEvents();
+        };
         list->B_LocalizaClick();
-        std::printf("company 1, %s .. %s: %d rows, %d items\n", qPrintable(ini.toString(Qt::ISODate)),
+        std::printf("company 1, %s .. %s: first page %d rows, %d items\n", qPrintable(ini.toString(Qt::ISODate)),
                     qPrintable(fim.toString(Qt::ISODate)), list->MainTable->recordCount(),
                     list->Q_ItemPedido->recordCount());
-        if (list->MainTable->isEmpty()) {
+        mesInteiro();
+        std::printf("the whole month: %d rows, %d items, %s orders\n", list->MainTable->recordCount(),
+                    list->Q_ItemPedido->recordCount(),
+                    qPrintable(list->MainTable->fieldByName(QStringLiteral("TOTAL_PEDIDO")).asString()));
+        if (list->MainTable->isEmpty() || !list->listaCompleta()) {
             std::fprintf(stderr, "bench_order_entry: the month lists no order\n");
             return 1;
         }
-        compare(db, "order list: a company's month searched", [&] { list->B_LocalizaClick(); }, list.get());
+        compare(db, "order list: a company's month, first page shown", [&] { list->B_LocalizaClick(); }, list.get());
+        {
+            // Read while the window waits for the user: held to the raw replay, not to 100 ms.
+            bench::Options o = bench::userWaits(db);
+            o.goals.ms = 0;
+            bench::compareWithRaw(db, QStringLiteral("order list: a company's month read whole"), mesInteiro,
+                                  kLargeTables, o);
+        }
 
         // 2. One order opened in the detail (the manifest detail's consultation).
         list->MainTable->first();

@@ -68,7 +68,7 @@ private:
 };
 
 QByteArray request(const char* operation, const QString& login, const QString& senha,
-                   const std::function<void(WireWriter&)>& rest)
+                   const std::function<void(WireWriter&)>& rest, qsizetype expectedSize = 0)
 {
     return net::soapEnvelope([&](QXmlStreamWriter& w) {
         WireWriter out(w);
@@ -78,7 +78,20 @@ QByteArray request(const char* operation, const QString& login, const QString& s
         out.element("Senha", senha);
         rest(out);
         w.writeEndElement();
-    });
+    }, expectedSize);
+}
+
+// The characters a trip's request takes, about: its fields and each delivery's, invoice's
+// and item's, written with their names.
+qsizetype tamanhoViagem(const Viagem& v)
+{
+    qsizetype n = 2048;
+    for (const Entrega& e : v.Entregas) {
+        n += 800;
+        for (const NotaFiscal& nf : e.NotasFiscais)
+            n += 1600 + 700 * qsizetype(nf.Itens.size());
+    }
+    return n;
 }
 
 QString action(const char* operation) { return siviraNamespace() + QLatin1Char('/') + QLatin1String(operation); }
@@ -87,7 +100,7 @@ QString action(const char* operation) { return siviraNamespace() + QLatin1Char('
 
 QByteArray importarViagemRequest(const QString& login, const QString& senha, const Viagem& viagem)
 {
-    return request("ImportarViagem", login, senha, [&](WireWriter& out) { out.object(viagem); });
+    return request("ImportarViagem", login, senha, [&](WireWriter& out) { out.object(viagem); }, tamanhoViagem(viagem));
 }
 
 QByteArray cancelarViagemRequest(const QString& login, const QString& senha, int idViagem, const QString& identificador,

@@ -110,6 +110,8 @@ void TF_DigitacaoPedidoDetalheProduto::escolheCaixaEstoque()
     Q_Estoque_venda->setSql(items::sql::estoqueVenda(items::sql::versaoEstoqueComercial()));
     if (!inserindo())
         Estoque_Vendas(campoItem("CODIGO_PRODUTO").toString().trimmed());
+    else
+        Q_Disponibilidade->close();   // the next item shows no stock of the one before
     mostraEstoque();
 }
 

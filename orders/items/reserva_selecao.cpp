@@ -48,6 +48,8 @@ ReservaSelecao::ReservaSelecao(TF_DigitacaoPedidoDetalheProduto* itemForm, const
     Q_Selecao->setSql(texto.sql);
     // the ticks stay in the dialog
     Q_Selecao->setCachedUpdates(true);
+    // a product with a few boxes and one with tens of thousands want plans of their own
+    Q_Selecao->planning = db::Planning::PerRun;
 
     auto* topo = new QWidget(this);
     auto* l = new QHBoxLayout(topo);

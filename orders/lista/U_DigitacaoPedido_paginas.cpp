@@ -34,7 +34,7 @@ void TF_DigitacaoPedido::preparaPaginas()
             lista << k;
         }
     }
-    core::SubstituiNoSQL(*MainTable, QStringLiteral("/*FILTRO_CHAVES*/"), sql::filtroChaves());
+    core::SubstituiNoSQL(*MainTable, sql::tabelaPedidos(), sql::pedidosDasChaves());
     MainTable->paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), lista, tamanhoPagina);
 }
 

@@ -177,8 +177,7 @@ QStringList condicoesRamo1()
       << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA")
       << QStringLiteral("/*FILTRO_DATA*/")
       << QStringLiteral("/*FILTRO_PEDIDO*/")
-      << QStringLiteral("/*FILTRO_ROMANEIO*/")
-      << QStringLiteral("/*FILTRO_CHAVES*/");
+      << QStringLiteral("/*FILTRO_ROMANEIO*/");
     s << filtrosComuns();
     return s;
 }
@@ -192,7 +191,6 @@ QStringList condicoesRamo2()
       << QStringLiteral("/*FILTRO_DATA*/")
       << QStringLiteral("/*FILTRO_PEDIDO*/")
       << QStringLiteral("/*FILTRO_ROMANEIO*/")
-      << QStringLiteral("/*FILTRO_CHAVES*/")
       << QStringLiteral("   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
     s << filtrosComuns();
     return s;
@@ -300,11 +298,13 @@ QStringList chavesPedidos()
     return s;
 }
 
-QString filtroChaves()
+QString tabelaPedidos() { return QStringLiteral("KORVA_VEN.PEDIDO PEDIDO"); }
+
+QString pedidosDasChaves()
 {
-    // The page's keys are taken apart before anything of the order is worked out.
-    return QStringLiteral(" AND PEDIDO.SEQUENCIAL_PEDIDO IN (SELECT CAST(K.N AS NUMERIC)"
-                          " FROM UNNEST(STRING_TO_ARRAY(:CHAVES, ',')) K(N) OFFSET 0) ");
+    // The page's orders are taken by their keys before anything of them is worked out.
+    return QStringLiteral("(SELECT P.* FROM KORVA_VEN.PEDIDO P"
+                          " WHERE P.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[])) OFFSET 0) PEDIDO");
 }
 
 db::UpdateSql updPedido()

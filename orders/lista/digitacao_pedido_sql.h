@@ -9,8 +9,8 @@ namespace korva::orders::sql {
 
 // The list query: two branches (orders without and with a sales team), each with the
 // marker lines "/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/" and "/*FILTRO_ROMANEIO*/"; the
-// outer level ends with "/*FILTRO*/" and "/*FILTRO_SITUACAO*/". Each branch also has the marker
-// "/*FILTRO_CHAVES*/", where a page of the list takes its orders' keys (filtroChaves).
+// outer level ends with "/*FILTRO*/" and "/*FILTRO_SITUACAO*/". A page of the list reads its
+// orders from pedidosDasChaves() in place of tabelaPedidos() in each branch.
 QStringList listaPedidos();
 // The keys of the orders the list shows, in its order: each branch's visibility, company and
 // markers, and the outer "/*FILTRO*/" over the columns a search names. The list's other
@@ -64,6 +64,7 @@ QString filtroConsultaData();   // DATA
 QString filtroConsultaPedido(); // SEQUENCIAL_PEDIDO
 QString filtroItensChave2();
 QString filtroPedidosChave2();   // the orders under IN-list key 2 (the manifest dialogs' lists)
-QString filtroChaves();          // the orders of :CHAVES ("1,2,3"), taken apart first
+QString tabelaPedidos();         // the orders' table as each branch of the list names it
+QString pedidosDasChaves();      // the orders of :CHAVES ("1,2,3") under that name, read first
 
 } // namespace korva::orders::sql

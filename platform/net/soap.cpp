@@ -1,14 +1,18 @@
 #include "platform/net/soap.h"
+#include <algorithm>
 #include "platform/net/http_client.h"
 #include <QXmlStreamReader>
 
 namespace korva::net {
 
-QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody)
+QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody, qsizetype expectedSize)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeStartDocument(QStringLiteral("1.0"));
+    // The document is written as text into one buffer of the expected size and encoded to
+    // UTF-8 once (a writer on a byte array encodes and copies each piece as it goes).
+    QString text;
+    text.reserve(std::max<qsizetype>(expectedSize, 1024));
+    text.append(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QXmlStreamWriter w(&text);
     w.writeNamespace(QString::fromLatin1(kSoapEnvelopeNs), QStringLiteral("soap"));
     w.writeNamespace(QString::fromLatin1(kXsdNs), QStringLiteral("xsd"));
     w.writeNamespace(QString::fromLatin1(kXsiNs), QStringLiteral("xsi"));
@@ -18,7 +22,7 @@ QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody)
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndDocument();
-    return out;
+    return text.toUtf8();
 }
 
 namespace {

@@ -30,8 +30,9 @@ public:
 };
 
 // A document/literal request: the body element is written by the caller's function
-// inside soap:Envelope/soap:Body (the prefixes soap, xsd and xsi are declared).
-QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody);
+// inside soap:Envelope/soap:Body (the prefixes soap, xsd and xsi are declared). expectedSize:
+// the characters the document is expected to take (its buffer is sized for them at once).
+QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody, qsizetype expectedSize = 0);
 
 // Posts the envelope with SOAPAction "<action>" (quoted) and returns the answer's text.
 // A fault becomes SoapFault; a transport failure HttpError; any other non-answer SoapError.

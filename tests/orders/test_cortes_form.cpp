@@ -204,4 +204,25 @@ TEST_F(CortesForm, TheCutFormRefusesNothingAndAnEmptyJustification)
     EXPECT_EQ(itensDo(110), "11:2:P:0 12:3:U:6 13:2:P:0 21:3:U:10");
 }
 
+TEST_F(CortesForm, ARecoveryNamesTheWeightCutsItCannotCountInBoxes)
+{
+    corte(14, 110, 2, "P", 7, "NULL", 20);
+    abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        naProxima<TF_DigitacaoPedidoListaCortesProdutos>([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
+            f.btnSelecionarTodos->click();   // 14, 13, 12, 11 and 16 of order 101
+            f.btnRecuperar->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+        d.btnListaCortesProdutos->click();
+    });
+    ASSERT_NE(dialogs->last(), nullptr);
+    EXPECT_EQ(dialogs->last()->kind, ui::MsgKind::Information);
+    EXPECT_EQ(dialogs->last()->text, QString::fromUtf8("Os cortes abaixo não têm peso médio de estoque, suas caixas não podem "
+                                                       "ser calculadas e não foram recuperados:\r\nProduto 20 do pedido 110"));
+    EXPECT_EQ(resgatada(14), "null");
+    EXPECT_EQ(resgatada(11), "3");
+    EXPECT_EQ(resgatada(16), "2") << "a cut of another order of the client comes into this one";
+    EXPECT_EQ(itensDo(110), "11:2:P:45 12:3:U:12 13:2:P:0 14:2:P:0");
+}
+
 } // namespace

@@ -85,6 +85,14 @@ TEST_F(ItemExtras, AChangedItemsCommissionIsCheckedByTheItemsChecksAgainstTheSto
         EXPECT_TRUE(f.isVisible());
     });
     EXPECT_EQ(item("comissao::float8"), "3");
+    // the stored commission kept: a change of the quantity alone is saved
+    dialogs->reset();
+    abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digita(f, "DBEdit2", "11", "DBEdit1");
+        c<QToolButton>(f, "B_Grava")->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    });
+    EXPECT_EQ(item("concat_ws(':', quantidade, comissao::float8)"), "11:3");
     admin("UPDATE korva_rh.funcionario SET modo_alteracao_comissao = 0");
     dialogs->reset();
     abreItem(false, [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -158,6 +166,14 @@ TEST_F(ItemExtras, TheCommercialStockOfTheProductAndItsRefresh)
         c<QToolButton>(f, "btnAtualizaEstoque")->click();
         EXPECT_EQ(texto(f, "lbVolumesComercial"), "12,000");
         EXPECT_EQ(texto(f, "lbQuantidadeComercial"), "120,000");
+        // the next item shows no stock until its product is chosen
+        digita(f, "DBEdit2", "5", "DBEdit2");
+        dialogs->reset();
+        c<QToolButton>(f, "B_Novo")->click();
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(f.MainTable->state(), db::DataSetState::Insert);
+        EXPECT_TRUE(texto(f, "lbVolumesComercial").isEmpty());
+        EXPECT_TRUE(texto(f, "lbVolumesCota").isEmpty());
     });
 }
 

@@ -1,0 +1,101 @@
+// The order cuts list on the volume database: the pending and discarded cuts of a client with
+// 5,000 orders (500 cuts pending, each with the stock of its product today), opened from the
+// detail of one of its orders, beside the raw replay of the same statements.
+#include "bench/bench_role.h"
+#include "bench/harness/pairs.h"
+#include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
+#include "orders/lista/U_DigitacaoPedido.h"
+#include "orders/lista/cortes/U_DigitacaoPedidoListaCortesProdutos.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <cstdio>
+
+using namespace korva;
+
+namespace {
+
+const QStringList kLargeTables{"pedido", "item_pedido", "produto", "saldo_estoque"};
+constexpr int kPedido = 99200001;
+
+[[noreturn]] void falha(const char* what, long long n)
+{
+    std::fprintf(stderr, "bench_cortes_pedido: %s (%lld)\n", what, n);
+    std::exit(2);
+}
+
+void mede(db::Database& db, orders::TF_DigitacaoPedidoDetalhe& d)
+{
+    ui::FormPtr<orders::TF_DigitacaoPedidoListaCortesProdutos> f(
+        ui::Form::create<orders::TF_DigitacaoPedidoListaCortesProdutos>(&d));
+    orders::F_DigitacaoPedidoListaCortesProdutos = f.get();
+    f->rdgTipoFiltroClick();
+    const int pendentes = f->Q_Pendentes->recordCount(), descartados = f->Q_Descartados->recordCount();
+    std::printf("client's cuts: %d pending, %d discarded\n", pendentes, descartados);
+    if (pendentes != 500)
+        falha("pending cuts", pendentes);
+    if (descartados != 100)
+        falha("discarded cuts", descartados);
+    // The order row is the list's: the runs are those of the session that opened the detail.
+    bench::Options o = bench::userWaits(db, f.get());
+    o.freshSession = {};
+    bench::compareWithRaw(db, QStringLiteral("cuts list: a client's pending and discarded cuts over 5,000 orders"),
+                          [&] { f->rdgTipoFiltroClick(); }, kLargeTables, o);
+    orders::F_DigitacaoPedidoListaCortesProdutos = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    try {
+        db::Database db(QStringLiteral("Data_Base"));
+        db.afterConnect = [](db::Database& d) {
+            korva::bench::enableAppRole(d);
+            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
+        };
+        db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
+        db.open(bench::conninfo());
+        ui::ScopedScriptedDialogs dialogs;
+
+        ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
+        orders::F_DigitacaoPedido = list.get();
+        list->origem = QStringLiteral("CA");
+        list->ComboCampo->setCurrentIndex(0);
+        list->ComboOperador->setCurrentText(QStringLiteral("="));
+        list->Word_Search->setText(QString::number(kPedido));
+        bool aberto = false;
+        std::string erro;
+        dialogs.modalHandlers.push_back([&](QDialog* w) {
+            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(w);
+            if (!d)
+                return int(ui::mrCancel);
+            aberto = true;
+            try {
+                mede(db, *d);
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+            return int(ui::mrCancel);
+        });
+        list->Word_SearchKeyDown();
+        if (!erro.empty())
+            throw std::runtime_error(erro);
+        if (!aberto) {
+            std::fprintf(stderr, "bench_cortes_pedido: order %d did not open in the detail (%s)\n", kPedido,
+                         qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+            return 1;
+        }
+        orders::F_DigitacaoPedido = nullptr;
+        list.reset();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_cortes_pedido: %s\n", e.what());
+        return 1;
+    }
+    return bench::finish();
+}
