@@ -56,6 +56,7 @@ int main(int argc, char** argv)
             list->B_LocalizaClick();
             list->leRestante();
             QCoreApplication::processEvents();
+            list->Q_ItemPedido->fetchAll();
         };
         list->B_LocalizaClick();
         std::printf("company 1, %s .. %s: first page %d rows, %d items\n", qPrintable(ini.toString(Qt::ISODate)),

@@ -25,6 +25,8 @@ int main(int argc, char** argv)
             ui::Form::create<orders::TF_DigitacaoPedidoDetalheReservaCaixa>(nullptr));
         const db::Value produto(7);
         d->abre(produto);
+        // the first screen is what the user waits for; the rest follows as the grid scrolls
+        d->Q_Selecao->fetchAll();
         if (d->Q_Selecao->recordCount() != 50000) {
             std::fprintf(stderr, "bench_reserva_caixas: product 7 shows %d free boxes, not 50,000\n", d->Q_Selecao->recordCount());
             return 1;

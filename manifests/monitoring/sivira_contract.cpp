@@ -2,7 +2,6 @@
 #include "platform/net/soap.h"
 #include <QTimeZone>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace korva::manifests::monitoring {
 
@@ -18,18 +17,50 @@ QDateTime zeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UT
 
 namespace {
 
-// Writes the fields of a contract type as the service expects them: every element in the
-// service's namespace; optional fields only when assigned; unassigned nillable fields as nil.
+// "yyyy-MM-ddTHH:mm:ssZ"
+QString dataHoraXml(const QDateTime& d)
+{
+    const QDate a = d.date();
+    const QTime h = d.time();
+    char16_t buf[20];
+    auto put = [&](int at, int v, int digits) {
+        for (int k = digits - 1; k >= 0; --k, v /= 10)
+            buf[at + k] = char16_t(u'0' + v % 10);
+    };
+    put(0, a.year(), 4);
+    buf[4] = u'-';
+    put(5, a.month(), 2);
+    buf[7] = u'-';
+    put(8, a.day(), 2);
+    buf[10] = u'T';
+    put(11, h.hour(), 2);
+    buf[13] = u':';
+    put(14, h.minute(), 2);
+    buf[16] = u':';
+    put(17, h.second(), 2);
+    buf[19] = u'Z';
+    return QString(reinterpret_cast<const QChar*>(buf), 20);
+}
+
+// Writes the fields of a contract type as the service expects them, as text straight into
+// the request's buffer: every element in the service's namespace (the default one of the
+// operation's element); optional fields only when assigned; unassigned nillable fields as nil.
 class WireWriter {
 public:
-    explicit WireWriter(QXmlStreamWriter& w) : w_(w), ns_(siviraNamespace()) {}
+    explicit WireWriter(QByteArray& out) : o_(out) {}
 
-    void element(const char* name, const QString& text) { w_.writeTextElement(ns_, QLatin1String(name), text); }
+    void element(const char* name, const QString& text)
+    {
+        start(name);
+        finishStart();
+        escaped(text);
+        end(name);
+    }
     void nil(const char* name)
     {
-        w_.writeStartElement(ns_, QLatin1String(name));
-        w_.writeAttribute(QString::fromLatin1(net::kXsiNs), QStringLiteral("nil"), QStringLiteral("true"));
-        w_.writeEndElement();
+        start(name);
+        o_ += " xsi:nil=\"true\"";
+        end(name);
     }
     void text(const char* name, const std::optional<QString>& v)
     {
@@ -44,54 +75,115 @@ public:
     {
         // The clock value as it stands, labelled UTC.
         const QDateTime d = v.isValid() ? v : zeroDate();
-        element(name, d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+        element(name, dataHoraXml(d));
     }
     void dateTime(const char* name, const std::optional<QDateTime>& v) { v ? dateTime(name, *v) : nil(name); }
     void boolean(const char* name, bool v) { element(name, v ? QStringLiteral("true") : QStringLiteral("false")); }
     template <class T> void list(const char* name, const std::vector<T>& members)
     {
-        w_.writeStartElement(ns_, QLatin1String(name));
+        start(name);
         for (const T& m : members)
             object(m);
-        w_.writeEndElement();
+        end(name);
     }
     template <class T> void object(const T& o, const char* elementName = nullptr)
     {
-        w_.writeStartElement(ns_, QLatin1String(elementName ? elementName : T::typeName));
+        const char* name = elementName ? elementName : T::typeName;
+        start(name);
         o.visit(*this);
-        w_.writeEndElement();
+        end(name);
     }
+    // The operation's element, declaring the service's namespace as the default one.
+    void startOperation(const char* name)
+    {
+        start(name);
+        o_ += " xmlns=\"";
+        escaped(siviraNamespace());
+        o_ += '"';
+    }
+    void endOperation(const char* name) { end(name); }
 
 private:
-    QXmlStreamWriter& w_;
-    QString ns_;
+    // An element stays open ("<name") until its content begins; one without content closes as "<name/>".
+    void start(const char* name)
+    {
+        finishStart();
+        o_ += '<';
+        o_ += name;
+        open_ = true;
+    }
+    void finishStart()
+    {
+        if (open_)
+            o_ += '>';
+        open_ = false;
+    }
+    void end(const char* name)
+    {
+        if (open_) {
+            o_ += "/>";
+            open_ = false;
+            return;
+        }
+        o_ += "</";
+        o_ += name;
+        o_ += '>';
+    }
+    // The text in UTF-8 with the markup characters escaped; runs of other than ASCII encoded whole.
+    void escaped(const QString& t)
+    {
+        const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
+        const qsizetype n = t.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = c[i];
+            if (u >= 0x80) {
+                qsizetype j = i + 1;
+                while (j < n && c[j] >= 0x80)
+                    ++j;
+                o_ += QStringView(t).mid(i, j - i).toUtf8();
+                i = j - 1;
+            } else if (u == u'<') {
+                o_ += "&lt;";
+            } else if (u == u'>') {
+                o_ += "&gt;";
+            } else if (u == u'&') {
+                o_ += "&amp;";
+            } else if (u == u'"') {
+                o_ += "&quot;";
+            } else {
+                o_ += char(u);
+            }
+        }
+    }
+
+    QByteArray& o_;
+    bool open_ = false;
 };
 
-QByteArray request(const char* operation, const QString& login, const QString& senha,
-                   const std::function<void(WireWriter&)>& rest, qsizetype expectedSize = 0)
-{
-    return net::soapEnvelope([&](QXmlStreamWriter& w) {
-        WireWriter out(w);
-        w.writeStartElement(QLatin1String(operation));
-        w.writeDefaultNamespace(siviraNamespace());
-        out.element("Login", login);
-        out.element("Senha", senha);
-        rest(out);
-        w.writeEndElement();
-    }, expectedSize);
-}
-
-// The characters a trip's request takes, about: its fields and each delivery's, invoice's
-// and item's, written with their names.
+// The bytes a trip's request takes, about (a little over): its fields and each delivery's,
+// invoice's and item's, written with their names.
 qsizetype tamanhoViagem(const Viagem& v)
 {
     qsizetype n = 2048;
     for (const Entrega& e : v.Entregas) {
-        n += 800;
+        n += 600;
         for (const NotaFiscal& nf : e.NotasFiscais)
-            n += 1600 + 700 * qsizetype(nf.Itens.size());
+            n += 1000 + 650 * qsizetype(nf.Itens.size());
     }
     return n;
+}
+
+QByteArray request(const char* operation, const QString& login, const QString& senha,
+                   const std::function<void(WireWriter&)>& rest, qsizetype expectedSize = 0)
+{
+    return net::soapEnvelope(expectedSize, [&](QByteArray& body) {
+        WireWriter out(body);
+        out.startOperation(operation);
+        out.element("Login", login);
+        out.element("Senha", senha);
+        rest(out);
+        out.endOperation(operation);
+    });
 }
 
 QString action(const char* operation) { return siviraNamespace() + QLatin1Char('/') + QLatin1String(operation); }

@@ -1,5 +1,6 @@
 #include "orders/items/U_DigitacaoPedidoDetalheReservaCaixa.h"
 #include "orders/items/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/items/reserva_paginas.h"
 #include "orders/items/reserva_sql.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
@@ -17,6 +18,8 @@ TF_DigitacaoPedidoDetalheReservaCaixa::TF_DigitacaoPedidoDetalheReservaCaixa(TF_
                        C{"DATA_VALIDADE", " Data Validade", 110}})
         DBGrid1->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.legenda), c.largura);
     DBGrid1->columnsChanged();
+    // a product may have tens of thousands of free boxes: the first screen shows at once
+    Q_Selecao->paging.source = std::make_shared<items::PaginasCaixas>();
 }
 
 void TF_DigitacaoPedidoDetalheReservaCaixa::B_GravaClick()

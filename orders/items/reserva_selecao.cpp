@@ -137,6 +137,9 @@ void ReservaSelecao::MarcaSelecao(int valor)
     if (!q.active())
         return;
     q.checkBrowseMode();
+    // every row of the list, also those not read yet
+    if (q.canFetchMore())
+        q.fetchAll();
     const int atual = q.recNo();
     for (int r : DBGrid1->shownRecords()) {
         q.setRecNo(r + 1);

@@ -29,7 +29,7 @@ public:
     void B_PesquisaClick();
     void b_SelecionarTodosClick() { MarcaSelecao(1); }
     void b_DesmarcarTodosClick() { MarcaSelecao(0); }
-    // Ticks (1) or clears (0) every row the grid shows.
+    // Ticks (1) or clears (0) every row the grid shows (the rows not read yet are read first).
     void MarcaSelecao(int valor);
     void Word_SearchKeyDown(int key);
 

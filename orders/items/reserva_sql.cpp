@@ -143,7 +143,21 @@ QStringList caixasLivres()
     QStringList l{QStringLiteral("SELECT /*PRG#270*/ '0' SELECIONADO, LE.ID_LOTE_ENTRADA, LE.NUMERO_CAIXA, LE.SEQUENCIAL_PRODUTO,"),
                   QStringLiteral("       COALESCE(LE.DATA_IMPRESSA, LE.DATA_ETIQUETA, LE.DATA_PRODUCAO) DATA_PRODUCAO, LE.DATA_VALIDADE,"),
                   QStringLiteral("       CA.DESCRICAO CAMARA, EA.DESCRICAO ENDERECO, LE.ID_PALLET, EA.ID_ENDERECO_ALMOXARIFADO")};
-    l << linhas(QLatin1String(kCaixasLivres)) << kFiltroReserva << QStringLiteral(" ORDER BY 5, EA.DESCRICAO, LE.ID_LOTE_ENTRADA");
+    // A page: the boxes after box APOS in this order (null: from the first), LIMITE of them (null:
+    // all). A null address sorts last, as in ORDER BY.
+    l << linhas(QLatin1String(kCaixasLivres)) << kFiltroReserva
+      << QStringLiteral("   AND (CAST(:APOS AS NUMERIC) IS NULL")
+      << QStringLiteral("        OR (COALESCE(LE.DATA_IMPRESSA, LE.DATA_ETIQUETA, LE.DATA_PRODUCAO), EA.DESCRICAO IS NULL,")
+      << QStringLiteral("            COALESCE(EA.DESCRICAO, ''), LE.ID_LOTE_ENTRADA)")
+      << QStringLiteral("           > (SELECT COALESCE(L.DATA_IMPRESSA, L.DATA_ETIQUETA, L.DATA_PRODUCAO), E.DESCRICAO IS NULL,")
+      << QStringLiteral("                     COALESCE(E.DESCRICAO, ''), L.ID_LOTE_ENTRADA")
+      << QStringLiteral("                FROM KORVA_PCP.LOTE_ENTRADA L")
+      << QStringLiteral("                LEFT JOIN KORVA_PCP.PALLET P ON P.ID_PALLET = L.ID_PALLET")
+      << QStringLiteral("                LEFT JOIN KORVA_MAT.ENDERECO_ALMOXARIFADO E")
+      << QStringLiteral("                  ON E.ID_ENDERECO_ALMOXARIFADO = COALESCE(P.ID_ENDERECO_ALMOXARIFADO, L.ID_ENDERECO_ALMOXARIFADO)")
+      << QStringLiteral("               WHERE L.ID_LOTE_ENTRADA = :APOS))")
+      << QStringLiteral(" ORDER BY 5, EA.DESCRICAO, LE.ID_LOTE_ENTRADA")
+      << QStringLiteral(" LIMIT :LIMITE");
     return l;
 }
 

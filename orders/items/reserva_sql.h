@@ -21,6 +21,7 @@ QStringList totalReserva();
 // free pallets. The line kFiltroReserva is where a search puts its condition (filtroCaixa /
 // filtroPallet, parameter PESQUISA: '%' + text + '%').
 extern const QString kFiltroReserva;
+// The free boxes are read a page at a time (parameters APOS and LIMITE, see PaginasCaixas).
 QStringList caixasLivres();
 QStringList palletsLivres();
 QString filtroCaixa();

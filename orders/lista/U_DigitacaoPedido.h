@@ -74,7 +74,7 @@ public:
     // The list is read a page of orders at a time: the first page at the search, the rest
     // while the window waits (lePaginaSeguinte) or at once where the whole list is meant.
     // Every order of the search is read (totals, footers and items of the whole list).
-    bool listaCompleta() const { return completa_; }
+    bool listaCompleta() const;
     void leRestante();
     // Orders per page (the first one is what the search shows at once).
     int tamanhoPagina = 200;
@@ -219,6 +219,7 @@ private:
     void aplicaBusca(db::Query& q);
     void lePaginaSeguinte(int leitura);
     void agendaPagina(int leitura, int ms);
+    db::Query* paginaPendente() const;
     void verificaFim();
     void terminaLista();
     void calculaTotais(db::Query& q);
@@ -235,7 +236,8 @@ private:
     void applyButtonStates();
     void marcaLinhasDoPedido();
     bool updatingBoxes_ = false;
-    bool completa_ = false;
+    bool completa_ = false;        // every order read (the totals are known)
+    bool itensPendentes_ = false;  // the items of every order are still to be asked for
     int leitura_ = 0;
     QDate hojeBusca_;   // the search whose pages are being read (a new search stops the old reading)
     struct Totais {

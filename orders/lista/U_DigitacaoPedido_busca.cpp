@@ -7,6 +7,7 @@
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/lista/digitacao_pedido_rules.h"
 #include "orders/lista/digitacao_pedido_sql.h"
+#include "platform/db/key_pages.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include <QCheckBox>
@@ -88,6 +89,7 @@ void TF_DigitacaoPedido::MainTableAfterOpen(db::Query& q)
         fd->displayFormat = QStringLiteral("#,##0.000000");
     // The list read whole at once has its totals now; else they come with its last page.
     completa_ = !q.canFetchMore();
+    itensPendentes_ = false;
     totais_ = {};
     if (completa_)
         calculaTotais(q);
@@ -97,17 +99,25 @@ void TF_DigitacaoPedido::MainTableAfterOpen(db::Query& q)
 // The items of every listed order, read in one statement over IN-list key 2.
 void TF_DigitacaoPedido::CarregaItensPedidos()
 {
-    if (MainTable->isEmpty()) {
-        Q_ItemPedido->close();
+    Q_ItemPedido->close();
+    Q_ItemPedido->paging.source.reset();
+    if (MainTable->isEmpty())
         return;
-    }
     std::vector<int> todas(size_t(MainTable->recordCount()));
     for (int r = 0; r < int(todas.size()); ++r)
         todas[size_t(r)] = r;
     pedidosNaChave2(todas);
-    Q_ItemPedido->close();
     Q_ItemPedido->setSql(SqlItemPedido);
     core::SubstituiNoSQL(*Q_ItemPedido, QStringLiteral("/*FILTRO*/"), sql::filtroItensChave2());
+    // The items of a list read by pages come by pages of its orders as well.
+    if (const auto* paginas = dynamic_cast<const db::KeyListPages*>(MainTable->paging.source.get());
+        paginas && paginas->pageCount() > 1 && completa_) {
+        QStringList texto = Q_ItemPedido->sql();
+        texto << sql::filtroItensPagina();
+        Q_ItemPedido->setSql(texto);
+        Q_ItemPedido->paging.source =
+            std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), paginas->keys(), tamanhoPagina);
+    }
     Q_ItemPedido->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
     Q_ItemPedido->open();
 }

@@ -38,9 +38,24 @@ void TF_DigitacaoPedido::preparaPaginas()
     MainTable->paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), lista, tamanhoPagina);
 }
 
+// The query whose next page the window reads while it waits: the list's, then its items'.
+db::Query* TF_DigitacaoPedido::paginaPendente() const
+{
+    if (MainTable->active() && MainTable->canFetchMore())
+        return MainTable;
+    if (Q_ItemPedido->active() && Q_ItemPedido->canFetchMore())
+        return Q_ItemPedido;
+    return nullptr;
+}
+
+bool TF_DigitacaoPedido::listaCompleta() const
+{
+    return completa_ && !itensPendentes_ && !paginaPendente();
+}
+
 void TF_DigitacaoPedido::agendaPagina(int leitura, int ms)
 {
-    if (leitura != leitura_ || !MainTable->active() || !MainTable->canFetchMore())
+    if (leitura != leitura_ || !paginaPendente())
         return;
     QTimer::singleShot(ms, this, [this, leitura] { ui::guarded(this, [&] { lePaginaSeguinte(leitura); }); });
 }
@@ -49,14 +64,15 @@ void TF_DigitacaoPedido::agendaPagina(int leitura, int ms)
 // front of the list, waits: the page is read after it.
 void TF_DigitacaoPedido::lePaginaSeguinte(int leitura)
 {
-    if (leitura != leitura_ || !MainTable->active() || !MainTable->canFetchMore())
+    db::Query* q = leitura == leitura_ ? paginaPendente() : nullptr;
+    if (!q)
         return;
     if (MainTable->state() != db::DataSetState::Browse || MainTable->controlsDisabled() ||
         QApplication::activeModalWidget()) {
         agendaPagina(leitura, 100);
         return;
     }
-    MainTable->fetchMore();
+    q->fetchMore();
     agendaPagina(leitura, 0);
 }
 
@@ -66,7 +82,8 @@ void TF_DigitacaoPedido::leRestante()
         MainTable->fetchAll();
 }
 
-// After each page: the last one brings the totals and the items of every order.
+// After each page: the last one brings the totals and the items of every order (by pages of
+// its orders too, while the window waits).
 void TF_DigitacaoPedido::verificaFim()
 {
     if (!completa_ && MainTable->active() && !MainTable->canFetchMore())
@@ -78,6 +95,7 @@ void TF_DigitacaoPedido::verificaFim()
 void TF_DigitacaoPedido::terminaLista()
 {
     completa_ = true;
+    itensPendentes_ = true;
     calculaTotais(*MainTable);
     const int leitura = leitura_;
     QMetaObject::invokeMethod(
@@ -85,10 +103,12 @@ void TF_DigitacaoPedido::terminaLista()
         [this, leitura] {
             if (leitura != leitura_ || !MainTable->active())
                 return;
-            ui::guarded(this, [this] {
+            ui::guarded(this, [this, leitura] {
+                itensPendentes_ = false;
                 CarregaItensPedidos();
                 // The totals on every row and the footers of the whole list.
                 MainTable->recalculate();
+                agendaPagina(leitura, 0);
             });
         },
         Qt::QueuedConnection);

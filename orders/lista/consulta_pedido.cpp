@@ -1,8 +1,7 @@
 #include "orders/lista/consulta_pedido.h"
-#include "core/shared_routines.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
-#include "orders/lista/digitacao_pedido_sql.h"
+#include "orders/lista/consulta_pedido_sql.h"
 #include <QScopeGuard>
 
 namespace korva::orders {
@@ -25,11 +24,10 @@ bool consultaPedido(const PedidoConsultado& p)
     lista->origem = QStringLiteral("CO");
     db::Query& mt = *lista->MainTable;
     mt.close();
-    // One order by its key: the same plan serves every order, prepared once (the list's
-    // statement takes tens of milliseconds to plan).
+    // One order by its key, through a statement of its own: prepared once, the same plan
+    // serves every order.
+    mt.setSql(sql::pedidoConsultado());
     mt.planning = db::Planning::Reused;
-    core::SubstituiNoSQL(mt, QStringLiteral("/*FILTRO_DATA*/"), sql::filtroConsultaData());
-    core::SubstituiNoSQL(mt, QStringLiteral("/*FILTRO_PEDIDO*/"), sql::filtroConsultaPedido());
     mt.paramByName(QStringLiteral("SOMENTE_AGUARDANDO_LIBERACAO")).setAsInteger(0);
     mt.paramByName(QStringLiteral("REGIAO_VENDA")).setValue(db::Value(p.regiaoVenda));
     mt.paramByName(QStringLiteral("CODIGO_EQUIPE_VENDA")).setAsInteger(0);

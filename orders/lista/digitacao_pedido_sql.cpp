@@ -271,16 +271,18 @@ QStringList listaPedidos()
 QStringList chavesPedidos()
 {
     QStringList s{QStringLiteral("/*PRG# 0263*/"), QStringLiteral("SELECT L.SEQUENCIAL_PEDIDO FROM (")};
-    // The columns a search condition at "/*FILTRO*/" names, under the list's names.
+    // The columns a search condition at "/*FILTRO*/" names, under the list's names (the client's
+    // document read only when a search names it). The registries the list requires are left to
+    // its pages: the keys may hold an order that a page then leaves out.
     auto colunas = [](const char* equipe) {
         return QStringList{
             QStringLiteral("SELECT PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.NUMERO_PEDIDO, PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO,"),
-            QStringLiteral("       PEDIDO.CODIGO_CLIENTE, CLI.CGC CGC_CLIENTE, PEDIDO.SEQUENCIAL_REGIAO_VENDA, %1 CODIGO_EQUIPE_VENDA")
+            QStringLiteral("       PEDIDO.CODIGO_CLIENTE, PEDIDO.SEQUENCIAL_REGIAO_VENDA, %1 CODIGO_EQUIPE_VENDA,")
                 .arg(QString::fromLatin1(equipe)),
+            QStringLiteral("       (SELECT CLI.CGC FROM KORVA_FIN.CLIENTE CLI WHERE CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) CGC_CLIENTE"),
             QStringLiteral("  FROM KORVA_VEN.PEDIDO PEDIDO"),
             QStringLiteral("  JOIN KORVA_RH.FUNCIONARIO FUNC ON FUNC.USERNAME = KORVA.USUARIO()"),
             QStringLiteral("  JOIN KORVA_FIN.REPRESENTANTE REP ON REP.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"),
-            QStringLiteral("  JOIN KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE"),
             QStringLiteral("  LEFT JOIN KORVA_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO"),
         };
     };
@@ -542,6 +544,11 @@ QString filtroConsultaPedido() { return QStringLiteral(" AND PEDIDO.SEQUENCIAL_P
 QString filtroItensChave2()
 {
     return QStringLiteral(" AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 2) ");
+}
+
+QString filtroItensPagina()
+{
+    return QStringLiteral(" AND IT.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[])) ");
 }
 
 QString filtroPedidosChave2()

@@ -25,6 +25,20 @@ QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody,
     return text.toUtf8();
 }
 
+QByteArray soapEnvelope(qsizetype expectedBodySize, const std::function<void(QByteArray&)>& writeBody)
+{
+    static const QByteArray start = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope xmlns:soap=\"")
+                                    + kSoapEnvelopeNs + "\" xmlns:xsd=\"" + kXsdNs + "\" xmlns:xsi=\"" + kXsiNs
+                                    + "\"><soap:Body>";
+    static const QByteArray end("</soap:Body></soap:Envelope>\n");
+    QByteArray out;
+    out.reserve(start.size() + std::max<qsizetype>(expectedBodySize, 0) + end.size() + 256);
+    out += start;
+    writeBody(out);
+    out += end;
+    return out;
+}
+
 namespace {
 
 // Reads a fault's code and text when the document is a SOAP fault.

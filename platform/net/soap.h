@@ -33,6 +33,10 @@ public:
 // inside soap:Envelope/soap:Body (the prefixes soap, xsd and xsi are declared). expectedSize:
 // the characters the document is expected to take (its buffer is sized for them at once).
 QByteArray soapEnvelope(const std::function<void(QXmlStreamWriter&)>& writeBody, qsizetype expectedSize = 0);
+// The same envelope written straight into one UTF-8 buffer sized for it: writeBody appends
+// the body's XML (its elements may use the prefixes declared on the envelope);
+// expectedBodySize: the bytes the body is expected to take.
+QByteArray soapEnvelope(qsizetype expectedBodySize, const std::function<void(QByteArray&)>& writeBody);
 
 // Posts the envelope with SOAPAction "<action>" (quoted) and returns the answer's text.
 // A fault becomes SoapFault; a transport failure HttpError; any other non-answer SoapError.

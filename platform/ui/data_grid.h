@@ -63,8 +63,9 @@ struct RowStyle {
 };
 
 // A level of child rows under the rows of a grid (an order's items under the order). The
-// children of every row come from one query read once for all rows; while a row is expanded its
-// children show under it with their own column titles, cells and sums.
+// children of every row come from one query read once for all rows (a paged one reads its rest
+// when a row is opened); while a row is expanded its children show under it with their own
+// column titles, cells and sums.
 struct GridDetailLevel {
     db::Query* query = nullptr;      // the children of every row of the grid
     QString masterField;             // a row's key in the grid's query

@@ -173,6 +173,14 @@ void DataGrid::rebuildRows()
         auto done = qScopeGuard([this] { readingAll_ = false; });
         q->fetchAll();
     }
+    // Opened children are of every record: a paged children's query reads its rest too.
+    db::Query* dq = detail_ ? detail_->query : nullptr;
+    if (dq && dq->active() && dq->canFetchMore() && !expandedKeys_.isEmpty()) {
+        readingAll_ = true;
+        auto done = qScopeGuard([this] { readingAll_ = false; });
+        dq->fetchAll();
+        childrenValid_ = false;
+    }
     const int n = q && q->active() ? q->recordCount() : 0;
     rows_.clear();
     rowOfRecord_.clear();
@@ -527,12 +535,15 @@ void DataGrid::setDetailLevel(GridDetailLevel level)
     if (db::Query* dq = detail_->query) {
         auto changed = [this] {
             childrenValid_ = false;
+            if (readingAll_)
+                return;
             if (!expandedKeys_.isEmpty() || mapped_)
                 refreshRows();
             else
                 verticalHeader()->viewport()->update();
         };
         detailLinks_ << connect(dq, &db::Query::dataChanged, this, changed);
+        detailLinks_ << connect(dq, &db::Query::rowsAppended, this, changed);
         detailLinks_ << connect(dq, &db::Query::stateChanged, this, changed);
         detailLinks_ << connect(dq, &QObject::destroyed, this, [this] {
             detail_->query = nullptr;

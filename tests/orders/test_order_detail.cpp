@@ -371,6 +371,35 @@ TEST_F(OrderDetail, ConsultationHoldsExactlyTheOrderAndSavesNothing)
     EXPECT_TRUE(dialogs->modalForms.size() == 2);
 }
 
+// The consultation reads the order through a statement of its own: the same columns and values
+// as the order's row in the list (apart from the search's own echoes and the list's totals).
+TEST_F(OrderDetail, ConsultationReadsTheListsRowOfTheOrder)
+{
+    for (int key : {101}) {
+        openList();
+        search();
+        ASSERT_TRUE(locate(key)) << key;
+        std::map<QString, QString> naLista;
+        for (db::Field* f : list->MainTable->fields())
+            if (!f->isCalculated())
+                naLista[f->fieldName()] = f->asString();
+        orders::F_DigitacaoPedido = nullptr;
+        list.reset();
+        std::map<QString, QString> naConsulta;
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            for (db::Field* f : detail(d)->MainTable->fields())
+                if (!f->isCalculated())
+                    naConsulta[f->fieldName()] = f->asString();
+            return int(ui::mrCancel);
+        });
+        ASSERT_TRUE(orders::consultaPedido({1, key, 10, QDateTime(QDate(2024, 5, 15), QTime(0, 0))}));
+        for (const char* eco : {"DATA", "DATA_FINAL", "RE", "EV"})
+            naLista.erase(QString::fromLatin1(eco)), naConsulta.erase(QString::fromLatin1(eco));
+        ASSERT_GT(naLista.size(), 100u);
+        EXPECT_EQ(naConsulta, naLista) << key;
+    }
+}
+
 TEST_F(OrderDetail, ConsultationContractOfTheListQuery)
 {
     openList();

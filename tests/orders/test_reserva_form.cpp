@@ -7,6 +7,8 @@
 #include "orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/items/U_DigitacaoPedidoDetalheReservaCaixa.h"
 #include "orders/items/U_DigitacaoPedidoDetalheReservaPallet.h"
+#include "orders/items/reserva_paginas.h"
+#include "orders/items/reserva_sql.h"
 #include "tests/framework/ui_keys.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/orders/reserva_fixture.h"
@@ -180,6 +182,63 @@ TEST_F(ReservaForm, ABoxFoundByItsNumberIsReservedThenDeleted)
         EXPECT_EQ(texto(&f, "lbFaltam"), "20");
     });
     EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.item_reserva_caixa"), "0");
+}
+
+// The box dialog reads its first page at once and the rest after the last box read: for every
+// size of the first page, the first page is the whole list's head and both together the whole
+// list, in its order, also where boxes tie on production date across addresses (one without a
+// description, which sorts last).
+TEST_F(ReservaForm, TheBoxDialogsPagesMakeTheWholeListInItsOrder)
+{
+    admin("INSERT INTO korva_mat.endereco_almoxarifado (id_endereco_almoxarifado, descricao, id_camara, codigo_almoxarifado)"
+          " VALUES (16, NULL, 1, 1);" +
+          test::pallet(33, 12, 16) +
+          "UPDATE korva_pcp.lote_entrada SET data_producao = date_trunc('day', localtimestamp) - interval '5 days'"
+          " WHERE id_lote_entrada % 3 = 0;");
+    db::Query inteira(nullptr, QStringLiteral("Data_Base"));
+    inteira.setSql(orders::items::sql::caixasLivres());
+    inteira.paramByName("SEQUENCIAL_PRODUTO").setValue(db::Value(1));
+    inteira.open();
+    const QStringList todas = coluna(&inteira, "ID_LOTE_ENTRADA");
+    ASSERT_EQ(todas.size(), 36);
+    // the tie of every third box, by address ("RUA A-01", "RUA A-02", none), then by key
+    ASSERT_EQ(todas.mid(0, 12), QStringList({"3102", "3105", "3108", "3111", "3201", "3204", "3207", "3210", "3303",
+                                             "3306", "3309", "3312"}));
+
+    ui::FormPtr<orders::TF_DigitacaoPedidoDetalheReservaCaixa> d(
+        ui::Form::create<orders::TF_DigitacaoPedidoDetalheReservaCaixa>(nullptr));
+    for (int n : {1, 2, 3, 5, 12, 17, 35, 36, 50}) {
+        SCOPED_TRACE(n);
+        d->Q_Selecao->paging.source = std::make_shared<orders::items::PaginasCaixas>(n);
+        d->abre(db::Value(1));
+        EXPECT_EQ(coluna(d->Q_Selecao, "ID_LOTE_ENTRADA"), todas.mid(0, n));
+        d->Q_Selecao->fetchAll();
+        EXPECT_EQ(coluna(d->Q_Selecao, "ID_LOTE_ENTRADA"), todas);
+    }
+}
+
+// "Selecionar Todos" on a first page ticks every free box, the ones not read yet too, and
+// "&Reservar" reserves them all.
+TEST_F(ReservaForm, SelectAllOnTheFirstPageReservesEveryFreeBox)
+{
+    abreItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        dialogs->modalHandlers.push_back([&](QDialog* d) {
+            auto* p = qobject_cast<orders::TF_DigitacaoPedidoDetalheReservaCaixa*>(d);
+            p->Q_Selecao->paging.source = std::make_shared<orders::items::PaginasCaixas>(5);
+            p->abre(db::Value(1));
+            EXPECT_EQ(p->Q_Selecao->recordCount(), 5);
+            c<QPushButton>(p, "b_SelecionarTodos")->click();
+            EXPECT_EQ(coluna(p->Q_Selecao, "SELECIONADO"), QStringList(24, "1"));
+            dialogs->answers.push_back(ui::Yes);
+            c<QToolButton>(p, "B_Grava")->click();
+            return p->result();
+        });
+        f.btnReservaCaixa->click();
+        EXPECT_EQ(f.Q_ReservaCaixa->recordCount(), 24);
+    });
+    EXPECT_EQ(adminScalar("SELECT count(DISTINCT id_lote_entrada) FROM korva_ven.item_reserva_caixa"
+                          " WHERE sequencial_item_pedido = 1 AND id_lote_entrada BETWEEN 3101 AND 3212"),
+              "24");
 }
 
 // Another user reserved one of the ticked boxes while the dialog was open: the others are

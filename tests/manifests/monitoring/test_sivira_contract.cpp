@@ -3,6 +3,7 @@
 #include "platform/net/soap.h"
 #include "tests/support/fake_soap_server.h"
 #include "tests/support/qt_print.h"
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace korva::manifests::monitoring;
@@ -157,3 +158,43 @@ TEST(SiviraContractCheck, TheFakeFindsElementsOutOfOrderMissingOrForeign)
     EXPECT_FALSE(korva::test::readSoapCall(req(full + "<Extra/>"), action, ns).problems.isEmpty());
     EXPECT_FALSE(korva::test::readSoapCall(req(full), "\"" + ns.toUtf8() + "/CancelarViagem\"", ns).problems.isEmpty());
 }
+
+namespace {
+
+// The request is written as text: what the service reads back must be what was given, markup
+// characters and all, and the frame must be the one every other request has.
+TEST(SiviraRequestText, FieldsReadBackExactlyNilIsMarkedAndTheFrameMatchesTheWritersOne)
+{
+    Viagem v = viagemDeDuasEntregas();
+    v.Observacoes = QStringLiteral("a<b & c>\"d\" 'e' ção");
+    v.Entregas[0].NotasFiscais[0].Itens[0].Descricao = QStringLiteral("&amp; </Descricao>");
+    const QByteArray req = importarViagemRequest(QStringLiteral("korva"), QStringLiteral("s&<"), v);
+    QXmlStreamReader r(req);
+    QStringList observacoes, descricoes, senhas, nils;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.namespaceUri() == siviraNamespace() && r.attributes().value(QString::fromLatin1(korva::net::kXsiNs), QStringLiteral("nil")) == QLatin1String("true"))
+            nils << r.name().toString();
+        if (r.name() == QLatin1String("Observacoes") && r.namespaceUri() == siviraNamespace())
+            observacoes << r.readElementText();
+        else if (r.name() == QLatin1String("Descricao"))
+            descricoes << r.readElementText();
+        else if (r.name() == QLatin1String("Senha"))
+            senhas << r.readElementText();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << "\n" << req.right(300).toStdString();
+    ASSERT_FALSE(observacoes.isEmpty());
+    EXPECT_EQ(observacoes.first(), *v.Observacoes);
+    ASSERT_FALSE(descricoes.isEmpty());
+    EXPECT_EQ(descricoes.first(), QStringLiteral("&amp; </Descricao>"));
+    EXPECT_EQ(senhas, QStringList{QStringLiteral("s&<")});
+    EXPECT_FALSE(nils.isEmpty());   // unassigned nillable fields travel as nil
+    EXPECT_TRUE(req.contains("2026-12-20T08:00:00Z"));
+    EXPECT_TRUE(req.contains("2027-02-01T00:00:00Z"));
+
+    const QByteArray viaWriter = korva::net::soapEnvelope([](QXmlStreamWriter& w) { w.writeEmptyElement("X"); });
+    EXPECT_EQ(korva::net::soapEnvelope(0, [](QByteArray& b) { b += "<X/>"; }).toStdString(), viaWriter.toStdString());
+}
+
+} // namespace
