@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include <QScopeGuard>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include "platform/app_error.h"
 #include "platform/db/changed_write.h"
 #include "platform/db/error.h"
@@ -1270,8 +1271,10 @@ void Query::disableControls() { ++disabled_; }
 
 void Query::enableControls()
 {
-    if (disabled_ > 0 && --disabled_ == 0)
+    if (disabled_ > 0 && --disabled_ == 0) {
+        recalculating_ = false;
         emit dataChanged();
+    }
 }
 
 void Query::notifyState()
@@ -1280,9 +1283,22 @@ void Query::notifyState()
         emit stateChanged();
 }
 
+void Query::recalculate()
+{
+    invalidateCalc();
+    if (disabled_)
+        return;
+    // Any other change told meanwhile (a listener reopening the query) clears the mark.
+    const bool was = recalculating_;
+    recalculating_ = true;
+    const auto done = qScopeGuard([this, was] { recalculating_ = was; });
+    emit dataChanged();
+}
+
 void Query::notifyData()
 {
     invalidateCalc();
+    recalculating_ = false;
     if (!disabled_)
         emit dataChanged();
 }

@@ -235,7 +235,10 @@ public:
     void disableControls();
     // The calculated fields are computed again and the controls told of it (their source
     // changed outside the rows).
-    void recalculate() { notifyData(); }
+    void recalculate();
+    // True while recalculate() tells the controls: the rows and fields are the ones they
+    // already show, only calculated values may differ (a grid redraws them in place).
+    bool recalculating() const { return recalculating_; }
     void enableControls();
     bool controlsDisabled() const { return disabled_ > 0; }
 
@@ -342,6 +345,7 @@ private:
     std::vector<Pending> pending_;
     UpdateSql* update_ = nullptr;
     int disabled_ = 0;
+    bool recalculating_ = false;
     mutable bool inCalc_ = false;
     Database* attached_ = nullptr;     // the database this open query is listed in
     int editPos_ = -1;                 // visible row being edited or inserted

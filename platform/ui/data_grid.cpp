@@ -540,6 +540,8 @@ void DataGrid::onStateChanged()
 void DataGrid::onDataChanged()
 {
     db::Query* q = query();
+    if (refreshCalculated())
+        return;
     if (autoColumns_ && q && q->active()) {
         // Columns follow the fields when the query was reopened with another text.
         bool same = int(columns_.size()) > 0;
@@ -562,6 +564,28 @@ void DataGrid::onDataChanged()
     syncFromQuery();
     if (footer_)
         footer_->update();
+}
+
+// The query's calculated values computed again over the same rows: the cells are redrawn in
+// place and the columns of calculated fields measured again; the rows, the current row and the
+// other columns stay as they are. False when the rows must be built again.
+bool DataGrid::refreshCalculated()
+{
+    db::Query* q = query();
+    if (!q || !q->recalculating() || !q->active() || mapped_ || q->recordCount() != lastRowCount_ ||
+        model_->rowCount() != lastRowCount_ || (autoColumns_ && columns_.empty()))
+        return false;
+    sumsValid_ = false;
+    if (lastRowCount_ > 0 && columnCount() > 0)
+        emit model_->dataChanged(model_->index(0, 0), model_->index(lastRowCount_ - 1, columnCount() - 1));
+    forgetMeasuresOnNewFont();
+    for (int i = 0; i < columnCount(); ++i)
+        if (db::Field* f = columnField(i); f && f->isCalculated() && columns_[size_t(i)].visible)
+            header_->resizeSection(i, measuredWidth(i, measured_));
+    syncFromQuery();
+    if (footer_)
+        footer_->update();
+    return true;
 }
 
 GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
@@ -624,61 +648,70 @@ void DataGrid::columnsChanged()
     ensureFilterEditors();
 }
 
-void DataGrid::applyWidths()
+// Widths measured in another font (or too many of them kept) are measured again.
+void DataGrid::forgetMeasuresOnNewFont()
 {
-    int charW = fontMetrics().averageCharWidth();
     if (font() != measuredFont_ || measured_.size() > 20000) {
         measured_.clear();
         captionHints_.clear();
         measuredFont_ = font();
     }
-    QHash<QString, int>& advances = measured_;   // width of each figure text met
+}
+
+void DataGrid::applyWidths()
+{
+    forgetMeasuresOnNewFont();
     for (int i = 0; i < columnCount(); ++i) {
-        const GridColumn& c = columns_[size_t(i)];
-        setColumnHidden(i, !c.visible);
-        int w = c.width;
-        if (w <= 0) {
-            db::Field* f = columnField(i);
-            int chars = f && f->displayWidth > 0 ? f->displayWidth : 0;
-            if (!chars) {
-                QString cap = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-                chars = std::clamp(int(cap.size()) + 2, 8, 30);
-            }
-            w = chars * charW + 8;
-        }
-        // Never narrower than its caption: the font here may be wider than the one the
-        // width was chosen for.
-        if (c.visible) {
-            const QString caption = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() +
-                                    QLatin1Char(header_->isSortIndicatorShown() ? '1' : '0');
-            auto hint = captionHints_.constFind(i);
-            if (hint == captionHints_.cend() || hint->first != caption)
-                hint = captionHints_.insert(i, {caption, header_->sectionSizeHint(i)});
-            w = std::max(w, hint->second);
-        }
-        // Nor than the dates and figures of its first rows (names may end in "...").
-        if (c.visible) {
-            static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));
-            const int rows = std::min(model_->rowCount(), 50);
-            for (int r = 0; r < rows; ++r) {
-                const QString cell = model_->index(r, i).data(Qt::DisplayRole).toString();
-                if (cell.isEmpty())
-                    continue;
-                // A figure is measured once however often it repeats (wide grids of quantities).
-                auto known = advances.constFind(cell);
-                if (known == advances.cend())
-                    known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
-                w = std::max(w, *known);
-            }
-        }
-        // Nor than a fixed footer text (one that shows whatever the sum).
-        if (c.visible && c.footerSum && c.footerTextOf) {
-            const QString fixed = c.footerTextOf(0);
-            if (!fixed.isEmpty() && fixed == c.footerTextOf(1))
-                w = std::max(w, fontMetrics().horizontalAdvance(fixed) + 10);
-        }
-        header_->resizeSection(i, w);
+        setColumnHidden(i, !columns_[size_t(i)].visible);
+        header_->resizeSection(i, measuredWidth(i, measured_));
     }
+}
+
+// The width of a column: its own (or its field's, or its caption's), never narrower than its
+// caption, the dates and figures of its first rows or a fixed footer text.
+int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
+{
+    const GridColumn& c = columns_[size_t(i)];
+    int w = c.width;
+    if (w <= 0) {
+        db::Field* f = columnField(i);
+        int chars = f && f->displayWidth > 0 ? f->displayWidth : 0;
+        if (!chars) {
+            QString cap = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            chars = std::clamp(int(cap.size()) + 2, 8, 30);
+        }
+        w = chars * fontMetrics().averageCharWidth() + 8;
+    }
+    if (!c.visible)
+        return w;
+    // Never narrower than its caption: the font here may be wider than the one the width was
+    // chosen for.
+    const QString caption = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() +
+                            QLatin1Char(header_->isSortIndicatorShown() ? '1' : '0');
+    auto hint = captionHints_.constFind(i);
+    if (hint == captionHints_.cend() || hint->first != caption)
+        hint = captionHints_.insert(i, {caption, header_->sectionSizeHint(i)});
+    w = std::max(w, hint->second);
+    // Nor than the dates and figures of its first rows (names may end in "...").
+    static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));
+    const int rows = std::min(model_->rowCount(), 50);
+    for (int r = 0; r < rows; ++r) {
+        const QString cell = model_->index(r, i).data(Qt::DisplayRole).toString();
+        if (cell.isEmpty())
+            continue;
+        // A figure is measured once however often it repeats (wide grids of quantities).
+        auto known = advances.constFind(cell);
+        if (known == advances.cend())
+            known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
+        w = std::max(w, *known);
+    }
+    // Nor than a fixed footer text (one that shows whatever the sum).
+    if (c.footerSum && c.footerTextOf) {
+        const QString fixed = c.footerTextOf(0);
+        if (!fixed.isEmpty() && fixed == c.footerTextOf(1))
+            w = std::max(w, fontMetrics().horizontalAdvance(fixed) + 10);
+    }
+    return w;
 }
 
 void DataGrid::setBands(std::vector<GridBand> bands)

@@ -283,8 +283,11 @@ private:
     void syncFromQuery();
     void ensureColumns();
     void applyWidths();
+    int measuredWidth(int column, QHash<QString, int>& advances);
+    void forgetMeasuresOnNewFont();
     void onStateChanged();
     void onDataChanged();
+    bool refreshCalculated();
 
     QPointer<DataSource> ds_;
     DataSource* ownDs_ = nullptr;

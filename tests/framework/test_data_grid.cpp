@@ -435,3 +435,65 @@ TEST_F(FormsTest, GridGroupsRecordsUnderAHeaderPerValue)
     g.grid.setGroupField({});
     EXPECT_EQ(rows(), (QStringList{"BETA", "ALFA", "GAMA"}));
 }
+
+// A recalculation over the same rows redraws the calculated cells in place: the rows, the
+// current row and a width the user gave stay; the calculated column widens to its new figures
+// and the footer follows. A filtered grid builds its rows again (the values may filter others).
+TEST_F(FormsTest, GridRedrawsRecalculatedValuesInPlace)
+{
+    db::Query q{nullptr, QStringLiteral("Data_Base")};
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    double fator = 2;
+    q.addCalculatedField(QStringLiteral("CALCULADO"), db::DataType::Float);
+    q.onCalcFields = [&](db::Query& d) {
+        d.fieldByName(QStringLiteral("CALCULADO")).setValue(db::Value(d.fieldByName(QStringLiteral("VALOR")).asFloat() * fator));
+    };
+    q.open();
+    ui::DataGrid grid;
+    grid.setQuery(&q);
+    grid.addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 80);
+    ui::GridColumn& calculado = grid.addColumn(QStringLiteral("CALCULADO"), QStringLiteral("C"), 20);
+    calculado.displayFormat = QStringLiteral("#,##0.00");
+    calculado.footerSum = true;
+    grid.columnsChanged();
+    grid.setFooterVisible(true);
+    grid.resize(600, 300);
+    grid.show();
+    QApplication::processEvents();
+    const auto text = [&](int row, int col) { return grid.model()->index(row, col).data().toString(); };
+    EXPECT_EQ(text(1, 1), QStringLiteral("60,00"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("120,00"));
+    q.setRecNo(3);
+    grid.horizontalHeader()->resizeSection(0, 150);   // the user widens the names
+    const int estreita = grid.horizontalHeader()->sectionSize(1);
+    int resets = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    fator = 1000000;
+    q.recalculate();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(text(1, 1), QStringLiteral("30.000.000,00"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("60.000.000,00"));
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 150);
+    EXPECT_GT(grid.horizontalHeader()->sectionSize(1), estreita);
+    EXPECT_GE(grid.horizontalHeader()->sectionSize(1),
+              grid.fontMetrics().horizontalAdvance(QStringLiteral("30.000.000,00")));
+
+    // Rows changed by another notice: built again.
+    q.close();
+    q.open();
+    EXPECT_GT(resets, 0);
+    EXPECT_EQ(text(0, 1), QStringLiteral("10.000.000,00"));
+
+    // Filtered on the calculated column: the recalculated values choose the rows shown.
+    grid.setFilterText(1, QStringLiteral("20.000.000"));
+    EXPECT_EQ(grid.shownRecords(), std::vector<int>{2});
+    fator = 1;
+    q.recalculate();
+    EXPECT_TRUE(grid.shownRecords().empty());
+    fator = 2000000;
+    q.recalculate();
+    EXPECT_EQ(grid.shownRecords(), std::vector<int>{0});
+}

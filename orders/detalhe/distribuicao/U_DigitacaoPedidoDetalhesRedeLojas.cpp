@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include <QLayout>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <map>
 
@@ -86,15 +87,23 @@ TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(TF_Digi
 void TF_DigitacaoPedidoDetalhesRedeLojas::FormShow()
 {
     TF_Single_Form5::FormShow();
-    // The separator at the left edge, then "&Confirmar", then "&Sair".
-    for (QWidget* w : {static_cast<QWidget*>(ToolButton1), static_cast<QWidget*>(B_Adicionar), static_cast<QWidget*>(B_Sair)}) {
-        ToolBar1->layout()->removeWidget(w);
-        framework::addToolBarWidget(ToolBar1, w);
+    // The separator at the left edge, then "&Confirmar", then "&Sair" (put in order once).
+    if (!barraOrdenada_) {
+        for (QWidget* w : {static_cast<QWidget*>(ToolButton1), static_cast<QWidget*>(B_Adicionar), static_cast<QWidget*>(B_Sair)}) {
+            ToolBar1->layout()->removeWidget(w);
+            framework::addToolBarWidget(ToolBar1, w);
+        }
+        barraOrdenada_ = true;
     }
-    Q_RedesLojas->close();
-    Q_RedesLojas->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO"))
-        .setValue(detalhe_->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value());
-    Q_RedesLojas->open();
+    {
+        // The grid is told once, when the new list is in (not at the close and again at the open).
+        Q_RedesLojas->disableControls();
+        const auto avisa = qScopeGuard([this] { Q_RedesLojas->enableControls(); });
+        Q_RedesLojas->close();
+        Q_RedesLojas->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO"))
+            .setValue(detalhe_->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).value());
+        Q_RedesLojas->open();
+    }
     qtdeAdicionada = Q_RedesLojas->isEmpty() ? 0 : Q_RedesLojas->fieldByName(QStringLiteral("QTDE_ADICIONADA")).asInteger();
 }
 

@@ -38,6 +38,7 @@ public:
 private:
     void GravaLojasSelecionadas();
     TF_DigitacaoPedidoDetalhe* detalhe_;
+    bool barraOrdenada_ = false;
 };
 
 extern TF_DigitacaoPedidoDetalhesRedeLojas* F_DigitacaoPedidoDetalhesRedeLojas;
