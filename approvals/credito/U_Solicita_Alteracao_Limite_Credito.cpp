@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -126,6 +127,9 @@ void TF_Solicita_Alteracao_Limite_Credito::FormDestroy()
 void TF_Solicita_Alteracao_Limite_Credito::abreSolicitacoes()
 {
     const Periodo p = periodoSolicitacoes(edtDataInicial->date(), edtDataFinal->date());
+    // The grid is told once, when the new rows are in (not on the close and again on the open).
+    MainTable->disableControls();
+    const auto mostra = qScopeGuard([this] { MainTable->enableControls(); });
     MainTable->close();
     MainTable->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(db::Value(edtCliente->value()));
     MainTable->paramByName(QStringLiteral("DATA_INICIO")).setValue(db::Value(p.inicio));
