@@ -4,6 +4,7 @@
 // automatic criteria.
 #include "orders/items/criterio_expedicao_rules.h"
 #include "orders/items/criterio_expedicao_sql.h"
+#include "tests/orders/recusa_rule.h"
 #include "tests/support/test_db.h"
 #include <QDateTime>
 
@@ -14,17 +15,7 @@ using db::Value;
 
 namespace {
 
-// The refusal a rule throws (none: an empty optional).
-template <typename F>
-std::optional<orders::detalhe::PedidoRecusa> recusa(F&& f)
-{
-    try {
-        f();
-    } catch (const PedidoRecusado& r) {
-        return r.recusa;
-    }
-    return std::nullopt;
-}
+using test::recusa;
 
 TEST(CriterioExpedicao, TheFirstCriterionLocksTheRadiosToItsKind)
 {

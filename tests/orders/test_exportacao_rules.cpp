@@ -4,6 +4,7 @@
 // invoice's exit read it, over the host's tables.
 #include "orders/items/exportacao_rules.h"
 #include "orders/items/exportacao_sql.h"
+#include "tests/orders/recusa_rule.h"
 #include "tests/support/test_db.h"
 
 using namespace korva;
@@ -13,16 +14,7 @@ using db::Value;
 
 namespace {
 
-template <typename F>
-std::optional<orders::detalhe::PedidoRecusa> recusa(F&& f)
-{
-    try {
-        f();
-    } catch (const PedidoRecusado& r) {
-        return r.recusa;
-    }
-    return std::nullopt;
-}
+using test::recusa;
 
 TEST(Exportacao, TheSwitchAtZeroLetsTheCategoryDecide)
 {
