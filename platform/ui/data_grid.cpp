@@ -705,9 +705,8 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
         if (rowKind(r) != GridRowKind::Record)
             continue;
         const QString cell = displayText(recordOfRow(r), i, f);
-        // Figures start with a digit: names and words are passed over without a look-up.
         if (cell.isEmpty() || !cell.front().isDigit())
-            continue;
+            continue;   // not a figure: measured by the column's own width
         // A figure is measured once however often it repeats (wide grids of quantities).
         auto known = advances.constFind(cell);
         if (known == advances.cend())

@@ -95,11 +95,11 @@ TEST(DbValue, TextFormsInTheUsersNotationAndForTheDatabase)
         fs = saved;
         EXPECT_EQ(other, QStringLiteral("2026-01-05 07:03"));
     }
-    // Whole numbers read like integers up to fifteen digits, beyond that as before.
-    for (const auto& [d, text] : std::vector<std::pair<double, const char*>>{
-             {0.0, "0"}, {-0.0, "0"}, {42.0, "42"}, {-7.0, "-7"}, {999999999999999.0, "999999999999999"},
-             {-999999999999999.0, "-999999999999999"}, {1e15, "1e+15"}, {2.5e16, "2,5e+16"}, {0.5, "0,5"}, {-41.75, "-41,75"}})
-        EXPECT_EQ(Value(d).toString(), QString::fromLatin1(text)) << d;
+    // Whole numbers take a shorter road to their digits: the same text as fifteen significant
+    // digits give, up to where those switch to an exponent and for a negative zero.
+    for (double d : {0.0, -0.0, 7.0, -42.0, 99000002.0, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16,
+                     123456789012345678.0, 0.5, -2.5})
+        EXPECT_EQ(Value(d).toString(), QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))) << d;
 }
 
 TEST(DbValue, ConversionsAndComparisons)
