@@ -75,7 +75,7 @@ void undo(db::Database& db)
     QStringList keys;
     for (const auto& l : g_linhas)
         keys << QString::number(qint64(l.pedido));
-    db.exec(QStringLiteral("SELECT count(*) FROM KORVA_VEN.MONTAGEM_REMOVE(:R, CAST(:P AS NUMERIC[]), NULL)"),
+    db.exec(QStringLiteral("SELECT count(*) FROM KORVA_VEN.MONTAGEM_REMOVE(:R, CAST(:P AS NUMERIC[]), NULL, NULL)"),
             {{QStringLiteral("R"), db::Value(qint64(g_romaneio))},
              {QStringLiteral("P"), db::Value(QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'))}});
 }
