@@ -190,26 +190,21 @@ QStringList workingListKeysSql(WorkingList kind)
         "       CASE WHEN P.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN 0",
         "            ELSE (SELECT COALESCE(SUM(L2.SEQUENCIAL_LOCAL_ENTREGA), 0) FROM KORVA_FIN.LOCAL_ENTREGA L2",
         "                   WHERE L2.CODIGO_CLIENTE = P.CODIGO_CLIENTE) END LOCAL_ENTREGA",
+        // The customer and the sales region joined only where a criterion reads them.
         "  FROM KORVA_VEN.PEDIDO P",
-        "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
         "  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "  LEFT JOIN KORVA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA",
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "   AND P.SITUACAO = 'A'",
+        "   AND (P.SEQUENCIAL_ROMANEIO IS NULL OR P.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO_ANTECIPADO)",
     };
-    const QString itens = QStringLiteral(
-        "EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)");
+    // The items (and the figures of the pending rule) are left to the pages; the state
+    // registry's refusal is not.
     if (kind == WorkingList::AvailableFirst)
         s << QStringLiteral("   AND P.SEQUENCIAL_ROMANEIO IS NULL")
-          << QStringLiteral("   AND ") + itens
-          // the one part of the pending rule that needs no item figures
           << QStringLiteral("   AND COALESCE(P.SITUACAO_SINTEGRA, ' ') <> 'N'");
-    else
-        s << QStringLiteral("   AND (P.SEQUENCIAL_ROMANEIO IS NULL OR P.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO_ANTECIPADO)")
-          << QStringLiteral("   AND (") + itens
-          << QStringLiteral("        OR (P.SEQUENCIAL_ROMANEIO IS NULL")
-          << QStringLiteral("            AND (SELECT MAX(K.CALCULO_FATURAMENTO) FROM KORVA.CONFIG_KORVA K) = 'METODO_D'))");
     s << kRegrasComuns << QStringLiteral(") V") << QStringLiteral("WHERE 1 = 1");
     return s;
 }
@@ -224,11 +219,10 @@ QStringList workingListKeys(const QStringList& filtered)
 QStringList workingListPage(const QStringList& text)
 {
     QStringList s = text;
-    const QString tabela = QStringLiteral("  FROM KORVA_VEN.PEDIDO P");
-    const int i = s.indexOf(tabela);
+    const int i = s.indexOf(QStringLiteral(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_ASSERT(i >= 0);
     if (i >= 0)
-        s[i] = QStringLiteral("  FROM (SELECT X.* FROM KORVA_VEN.PEDIDO X"
-                              " WHERE X.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[])) OFFSET 0) P");
+        s.insert(i + 1, QStringLiteral("   AND P.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))"));
     return s;
 }
 

@@ -36,7 +36,7 @@ QStringList workingListKeysSql(WorkingList kind);
 // The keys alone (SEQUENCIAL_PEDIDO) of that text once filtered, in the list's order.
 QStringList workingListKeys(const QStringList& filtered);
 // A working text (filtered or not) restricted to the orders of a page (parameter CHAVES,
-// "k1,k2,..."), taken by their keys before anything of them is worked out.
+// "k1,k2,..."), found by their keys.
 QStringList workingListPage(const QStringList& text);
 
 // Re-deliveries: one row per invoiced order and open return bulletin. Parameters
