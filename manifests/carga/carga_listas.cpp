@@ -1,6 +1,5 @@
 #include "manifests/carga/carga_listas.h"
 #include "platform/db/key_pages.h"
-#include <QSet>
 
 namespace korva::manifests::carga {
 
@@ -127,18 +126,14 @@ void CargaListas::abre(const FiltroLista& f)
     FiltroLista fc = f;
     fc.base = workingListKeysSql(lista_);
     bind(chaves, workingListKeys(textoFiltradoSemOrdem(fc)));
-    // One company's few orders or thousands, with a criterion or not: planned for each search.
-    chaves.planning = db::Planning::PerRun;
     chaves.open();
+    // An order met twice (a join that doubles it) comes twice in a row: listed once.
     QStringList lista;
-    QSet<QString> vistas;
     lista.reserve(chaves.recordCount());
     for (int r = 0; r < chaves.recordCount(); ++r) {
-        const QString k = chaves.valueAt(r, 0).toString();
-        if (!vistas.contains(k)) {
-            vistas.insert(k);
-            lista << k;
-        }
+        QString k = chaves.valueAt(r, 0).toString();
+        if (lista.isEmpty() || lista.last() != k)
+            lista << std::move(k);
     }
     bind(q, workingListPage(textoFiltrado(f)));
     q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), lista, tamanhoPagina);

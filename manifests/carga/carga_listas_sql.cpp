@@ -211,7 +211,7 @@ QStringList workingListKeysSql(WorkingList kind)
 
 QStringList workingListKeys(const QStringList& filtered)
 {
-    QStringList s{QStringLiteral("SELECT K.SEQUENCIAL_PEDIDO FROM (")};
+    QStringList s{QStringLiteral("SELECT CAST(K.SEQUENCIAL_PEDIDO AS BIGINT) SEQUENCIAL_PEDIDO FROM (")};
     s << filtered << QStringLiteral(") K") << QStringLiteral(" ORDER BY K.DATA_CHEGADA DESC, K.NUMERO_PEDIDO, K.SEQUENCIAL_PEDIDO");
     return s;
 }
