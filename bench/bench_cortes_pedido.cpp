@@ -1,17 +1,14 @@
 // The order cuts list on the volume database: the pending and discarded cuts of a client with
 // 5,000 orders (500 cuts pending, each with the stock of its product today), opened from the
 // detail of one of its orders, beside the raw replay of the same statements.
+#include "bench/abre_pedido.h"
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
-#include "orders/lista/U_DigitacaoPedido.h"
 #include "orders/lista/cortes/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <cstdio>
 
 using namespace korva;
@@ -55,44 +52,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) {
-            korva::bench::enableAppRole(d);
-            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
-        };
-        db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
-        db.open(bench::conninfo());
-        ui::ScopedScriptedDialogs dialogs;
-
-        ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
-        orders::F_DigitacaoPedido = list.get();
-        list->origem = QStringLiteral("CA");
-        list->ComboCampo->setCurrentIndex(0);
-        list->ComboOperador->setCurrentText(QStringLiteral("="));
-        list->Word_Search->setText(QString::number(kPedido));
-        bool aberto = false;
-        std::string erro;
-        dialogs.modalHandlers.push_back([&](QDialog* w) {
-            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(w);
-            if (!d)
-                return int(ui::mrCancel);
-            aberto = true;
-            try {
-                mede(db, *d);
-            } catch (const std::exception& e) {
-                erro = e.what();
-            }
-            return int(ui::mrCancel);
-        });
-        list->Word_SearchKeyDown();
-        if (!erro.empty())
-            throw std::runtime_error(erro);
-        if (!aberto) {
-            std::fprintf(stderr, "bench_cortes_pedido: order %d did not open in the detail (%s)\n", kPedido,
-                         qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
-            return 1;
-        }
-        orders::F_DigitacaoPedido = nullptr;
-        list.reset();
+        bench::openAsApp(db);
+        bench::abrePedidoNoDetalhe(kPedido, [&](orders::TF_DigitacaoPedidoDetalhe& d) { mede(db, d); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_cortes_pedido: %s\n", e.what());
         return 1;

@@ -5,18 +5,15 @@
 // list and "&Fechar" clicked, its saves through the header's check chain included. Each is
 // compared pair by pair with the raw replay of the statements it sends; the order is opened
 // again, unmeasured, after every run.
+#include "bench/abre_pedido.h"
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/detalhe/fechamento_banco.h"
 #include "orders/detalhe/fechamento_sql.h"
-#include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QToolButton>
 #include <cstdio>
 #include <stdexcept>
@@ -117,38 +114,16 @@ int main(int argc, char** argv)
         o.reset();
 
         // The same order opened from the order list in the detail, and closed there.
-        ui::ScopedScriptedDialogs dialogs;
-        ui::FormPtr<orders::TF_DigitacaoPedido> lista(ui::Form::create<orders::TF_DigitacaoPedido>());
-        orders::F_DigitacaoPedido = lista.get();
-        lista->origem = QStringLiteral("CA");
-        lista->ComboCampo->setCurrentIndex(0);
-        lista->ComboOperador->setCurrentText(QStringLiteral("="));
-        lista->Word_Search->setText(QString::number(kPedido));
-        bool aberto = false;
-        std::string erro;
-        dialogs.modalHandlers.push_back([&](QDialog* f) {
-            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(f);
-            if (!d)
-                return int(ui::mrCancel);
-            aberto = true;
-            try {
-                fechaPeloDetalhe(db, *d);
-            } catch (const std::exception& e) {
-                erro = e.what();
-            }
-            if (!dialogs.shown.empty())
-                std::printf("messages: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
-            return int(ui::mrCancel);
-        });
-        lista->Word_SearchKeyDown();
-        orders::F_DigitacaoPedido = nullptr;
-        lista.reset();
+        QStringList mensagens;
+        try {
+            mensagens = bench::abrePedidoNoDetalhe(kPedido, [&](orders::TF_DigitacaoPedidoDetalhe& d) { fechaPeloDetalhe(db, d); });
+        } catch (...) {
+            reabre(db);
+            throw;
+        }
         reabre(db);
-        if (!erro.empty())
-            throw std::runtime_error(erro);
-        if (!aberto)
-            throw std::runtime_error("the order did not open in the detail: " +
-                                     dialogs.texts().join(QStringLiteral(" | ")).toStdString());
+        if (!mensagens.isEmpty())
+            std::printf("messages: %s\n", qPrintable(mensagens.join(QStringLiteral(" | "))));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_fechamento_pedido: %s\n", e.what());
         return 1;

@@ -2,16 +2,13 @@
 // the detail (the items query, the order's weight and every item's minimum price), and one item
 // posted through the item check chain (its quantity lowered and saved as the item entry saves
 // it), each beside the raw replay of their statements.
+#include "bench/abre_pedido.h"
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
-#include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <cstdio>
 
 using namespace korva;
@@ -95,49 +92,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         db::Database db(QStringLiteral("Data_Base"));
-        db.afterConnect = [](db::Database& d) {
-            korva::bench::enableAppRole(d);
-            d.exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(1)"));
-        };
-        db.setParams({QStringLiteral("USER NAME=KORVA_APP")});
-        db.open(bench::conninfo());
-        ui::ScopedScriptedDialogs dialogs;
-
+        bench::openAsApp(db);
         // The order typed in the order entry: found by its number, opened for a change.
-        ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
-        orders::F_DigitacaoPedido = list.get();
-        list->origem = QStringLiteral("CA");
-        list->ComboCampo->setCurrentIndex(0);
-        list->ComboOperador->setCurrentText(QStringLiteral("="));
-        list->Word_Search->setText(QString::number(kPedido));
-        bool aberto = false;
-        std::string erro;
-        dialogs.modalHandlers.push_back([&](QDialog* f) {
-            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(f);
-            if (!d)
-                return int(ui::mrCancel);
-            aberto = true;
-            try {
-                mede(db, *d);
-            } catch (const std::exception& e) {
-                erro = e.what();
-                if (!dialogs.shown.empty())
-                    erro += " (" + dialogs.texts().join(QStringLiteral(" | ")).toStdString() + ")";
-            }
-            return int(ui::mrCancel);
-        });
-        list->Word_SearchKeyDown();
-        if (!erro.empty())
-            throw std::runtime_error(erro);
-        if (!aberto) {
-            std::fprintf(stderr, "bench_itens_pedido: order %d did not open in the detail (%s)\n", kPedido,
-                         qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
-            return 1;
-        }
-        orders::F_DigitacaoPedido = nullptr;
-        list.reset();
-        if (!dialogs.shown.empty())
-            std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+        const QStringList mensagens =
+            bench::abrePedidoNoDetalhe(kPedido, [&](orders::TF_DigitacaoPedidoDetalhe& d) { mede(db, d); });
+        if (!mensagens.isEmpty())
+            std::printf("messages during the run: %s\n", qPrintable(mensagens.join(QStringLiteral(" | "))));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_itens_pedido: %s\n", e.what());
         return 1;

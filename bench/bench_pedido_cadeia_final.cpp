@@ -3,16 +3,13 @@
 // step runs, the registry check included, against a registry answering at once on 127.0.0.1
 // (db/bench/092_pedido_cadeia_final.sql). Compared pair by pair with the raw replay of the
 // statements the save sends.
+#include "bench/abre_pedido.h"
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
-#include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
@@ -155,40 +152,11 @@ int main(int argc, char** argv)
         bench::openAsApp(db);
         Registro registro(db.scalar(QStringLiteral("SELECT EDOC_PORTA FROM KORVA_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1"))
                               .toInt());
-        ui::ScopedScriptedDialogs dialogs;
-
-        ui::FormPtr<orders::TF_DigitacaoPedido> list(ui::Form::create<orders::TF_DigitacaoPedido>());
-        orders::F_DigitacaoPedido = list.get();
-        list->origem = QStringLiteral("CA");
-        list->ComboCampo->setCurrentIndex(0);
-        list->ComboOperador->setCurrentText(QStringLiteral("="));
-        list->Word_Search->setText(QString::number(kPedido));
-        bool aberto = false;
-        std::string erro;
-        dialogs.modalHandlers.push_back([&](QDialog* f) {
-            auto* d = qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(f);
-            if (!d)
-                return int(ui::mrCancel);
-            aberto = true;
-            try {
-                mede(db, *d, registro);
-            } catch (const std::exception& e) {
-                erro = e.what();
-            }
-            if (!dialogs.shown.empty())
-                erro += " (" + dialogs.texts().join(QStringLiteral(" | ")).toStdString() + ")";
-            return int(ui::mrCancel);
-        });
-        list->Word_SearchKeyDown();
-        if (!erro.empty())
-            throw std::runtime_error(erro);
-        if (!aberto) {
-            std::fprintf(stderr, "bench_pedido_cadeia_final: order %d did not open in the detail (%s)\n", kPedido,
-                         qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
-            return 1;
-        }
-        orders::F_DigitacaoPedido = nullptr;
-        list.reset();
+        // A message shown during the runs is a failure of the save.
+        const QStringList mensagens =
+            bench::abrePedidoNoDetalhe(kPedido, [&](orders::TF_DigitacaoPedidoDetalhe& d) { mede(db, d, registro); });
+        if (!mensagens.isEmpty())
+            throw std::runtime_error("messages during the runs: " + mensagens.join(QStringLiteral(" | ")).toStdString());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pedido_cadeia_final: %s\n", e.what());
         return 1;

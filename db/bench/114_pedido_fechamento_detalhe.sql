@@ -19,6 +19,7 @@ SELECT p.codigo_cliente, p.codigo_representante FROM korva_ven.pedido p
  WHERE p.sequencial_pedido = 99110001
    AND NOT EXISTS (SELECT 1 FROM korva_fin.cliente_representante r
                     WHERE r.codigo_cliente = p.codigo_cliente AND r.codigo_representante = p.codigo_representante);
--- a credit its saves never exceed
-UPDATE korva_fin.cliente SET limite_credito = 100000000, limite_pedido = 0
+-- a credit its saves never exceed, and a per-order limit of its own above the order (without
+-- one, that of its head office counts)
+UPDATE korva_fin.cliente SET limite_credito = 100000000, limite_pedido = 100000000
  WHERE codigo_cliente = (SELECT codigo_cliente FROM korva_ven.pedido WHERE sequencial_pedido = 99110001);

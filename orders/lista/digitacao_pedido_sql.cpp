@@ -4,7 +4,9 @@ namespace korva::orders::sql {
 
 namespace {
 
-// Columns shared by both branches (the team columns follow per branch).
+// Columns shared by both branches (the team columns follow per branch): those the grid, the
+// print, the order detail, the header chain and the dialogs read by name, those the update
+// object writes, and those the status words are worked out from; nothing else.
 QStringList colunasComuns()
 {
     return {
@@ -24,17 +26,14 @@ QStringList colunasComuns()
         QStringLiteral("       PEDIDO.NOTA_DEVOLUCAO, PEDIDO.OBS_CONT, PEDIDO.SERIE_RESERVADO_NOTA, PEDIDO.QUANTIDADE_PREVISTA,"),
         QStringLiteral("       PEDIDO.FECHADO, PEDIDO.DISTRIBUICAO_REDE, PEDIDO.CODIGO_MODALIDADE_FRETE, PEDIDO.COBRAR_FRETE_VENDA,"),
         QStringLiteral("       PEDIDO.REENTREGA, PEDIDO.SITUACAO_SEFAZ_REMESSA, PEDIDO.SEQUENCIAL_ROMANEIO,"),
-        QStringLiteral("       PEDIDO.USUARIO_INCLUSAO_ROMANEIO, PEDIDO.DATA_INCLUSAO_ROMANEIO, PEDIDO.CARTAO_SITUACAO,"),
-        QStringLiteral("       PEDIDO.DATA_APROVACAO, PEDIDO.USUARIO_APROVACAO, PEDIDO.DATA_ALTERACAO, PEDIDO.USUARIO_ALTERACAO,"),
-        QStringLiteral("       PEDIDO.USUARIO_CANCELAMENTO, PEDIDO.DATA_FATURAMENTO, PEDIDO.IMPRESSO, PEDIDO.EXPEDIDO,"),
-        QStringLiteral("       PEDIDO.ID_CONTRATO, PEDIDO.DATA_CRIACAO, PEDIDO.USUARIO_CRIACAO, PEDIDO.PERCENTUAL_FATURAMENTO,"),
+        QStringLiteral("       PEDIDO.DATA_ALTERACAO, PEDIDO.USUARIO_ALTERACAO, PEDIDO.USUARIO_CANCELAMENTO,"),
+        QStringLiteral("       PEDIDO.DATA_FATURAMENTO, PEDIDO.IMPRESSO, PEDIDO.ID_CONTRATO, PEDIDO.DATA_CRIACAO, PEDIDO.PERCENTUAL_FATURAMENTO,"),
         QStringLiteral("       PEDIDO.PERCENTUAL_RECEBIMENTO, PEDIDO.SEQUENCIAL_PEDIDO_ORIGEM, PEDIDO.OBSERVACAO,"),
         QStringLiteral("       CASE PEDIDO.CARTAO_SITUACAO WHEN 'P' THEN 'Aguardando Aprovação Financeira'"),
         QStringLiteral("            WHEN 'A' THEN 'Financeiro Aprovado' WHEN 'R' THEN 'Financeiro Reprovado'"),
         QStringLiteral("            WHEN 'C' THEN 'Aprovação Cancelado' END DESCRICAO_CARTAO_SITUACAO,"),
         QStringLiteral("       IT.QUANTIA_ITENS, IT.COUNT_EXPEDIDO, IT.QUANTIDADE_PESO, IT.QUANTIDADE_EXPEDIDO, IT.MODO_EMBARQUE,"),
         QStringLiteral("       IT.VALOR_TOTAL, IT.PESO, COALESCE(PEDIDO.QUANTIDADE_PREVISTA, 0) - IT.FATOR_MIX RESTANTE_MIX_PRODUTO,"),
-        QStringLiteral("       TP.CODIGO_INDICE,"),
         QStringLiteral("       COALESCE(ECR.PEDIDO_MINIMO, 0) PEDIDO_MINIMO, COALESCE(PAR.CORTE_AUTOMATICO_PEDIDO, 0) CORTE_AUTOMATICO_PEDIDO,"),
         QStringLiteral("       (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC"),
         QStringLiteral("         WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) ESPCOB_CLIENTE,"),
@@ -52,17 +51,16 @@ QStringList colunasComuns()
         QStringLiteral("       EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, RV.NOME REGIAO_VENDA, CLI.ID_ENTIDADE CODIGO_ENTIDADE_CLIENTE,"),
         QStringLiteral("       CLI.CGC CGC_CLIENTE,"),
         QStringLiteral("       SUBSTR(KORVA_FIN.PKG_CLIENTE_RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,"),
-        QStringLiteral("       CLI.NOME_FANTAZIA NOME_FANTASIA_CLIENTE, CLI.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,"),
-        QStringLiteral("       CLI.SEQUENCIAL_SITUACAO_CLIENTE, SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE, TP.NUMERO_TABELA,"),
+        QStringLiteral("       CLI.NOME_FANTAZIA NOME_FANTASIA_CLIENTE,"),
+        QStringLiteral("       TP.NUMERO_TABELA,"),
         QStringLiteral("       CASE WHEN CFG.CODIGO_PAIS_EMPRESA = '5860' THEN CONCAT(TP.DESCRICAO, ' - ', IND.DESCRICAO)"),
         QStringLiteral("            ELSE TP.DESCRICAO END DESCRICAO_TABELA_PRECO, TP.TIPO_PRECO,"),
         QStringLiteral("       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,"),
-        QStringLiteral("       REP.ID_ENTIDADE CODIGO_ENTIDADE_REPRESENTANTE, ENT_REP.NOME RAZAO_SOCIAL_REPRESENTANTE,"),
-        QStringLiteral("       ENT_REP.FANTASIA NOME_FANTASIA_REPRESENTANTE, ENT_REP.CGC CGC_CPF_REPRESENTANTE,"),
+        QStringLiteral("       REP.ID_ENTIDADE CODIGO_ENTIDADE_REPRESENTANTE, ENT_REP.FANTASIA NOME_FANTASIA_REPRESENTANTE,"),
         QStringLiteral("       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, EC.TIPO TIPO_ESPECIE_COBRANCA, CAT.DESCRICAO DESCRICAO_CATEGORIA,"),
-        QStringLiteral("       IND.CIFRA, ROMANEIO.NUMERO_LACRE, ROMANEIO.EXPEDIDO ROM_EXPEDIDO, CLI.CGC_MATRIZ, CLI.UF,"),
-        QStringLiteral("       CONCAT(CLI.ENDERECO, ' - ', CLI.NUMERO, ' - ', CLI.BAIRRO) ENDERECO_CLIENTE, CAT.TOLERANCIA,"),
-        QStringLiteral("       CAT.UTILIZA_COTA_ESTOQUE, CAT.BLOQUEIO_POR_LIMITE, CAT.NECESSITA_APROVACAO CATG_NECESSITA_APROVACAO,"),
+        QStringLiteral("       ROMANEIO.NUMERO_LACRE, ROMANEIO.EXPEDIDO ROM_EXPEDIDO,"),
+        QStringLiteral("       CONCAT(CLI.ENDERECO, ' - ', CLI.NUMERO, ' - ', CLI.BAIRRO) ENDERECO_CLIENTE,"),
+        QStringLiteral("       CAT.UTILIZA_COTA_ESTOQUE, CAT.NECESSITA_APROVACAO CATG_NECESSITA_APROVACAO,"),
         QStringLiteral("       CASE WHEN CFG.CALCULO_FATURAMENTO = 'METODO_M' THEN COALESCE(CAT.INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0)"),
         QStringLiteral("            ELSE 0 END INFORMAR_QTDE_AUX_MOV_ESTOQUE,"),
         QStringLiteral("       SEC.DESCRICAO DESCRICAO_SECAO_COMERCIAL, PORTO.DESCRICAO DESCRICAO_PORTO,"),
@@ -72,7 +70,7 @@ QStringList colunasComuns()
         QStringLiteral("       CASE WHEN NE.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"),
         QStringLiteral("            THEN CONCAT('Nota: ', NE.NOTA_ENTRADA, ' Série: ', NE.SERIE) END DESC_ENTRADA_DEV,"),
         QStringLiteral("       CLI.UF CODIGO_REGIAO_UF, TP.TIPO_QTDE_NEGOCIADA, TP.VARIACAO_UNIDADE_VENDIDA,"),
-        QStringLiteral("       FUNC.PERMITE_LIBERAR_PRECO_VENDA, RV.SEQUENCIAL_SETOR_VENDA,"),
+        QStringLiteral("       RV.SEQUENCIAL_SETOR_VENDA,"),
         QStringLiteral("       CASE WHEN :SOMENTE_AGUARDANDO_LIBERACAO = 1 AND COALESCE(FUNC.PERMITE_LIBERAR_PRECO_VENDA, 0) <> 0"),
         QStringLiteral("            THEN KORVA_VEN.PKG_ITEM_PEDIDO_AGUARDANDO_LIBERACAO_PRECO(PEDIDO.SEQUENCIAL_PEDIDO,"),
         QStringLiteral("                   PEDIDO.SEQUENCIAL_TABELA_PRECO, PEDIDO.CODIGO_EMPRESA, PEDIDO.CODIGO_CLIENTE,"),
@@ -88,7 +86,7 @@ QStringList colunasComuns()
         QStringLiteral("            WHEN NS.SITUACAO = 'R' THEN 'Denegada' ELSE 'Divergente' END SITUACAO_NF,"),
         QStringLiteral("       COALESCE(NS.MODELO, CAT.MODELO_DOCUMENTO) MODELO_NF,"),
         QStringLiteral("       COALESCE(EC.VALIDA_MINIMO_PARCELAS, 0) VALIDA_MINIMO_PARCELAS, EC.VALOR_MINIMO_PARCELA,"),
-        QStringLiteral("       PAR.MODELO_IMPRESSAO_PEDIDO, COALESCE(CAT.GERAR_NOTA_REMESSA, 0) GERAR_NOTA_REMESSA,"),
+        QStringLiteral("       PAR.MODELO_IMPRESSAO_PEDIDO,"),
         QStringLiteral("       TO_CHAR(COALESCE(PEDIDO.DATA_CRIACAO, PEDIDO.DATA_EMISSAO), 'DD/MM/YYYY HH24:mi:ss') CRIACAO,"),
     };
 }
@@ -211,7 +209,7 @@ QStringList listaPedidos()
       << QStringLiteral("       CAST(:DATA AS TIMESTAMP) \"DATA\", CAST(:DATA_FINAL AS TIMESTAMP) DATA_FINAL,")
       << QStringLiteral("       CAST(:REGIAO_VENDA AS NUMERIC) RE, CAST(:CODIGO_EQUIPE_VENDA AS NUMERIC) EV")
       << QStringLiteral("  FROM (SELECT M.*,")
-      << QStringLiteral("               M.CRIACAO_TS DATA_CRIACAO_TRATADA,")
+      << QStringLiteral("               M.DATA_CRIACAO DATA_CRIACAO_TRATADA,")
       // the status word: the first that applies
       << QStringLiteral("               CASE WHEN COALESCE(M.FECHADO, 0) = 1 AND M.SITUACAO = 'E' AND M.QUANTIA_ITENS > 0")
       << QStringLiteral("                         AND M.PEDIDO_MIX IN (0, 1)")
@@ -231,9 +229,6 @@ QStringList listaPedidos()
       << QStringLiteral("               CASE M.SITUACAO_SINTEGRA WHEN 'H' THEN 'HABILITADO' WHEN 'B' THEN 'NÃO HABILITADO - VENDA BLOQUEADA!'")
       << QStringLiteral("                 WHEN 'N' THEN 'Não foi possível consultar...' WHEN 'F' THEN 'HABILITADO PELO USUÁRIO'")
       << QStringLiteral("               END DESCRICAO_SITUACAO_SINTEGRA,")
-      << QStringLiteral("               CASE M.SITUACAO_SEFAZ_REMESSA WHEN 'H' THEN 'HABILITADO' WHEN 'B' THEN 'NÃO HABILITADO - VENDA BLOQUEADA!'")
-      << QStringLiteral("                 WHEN 'N' THEN 'Não foi possível consultar...' WHEN 'F' THEN 'HABILITADO PELO USUÁRIO'")
-      << QStringLiteral("               END DESCR_SITUACAO_SEFAZ_REMESSA,")
       << QStringLiteral("               CASE WHEN M.SITUACAO = 'C' THEN 'CA'")
       << QStringLiteral("                    WHEN M.QUANTIA_ITENS > 0 AND M.VALOR_TOTAL >= M.PEDIDO_MINIMO THEN 'C' ELSE 'E' END SITUACAO_PEDIDO,")
       << QStringLiteral("               CASE WHEN M.SITUACAO = 'C' THEN 'CANCELADO'")
@@ -246,14 +241,13 @@ QStringList listaPedidos()
       << QStringLiteral("          FROM (");
     // Branch 1: orders without a sales team.
     s << colunasComuns();
-    s << QStringLiteral("       '' CODIGO_EQUIPE_VENDA, '' DESCRICAO_EQUIPE_VENDA, PEDIDO.DATA_CRIACAO CRIACAO_TS");
+    s << QStringLiteral("       '' CODIGO_EQUIPE_VENDA, '' DESCRICAO_EQUIPE_VENDA");
     s << juncoes();
     s << condicoesRamo1();
     s << QStringLiteral(" UNION ALL");
     // Branch 2: orders of the sales teams the user belongs to.
     s << colunasComuns();
-    s << QStringLiteral("       CAST(EQV.CODIGO_EQUIPE_VENDA AS VARCHAR) CODIGO_EQUIPE_VENDA, EQV.DESCRICAO DESCRICAO_EQUIPE_VENDA,")
-      << QStringLiteral("       PEDIDO.DATA_CRIACAO CRIACAO_TS");
+    s << QStringLiteral("       CAST(EQV.CODIGO_EQUIPE_VENDA AS VARCHAR) CODIGO_EQUIPE_VENDA, EQV.DESCRICAO DESCRICAO_EQUIPE_VENDA");
     s << juncoes();
     s << QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA")
       << QStringLiteral("  JOIN KORVA_VEN.EQUIPE_VENDA_USUARIO EVU ON EVU.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA")

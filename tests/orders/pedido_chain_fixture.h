@@ -4,6 +4,7 @@
 // checks and the questions, and the refusal (or nothing) of one run.
 #include "orders/detalhe/pedido_chain.h"
 #include "tests/orders/pedido_cabecalho_fixture.h"
+#include "tests/orders/recusa_rule.h"
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -61,12 +62,7 @@ UPDATE korva_ven.pedido SET sequencial_tabela_preco = 1, sequencial_condicao_pag
     // The chain's refusal, or nothing when it let the row through.
     std::optional<PedidoRecusa> recusa(db::Query& q)
     {
-        try {
-            orders::detalhe::runPedidoChain(q, ctx);
-        } catch (const PedidoRecusado& r) {
-            return r.recusa;
-        }
-        return std::nullopt;
+        return test::recusa([&] { orders::detalhe::runPedidoChain(q, ctx); });
     }
     PedidoRecusa aviso(const QString& t, QStringList focus = {})
     {

@@ -4,6 +4,7 @@
 #include "platform/abort.h"
 #include "platform/app_error.h"
 #include "tests/orders/item_pedido_fixture.h"
+#include "tests/orders/recusa_rule.h"
 
 using namespace korva;
 using namespace korva::orders::detalhe;
@@ -49,12 +50,7 @@ protected:
     }
     std::optional<PedidoRecusa> recusa(db::Query& q)
     {
-        try {
-            runItemChain(q, ctx);
-        } catch (const PedidoRecusado& r) {
-            return r.recusa;
-        }
-        return std::nullopt;
+        return test::recusa([&] { runItemChain(q, ctx); });
     }
     static PedidoRecusa aviso(const QString& t, QStringList foco = {focoVolta()})
     {

@@ -4,6 +4,7 @@
 #include "orders/detalhe/pedido_partes_rules.h"
 #include "tests/orders/pedido_cabecalho_form_fixture.h"
 #include "tests/orders/pedido_cabecalho_fixture.h"
+#include "tests/orders/recusa_rule.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 using namespace korva;
 using namespace korva::orders::detalhe;
+using korva::test::recusa;
 
 namespace {
 
@@ -37,15 +39,6 @@ TEST(HeaderReadiness, FirstMissingFlagSendsTheFocusToTheFieldBefore)
 
 class HeaderParties : public test::HeaderFixture {
 protected:
-    std::optional<PedidoRecusa> recusa(const std::function<void()>& fn)
-    {
-        try {
-            fn();
-        } catch (const PedidoRecusado& r) {
-            return r.recusa;
-        }
-        return std::nullopt;
-    }
     AjustesPartes ajustes(const char* filtro, int visualizar = 1)
     {
         AjustesPartes a;

@@ -4,10 +4,12 @@
 // default kind's fallbacks.
 #include "orders/detalhe/pedido_termos_rules.h"
 #include "tests/orders/pedido_cabecalho_fixture.h"
+#include "tests/orders/recusa_rule.h"
 
 using namespace korva;
 using namespace korva::orders::detalhe;
 using korva::test::HeaderFixture;
+using korva::test::recusa;
 
 namespace {
 
@@ -33,15 +35,6 @@ INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, va
 INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (1, 1);
 INSERT INTO korva_ven.parametros (codigo_empresa, id_especie_cobranca_padrao) VALUES (2, 3);
 )SQL");
-    }
-    std::optional<PedidoRecusa> recusa(const std::function<void()>& fn)
-    {
-        try {
-            fn();
-        } catch (const PedidoRecusado& r) {
-            return r.recusa;
-        }
-        return std::nullopt;
     }
     std::optional<PedidoRecusa> tabela(db::Query& q, const char* numero)
     {

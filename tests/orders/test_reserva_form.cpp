@@ -10,7 +10,7 @@
 #include "orders/items/reserva_paginas.h"
 #include "orders/items/reserva_sql.h"
 #include "tests/framework/ui_keys.h"
-#include "tests/orders/order_fixture.h"
+#include "tests/orders/item_entrada_form_fixture.h"
 #include "tests/orders/reserva_fixture.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
@@ -25,43 +25,17 @@ using orders::TF_DigitacaoPedidoDetalheProduto;
 
 namespace {
 
-class ReservaForm : public test::OrderFixture {
+class ReservaForm : public test::ItemEntryForm {
 protected:
     void SetUp() override
     {
-        OrderFixture::SetUp();
-        admin("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 101;"
-              "UPDATE korva_ven.item_pedido SET quantidade = 20 WHERE sequencial_item_pedido = 1;"
-              "UPDATE korva_rh.funcionario SET visualiza_criterio_expedicao = 1, permite_desativar_validacao = 1;"
-              "SELECT setval('korva_ven.sq_item_pedido', 1000);" +
+        ItemEntryForm::SetUp();
+        admin("UPDATE korva_ven.item_pedido SET quantidade = 20 WHERE sequencial_item_pedido = 1;"
+              "UPDATE korva_rh.funcionario SET visualiza_criterio_expedicao = 1, permite_desativar_validacao = 1;" +
               test::estoqueReserva() + test::pallet(31, 12) + test::pallet(32, 12, 15));
-        produtoVendidoPelaTabela();
     }
     // Opens item 1 of order 101 in the item entry; `f` runs while it shows.
-    void abreItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& f)
-    {
-        openList();
-        search();
-        ASSERT_TRUE(locate(101));
-        bool aberto = false;
-        dialogs->modalHandlers.push_back([&](QDialog* d) {
-            auto& detalhe = *qobject_cast<TF_DigitacaoPedidoDetalhe*>(d);
-            ui::FormPtr<TF_DigitacaoPedidoDetalheProduto> entrada(ui::Form::create<TF_DigitacaoPedidoDetalheProduto>(&detalhe));
-            orders::F_DigitacaoPedidoDetalheProduto = entrada.get();
-            dialogs->modalHandlers.push_back([&](QDialog* e) {
-                aberto = true;
-                test::activate(e);
-                f(*qobject_cast<TF_DigitacaoPedidoDetalheProduto*>(e));
-                return e->isVisible() ? int(ui::mrCancel) : e->result();
-            });
-            EXPECT_TRUE(detalhe.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(1)}));
-            entrada->AlteraRegistro(*detalhe.Q_Item_Pedido);
-            dialogs->answers.push_back(ui::No);   // leaving the detail: no save
-            return int(ui::mrCancel);
-        });
-        list->B_AlteraClick();
-        EXPECT_TRUE(aberto) << dialogs->texts().join("|").toStdString();
-    }
+    void abreItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& f) { ItemEntryForm::abreItem(false, f); }
     template <typename T = QWidget>
     static T* c(QWidget* f, const char* nome) { return test::control<T>(f, nome); }
     static QString texto(QWidget* f, const char* label) { return c<QLabel>(f, label)->text(); }
