@@ -104,6 +104,8 @@ public:
 
     // The value of a column in a record (a row of the query, not of the view).
     db::Value value(int record, int column) const;
+    // The same for the column's field f, already looked up.
+    db::Value value(int record, db::Field* f) const;
     void reset();
     static int pickIndex(const GridColumn& c, const db::Value& v);
     void rowChanged(int record);

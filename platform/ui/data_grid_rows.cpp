@@ -142,12 +142,12 @@ QString DataGrid::displayText(int record, int col) const
     if (col < 0 || col >= columnCount())
         return {};
     const GridColumn& c = columns_[size_t(col)];
-    const db::Value v = model_->value(record, col);
+    db::Field* f = columnField(col);
+    const db::Value v = model_->value(record, f);
     if (!c.pickList.empty()) {
         const int i = QueryModel::pickIndex(c, v);
         return i < 0 ? QString() : c.pickList[size_t(i)].second;
     }
-    db::Field* f = columnField(col);
     return formatValue(v, c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat);
 }
 
