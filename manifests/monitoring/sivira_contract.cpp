@@ -135,23 +135,34 @@ private:
         const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
         const qsizetype n = t.size();
         for (qsizetype i = 0; i < n; ++i) {
+            // A run of plain ASCII goes in at once.
+            qsizetype j = i;
+            while (j < n && c[j] < 0x80 && c[j] != u'<' && c[j] != u'>' && c[j] != u'&' && c[j] != u'"')
+                ++j;
+            if (j > i) {
+                const qsizetype at = o_.size();
+                o_.resize(at + (j - i));
+                char* d = o_.data() + at;
+                for (qsizetype k = i; k < j; ++k)
+                    *d++ = char(c[k]);
+                i = j - 1;
+                continue;
+            }
             const char16_t u = c[i];
             if (u >= 0x80) {
-                qsizetype j = i + 1;
-                while (j < n && c[j] >= 0x80)
-                    ++j;
-                o_ += QStringView(t).mid(i, j - i).toUtf8();
-                i = j - 1;
+                qsizetype k = i + 1;
+                while (k < n && c[k] >= 0x80)
+                    ++k;
+                o_ += QStringView(t).mid(i, k - i).toUtf8();
+                i = k - 1;
             } else if (u == u'<') {
                 o_ += "&lt;";
             } else if (u == u'>') {
                 o_ += "&gt;";
             } else if (u == u'&') {
                 o_ += "&amp;";
-            } else if (u == u'"') {
-                o_ += "&quot;";
             } else {
-                o_ += char(u);
+                o_ += "&quot;";
             }
         }
     }
