@@ -2,6 +2,7 @@
 #include "platform/net/soap.h"
 #include <QTimeZone>
 #include <QXmlStreamReader>
+#include <cstring>
 
 namespace korva::manifests::monitoring {
 
@@ -108,26 +109,33 @@ private:
     void start(const char* name)
     {
         finishStart();
-        o_ += '<';
-        o_ += name;
+        put("<", 1);
+        put(name, qsizetype(std::strlen(name)));
         open_ = true;
     }
     void finishStart()
     {
         if (open_)
-            o_ += '>';
+            put(">", 1);
         open_ = false;
     }
     void end(const char* name)
     {
         if (open_) {
-            o_ += "/>";
+            put("/>", 2);
             open_ = false;
             return;
         }
-        o_ += "</";
-        o_ += name;
-        o_ += '>';
+        put("</", 2);
+        put(name, qsizetype(std::strlen(name)));
+        put(">", 1);
+    }
+    // Bytes added at the end of the buffer (sized for the whole request beforehand).
+    void put(const char* s, qsizetype n)
+    {
+        const qsizetype at = o_.size();
+        o_.resize(at + n);
+        std::memcpy(o_.data() + at, s, size_t(n));
     }
     // The text in UTF-8 with the markup characters escaped; runs of other than ASCII encoded whole.
     void escaped(const QString& t)
@@ -156,13 +164,13 @@ private:
                 o_ += QStringView(t).mid(i, k - i).toUtf8();
                 i = k - 1;
             } else if (u == u'<') {
-                o_ += "&lt;";
+                put("&lt;", 4);
             } else if (u == u'>') {
-                o_ += "&gt;";
+                put("&gt;", 4);
             } else if (u == u'&') {
-                o_ += "&amp;";
+                put("&amp;", 5);
             } else {
-                o_ += "&quot;";
+                put("&quot;", 6);
             }
         }
     }
