@@ -698,10 +698,13 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     w = std::max(w, hint->second);
     // Nor than the dates and figures of its first rows (names may end in "...").
     static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));
-    const int rows = c.checkBox ? 0 : std::min(model_->rowCount(), 50);   // a tick shows no text
+    const int rows = c.checkBox ? 0 : std::min(model_->rowCount(), 50);
+    db::Field* f = columnField(i);
     for (int r = 0; r < rows; ++r) {
-        // The text the row shows in this column (none on a child's rows).
-        const QString cell = rowKind(r) == GridRowKind::Record ? displayText(recordOfRow(r), i) : QString();
+        // The text the cell shows (as the model's display role), its field found once per column.
+        if (rowKind(r) != GridRowKind::Record)
+            continue;
+        const QString cell = displayText(recordOfRow(r), i, f);
         if (cell.isEmpty() || !cell.front().isDigit())
             continue;   // not a figure: measured by the column's own width
         // A figure is measured once however often it repeats (wide grids of quantities).
