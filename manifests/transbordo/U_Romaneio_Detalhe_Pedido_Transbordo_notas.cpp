@@ -20,10 +20,7 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::mostraNotas()
     PageControl1->setCurrentWidget(ts_NotasFiscaisAutorizadas);
     const int altura = ts_NotasFiscaisAutorizadas->height();
     const int metade = int(std::lround(altura / 2.0));
-    // Laid out again only when the halves are not already so (a showing after the first).
-    const QList<int> metades{metade, std::max(altura - metade, 1)};
-    if (Splitter1->sizes() != metades)
-        Splitter1->setSizes(metades);
+    Splitter1->setSizes({metade, std::max(altura - metade, 1)});
     abreNotas(Q_NotasFiscaisAutorizadas, qint64(contexto.romaneioMestre));
     abreNotas(Q_NovoRomaneio, qint64(contexto.filho.romaneio));
     gb_NotasFiscaisAutorizadas->setTitle(transbordo::tituloNotasMestre(qint64(contexto.romaneioMestre)));
