@@ -180,7 +180,7 @@ public:
     // call fetchAll() first where the whole list is meant.
     bool canFetchMore() const { return more_; }
     void fetchMore();        // the next page
-    void fetchAll();         // every row left, in one round trip
+    void fetchAll();         // every row left, in one round trip (pages of a source: planned for its values)
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(fieldList_.size()); }
