@@ -525,7 +525,10 @@ void Query::reopen(const std::function<void(Query&)>& change)
 
 Field* Query::findField(const QString& name) const
 {
-    auto it = fieldIndex_.find(name.toUpper());
+    // Callers mostly name fields in upper case already: looked up as given first.
+    auto it = fieldIndex_.find(name);
+    if (it == fieldIndex_.end())
+        it = fieldIndex_.find(name.toUpper());
     return it == fieldIndex_.end() ? nullptr : it->second;
 }
 

@@ -203,6 +203,10 @@ QString Value::toString() const
         const double d = std::get<double>(v_);
         if (!std::isfinite(d))
             return shortestDouble(d);
+        // Whole numbers of up to fifteen digits (keys, codes, counts read as numeric) print
+        // as their digits, as below, without the general conversion.
+        if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d)))
+            return QString::number(qint64(d));
         // Fifteen significant digits, as users see amounts typed with few decimals.
         QString s = QString::number(d, 'g', 15);
         if (fs.decimalSeparator != QLatin1Char('.'))

@@ -697,8 +697,8 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     const int rows = std::min(model_->rowCount(), 50);
     for (int r = 0; r < rows; ++r) {
         const QString cell = model_->index(r, i).data(Qt::DisplayRole).toString();
-        if (cell.isEmpty())
-            continue;
+        if (cell.isEmpty() || !cell.front().isDigit())
+            continue;   // not a figure: measured by the column's own width
         // A figure is measured once however often it repeats (wide grids of quantities).
         auto known = advances.constFind(cell);
         if (known == advances.cend())

@@ -79,6 +79,11 @@ TEST(DbValue, TextFormsInTheUsersNotationAndForTheDatabase)
     EXPECT_EQ(Value(midnight).toSqlText(), QStringLiteral("2026-12-17 00:00:00"));
     EXPECT_EQ(Value().toString(), QString());
     EXPECT_EQ(Value(true).toString(), QStringLiteral("True"));
+    // Whole numbers take a shorter road to their digits: the same text as fifteen significant
+    // digits give, up to where those switch to an exponent and for a negative zero.
+    for (double d : {0.0, -0.0, 7.0, -42.0, 99000002.0, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16,
+                     123456789012345678.0, 0.5, -2.5})
+        EXPECT_EQ(Value(d).toString(), QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))) << d;
 }
 
 TEST(DbValue, ConversionsAndComparisons)
