@@ -127,16 +127,8 @@ void CargaListas::abre(const FiltroLista& f)
     fc.base = workingListKeysSql(lista_);
     bind(chaves, workingListKeys(textoFiltradoSemOrdem(fc)));
     chaves.open();
-    // An order met twice (a join that doubles it) comes twice in a row: listed once.
-    QStringList lista;
-    lista.reserve(chaves.recordCount());
-    for (int r = 0; r < chaves.recordCount(); ++r) {
-        QString k = chaves.valueAt(r, 0).toString();
-        if (lista.isEmpty() || lista.last() != k)
-            lista << std::move(k);
-    }
     bind(q, workingListPage(textoFiltrado(f)));
-    q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), lista, tamanhoPagina);
+    q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), db::readKeys(chaves), tamanhoPagina);
     q.open();
     // Pages that the pending rule thinned are followed until the first screen is full.
     ui::fillFirstScreen(q, tamanhoPagina);
