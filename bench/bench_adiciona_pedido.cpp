@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <cstdio>
 
 using namespace korva;
@@ -127,6 +128,30 @@ int main(int argc, char** argv)
                 falha("the panel shows", f->Q_Pedido_Romaneio->recordCount());
         },
         desfaz);
+
+    // ">>" of the whole month into the shown manifest (its Marchant orders stay off it).
+    desfaz();
+    const int livres = [&] {
+        f->Q_Pedidos->fetchAll();
+        const int n = f->Q_Pedidos->recordCount();
+        f->AtribuiParametrosPedidos();
+        return n;
+    }();
+    int ligadosTodos = 0;
+    const auto todos = [&] {
+        f->b_Adiciona_TodosClick();
+        ligadosTodos = f->Q_Pedido_Romaneio->recordCount();
+        if (ligadosTodos < livres / 2)
+            falha("\">>\" linked", ligadosTodos);
+    };
+    todos();
+    std::printf("\">>\" linked %d of the %d orders listed\n", ligadosTodos, livres);
+    desfaz();
+    bench::Options o;   // a user waits: 100 ms and 1.3 times the raw replay
+    o.pairs = std::min(bench::pairCount(), 10);
+    o.warmup = 1;
+    o.reset = desfaz;
+    bench::compareWithRaw(*g_db, QStringLiteral("adiciona_pedido_add_all_month"), todos, kLargeTables, o);
 
     desfaz();
     f.reset();

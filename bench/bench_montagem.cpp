@@ -1,6 +1,7 @@
 // Load assembly on the volume database: 100 available orders added to a manifest through the
 // screen's link routine (overdue-customer check on, one committed link per order), then the
-// load and its totals read again; and the screen's six lists opened. Each beside the raw
+// load and its totals read again; the available lists through the screen (first page shown,
+// read whole), and the other lists opened. Each beside the raw
 // replays of the statements it sent on the same connection, pair by pair (bench/harness); the
 // orders are taken off again (untimed) after each run of the links.
 #include "bench/bench_role.h"
@@ -8,12 +9,14 @@
 #include "core/overdue_customer.h"
 #include "core/shared_routines.h"
 #include "manifests/carga/carga_listas_sql.h"
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "manifests/montagem/montagem_carga.h"
 #include "manifests/montagem/montagem_sql.h"
 #include "manifests/romaneio_peso.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +78,7 @@ void undo(db::Database& db)
     QStringList keys;
     for (const auto& l : g_linhas)
         keys << QString::number(qint64(l.pedido));
-    db.exec(QStringLiteral("SELECT count(*) FROM KORVA_VEN.MONTAGEM_REMOVE(:R, CAST(:P AS NUMERIC[]), NULL)"),
+    db.exec(QStringLiteral("SELECT count(*) FROM KORVA_VEN.MONTAGEM_REMOVE(:R, CAST(:P AS NUMERIC[]), NULL, NULL)"),
             {{QStringLiteral("R"), db::Value(qint64(g_romaneio))},
              {QStringLiteral("P"), db::Value(QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}'))}});
 }
@@ -150,8 +153,40 @@ int main(int argc, char** argv)
         };
         using manifests::carga::WorkingList;
         namespace c = manifests::carga;
-        lista("available_first_showing", c::workingListSql(WorkingList::AvailableFirst) + c::workingListOrderBy(WorkingList::AvailableFirst));
-        lista("available", c::workingListSql(WorkingList::Available) + c::workingListOrderBy(WorkingList::Available));
+        // The available lists through the screen's "&Filtrar": the keys of their orders, then
+        // the first page (the time until the grid has painted it reported); and read whole (every
+        // page, as select-all or a walk over the rows reads it), held to the raw replay alone.
+        ui::ScopedScriptedDialogs dialogs;
+        ui::FormPtr<manifests::TF_Romaneio_Detalhe_Pedido_Romaneio> f(
+            ui::Form::create<manifests::TF_Romaneio_Detalhe_Pedido_Romaneio>());
+        f->contexto = [] {
+            manifests::MontagemContexto m;
+            m.romaneio = {g_romaneio, g_empresa, QDateTime(QDate::currentDate(), QTime(0, 0)),
+                          QDateTime(QDate::currentDate(), QTime(0, 0)), 1};
+            m.numeroRomaneio = g_romaneio;
+            return m;
+        };
+        f->FormShow();
+        auto disponivel = [&](const char* nome, WorkingList kind) {
+            f->Listas->setLista(kind);
+            db::Query* q = f->Listas->Q_Pedido_Disponivel;
+            f->b_executaClick();
+            const int primeira = q->recordCount();
+            q->fetchAll();
+            std::printf("list %s: first page %d rows, whole %d rows\n", nome, primeira, q->recordCount());
+            const QString n = QStringLiteral("load_assembly_list_") + QString::fromLatin1(nome);
+            bench::compareWithRaw(db, n + QStringLiteral("_first_page"), [&] { f->b_executaClick(); }, kLargeTables,
+                                  bench::userWaits(db, f->TabSheet3));
+            bench::Options o = bench::userWaits(db);
+            o.goals.ms = 0;
+            bench::compareWithRaw(db, n + QStringLiteral("_whole"), [&] {
+                f->b_executaClick();
+                q->fetchAll();
+            }, kLargeTables, o);
+        };
+        disponivel("available_first_showing", WorkingList::AvailableFirst);
+        disponivel("available", WorkingList::Available);
+        f.reset();
         lista("assembled", c::workingListSql(WorkingList::Assembled) + c::workingListOrderBy(WorkingList::Assembled));
         lista("re_deliveries", c::reentregasSql());
         lista("delivery_sectors", c::pedidoSetorSql());

@@ -1,7 +1,8 @@
 // Day planning on the volume database: the first opening of the tab "Planejamento do Dia"
 // (sectors, the waiting orders of the first sector, the manifests of the day) through the
-// real tab, the change of the base date to the company's busiest recent day, and each list
-// opened on its own, each beside the raw replay of the statements it sent, on the same
+// real tab, the change of the base date to the company's busiest recent day, the waiting
+// orders of the largest sector (first page shown, read whole), and the other lists opened on
+// their own, each beside the raw replay of the statements it sent, on the same
 // connection, pair by pair (bench/harness).
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
@@ -83,9 +84,41 @@ int main(int argc, char** argv)
             paint(&tab);
         }, &tab);
 
-        // Each list on its own: its statement with the parameters the tab gave it, opened
-        // through the data layer (without the events that open the next list).
-        for (db::Query* q : {tab.Q_SetorEntrega, tab.Q_PedidoDisponivel, tab.Q_RomaneioPlanejado}) {
+        // The waiting orders of the first sector (the one with the most of them on the volume
+        // database), as a click on it reads them: their keys, then the first page (the time until
+        // the grid has painted it reported); and read whole (as the selection buttons and ">" walk
+        // them), held to the raw replay alone. A fresh session has the sectors read again first.
+        auto* setores = tab.findChild<ui::DataGrid*>(QStringLiteral("cxGridPlanSetorEntrega"));
+        auto* pedidos = tab.findChild<ui::DataGrid*>(QStringLiteral("cxGridPlanPedido"));
+        auto clica = [&] { emit setores->clicked(setores->currentIndex()); };
+        tab.Q_SetorEntrega->first();
+        const int primeira = tab.Q_PedidoDisponivel->recordCount();
+        tab.Q_PedidoDisponivel->fetchAll();
+        std::printf("waiting orders of sector %s: first page %d rows, whole %d rows\n",
+                    qPrintable(tab.Q_SetorEntrega->fieldByName(QStringLiteral("DESCRICAO_SETOR")).asString()), primeira,
+                    tab.Q_PedidoDisponivel->recordCount());
+        auto sessao = [&] {
+            bench::freshSession(*g_db);
+            tab.rgdplanFiltroSetorEntregaPropertiesChange();
+        };
+        {
+            bench::Options o = bench::userWaits(*g_db, pedidos->parentWidget());
+            o.freshSession = sessao;
+            bench::compareWithRaw(*g_db, QStringLiteral("planning_waiting_orders_first_page"), clica, kLargeTables, o);
+        }
+        {
+            bench::Options o = bench::userWaits(*g_db);
+            o.goals.ms = 0;
+            o.freshSession = sessao;
+            bench::compareWithRaw(*g_db, QStringLiteral("planning_waiting_orders_whole"), [&] {
+                clica();
+                tab.Q_PedidoDisponivel->fetchAll();
+            }, kLargeTables, o);
+        }
+
+        // The other lists on their own: each statement with the parameters the tab gave it,
+        // opened through the data layer (without the events that open the next list).
+        for (db::Query* q : {tab.Q_SetorEntrega, tab.Q_RomaneioPlanejado}) {
             auto lista = std::make_shared<db::Query>();
             lista->setSql(q->sql());
             lista->params() = q->params();

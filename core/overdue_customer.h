@@ -24,7 +24,9 @@ struct OverdueTitle {
 
 // One round trip: the earliest overdue title of each customer that has one (only when the
 // company checks overdue customers on manifests).
-QStringList overdueTitlesSql();   // parameters CLIENTES ("{k1,k2}"), CODIGO_EMPRESA
+// `clientes`: the customers as an SQL array expression (by default the parameter CLIENTES,
+// "{k1,k2}"); a statement that knows its customers on the server passes its own.
+QStringList overdueTitlesSql(const QString& clientes = QStringLiteral("CAST(:CLIENTES AS NUMERIC[])"));   // and CODIGO_EMPRESA
 std::map<double, OverdueTitle> overdueTitles(db::Database& db, const std::vector<double>& clientes, double empresa);
 
 // "O cliente \"...\" possui título vencido desde ... Confirma a inclusão deste pedido no Romaneio?"

@@ -152,6 +152,7 @@ private:
     void applyViewMode();
     void reopenLists();
     void arrangeOrderColumns(const ExibicaoDetalhe& e);
+    QString assinaturaColunas(const ExibicaoDetalhe& e) const;
 
     db::Query& row() const;
     db::Field& fld(const char* name) const;
@@ -175,6 +176,7 @@ private:
     std::function<void(CommitKind)> commitHook_;
     bool loadingTimes_ = false;
     mutable std::optional<bool> campoSetor_;
+    QString colunasArranjadas_;                 // assinaturaColunas() after the last arrangement
     bool arranjoFeito_ = false;                 // the orders grid's columns were arranged once   // the form has a field for the delivery sector
 
     QFrame* Panel1;

@@ -139,8 +139,12 @@ void TF_Romaneio_Detalhe::habilitaPedidos()
     pedidosLiberados_.reset();
     for (QToolButton* b : {B_RemoverPedido, B_DetalhesCarga, B_AdiantarOrdemCarregamento, B_RetardarOrdemCarregamento})
         b->setEnabled(on);
-    grdCarga->column(grdCarga->columnIndex(QStringLiteral("MARCAR"))).visible = on;
-    grdCarga->columnsChanged();
+    // The grid is told only when the column comes or goes (the rows' reading measured it).
+    ui::GridColumn& marcar = grdCarga->column(grdCarga->columnIndex(QStringLiteral("MARCAR")));
+    if (marcar.visible != on) {
+        marcar.visible = on;
+        grdCarga->columnsChanged();
+    }
     mostraColunaExpedir();
 }
 

@@ -183,8 +183,27 @@ void TF_Romaneio_Detalhe::applyViewMode()
     TabSheet1->setEnabled(true);
 }
 
+// What the orders grid's arrangement and widening depend on: the layout asked for, the columns
+// shown with their captions, the sort mark and the font.
+QString TF_Romaneio_Detalhe::assinaturaColunas(const ExibicaoDetalhe& e) const
+{
+    QString s = e.ordemCaption + QLatin1Char('|') + QString::number(e.ordemLargura) +
+                QLatin1Char(e.colunasAposReentrega ? 'R' : 'A') +
+                QLatin1Char(grdCarga->horizontalHeader()->isSortIndicatorShown() ? 'S' : '-') + grdCarga->font().toString();
+    for (int i = 0; i < grdCarga->columnCount(); ++i) {
+        const ui::GridColumn& c = grdCarga->column(i);
+        s += QLatin1Char('|') + c.fieldName + QLatin1Char(c.visible ? '+' : '-') + c.caption;
+    }
+    return s;
+}
+
 void TF_Romaneio_Detalhe::arrangeOrderColumns(const ExibicaoDetalhe& e)
 {
+    // The same layout on the same columns as the last showing: arranged and widened then, the
+    // grid (measured when its rows were read) stays as it is.
+    const QString assinatura = assinaturaColunas(e);
+    if (arranjoFeito_ && assinatura == colunasArranjadas_)
+        return;
     {
         auto& ordem = grdCarga->column(grdCarga->columnIndex(QStringLiteral("ORDEM_CARREGAMENTO")));
         ordem.caption = e.ordemCaption;
@@ -210,6 +229,7 @@ void TF_Romaneio_Detalhe::arrangeOrderColumns(const ExibicaoDetalhe& e)
         igual = resto[size_t(i)].fieldName == grdCarga->column(i).fieldName;
     if (igual && arranjoFeito_) {
         alargaColunasCortadas(grdCarga);   // the loading-order column's caption and width
+        colunasArranjadas_ = assinaturaColunas(e);
         return;
     }
     arranjoFeito_ = true;
@@ -218,6 +238,7 @@ void TF_Romaneio_Detalhe::arrangeOrderColumns(const ExibicaoDetalhe& e)
         grdCarga->addColumn(c.fieldName) = c;
     grdCarga->columnsChanged();
     alargaColunasCortadas(grdCarga);
+    colunasArranjadas_ = assinaturaColunas(e);
 }
 
 } // namespace korva::manifests

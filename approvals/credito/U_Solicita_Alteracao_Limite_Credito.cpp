@@ -28,8 +28,6 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(QWidg
     setWindowTitle(QStringLiteral("Solicitação de Limite de Crédito"));
     resize(1100, 600);
     MainTable->setSql(sql::solicitacoes());
-    // One client or all, a day or a year: planned for each run's values.
-    MainTable->planning = db::Planning::PerRun;
     // A month holds hundreds of thousands of requests: the first page shows at once, the rest
     // follows as the grid scrolls.
     MainTable->paging = db::Paging{.limitParam = QStringLiteral("LIMITE_PAGINA"), .pageSize = 200, .offsetParam = QStringLiteral("LIDAS")};
@@ -131,6 +129,9 @@ void TF_Solicita_Alteracao_Limite_Credito::abreSolicitacoes()
     MainTable->disableControls();
     const auto mostra = qScopeGuard([this] { MainTable->enableControls(); });
     MainTable->close();
+    // Every client's requests are read by date whatever the period: their plan is kept. One
+    // client's are planned for each run's values (by the client, or by date for a short period).
+    MainTable->planning = edtCliente->value() == 0 ? db::Planning::Reused : db::Planning::PerRun;
     MainTable->paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(db::Value(edtCliente->value()));
     MainTable->paramByName(QStringLiteral("DATA_INICIO")).setValue(db::Value(p.inicio));
     MainTable->paramByName(QStringLiteral("DATA_FIM")).setValue(db::Value(p.fimExclusivo));

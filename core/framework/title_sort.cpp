@@ -30,10 +30,33 @@ QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereM
     return sqltext::lineSortSql(sql, orderLine, r);
 }
 
+namespace {
+
+// The pages of a list read as one: a sort holds for the whole list, not for each page.
+class WholeList : public db::PageSource {
+public:
+    explicit WholeList(std::shared_ptr<db::PageSource> pages) : pages_(std::move(pages)) {}
+    int pageCount() const override { return 1; }
+    void setPage(db::Query& q, int, bool) override { pages_->setPage(q, 0, true); }
+
+private:
+    std::shared_ptr<db::PageSource> pages_;
+};
+
+} // namespace
+
 void reopenWithSql(db::Query& q, const QStringList& sql)
 {
     WaitCursor wait;
-    q.reopen([&sql](db::Query& r) { r.setSql(sql); });
+    const std::shared_ptr<db::PageSource> pages = q.paging.source;
+    if (pages)
+        q.paging.source = std::make_shared<WholeList>(pages);
+    try {
+        q.reopen([&sql](db::Query& r) { r.setSql(sql); });
+    } catch (...) {
+        q.paging.source = pages;
+        throw;
+    }
 }
 
 void sortByColumn(ui::DataGrid* grid, int column, WhereMarker rule, const QString& direction)

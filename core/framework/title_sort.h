@@ -34,7 +34,8 @@ enum class WhereMarker { WhenNoWhereMarker, WhenNoOrderByMarker, Never };
 QStringList lineSortSql(const QStringList& sql, const QString& orderLine, WhereMarker rule);
 
 // Replaces the query's SQL and opens it with the hourglass cursor (restored also on failure);
-// when that open fails the query keeps its text and rows.
+// when that open fails the query keeps its text and rows. A list read by pages is read whole
+// in the new order.
 void reopenWithSql(db::Query& q, const QStringList& sql);
 
 // Line variant on the query behind a grid column: "ORDER BY " + the quoted column

@@ -3,7 +3,7 @@
 -- call), a card charge kind of the checkout API and one of another API type, cancellation
 -- reasons, the acquirer's answer reasons, and card orders of today in every card state:
 -- 7401 no link yet, 7402 link waiting, 7403 authorised, 7404 refused, 7405 cancelled,
--- 7406 a card of another API type.
+-- 7406 a card of another API type, and 7407 open, to be closed: its close makes the link.
 -- Re-running the file leaves existing rows as they are.
 SET client_min_messages = warning;
 
@@ -25,6 +25,14 @@ INSERT INTO korva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, ti
   (51, 'CARTÃO DE CRÉDITO (POS)', 'CT', 2, NULL, 0)
 ON CONFLICT DO NOTHING;
 
+-- The card orders' clients and their agent may pay by card: the order's save checks both.
+INSERT INTO korva_fin.especie_cobranca_cliente (codigo_cliente, id_especie_cobranca, padrao)
+SELECT v.c, v.e, 0 FROM (VALUES (1001, 50), (1002, 50), (1006, 50), (1006, 51)) v(c, e)
+ WHERE NOT EXISTS (SELECT 1 FROM korva_fin.especie_cobranca_cliente x WHERE x.codigo_cliente = v.c AND x.id_especie_cobranca = v.e);
+INSERT INTO korva_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca)
+SELECT 1, v.e FROM (VALUES (50), (51)) v(e)
+ WHERE NOT EXISTS (SELECT 1 FROM korva_fin.especie_cobranca_repres x WHERE x.codigo_representante = 1 AND x.id_especie_cobranca = v.e);
+
 INSERT INTO korva_ven.motivo_cancelamento (sequencial_motivo_cancelamento, descricao) VALUES
   (1, 'MOVIDO PARA OUTRA EMPRESA'), (2, 'DESISTÊNCIA DO CLIENTE'), (3, 'PREÇO'), (4, 'PRAZO DE ENTREGA'),
   (5, 'PAGAMENTO NÃO APROVADO')
@@ -39,16 +47,17 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, 
                               id_especie_cobranca, sequencial_regiao_venda, id_equipe_venda, usuario_digitacao,
                               codigo_modalidade_frete, tipo_frete, mercado, pedido_cliente,
                               id_link, url_link, order_number_link, cartao_situacao)
-SELECT p.k, p.k, 1, p.situacao, 1, korva.trunc(korva.sysdate()), korva.trunc(korva.sysdate()), korva.sysdate(),
+SELECT p.k, p.k, 1, p.situacao, p.fechado, korva.trunc(korva.sysdate()), korva.trunc(korva.sysdate()), korva.sysdate(),
        korva.trunc(korva.sysdate()) + interval '1 day', p.cliente, 1, 1, 1, 1, p.especie, 1, 1, 'KORVA_APP', 0, 'C', 'I',
        'S/N', p.link, CASE WHEN p.link IS NOT NULL THEN 'https://pay.example/' || p.link END, p.numero, p.cartao
-  FROM (VALUES (7401, 'A', 1001, 50, NULL, NULL, NULL),
-               (7402, 'E', 1002, 50, 'lnk-demo-7402', NULL, 'P'),
-               (7403, 'A', 1001, 50, 'lnk-demo-7403', 'ord-demo-7403', 'A'),
-               (7404, 'C', 1006, 50, 'lnk-demo-7404', 'ord-demo-7404', 'R'),
-               (7405, 'C', 1002, 50, NULL, 'ord-demo-7405', 'C'),
-               (7406, 'A', 1006, 51, NULL, NULL, NULL))
-       AS p(k, situacao, cliente, especie, link, numero, cartao)
+  FROM (VALUES (7401, 'A', 1, 1001, 50, NULL, NULL, NULL),
+               (7402, 'E', 1, 1002, 50, 'lnk-demo-7402', NULL, 'P'),
+               (7403, 'A', 1, 1001, 50, 'lnk-demo-7403', 'ord-demo-7403', 'A'),
+               (7404, 'C', 1, 1006, 50, 'lnk-demo-7404', 'ord-demo-7404', 'R'),
+               (7405, 'C', 1, 1002, 50, NULL, 'ord-demo-7405', 'C'),
+               (7406, 'A', 1, 1006, 51, NULL, NULL, NULL),
+               (7407, 'A', 0, 1001, 50, NULL, NULL, NULL))
+       AS p(k, situacao, fechado, cliente, especie, link, numero, cartao)
 ON CONFLICT (sequencial_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
@@ -58,7 +67,8 @@ VALUES (74011, 7401, 1, 12, 0, 0, 54.9, 'P', 0),
        (74031, 7403, 2, 10, 0, 0, 59.9, 'P', 0),
        (74041, 7404, 6, 40, 0, 0, 12.9, 'P', 0),
        (74051, 7405, 6, 20, 0, 0, 12.9, 'P', 0),
-       (74061, 7406, 4, 72, 0, 0, 0.9, 'U', 0)
+       (74061, 7406, 4, 72, 0, 0, 0.9, 'U', 0),
+       (74071, 7407, 1, 6, 0, 0, 54.9, 'P', 0)
 ON CONFLICT (sequencial_item_pedido) DO NOTHING;
 
 INSERT INTO korva_ven.historico_transacao_cartao (id_historico_transacao_cartao, sequencial_pedido, operacao, data,

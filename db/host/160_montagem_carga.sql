@@ -116,6 +116,13 @@ $$;
 CREATE INDEX IF NOT EXISTS pedido_empresa_montado_ix ON korva_ven.pedido (codigo_empresa, sequencial_romaneio)
   WHERE situacao = 'A' AND sequencial_romaneio IS NOT NULL;
 CREATE INDEX IF NOT EXISTS cliente_cidade_ix ON korva_fin.cliente (codigo_cidade);
+-- The keys of the available orders in the lists' order, with the columns their criteria read:
+-- read from the index alone, before the first page of the list is worked out.
+CREATE INDEX IF NOT EXISTS pedido_disponivel_carga_ix ON korva_ven.pedido (codigo_empresa, data_chegada DESC, numero_pedido, sequencial_pedido)
+  INCLUDE (codigo_cliente, sequencial_regiao_venda, codigo_representante, sequencial_categoria_pedido, preferencia_faturamento,
+           data_entrega, sequencial_local_entrega, situacao_sintegra, pedido_plataforma, sequencial_romaneio,
+           sequencial_romaneio_antecipado)
+  WHERE situacao = 'A' AND (sequencial_romaneio IS NULL OR sequencial_romaneio = sequencial_romaneio_antecipado);
 
 -- Freight-bill orders: the company, the issue day and the sender the header's search shows.
 ALTER TABLE korva_fis.cte_pedido

@@ -48,9 +48,6 @@ DECLARE
   v_n integer := 0;
   v_total integer := coalesce(array_length(p_pedidos, 1), 0);
   v_expedido numeric;
-  v_romaneio numeric;
-  v_situacao text;
-  v_pos numeric;
 BEGIN
   -- The manifest (and those the orders are on), then the orders given and the manifest's own.
   PERFORM korva_ven.trava_carga(ARRAY[p_sequencial_romaneio], p_pedidos, ARRAY[p_sequencial_romaneio]);
@@ -63,22 +60,25 @@ BEGIN
   END IF;
   SELECT coalesce(max(p.ordem_carregamento), 0) INTO v_h
     FROM korva_ven.pedido p WHERE p.sequencial_romaneio = p_sequencial_romaneio;
-  FOR i IN 1 .. v_total LOOP
-    SELECT p.sequencial_romaneio, p.situacao INTO v_romaneio, v_situacao
-      FROM korva_ven.pedido p WHERE p.sequencial_pedido = p_pedidos[i];
-    CONTINUE WHEN NOT FOUND OR v_romaneio IS NOT NULL OR coalesce(v_situacao, 'A') = 'C';
-    v_n := v_n + 1;
-    v_pos := CASE p_numeracao WHEN 0 THEN v_h + coalesce(p_indices[i], i)
-                              WHEN 1 THEN v_h + v_n
-                              ELSE v_h + v_total END;
-    UPDATE korva_ven.pedido
-       SET sequencial_romaneio = p_sequencial_romaneio,
-           ordem_carregamento = v_pos,
-           usuario_inclusao_romaneio = coalesce(nullif(p_usuarios[i], ''), korva.usuario()),
-           data_inclusao_romaneio = coalesce(p_datas[i], korva.sysdate())
-     WHERE sequencial_pedido = p_pedidos[i];
-    RETURN NEXT p_pedidos[i];
-  END LOOP;
+  -- One statement over the orders given (an order given twice counts at its first place), read
+  -- after the locks: those still free take their positions in the order given.
+  RETURN QUERY
+  WITH g AS (SELECT DISTINCT ON (u.k) u.k, u.i FROM unnest(p_pedidos) WITH ORDINALITY u(k, i) ORDER BY u.k, u.i),
+       livre AS (SELECT g.k, g.i, row_number() OVER (ORDER BY g.i) n
+                   FROM g JOIN korva_ven.pedido p ON p.sequencial_pedido = g.k
+                  WHERE p.sequencial_romaneio IS NULL AND coalesce(p.situacao, 'A') <> 'C'),
+       ligado AS (UPDATE korva_ven.pedido p
+                     SET sequencial_romaneio = p_sequencial_romaneio,
+                         ordem_carregamento = CASE p_numeracao WHEN 0 THEN v_h + coalesce(p_indices[l.i], l.i)
+                                                               WHEN 1 THEN v_h + l.n
+                                                               ELSE v_h + v_total END,
+                         usuario_inclusao_romaneio = coalesce(nullif(p_usuarios[l.i], ''), korva.usuario()),
+                         data_inclusao_romaneio = coalesce(p_datas[l.i], korva.sysdate())
+                    FROM livre l
+                   WHERE p.sequencial_pedido = l.k
+                  RETURNING l.k, l.i)
+  SELECT ligado.k FROM ligado ORDER BY ligado.i;
+  GET DIAGNOSTICS v_n = ROW_COUNT;
   IF v_n > 0 AND (SELECT count(*) FILTER (WHERE p.sequencial_pedido = ANY (p_pedidos)) > 0 AND count(*) > 1
                     FROM korva_ven.pedido p
                     JOIN korva_fin.representante r ON r.codigo_representante = p.codigo_representante

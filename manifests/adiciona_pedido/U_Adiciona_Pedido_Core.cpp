@@ -3,6 +3,7 @@
 #include "core/framework/title_sort.h"
 #include "core/framework/wait_cursor.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_sql.h"
+#include "manifests/adiciona_pedido/pagina_pedidos_sql.h"
 #include "platform/ui/window_placement.h"
 #include "platform/abort.h"
 #include "platform/ui/data_grid.h"
@@ -66,9 +67,14 @@ TF_AdicionaPedidoCore::TF_AdicionaPedidoCore(std::unique_ptr<AdicionaPedidoPolit
     // every value reads a large month a third slower).
     Q_Pedidos->planning = db::Planning::PerRun;
     // Read a page at a time by order key as the grid scrolls: the list shows at once however
-    // many orders wait. ">>" and selecting all read the rest.
-    Q_Pedidos->paging = db::Paging{QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("APOS_PEDIDO"),
-                                   QStringLiteral("LIMITE_PAGINA"), db::Value(0), kPedidosPorPagina};
+    // many orders wait; sorted by a title, a page at a time by position. ">>" reads none of it
+    // (the server takes the list whole); selecting all reads the rest.
+    Q_Pedidos->paging.keyField = QStringLiteral("SEQUENCIAL_PEDIDO");
+    Q_Pedidos->paging.afterParam = QStringLiteral("APOS_PEDIDO");
+    Q_Pedidos->paging.limitParam = QStringLiteral("LIMITE_PAGINA");
+    Q_Pedidos->paging.firstKey = db::Value(0);
+    Q_Pedidos->paging.pageSize = kPedidosPorPagina;
+    Q_Pedidos->paging.offsetParam = QStringLiteral("DESLOCAMENTO");
     Q_Pedido_Romaneio = new db::Query(this);
     Q_Pedido_Romaneio->setObjectName(QStringLiteral("Q_Pedido_Romaneio"));
     Q_Pedido_Romaneio->setSql(politica_->sqlPedidoRomaneio());
@@ -241,11 +247,7 @@ void TF_AdicionaPedidoCore::wire()
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         ui::guarded(this, [this] { b_AdicionaClick(); });
     });
-    connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int c) {
-        ui::guarded(this, [this, c] {
-            framework::sort::sortByColumn(DBGrid1, c, framework::sort::WhereMarker::WhenNoOrderByMarker);
-        });
-    });
+    connect(DBGrid1, &ui::DataGrid::titleClicked, this, [this](int c) { ui::guarded(this, [this, c] { ordenaPedidos(c); }); });
     if (politica_->painelOrdenaPorTitulo())
         connect(DBGrid2, &ui::DataGrid::titleClicked, this, [this](int c) {
             ui::guarded(this, [this, c] {
@@ -253,6 +255,21 @@ void TF_AdicionaPedidoCore::wire()
             });
         });
     Q_Pedido_Romaneio->afterScroll = [this](db::Query&) { aposMoverPainel(); };
+}
+
+// The order list sorted by a column's title: by that column, then by the order's key, still
+// read a page at a time.
+void TF_AdicionaPedidoCore::ordenaPedidos(int coluna)
+{
+    const db::Field* f = DBGrid1->columnField(coluna);
+    if (!f)
+        return;
+    const QStringList ordem = ordemPorColunaSql(framework::sort::quoteIdentifier(framework::sort::serverColumnName(*f)));
+    QStringList s =
+        framework::sort::lineSortSql(Q_Pedidos->sql(), ordem.at(1), framework::sort::WhereMarker::WhenNoOrderByMarker);
+    s << ordem.mid(2);
+    framework::sort::reopenWithSql(*Q_Pedidos, s);
+    habilitaAdicionar();
 }
 
 // Refusals of the rules are shown as their message; the action ends there.

@@ -7,6 +7,7 @@
 // differs between the two dialogs comes from the policy (adiciona_pedido_politica.h).
 #include "core/framework/C_Form5.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_politica.h"
+#include "manifests/adiciona_pedido/adiciona_todos_rules.h"
 #include "manifests/romaneio_save_chain.h"
 #include "platform/db/query.h"
 #include <map>
@@ -82,7 +83,17 @@ public:
     static constexpr int kPedidosPorPagina = 200;
 
     // An order row of the list as an add reads it.
-    struct Linha;
+    struct Linha {
+        qint64 pedido = 0;
+        qint64 numero = 0;
+        qint64 empresa = 0;
+        double cliente = 0;
+        db::Value emissao;
+        db::Value regiao;
+        db::Value modalidade;
+        QString composicao;
+        int qtdeMarchant = 0;
+    };
 
 private:
     void buildForm();
@@ -91,6 +102,7 @@ private:
     void buildColunas(ui::DataGrid* grid, const std::vector<Coluna>& colunas);
     void wire();
     void AjustaLayout();
+    void ordenaPedidos(int coluna);
     // Runs an action; a refusal of the rules is shown and ends it.
     void run(const std::function<void()>& acao);
 
@@ -107,10 +119,19 @@ private:
     bool CriaOuSelecionaRomaneio();
     std::map<qint64, ObjetoCustoPedido> verificaObjetosCusto(const std::vector<Linha>& reunidos, qint64 atual, bool criar,
                                                              qint64 romaneio);
-    void checaInadimplentes(const std::vector<Linha>& reunidos, std::vector<qint64>& passaram,
-                            std::vector<qint64>& indices, QStringList& usuarios);
+    Reunidos checaInadimplentes(const std::vector<Linha>& reunidos);
     void ValidaRomaneioIntegrado(qint64 romaneio);
     void adiciona(Acao acao, const std::vector<int>& linhas, int linhaAtual);
+    // The whole order list, decided on the server's summary and linked in one step
+    // (U_Adiciona_Pedido_Core_todos.cpp).
+    void adicionaLista(Acao acao);
+    // The manifest of the current order (created when `criar`) and the link of the gathered
+    // orders, in one transaction; then the lists, panel and totals, and the orders that another
+    // user took meanwhile named.
+    void liga(Acao acao, const Linha& atual, const ObjetoCustoPedido& objetoAtual, bool criar, qint64 romaneio,
+              const Reunidos& reunidos);
+    // The panel's Marchant count (0 without a manifest in work).
+    int marchantNoPainel() const;
     std::vector<int> linhasSelecionadas(ui::DataGrid* grid) const;
 
     // Removing, moving, releasing.

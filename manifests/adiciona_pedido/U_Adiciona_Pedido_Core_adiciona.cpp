@@ -6,6 +6,7 @@
 #include "manifests/adiciona_pedido/U_Adiciona_Pedido_Core.h"
 #include "manifests/adiciona_pedido/U_DigitacaoPedidoSelecionaRomaneio.h"
 #include "manifests/adiciona_pedido/adiciona_pedido_sql.h"
+#include "manifests/adiciona_pedido/adiciona_todos_sql.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
@@ -15,25 +16,9 @@
 #include <QToolButton>
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace korva::manifests::adiciona_pedido {
-
-namespace {
-
-} // namespace
-
-// An order row of the list, as an add reads it.
-struct TF_AdicionaPedidoCore::Linha {
-    qint64 pedido = 0;
-    qint64 numero = 0;
-    qint64 empresa = 0;
-    double cliente = 0;
-    db::Value emissao;
-    db::Value regiao;
-    db::Value modalidade;
-    QString composicao;
-    int qtdeMarchant = 0;
-};
 
 namespace {
 
@@ -101,12 +86,8 @@ void TF_AdicionaPedidoCore::b_Adiciona_TodosClick()
         AtribuiParametrosPedidos();
         if (Q_Pedidos->isEmpty())
             return;
-        DBGrid1->selectAll();   // reads the orders not read yet
-        Q_Pedidos->first();
-        std::vector<int> linhas(size_t(Q_Pedidos->recordCount()));
-        for (size_t i = 0; i < linhas.size(); ++i)
-            linhas[i] = int(i);
-        adiciona(Acao::AdicionaTodos, linhas, 0);
+        // Every order of the list, whether read yet or not; the grid's selection is not changed.
+        adicionaLista(Acao::AdicionaTodos);
     });
 }
 
@@ -178,31 +159,38 @@ std::map<qint64, ObjetoCustoPedido> TF_AdicionaPedidoCore::verificaObjetosCusto(
     return objetos;
 }
 
-// The overdue-customer check of each gathered order; those that pass with their place k
+// The overdue-customer check of each gathered order: those that pass, with their place k
 // among the gathered orders and who confirmed them (empty: nobody had to).
-void TF_AdicionaPedidoCore::checaInadimplentes(const std::vector<Linha>& reunidos, std::vector<qint64>& passaram,
-                                               std::vector<qint64>& indices, QStringList& usuarios)
+Reunidos TF_AdicionaPedidoCore::checaInadimplentes(const std::vector<Linha>& reunidos)
 {
     std::vector<double> clientes;
     for (const Linha& l : reunidos)
         clientes.push_back(l.cliente);
     const auto titulos = core::overdueTitles(Q_Pedidos->database(), clientes, double(contexto_.empresa));
     const core::OverdueCheckUi dialogos = core::overdueCheckDialogs(this);
+    Reunidos r;
     for (size_t k = 0; k < reunidos.size(); ++k) {
         const auto it = titulos.find(reunidos[k].cliente);
         const core::OverdueOutcome o =
             core::decideOverdue(it == titulos.end() ? std::nullopt : std::optional(it->second), dialogos);
         if (!o.passes)
             continue;
-        passaram.push_back(reunidos[k].pedido);
-        indices.push_back(qint64(k + 1));
-        usuarios << o.confirmedBy;
+        r.pedidos.push_back(reunidos[k].pedido);
+        r.indices.push_back(qint64(k + 1));
+        r.usuarios << o.confirmedBy;
     }
+    return r;
+}
+
+int TF_AdicionaPedidoCore::marchantNoPainel() const
+{
+    if (!painelAberto() || Q_Pedido_Romaneio->isEmpty())
+        return 0;
+    return Q_Pedido_Romaneio->fieldByName(QStringLiteral("MARCHANT")).asInteger();
 }
 
 void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, int linhaAtual)
 {
-    db::Database& db = Q_Pedidos->database();
     std::vector<Linha> pedidos;
     for (int r : linhas)
         pedidos.push_back(leLinha(*Q_Pedidos, r));
@@ -213,8 +201,7 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
     EntradaMarchant e;
     e.acao = acao;
     e.romaneioEmTrabalho = emTrabalho;
-    if (emTrabalho && !Q_Pedido_Romaneio->isEmpty())
-        e.marchantNoRomaneio = Q_Pedido_Romaneio->fieldByName(QStringLiteral("MARCHANT")).asInteger();
+    e.marchantNoRomaneio = marchantNoPainel();
     for (const Linha& l : pedidos)
         e.pedidos.push_back({l.pedido, l.composicao, l.qtdeMarchant});
     e.composicaoAtual = atual.composicao;
@@ -234,30 +221,41 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
 
     // 3. Cost objects, before anything is written.
     const std::map<qint64, ObjetoCustoPedido> objetos = verificaObjetosCusto(reunidos, atual.pedido, criar, romaneio);
+    const auto oc = objetos.find(atual.pedido);
 
     // 4. Customers with overdue titles (one round trip, then a question per such order).
-    std::vector<qint64> passaram, indices;
-    QStringList usuarios;
-    checaInadimplentes(reunidos, passaram, indices, usuarios);
+    const Reunidos passaram = checaInadimplentes(reunidos);
 
     // 5. The manifest (when created) and the link, together.
+    liga(acao, atual, oc == objetos.end() ? ObjetoCustoPedido{} : oc->second, criar, romaneio, passaram);
+}
+
+void TF_AdicionaPedidoCore::liga(Acao acao, const Linha& atual, const ObjetoCustoPedido& objetoAtual, bool criar,
+                                 qint64 romaneio, const Reunidos& reunidos)
+{
+    db::Database& db = Q_Pedidos->database();
     std::vector<qint64> ligados;
-    if (!passaram.empty()) {
+    if (!reunidos.pedidos.empty()) {
         const Numeracao n = politica_->numeracao(acao, existe_romaneio, criar);
         auto vincula = [&](qint64 alvo) {
             db::Query v(db, this);
             v.setSqlText(sql::vinculaPedidos());
             v.paramByName(QStringLiteral("ROMANEIO")).setValue(db::Value(alvo));
-            v.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(passaram));
-            v.paramByName(QStringLiteral("INDICES")).setAsString(arrayNumeros(indices));
-            v.paramByName(QStringLiteral("USUARIOS")).setAsString(arrayTextos(usuarios));
+            v.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(reunidos.pedidos));
+            v.paramByName(QStringLiteral("INDICES")).setAsString(arrayNumeros(reunidos.indices));
+            // Nobody confirmed an overdue customer: every inclusion is the session user's.
+            const bool semConfirmacao =
+                std::all_of(reunidos.usuarios.begin(), reunidos.usuarios.end(), [](const QString& u) { return u.isEmpty(); });
+            v.paramByName(QStringLiteral("USUARIOS")).setValue(semConfirmacao ? db::Value() : db::Value(arrayTextos(reunidos.usuarios)));
             v.paramByName(QStringLiteral("DATAS")).setValue(db::Value());
             v.paramByName(QStringLiteral("NUMERACAO")).setValue(db::Value(int(n)));
             v.paramByName(QStringLiteral("ZERO_POR_ULTIMO")).setValue(db::Value(politica_->zeroPorUltimo()));
             v.open();
             std::vector<qint64> out;
-            for (v.first(); !v.eof(); v.next())
-                out.push_back(v.field(0).asLargeInt());
+            out.reserve(reunidos.pedidos.size());
+            const int c = v.field(0).index();
+            for (int r = 0; r < v.recordCount(); ++r)
+                out.push_back(v.valueAt(r, c).toInt64());
             return out;
         };
         if (criar) {
@@ -268,15 +266,14 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
                     if (modalidade.isNull())
                         modalidade = db::Value(qint64(0));
                 }
-                const auto oc_ = objetos.find(atual.pedido);
-                const ObjetoCustoPedido oc = oc_ == objetos.end() ? ObjetoCustoPedido{} : oc_->second;
                 const qint64 numero =
                     db.scalar(sql::criaRomaneio(),
                               {{QStringLiteral("CODIGO_EMPRESA"), db::Value(atual.empresa)},
                                {QStringLiteral("DATA_SAIDA"), atual.emissao},
                                {QStringLiteral("SEQUENCIAL_REGIAO_VENDA"), atual.regiao},
-                               {QStringLiteral("CODIGO_OBJETO_CUSTO"),
-                                oc.temCategoria && oc.objetoCusto != 0 ? db::Value(oc.objetoCusto) : db::Value()},
+                               {QStringLiteral("CODIGO_OBJETO_CUSTO"), objetoAtual.temCategoria && objetoAtual.objetoCusto != 0
+                                                                           ? db::Value(objetoAtual.objetoCusto)
+                                                                           : db::Value()},
                                {QStringLiteral("CODIGO_MODALIDADE_FRETE"), modalidade}})
                         .toInt64();
                 ligados = vincula(numero);
@@ -291,12 +288,23 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
         }
     }
 
-    // 6. Orders another user took meanwhile are named.
-    QStringList fora;
-    for (size_t k = 0; k < reunidos.size(); ++k)
-        if (std::find(passaram.begin(), passaram.end(), reunidos[k].pedido) != passaram.end()
-            && std::find(ligados.begin(), ligados.end(), reunidos[k].pedido) == ligados.end())
-            fora << QString::number(reunidos[k].numero);
+    // 6. Orders another user took meanwhile are named, by their numbers in list order.
+    std::vector<qint64> fora;
+    if (ligados.size() < reunidos.pedidos.size()) {
+        const std::set<qint64> feitos(ligados.begin(), ligados.end());
+        for (qint64 p : reunidos.pedidos)
+            if (!feitos.count(p))
+                fora.push_back(p);
+    }
+    QStringList numeros;
+    if (!fora.empty()) {
+        db::Query q(db, this);
+        q.setSqlText(sql::numerosPedidos());
+        q.paramByName(QStringLiteral("PEDIDOS")).setAsString(arrayNumeros(fora));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            numeros << q.field(0).asString();
+    }
 
     // 7. Lists, panel, totals and buttons.
     AtribuiParametrosPedidos();
@@ -306,8 +314,8 @@ void TF_AdicionaPedidoCore::adiciona(Acao acao, const std::vector<int>& linhas, 
         B_Sair->setEnabled(false);
         b_Enviar->setEnabled(true);
     }
-    if (!fora.isEmpty())
-        ui::message(mensagemNaoIncluidos(fora), QStringLiteral("Informação"), ui::MsgKind::Information, {ui::Ok});
+    if (!numeros.isEmpty())
+        ui::message(mensagemNaoIncluidos(numeros), QStringLiteral("Informação"), ui::MsgKind::Information, {ui::Ok});
 }
 
 } // namespace korva::manifests::adiciona_pedido

@@ -20,4 +20,13 @@ QStringList ordemDaPaginaSql()
     };
 }
 
+QStringList ordemPorColunaSql(const QString& colunaCitada)
+{
+    return {
+        "/* Clausula ORDER BY */",
+        QStringLiteral("ORDER BY %1, PEDIDO.SEQUENCIAL_PEDIDO").arg(colunaCitada),
+        " LIMIT CAST(:LIMITE_PAGINA AS BIGINT) OFFSET CAST(:DESLOCAMENTO AS BIGINT)",
+    };
+}
+
 } // namespace korva::manifests::adiciona_pedido

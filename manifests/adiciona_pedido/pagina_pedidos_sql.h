@@ -20,4 +20,9 @@ QString entreDiasSql(const char* coluna, const char* de, const char* ate);
 // row per order) and the page size :LIMITE_PAGINA (null: every row).
 QStringList ordemDaPaginaSql();
 
+// A title sort's last lines, in place of those: by the column as the server names it (quoted),
+// then by the order's key, the page read by position: :LIMITE_PAGINA rows after the first
+// :DESLOCAMENTO.
+QStringList ordemPorColunaSql(const QString& colunaCitada);
+
 } // namespace korva::manifests::adiciona_pedido

@@ -1,4 +1,5 @@
 #include "manifests/carga/carga_listas.h"
+#include "platform/db/key_pages.h"
 
 namespace korva::manifests::carga {
 
@@ -26,6 +27,7 @@ CargaListas::CargaListas(QObject* parent) : QObject(parent)
     Q_Reentregas->setSql(reentregasSql());
     Q_Pedido_Setor->setSql(pedidoSetorSql());
     Q_Carga->setSql(cargaSql());
+    Paginas = new ui::IdlePages(Q_Pedido_Disponivel, this);
 }
 
 void CargaListas::bind(db::Query& q, const QStringList& text)
@@ -97,14 +99,42 @@ FiltroLista CargaListas::filtro() const
 
 void CargaListas::abreLista()
 {
-    bind(*Q_Pedido_Disponivel, textoFiltrado(filtro()));
-    Q_Pedido_Disponivel->open();
+    abre(filtro());
 }
 
 void CargaListas::abreListaSemFiltro()
 {
-    bind(*Q_Pedido_Disponivel, workingListSql(lista_) + workingListOrderBy(lista_));
-    Q_Pedido_Disponivel->open();
+    FiltroLista f;
+    f.base = workingListSql(lista_);
+    f.orderBy = workingListOrderBy(lista_);
+    abre(f);
+}
+
+// The keys of the orders the list may hold, under the same criteria and preference, then
+// the list's text driven by a page of them.
+void CargaListas::abre(const FiltroLista& f)
+{
+    db::Query& q = *Q_Pedido_Disponivel;
+    q.close();
+    q.paging.source.reset();
+    if (!workingListByPages(lista_)) {
+        bind(q, textoFiltrado(f));
+        q.open();
+        return;
+    }
+    db::Query chaves(q.database());
+    FiltroLista fc = f;
+    fc.base = workingListKeysSql(lista_);
+    bind(chaves, workingListKeys(textoFiltradoSemOrdem(fc)));
+    chaves.open();
+    bind(q, workingListPage(textoFiltrado(f)));
+    q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), db::readKeys(chaves), tamanhoPagina);
+    q.open();
+    // Pages that the pending rule thinned are followed until the first screen is full.
+    ui::fillFirstScreen(q, tamanhoPagina);
+    Paginas->start();
+    if (listaAberta)
+        listaAberta();
 }
 
 void CargaListas::abreReentregas()

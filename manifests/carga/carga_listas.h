@@ -6,8 +6,10 @@
 #include "manifests/carga/carga_filtro.h"
 #include "manifests/carga/carga_listas_sql.h"
 #include "platform/db/query.h"
+#include "platform/ui/idle_pages.h"
 #include <QDateTime>
 #include <QObject>
+#include <functional>
 
 namespace korva::manifests::carga {
 
@@ -45,10 +47,17 @@ public:
     // The load listed by order number (else by loading position).
     bool cargaPorPedido = false;
 
-    // Opens the working list with the criteria and the preference condition.
+    // Opens the working list with the criteria and the preference condition. The available
+    // lists come a page of orders at a time: the first screen at once, the other pages while
+    // the window waits (and at once where the whole list is meant: select-all, a title sort,
+    // a walk or a search over its rows).
     void abreLista();
     // Opens the working list's text alone (no criteria, no preference).
     void abreListaSemFiltro();
+    // Orders per page of the available lists.
+    int tamanhoPagina = 200;
+    // Reads the working list's other pages while the window waits.
+    ui::IdlePages* Paginas;
     void abreReentregas();
     void abreSetores();
     void abreCarga();
@@ -64,8 +73,13 @@ public:
     db::Query* Q_Valor1;
     db::Query* Q_Valor2;
 
+    // Runs once a working list read by pages has its first screen in (its first page may have
+    // needed the next ones).
+    std::function<void()> listaAberta;
+
 private:
     FiltroLista filtro() const;
+    void abre(const FiltroLista& f);
     void bind(db::Query& q, const QStringList& text);
 
     RomaneioCarga romaneio_;

@@ -168,9 +168,62 @@ QStringList workingListSql(WorkingList kind)
 
 QStringList workingListOrderBy(WorkingList kind)
 {
+    // The key last: equal arrivals and numbers in one fixed order, so that a page of the list
+    // is a slice of the whole.
     if (kind == WorkingList::Assembled)
-        return {"/* Clausula ORDER BY */", "ORDER BY ROMANEIO, NUMERO_PEDIDO, DATA_CHEGADA DESC"};
-    return {"/* Clausula ORDER BY */", "ORDER BY DATA_CHEGADA DESC, NUMERO_PEDIDO"};
+        return {"/* Clausula ORDER BY */", "ORDER BY ROMANEIO, NUMERO_PEDIDO, DATA_CHEGADA DESC, SEQUENCIAL_PEDIDO"};
+    return {"/* Clausula ORDER BY */", "ORDER BY DATA_CHEGADA DESC, NUMERO_PEDIDO, SEQUENCIAL_PEDIDO"};
+}
+
+bool workingListByPages(WorkingList kind)
+{
+    return kind != WorkingList::Assembled;
+}
+
+QStringList workingListKeysSql(WorkingList kind)
+{
+    QStringList s{
+        "SELECT /*+RULE*/ /*PRG #4712*/ V.* FROM (",
+        "SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.DATA_CHEGADA, P.CODIGO_CLIENTE, C.SEQUENCIAL_REGIAO_VENDA,",
+        "       C.ID_SETOR_ENTREGA, C.CODIGO_CIDADE, RV.SEQUENCIAL_SETOR_VENDA, P.CODIGO_REPRESENTANTE,",
+        "       P.SEQUENCIAL_CATEGORIA_PEDIDO, COALESCE(P.PREFERENCIA_FATURAMENTO, P.DATA_ENTREGA) PREFERENCIA_FATURAMENTO,",
+        "       CASE WHEN P.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN 0",
+        "            ELSE (SELECT COALESCE(SUM(L2.SEQUENCIAL_LOCAL_ENTREGA), 0) FROM KORVA_FIN.LOCAL_ENTREGA L2",
+        "                   WHERE L2.CODIGO_CLIENTE = P.CODIGO_CLIENTE) END LOCAL_ENTREGA",
+        // The customer and the sales region joined only where a criterion reads them.
+        "  FROM KORVA_VEN.PEDIDO P",
+        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        "  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        "  LEFT JOIN KORVA_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA",
+        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND P.SITUACAO = 'A'",
+        "   AND (P.SEQUENCIAL_ROMANEIO IS NULL OR P.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO_ANTECIPADO)",
+    };
+    // The items (and the figures of the pending rule) are left to the pages; the state
+    // registry's refusal is not.
+    if (kind == WorkingList::AvailableFirst)
+        s << QStringLiteral("   AND P.SEQUENCIAL_ROMANEIO IS NULL")
+          << QStringLiteral("   AND COALESCE(P.SITUACAO_SINTEGRA, ' ') <> 'N'");
+    s << kRegrasComuns << QStringLiteral(") V") << QStringLiteral("WHERE 1 = 1");
+    return s;
+}
+
+QStringList workingListKeys(const QStringList& filtered)
+{
+    QStringList s{QStringLiteral("SELECT CAST(K.SEQUENCIAL_PEDIDO AS BIGINT) SEQUENCIAL_PEDIDO FROM (")};
+    s << filtered << QStringLiteral(") K") << QStringLiteral(" ORDER BY K.DATA_CHEGADA DESC, K.NUMERO_PEDIDO, K.SEQUENCIAL_PEDIDO");
+    return s;
+}
+
+QStringList workingListPage(const QStringList& text)
+{
+    QStringList s = text;
+    const int i = s.indexOf(QStringLiteral(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_ASSERT(i >= 0);
+    if (i >= 0)
+        s.insert(i + 1, QStringLiteral("   AND P.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))"));
+    return s;
 }
 
 QStringList reentregasSql()

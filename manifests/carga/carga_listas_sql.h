@@ -25,6 +25,20 @@ QStringList workingListSql(WorkingList kind);
 QStringList valorItemSql();
 QStringList workingListOrderBy(WorkingList kind);
 
+// The available lists are read a page of their orders at a time: the keys of the orders they
+// may hold first, in the list's order, then the list's own text driven by a page of them.
+bool workingListByPages(WorkingList kind);
+// The text of those keys, ending in a WHERE clause over columns named as the list's, so that
+// the list's criteria and preference condition apply to it as to the list (textoFiltradoSemOrdem):
+// the list's conditions that need no figures of the items; the keys may hold an order that
+// a page then leaves out.
+QStringList workingListKeysSql(WorkingList kind);
+// The keys alone (SEQUENCIAL_PEDIDO) of that text once filtered, in the list's order.
+QStringList workingListKeys(const QStringList& filtered);
+// A working text (filtered or not) restricted to the orders of a page (parameter CHAVES,
+// "k1,k2,..."), found by their keys.
+QStringList workingListPage(const QStringList& text);
+
 // Re-deliveries: one row per invoiced order and open return bulletin. Parameters
 // CODIGO_EMPRESA, DATA_SAIDA, SEQUENCIAL_ROMANEIO.
 QStringList reentregasSql();

@@ -79,6 +79,8 @@ void formataListas(CargaListas* listas, std::function<void()> depois)
     listas->Q_Carga->afterOpen = formatos({{"PESO_BRUTO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}, {"VALOR_TOTAL_FATURAR", ",0.00"}});
     listas->Q_Pedido_Setor->afterOpen = formatos(
         {{"TOTAL_ENTREGAS", "###,###,###"}, {"QUANTIDADE", "###,###,###"}, {"PESO", ",0.00"}, {"VALOR_TOTAL", ",0.00"}});
+    // Again once the working list's first screen is in (pages its first one may have needed).
+    listas->listaAberta = depois;
 }
 
 } // namespace korva::manifests::carga

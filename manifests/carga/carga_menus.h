@@ -33,7 +33,8 @@ MenusCarga criaMenusCarga(QWidget* form, const std::vector<ui::DataGrid*>& lista
 // A text-only tool button of these screens.
 QToolButton* botaoTexto(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
 
-// Display formats of the lists' figures whenever they open, then `depois` (the buttons).
+// Display formats of the lists' figures whenever they open, then `depois` (the buttons), which
+// also runs once the working list's first screen is in.
 void formataListas(CargaListas* listas, std::function<void()> depois);
 
 } // namespace korva::manifests::carga

@@ -2,6 +2,7 @@
 #include "platform/net/soap.h"
 #include <QTimeZone>
 #include <QXmlStreamReader>
+#include <cstring>
 
 namespace korva::manifests::monitoring {
 
@@ -108,26 +109,33 @@ private:
     void start(const char* name)
     {
         finishStart();
-        o_ += '<';
-        o_ += name;
+        put("<", 1);
+        put(name, qsizetype(std::strlen(name)));
         open_ = true;
     }
     void finishStart()
     {
         if (open_)
-            o_ += '>';
+            put(">", 1);
         open_ = false;
     }
     void end(const char* name)
     {
         if (open_) {
-            o_ += "/>";
+            put("/>", 2);
             open_ = false;
             return;
         }
-        o_ += "</";
-        o_ += name;
-        o_ += '>';
+        put("</", 2);
+        put(name, qsizetype(std::strlen(name)));
+        put(">", 1);
+    }
+    // Bytes added at the end of the buffer (sized for the whole request beforehand).
+    void put(const char* s, qsizetype n)
+    {
+        const qsizetype at = o_.size();
+        o_.resize(at + n);
+        std::memcpy(o_.data() + at, s, size_t(n));
     }
     // The text in UTF-8 with the markup characters escaped; runs of other than ASCII encoded whole.
     void escaped(const QString& t)
@@ -135,23 +143,34 @@ private:
         const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
         const qsizetype n = t.size();
         for (qsizetype i = 0; i < n; ++i) {
+            // A run of plain ASCII goes in at once.
+            qsizetype j = i;
+            while (j < n && c[j] < 0x80 && c[j] != u'<' && c[j] != u'>' && c[j] != u'&' && c[j] != u'"')
+                ++j;
+            if (j > i) {
+                const qsizetype at = o_.size();
+                o_.resize(at + (j - i));
+                char* d = o_.data() + at;
+                for (qsizetype k = i; k < j; ++k)
+                    *d++ = char(c[k]);
+                i = j - 1;
+                continue;
+            }
             const char16_t u = c[i];
             if (u >= 0x80) {
-                qsizetype j = i + 1;
-                while (j < n && c[j] >= 0x80)
-                    ++j;
-                o_ += QStringView(t).mid(i, j - i).toUtf8();
-                i = j - 1;
+                qsizetype k = i + 1;
+                while (k < n && c[k] >= 0x80)
+                    ++k;
+                o_ += QStringView(t).mid(i, k - i).toUtf8();
+                i = k - 1;
             } else if (u == u'<') {
-                o_ += "&lt;";
+                put("&lt;", 4);
             } else if (u == u'>') {
-                o_ += "&gt;";
+                put("&gt;", 4);
             } else if (u == u'&') {
-                o_ += "&amp;";
-            } else if (u == u'"') {
-                o_ += "&quot;";
+                put("&amp;", 5);
             } else {
-                o_ += char(u);
+                put("&quot;", 6);
             }
         }
     }

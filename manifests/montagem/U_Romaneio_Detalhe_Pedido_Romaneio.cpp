@@ -100,8 +100,10 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
         Listas->Q_Reentregas, false);
     tab(TabSheet4, "TabSheet4", QStringLiteral("Pedidos Montados"), cxGrid_PedidosMontados, "cxGrid_PedidosMontados",
         Listas->Q_Pedido_Disponivel, true);
-    // The assembled orders are grouped by their manifest (a hidden column heading each group);
-    // then the available grid's columns with "Reentrega" after "Pedido" and without "Bairro".
+    // The assembled orders are grouped by their manifest (a hidden column heading each group,
+    // while the working list holds them: the groups stand for the whole list, which the
+    // available lists read by pages leave for later); then the available grid's columns with
+    // "Reentrega" after "Pedido" and without "Bairro".
     cxGrid_PedidosMontados->clearColumns();
     cxGrid_PedidosMontados->addColumn(QStringLiteral("ROMANEIO"), QStringLiteral("Romaneio"), 70).visible = false;
     for (int i = 0; i < cxGrid_Disponiveis->columnCount(); ++i) {
@@ -113,7 +115,6 @@ TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(QWidget
             cxGrid_PedidosMontados->addColumn(QStringLiteral("DESCRICAO_REENTREGA"), QStringLiteral("Reentrega"), 60);
     }
     cxGrid_PedidosMontados->columnsChanged();
-    cxGrid_PedidosMontados->setGroupField(QStringLiteral("ROMANEIO"));
 
     auto* setor = new QVBoxLayout(TabSheet2);
     auto* gb = new QGroupBox(QStringLiteral("Pedidos Disponíveis"), TabSheet2);

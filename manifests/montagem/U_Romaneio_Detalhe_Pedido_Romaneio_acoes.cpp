@@ -43,6 +43,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormClose(ui::CloseAction& action)
 {
     TF_Single_Form::FormClose(action);
     Listas->setLista(carga::WorkingList::Available);
+    cxGrid_PedidosMontados->setGroupField(QString());
 }
 
 bool TF_Romaneio_Detalhe_Pedido_Romaneio::abaReentregas() const
@@ -158,6 +159,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::PageControl2Change()
         Listas->setLista(carga::WorkingList::Available);
     else if (PageControl2->currentWidget() == TabSheet4)
         Listas->setLista(carga::WorkingList::Assembled);
+    cxGrid_PedidosMontados->setGroupField(Listas->lista() == carga::WorkingList::Assembled ? QStringLiteral("ROMANEIO")
+                                                                                           : QString());
     b_executaClick();
 }
 

@@ -3,11 +3,13 @@
 #include "manifests/planejamento/planejamento_sql.h"
 #include "platform/app_error.h"
 #include "platform/db/error.h"
+#include "platform/db/key_pages.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/idle_pages.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -83,13 +85,14 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
 {
     setObjectName(QStringLiteral("TabPlanejamento"));
     Q_SetorEntrega = query(this, "Q_SetorEntrega", setoresEntregaSql());
-    Q_PedidoDisponivel = query(this, "Q_PedidoDisponivel", pedidosDisponiveisSql());
+    Q_PedidoDisponivel = query(this, "Q_PedidoDisponivel", pedidosDisponiveisPaginaSql());
+    PaginasPedidoDisponivel = new ui::IdlePages(Q_PedidoDisponivel, this);
     Q_RomaneioPlanejado = query(this, "Q_RomaneioPlanejado", romaneiosPlanejadosSql());
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
     // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
-    // these two lists are planned for the values of each run.
+    // the sectors and the keys of the waiting orders are planned for the values of each run (a
+    // page of the waiting orders, for its keys).
     Q_SetorEntrega->planning = db::Planning::PerRun;
-    Q_PedidoDisponivel->planning = db::Planning::PerRun;
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);
@@ -347,15 +350,27 @@ void TF_Romaneio_Planejamento::AbreSetoresEntrega()
     cxPageControl1Change();
 }
 
+// The keys of the sector's waiting orders, then the list driven by a page of them.
 void TF_Romaneio_Planejamento::AbrePedidosDisponiveis()
 {
     Q_PedidoDisponivel->close();
-    bindEntrega(*Q_PedidoDisponivel);
-    Q_PedidoDisponivel->paramByName(QStringLiteral("ID_SETOR_ENTREGA"))
-        .setAsLargeInt(Q_SetorEntrega->active() && !Q_SetorEntrega->isEmpty()
-                           ? Q_SetorEntrega->fieldByName(QStringLiteral("ID_SETOR_ENTREGA")).asLargeInt()
-                           : 0);
+    const qint64 setor = Q_SetorEntrega->active() && !Q_SetorEntrega->isEmpty()
+                             ? Q_SetorEntrega->fieldByName(QStringLiteral("ID_SETOR_ENTREGA")).asLargeInt()
+                             : 0;
+    db::Query chaves(Q_PedidoDisponivel->database());
+    chaves.setSql(pedidosDisponiveisChavesSql());
+    chaves.planning = db::Planning::PerRun;
+    for (db::Query* q : {&chaves, Q_PedidoDisponivel}) {
+        bindEntrega(*q);
+        q->paramByName(QStringLiteral("ID_SETOR_ENTREGA")).setAsLargeInt(setor);
+    }
+    chaves.open();
+    Q_PedidoDisponivel->paging.source =
+        std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), db::readKeys(chaves), tamanhoPagina);
     Q_PedidoDisponivel->open();
+    // Pages that the minimum order value thinned are followed until the first screen is full.
+    ui::fillFirstScreen(*Q_PedidoDisponivel, tamanhoPagina);
+    PaginasPedidoDisponivel->start();
     format(*Q_PedidoDisponivel, {"VALOR_TOTAL"}, "##,##0.00");
     format(*Q_PedidoDisponivel, {"PESO_TOTAL_PEDIDO"}, "##,##0.0");
     cxPageControl1Change();

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace korva::ui {
 class DataGrid;
+class IdlePages;
 class DataSource;
 class DBMemo;
 }
@@ -56,7 +57,12 @@ public:
     std::optional<Planejado> romaneioPlanejado() const;
 
     db::Query* Q_SetorEntrega;
+    // The waiting orders come a page of orders at a time: the first screen at once, the other
+    // pages while the window waits (and at once where the whole list is meant: the selection
+    // buttons and ">" walk every row).
     db::Query* Q_PedidoDisponivel;
+    int tamanhoPagina = 200;
+    ui::IdlePages* PaginasPedidoDisponivel;
     db::Query* Q_RomaneioPlanejado;
     db::Query* Q_PedidoRomaneioPlanejado;
 

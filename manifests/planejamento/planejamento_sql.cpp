@@ -18,6 +18,20 @@ QStringList pedidosAbertos()
     };
 }
 
+// A waiting order of the sector (customers without one under 0), not refused by the state
+// registry, and of the user himself when he sees only the orders he entered (his row found by
+// his exact name).
+QStringList setorRegistroUsuario()
+{
+    return {
+        "     AND COALESCE(C.ID_SETOR_ENTREGA, 0) = :ID_SETOR_ENTREGA",
+        "     AND COALESCE(P.SITUACAO_SINTEGRA, ' ') NOT IN ('N', 'B')",
+        "     AND (P.USUARIO_DIGITACAO = KORVA.USUARIO()",
+        "          OR NOT EXISTS (SELECT 1 FROM KORVA_RH.FUNCIONARIO F",
+        "                          WHERE F.USERNAME = KORVA.USUARIO() AND COALESCE(F.VISUALIZA_PEDIDOS_USUARIO, 0) <> 0))",
+    };
+}
+
 // Value of one item (alias I, product PR) for the waiting orders and the orders of a manifest:
 // a unit item by its dispatched quantity, by its ordered quantity while none is dispatched (0, as
 // the host writes an item not dispatched yet); an empty dispatched quantity counts as %1.
@@ -122,20 +136,35 @@ QStringList pedidosDisponiveisSql()
         "                                            LIMIT 1) PR ON TRUE",
         "                       WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) V",
     };
-    s << pedidosAbertos();
+    s << pedidosAbertos() << QStringLiteral("     AND V.QUANTIA_ITENS > 0") << setorRegistroUsuario();
     s << QStringList{
-        "     AND COALESCE(C.ID_SETOR_ENTREGA, 0) = :ID_SETOR_ENTREGA",
-        "     AND V.QUANTIA_ITENS > 0",
-        "     AND COALESCE(P.SITUACAO_SINTEGRA, ' ') NOT IN ('N', 'B')",
-        // A user who sees only the orders he entered (his row found by his exact name).
-        "     AND (P.USUARIO_DIGITACAO = KORVA.USUARIO()",
-        "          OR NOT EXISTS (SELECT 1 FROM KORVA_RH.FUNCIONARIO F",
-        "                          WHERE F.USERNAME = KORVA.USUARIO() AND COALESCE(F.VISUALIZA_PEDIDOS_USUARIO, 0) <> 0))",
         "     AND (COALESCE(V.VALOR_TOTAL, 0) = 0 OR V.VALOR_TOTAL >= COALESCE(ECR.PEDIDO_MINIMO, 0)",
         "          OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE X WHERE X.CODIGO_CLIENTE = P.CODIGO_CLIENTE) = 1)",
         "/* Clausula ORDER BY */",
         " ORDER BY SETOR_ENTREGA, P.SEQUENCIAL_PEDIDO, P.DATA_EMISSAO, VALOR_TOTAL, P.CODIGO_CLIENTE, FANTASIA, LOCAL_ENTREGA",
     };
+    return s;
+}
+
+QStringList pedidosDisponiveisChavesSql()
+{
+    QStringList s{
+        "SELECT /*PRG # 4232*/ CAST(P.SEQUENCIAL_PEDIDO AS BIGINT) SEQUENCIAL_PEDIDO",
+        "  FROM KORVA_VEN.PEDIDO P",
+        "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        "  LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = C.ID_SETOR_ENTREGA",
+    };
+    s << pedidosAbertos() << setorRegistroUsuario();
+    s << QStringLiteral(" ORDER BY COALESCE(S.DESCRICAO, 'NÃO DEFINDO'), P.SEQUENCIAL_PEDIDO");
+    return s;
+}
+
+QStringList pedidosDisponiveisPaginaSql()
+{
+    QStringList s = pedidosDisponiveisSql();
+    const int i = s.indexOf(pedidosAbertos().first());
+    Q_ASSERT(i >= 0);
+    s.insert(i + 1, QStringLiteral("     AND P.SEQUENCIAL_PEDIDO = ANY (CAST(STRING_TO_ARRAY(:CHAVES, ',') AS NUMERIC[]))"));
     return s;
 }
 

@@ -14,6 +14,11 @@ QStringList setoresEntregaSql();
 // Parameters ID_SETOR_ENTREGA (0: customers without sector), CODIGO_EMPRESA, DATA_ENTREGA and
 // the two delivery dates.
 QStringList pedidosDisponiveisSql();
+// The list is read a page of orders at a time: the keys of the orders it may hold, in its order
+// (same parameters; its items, value and minimum are left to the pages), then the list driven
+// by a page of them (parameter CHAVES, "k1,k2,...").
+QStringList pedidosDisponiveisChavesSql();
+QStringList pedidosDisponiveisPaginaSql();
 // Parameters CODIGO_EMPRESA, DATA_BASE.
 QStringList romaneiosPlanejadosSql();
 // The remarks of a planned manifest, written through the list's update object.

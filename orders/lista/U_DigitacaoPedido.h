@@ -225,8 +225,8 @@ private:
     void calculaTotais(db::Query& q);
     void clicaTitulo(int coluna);
     // Puts the keys of these rows of the list under IN-list key 2 in one statement (an order
-    // listed once per invoice once); returns how many orders went in.
-    int pedidosNaChave2(const std::vector<int>& linhas);
+    // listed once per invoice once); returns how many orders went in (and, when asked, their keys).
+    int pedidosNaChave2(const std::vector<int>& linhas, QStringList* inseridas = nullptr);
     void mostraPaineisPesquisa();
     void pesquisaCodigo(const QString& sql, const QString& ordem);
     QString nomeCliente(qint64 codigo) const;

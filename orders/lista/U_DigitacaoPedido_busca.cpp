@@ -96,7 +96,8 @@ void TF_DigitacaoPedido::MainTableAfterOpen(db::Query& q)
     CarregaItensPedidos();
 }
 
-// The items of every listed order, read in one statement over IN-list key 2.
+// The items of every listed order, read in one statement over IN-list key 2 and driven by the
+// orders' keys (the session's list alone gives the planner no idea of how few they are).
 void TF_DigitacaoPedido::CarregaItensPedidos()
 {
     Q_ItemPedido->close();
@@ -106,23 +107,25 @@ void TF_DigitacaoPedido::CarregaItensPedidos()
     std::vector<int> todas(size_t(MainTable->recordCount()));
     for (int r = 0; r < int(todas.size()); ++r)
         todas[size_t(r)] = r;
-    pedidosNaChave2(todas);
+    QStringList chaves;
+    pedidosNaChave2(todas, &chaves);
     Q_ItemPedido->setSql(SqlItemPedido);
     core::SubstituiNoSQL(*Q_ItemPedido, QStringLiteral("/*FILTRO*/"), sql::filtroItensChave2());
+    QStringList texto = Q_ItemPedido->sql();
+    texto << sql::filtroItensPagina();
+    Q_ItemPedido->setSql(texto);
     // The items of a list read by pages come by pages of its orders as well.
     if (const auto* paginas = dynamic_cast<const db::KeyListPages*>(MainTable->paging.source.get());
-        paginas && paginas->pageCount() > 1 && completa_) {
-        QStringList texto = Q_ItemPedido->sql();
-        texto << sql::filtroItensPagina();
-        Q_ItemPedido->setSql(texto);
+        paginas && paginas->pageCount() > 1 && completa_)
         Q_ItemPedido->paging.source =
             std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), paginas->keys(), tamanhoPagina);
-    }
+    else
+        Q_ItemPedido->paramByName(QStringLiteral("CHAVES")).setAsString(chaves.join(QLatin1Char(',')));
     Q_ItemPedido->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(db::Value(empresaAtual()));
     Q_ItemPedido->open();
 }
 
-int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas)
+int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas, QStringList* inseridas)
 {
     core::LimpaClausulaIn(2);
     QStringList chaves;
@@ -135,6 +138,8 @@ int TF_DigitacaoPedido::pedidosNaChave2(const std::vector<int>& linhas)
         vistas.insert(v.toString());
         chaves << v.toString();
     }
+    if (inseridas)
+        *inseridas = chaves;
     if (chaves.isEmpty())
         return 0;
     // One call for every key, bound as one text.

@@ -63,7 +63,7 @@ QString filtroPeriodo();        // TIPO_DATA, DATA, DATA_FINAL
 QString filtroConsultaData();   // DATA
 QString filtroConsultaPedido(); // SEQUENCIAL_PEDIDO
 QString filtroItensChave2();
-QString filtroItensPagina();     // and of the orders of :CHAVES (a page of the items)
+QString filtroItensPagina();     // and of the orders of :CHAVES (the listed orders, or a page of them)
 QString filtroPedidosChave2();   // the orders under IN-list key 2 (the manifest dialogs' lists)
 QString tabelaPedidos();         // the orders' table as each branch of the list names it
 QString pedidosDasChaves();      // the orders of :CHAVES ("1,2,3") under that name, read first

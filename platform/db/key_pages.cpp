@@ -22,4 +22,16 @@ void KeyListPages::setPage(Query& q, int page, bool all)
     q.paramByName(param_).setValue(Value(text));
 }
 
+QStringList readKeys(const Query& keys)
+{
+    QStringList out;
+    out.reserve(keys.recordCount());
+    for (int r = 0; r < keys.recordCount(); ++r) {
+        QString k = keys.valueAt(r, 0).toString();
+        if (out.isEmpty() || out.last() != k)
+            out << std::move(k);
+    }
+    return out;
+}
+
 } // namespace korva::db

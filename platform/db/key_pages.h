@@ -23,4 +23,8 @@ private:
     int pageSize_;
 };
 
+// The keys that a statement of keys read (its first column), in its order; a key read twice in
+// a row (a join that doubled its row) is listed once.
+QStringList readKeys(const Query& keys);
+
 } // namespace korva::db

@@ -515,7 +515,7 @@ void Query::reopen(const std::function<void(Query&)>& change)
 
 Field* Query::findField(const QString& name) const
 {
-    // Field names are upper case, and so is nearly every name asked for.
+    // Callers mostly name fields in upper case already: looked up as given first.
     auto it = fieldIndex_.find(name);
     if (it == fieldIndex_.end())
         it = fieldIndex_.find(name.toUpper());

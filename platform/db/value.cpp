@@ -191,6 +191,36 @@ static QString scaledText(qint64 scaled, QChar dec, bool trim)
     return neg ? QLatin1Char('-') + s : s;
 }
 
+// "dd/MM/yyyy" and "hh:mm:ss", the usual settings, written digit by digit (grids show dates by
+// the hundred); empty for other settings or years, which the general formatting writes.
+static QString usualDateText(const QDate& d, const QTime& t, bool withTime, const FormatSettings& fs)
+{
+    if (fs.shortDateFormat != QLatin1String("dd/MM/yyyy") || d.year() < 1000 || d.year() > 9999 ||
+        (withTime && fs.longTimeFormat != QLatin1String("hh:mm:ss")))
+        return {};
+    QString s(withTime ? 19 : 10, Qt::Uninitialized);
+    QChar* p = s.data();
+    const auto two = [&p](int v) {
+        *p++ = QLatin1Char(char('0' + v / 10));
+        *p++ = QLatin1Char(char('0' + v % 10));
+    };
+    two(d.day());
+    *p++ = QLatin1Char('/');
+    two(d.month());
+    *p++ = QLatin1Char('/');
+    two(d.year() / 100);
+    two(d.year() % 100);
+    if (withTime) {
+        *p++ = QLatin1Char(' ');
+        two(t.hour());
+        *p++ = QLatin1Char(':');
+        two(t.minute());
+        *p++ = QLatin1Char(':');
+        two(t.second());
+    }
+    return s;
+}
+
 QString Value::toString() const
 {
     const FormatSettings& fs = formatSettings();
@@ -203,6 +233,10 @@ QString Value::toString() const
         const double d = std::get<double>(v_);
         if (!std::isfinite(d))
             return shortestDouble(d);
+        // Whole numbers of up to fifteen digits (keys, codes, counts read as numeric) print
+        // as their digits, as below, without the general conversion.
+        if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d)))
+            return QString::number(qint64(d));
         // Fifteen significant digits, as users see amounts typed with few decimals.
         QString s = QString::number(d, 'g', 15);
         if (fs.decimalSeparator != QLatin1Char('.'))
@@ -214,9 +248,12 @@ QString Value::toString() const
         const QDateTime& dt = std::get<QDateTime>(v_);
         if (!dt.isValid())
             return {};
-        QString s = dt.date().toString(fs.shortDateFormat);
         const QTime t = dt.time();
-        if (t.hour() || t.minute() || t.second() || t.msec())
+        const bool withTime = t.hour() || t.minute() || t.second() || t.msec();
+        if (QString s = usualDateText(dt.date(), t, withTime, fs); !s.isEmpty())
+            return s;
+        QString s = dt.date().toString(fs.shortDateFormat);
+        if (withTime)
             s += QLatin1Char(' ') + t.toString(fs.longTimeFormat);
         return s;
     }

@@ -123,8 +123,12 @@ int QueryModel::columnCount(const QModelIndex& parent) const
 
 db::Value QueryModel::value(int row, int column) const
 {
+    return value(row, grid_->columnField(column));
+}
+
+db::Value QueryModel::value(int row, db::Field* f) const
+{
     db::Query* q = grid_->query();
-    db::Field* f = grid_->columnField(column);
     if (!q || !f || !q->active() || row < 0 || row >= q->recordCount())
         return {};
     bool editing = q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert;
@@ -701,11 +705,15 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     w = std::max(w, hint->second);
     // Nor than the dates and figures of its first rows (names may end in "...").
     static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));
-    const int rows = std::min(model_->rowCount(), 50);
+    const int rows = c.checkBox ? 0 : std::min(model_->rowCount(), 50);
+    db::Field* f = columnField(i);
     for (int r = 0; r < rows; ++r) {
-        const QString cell = model_->index(r, i).data(Qt::DisplayRole).toString();
-        if (cell.isEmpty())
+        // The text the cell shows (as the model's display role), its field found once per column.
+        if (rowKind(r) != GridRowKind::Record)
             continue;
+        const QString cell = displayText(recordOfRow(r), i, f);
+        if (cell.isEmpty() || !cell.front().isDigit())
+            continue;   // not a figure: measured by the column's own width
         // A figure is measured once however often it repeats (wide grids of quantities).
         auto known = advances.constFind(cell);
         if (known == advances.cend())

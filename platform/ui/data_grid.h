@@ -104,6 +104,7 @@ public:
 
     // The value of a column in a record (a row of the query, not of the view).
     db::Value value(int record, int column) const;
+    db::Value value(int record, db::Field* f) const;   // f: the column's field (columnField)
     void reset();
     static int pickIndex(const GridColumn& c, const db::Value& v);
     void rowChanged(int record);
@@ -284,6 +285,7 @@ private:
     void ensureColumns();
     void applyWidths();
     int measuredWidth(int column, QHash<QString, int>& advances);
+    QString displayText(int record, int column, db::Field* f) const;
     void forgetMeasuresOnNewFont();
     void onStateChanged();
     void onDataChanged();

@@ -141,13 +141,18 @@ QString DataGrid::displayText(int record, int col) const
 {
     if (col < 0 || col >= columnCount())
         return {};
+    return displayText(record, col, columnField(col));
+}
+
+// The same with the column's field already found (f: columnField(col)), for loops over rows.
+QString DataGrid::displayText(int record, int col, db::Field* f) const
+{
     const GridColumn& c = columns_[size_t(col)];
-    const db::Value v = model_->value(record, col);
+    const db::Value v = model_->value(record, f);
     if (!c.pickList.empty()) {
         const int i = QueryModel::pickIndex(c, v);
         return i < 0 ? QString() : c.pickList[size_t(i)].second;
     }
-    db::Field* f = columnField(col);
     return formatValue(v, c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/value_format.h"
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace korva::ui {
@@ -7,29 +8,29 @@ namespace korva::ui {
 QString formatNumber(double v, int decimals, bool thousands)
 {
     const auto& fs = db::formatSettings();
-    QString s = QString::number(std::fabs(v), 'f', decimals);
-    QString intPart = s, frac;
-    int dot = s.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        intPart = s.left(dot);
-        frac = s.mid(dot + 1);
+    const QString s = QString::number(std::fabs(v), 'f', decimals);
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    const qsizetype whole = dot >= 0 ? dot : s.size();
+    // A negative amount that rounds to zero shows no sign.
+    const bool negative = v < 0 && std::any_of(s.cbegin(), s.cend(), [](QChar c) {
+                              return c != QLatin1Char('0') && c != QLatin1Char('.');
+                          });
+    QString out;
+    out.reserve(s.size() + whole / 3 + 2);
+    if (negative)
+        out += QLatin1Char('-');
+    for (qsizetype i = 0; i < whole; ++i) {
+        out += s[i];
+        const qsizetype left = whole - i - 1;
+        if (thousands && left > 0 && left % 3 == 0)
+            out += fs.thousandSeparator;
     }
-    if (thousands) {
-        QString grouped;
-        int n = intPart.size();
-        for (int i = 0; i < n; ++i) {
-            grouped += intPart[i];
-            int left = n - i - 1;
-            if (left > 0 && left % 3 == 0)
-                grouped += fs.thousandSeparator;
-        }
-        intPart = grouped;
+    if (decimals > 0) {
+        out += fs.decimalSeparator;
+        if (dot >= 0)
+            out += QStringView(s).mid(dot + 1);
     }
-    QString out = intPart;
-    if (decimals > 0)
-        out += fs.decimalSeparator + frac;
-    bool negative = v < 0 && (s.toDouble() != 0.0);
-    return negative ? QLatin1Char('-') + out : out;
+    return out;
 }
 
 static QString dateMaskToQt(const QString& mask)

@@ -233,6 +233,49 @@ TEST_F(LiberacaoForms, TheListAndItsTitleSortAreReadAPageAtATime)
     EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3})) << "a search keeps the sort";
 }
 
+// The title sort by client reads in the order of every release sorted by the client's name and
+// key, page by page: clients of one name (of one entity, or of two), a client without a name
+// (last), and another company's releases left out.
+TEST_F(LiberacaoForms, TheClientSortPagesThroughEveryReleaseInNameAndKeyOrder)
+{
+    admin("INSERT INTO korva_ven.entidade (id_entidade, codigo_entidade, nome, fantasia, cgc, ativa)"
+          "  VALUES (730, 7300, 'OUTRO SETE LTDA', 'SETE', '5', 1), (740, 7400, 'SEM NOME LTDA', NULL, '6', 1);"
+          "INSERT INTO korva_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, sequencial_situacao_cliente)"
+          "  VALUES (13, 730, 'OUTRO SETE LTDA', '5', 1), (15, 740, 'SEM NOME LTDA', '6', 1), (17, 700, 'FILIAL SETE', '7', 1);"
+          "INSERT INTO korva_ven.liberacao_preco (id_liberacao_preco, codigo_empresa, codigo_cliente, codigo_representante,"
+          " sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_produto, preco_anterior, preco_liberado,"
+          " data_vencimento)"
+          " SELECT g, CASE WHEN g % 7 = 0 THEN 2 ELSE 1 END, (ARRAY[7, 9, 11, 13, 15, 17])[1 + (g * 5) % 6], 1, 10, 30, 1,"
+          "        10, 9.8, timestamp '2024-05-01' + g * interval '1 hour'"
+          " FROM generate_series(1, 40) g");
+    const QString esperado = scalar(
+        "SELECT string_agg(lp.id_liberacao_preco::text, ',' ORDER BY e.fantasia, lp.id_liberacao_preco)"
+        "  FROM korva_ven.liberacao_preco lp JOIN korva_fin.cliente c ON c.codigo_cliente = lp.codigo_cliente"
+        "  JOIN korva_ven.entidade e ON e.id_entidade = c.id_entidade WHERE lp.codigo_empresa = 1");
+    lista.reset(ui::Form::create<TF_LiberacaoPreco>());
+    approvals::F_LiberacaoPreco = lista.get();
+    lista->MainTable->paging.pageSize = 4;
+    lista->setEmpresa(db::Value(1));
+    lista->B_LocalizaClick();
+    auto ids = [this] {
+        QStringList r;
+        db::Query& q = *lista->MainTable;
+        for (int i = 0; i < q.recordCount(); ++i)
+            r << q.valueAt(i, q.fieldByName("ID_LIBERACAO_PRECO").index()).toString();
+        return r.join(',');
+    };
+    lista->DBGrid1TitleClick(lista->DBGrid1->columnIndex("Cliente"));
+    EXPECT_EQ(ids(), esperado.section(',', 0, 3));
+    EXPECT_TRUE(lista->MainTable->canFetchMore());
+    lista->MainTable->fetchMore();
+    EXPECT_EQ(ids(), esperado.section(',', 0, 7));
+    lista->MainTable->fetchAll();
+    EXPECT_EQ(ids(), esperado);
+    EXPECT_EQ(esperado.count(',') + 1, 35);
+    lista->MainTable->last();
+    EXPECT_EQ(f("Cliente").asString(), "") << "the client without a name comes last";
+}
+
 TEST_F(LiberacaoForms, FieldExitsRefuseWithTheirMessagesAndFocus)
 {
     abre();

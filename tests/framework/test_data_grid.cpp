@@ -74,6 +74,30 @@ TEST_F(FormsTest, GridShowsTheQueryWithConfiguredColumns)
     EXPECT_LT(g.grid.viewport()->geometry().bottom(), g.grid.height() - 10);
 }
 
+// A column is never narrower than the figures and dates its first rows show (as formatted), codes
+// held as text included; names and words keep the column's own width.
+TEST_F(FormsTest, GridColumnsWidenToTheirFiguresNotToTheirWords)
+{
+    db::Query q{nullptr, QStringLiteral("Data_Base")};
+    q.setSqlText(QStringLiteral(
+        "SELECT * FROM (VALUES ('SABOR DO CAMPO COMERCIO DE ALIMENTOS LTDA', '12.345.678/0001-90',"
+        " timestamp '2026-11-03 14:22:05', 1234567.5::numeric, 123456789::numeric)) V(NOME, CGC, DATA, VALOR, CODIGO)"));
+    q.open();
+    q.fieldByName(QStringLiteral("VALOR")).displayFormat = QStringLiteral("#,##0.00");
+    ui::DataGrid grid;
+    grid.setQuery(&q);
+    for (const char* f : {"NOME", "CGC", "DATA", "VALOR", "CODIGO"})
+        grid.addColumn(QString::fromLatin1(f), QStringLiteral("x"), 20);
+    grid.columnsChanged();
+    const QFontMetrics fm = grid.fontMetrics();
+    const auto largura = [&](int c) { return grid.horizontalHeader()->sectionSize(c); };
+    EXPECT_LT(largura(0), fm.horizontalAdvance(QStringLiteral("SABOR DO CAMPO")));
+    EXPECT_GE(largura(1), fm.horizontalAdvance(QStringLiteral("12.345.678/0001-90")) + 10);
+    EXPECT_GE(largura(2), fm.horizontalAdvance(QStringLiteral("03/11/2026 14:22:05")) + 10);
+    EXPECT_GE(largura(3), fm.horizontalAdvance(QStringLiteral("1.234.567,50")) + 10);
+    EXPECT_GE(largura(4), fm.horizontalAdvance(QStringLiteral("123456789")) + 10);
+}
+
 TEST_F(FormsTest, GridSelectionFollowsTheQueryBothWays)
 {
     GridFixture g;

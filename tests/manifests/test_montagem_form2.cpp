@@ -200,8 +200,9 @@ TEST_F(AssemblyScreenTest, HolidaysDialogShowsBothLists)
     EXPECT_EQ(seen, QStringList({"DBGrid1:FESTA A", "DBGrid2:FESTA B"}));
 }
 
-// The assembled grid: grouped by the hidden manifest column, "Reentrega" after "Pedido", no
-// "Bairro"; the available grid has "Bairro" and no "Reentrega".
+// The assembled grid: grouped by the hidden manifest column while it shows the assembled
+// orders, "Reentrega" after "Pedido", no "Bairro"; the available grid has "Bairro" and no
+// "Reentrega".
 TEST_F(AssemblyScreenTest, AssembledGridColumns)
 {
     show();
@@ -218,6 +219,8 @@ TEST_F(AssemblyScreenTest, AssembledGridColumns)
     EXPECT_EQ(montados.mid(0, 2), QStringList({"Pedido", "Reentrega"}));
     EXPECT_FALSE(montados.contains("Romaneio"));
     EXPECT_FALSE(montados.contains("Bairro"));
+    EXPECT_TRUE(c<ui::DataGrid>("cxGrid_PedidosMontados")->groupField().isEmpty());
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet4"));
     EXPECT_EQ(c<ui::DataGrid>("cxGrid_PedidosMontados")->groupField(), "ROMANEIO");
     const QStringList disponiveis = captions("cxGrid_Disponiveis");
     EXPECT_TRUE(disponiveis.contains("Bairro"));

@@ -1,5 +1,7 @@
 // Day planning by delivery sector: the tab of the manifest list on the real form and
 // database, its weight rules, and two planners linking the same orders at once.
+#include "manifests/planejamento/U_Romaneio_Planejamento.h"
+#include "platform/ui/idle_pages.h"
 #include "manifests/planejamento/planejamento_rules.h"
 #include "manifests/planejamento/planejamento_sql.h"
 #include "tests/manifests/manifest_fixture.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <barrier>
 #include <thread>
 
@@ -85,6 +88,25 @@ INSERT INTO korva_ven.produto (sequencial_produto, codigo_material, peso_bruto, 
     void choosePlanned(int romaneio)
     {
         ASSERT_TRUE(q("Q_RomaneioPlanejado")->locate(QStringLiteral("SEQUENCIAL_ROMANEIO"), {db::Value(romaneio)}));
+    }
+    manifests::TF_Romaneio_Planejamento* tab() const { return c<manifests::TF_Romaneio_Planejamento>("TabPlanejamento"); }
+    // The tab's lists read again with pages of `pagina` waiting orders (the first sector's).
+    void searchByPages(int pagina)
+    {
+        tab()->tamanhoPagina = pagina;
+        c<QToolButton>("B_Localiza")->click();
+    }
+    // Every row read of a list as the text of each of its columns.
+    static QStringList rows(const db::Query* qq)
+    {
+        QStringList out;
+        for (int r = 0; r < qq->recordCount(); ++r) {
+            QStringList l;
+            for (int col = 0; col < qq->fieldCount(); ++col)
+                l << qq->valueAt(r, col).toString();
+            out << l.join('|');
+        }
+        return out;
     }
 };
 
@@ -205,8 +227,9 @@ TEST_F(planejamento, ListsSectorsOrdersAndPlannedManifests)
     EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
 }
 
-// The sector and waiting-order lists are planned for each run's values: moving between
-// sectors again and again never leaves them on a prepared statement's generic plan.
+// The sector list and the keys of the waiting orders are planned for each run's values: moving
+// between sectors again and again never leaves them on a prepared statement's generic plan (a
+// page of the waiting orders, found by its keys, is prepared once).
 TEST_F(planejamento, SectorListsArePlannedForEachRun)
 {
     waiting(1);
@@ -223,15 +246,65 @@ TEST_F(planejamento, SectorListsArePlannedForEachRun)
         c<QRadioButton>(round % 2 ? "rbSetorComPedidos" : "rbSetorTodos")->click();
         EXPECT_EQ(q("Q_SetorEntrega")->recordCount(), round % 2 ? 3 : 4) << round;
     }
-    for (const char* list : {"Q_SetorEntrega", "Q_PedidoDisponivel"}) {
-        const QString text = db::rewriteParameters(q(list)->sqlText(), nullptr);
+    for (const QString& list : {q("Q_SetorEntrega")->sqlText(), pedidosDisponiveisChavesSql().join('\n')}) {
+        const QString text = db::rewriteParameters(list, nullptr);
         EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement = :S"),
                                    {{QStringLiteral("S"), db::Value(text)}})
                       .toInt(),
                   0)
-            << list;
+            << list.left(60).toStdString();
     }
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement = :S"),
+                               {{QStringLiteral("S"), db::Value(db::rewriteParameters(q("Q_PedidoDisponivel")->sqlText(), nullptr))}})
+                  .toInt(),
+              1);
     EXPECT_GE(database->preparedCount(), 1) << "the other statements of the tab are still prepared";
+}
+
+// The waiting orders read a page of orders at a time: the first page is the whole read's first
+// rows (a page that an order without items thinned is followed until the first screen is
+// full), and the other pages come while the window is idle.
+TEST_F(planejamento, WaitingOrdersByPagesFirstPageIsTheWholeReadsFirstRows)
+{
+    QList<qint64> orders;
+    for (int i = 0; i < 6; ++i)
+        orders << waiting(1);
+    admin(QStringLiteral("DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido = %1").arg(orders[1]));
+    openPlanning();
+    db::Query* lista = q("Q_PedidoDisponivel");
+    const QStringList todas = rows(lista);
+    ASSERT_EQ(column(lista, "SEQUENCIAL_PEDIDO"),
+              (QStringList{QString::number(orders[0]), QString::number(orders[2]), QString::number(orders[3]),
+                           QString::number(orders[4]), QString::number(orders[5])}));
+    searchByPages(2);
+    EXPECT_EQ(rows(lista), todas.mid(0, 3));
+    ASSERT_TRUE(tab()->PaginasPedidoDisponivel->pending());
+    QElapsedTimer t;
+    t.start();
+    while (tab()->PaginasPedidoDisponivel->pending() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(rows(lista), todas);
+}
+
+// The selection buttons and ">" walk every waiting order, those of the pages not read yet too.
+TEST_F(planejamento, SelectionAndLinkCoverEveryWaitingOrderOfAListReadByPages)
+{
+    const int r = addManifest(QStringLiteral("situacao"), QStringLiteral("'A'"));
+    QList<qint64> orders;
+    for (int i = 0; i < 5; ++i)
+        orders << waiting(1);
+    openPlanning();
+    searchByPages(2);
+    ASSERT_TRUE(tab()->PaginasPedidoDisponivel->pending());
+    choosePlanned(r);
+    c<QAbstractButton>("btnPedidoInverterSelecao")->click();
+    EXPECT_EQ(column(q("Q_PedidoDisponivel"), "SELECIONADO"), QStringList(5, QStringLiteral("1")));
+    c<QToolButton>("btnAdicionarPedidosRomaneio")->click();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(ordem_carregamento::text, ',' ORDER BY sequencial_pedido) "
+                                    "FROM korva_ven.pedido WHERE sequencial_romaneio = %1")
+                         .arg(r)),
+              QStringLiteral("1,2,3,4,5"));
 }
 
 // A user who sees only his own orders is found by his exact name ("_" matches nothing else).

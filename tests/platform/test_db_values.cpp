@@ -4,7 +4,9 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
+#include "platform/ui/value_format.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace korva::db;
 
@@ -79,6 +81,25 @@ TEST(DbValue, TextFormsInTheUsersNotationAndForTheDatabase)
     EXPECT_EQ(Value(midnight).toSqlText(), QStringLiteral("2026-12-17 00:00:00"));
     EXPECT_EQ(Value().toString(), QString());
     EXPECT_EQ(Value(true).toString(), QStringLiteral("True"));
+    // Dates and times with leading zeros, the same under other settings and for early years.
+    EXPECT_EQ(Value(QDateTime(QDate(2026, 1, 5), QTime(7, 3, 9))).toString(), QStringLiteral("05/01/2026 07:03:09"));
+    EXPECT_EQ(Value(QDateTime(QDate(1999, 10, 31), QTime(23, 59, 59, 999))).toString(), QStringLiteral("31/10/1999 23:59:59"));
+    EXPECT_EQ(Value(QDateTime(QDate(2026, 1, 5), QTime(0, 0, 0, 1))).toString(), QStringLiteral("05/01/2026 00:00:00"));
+    EXPECT_EQ(Value(QDate(999, 3, 2)).toString(), QDate(999, 3, 2).toString(QStringLiteral("dd/MM/yyyy")));
+    {
+        FormatSettings& fs = formatSettings();
+        const FormatSettings saved = fs;
+        fs.shortDateFormat = QStringLiteral("yyyy-MM-dd");
+        fs.longTimeFormat = QStringLiteral("hh:mm");
+        const QString other = Value(QDateTime(QDate(2026, 1, 5), QTime(7, 3, 9))).toString();
+        fs = saved;
+        EXPECT_EQ(other, QStringLiteral("2026-01-05 07:03"));
+    }
+    // Whole numbers take a shorter road to their digits: the same text as fifteen significant
+    // digits give, up to where those switch to an exponent and for a negative zero.
+    for (double d : {0.0, -0.0, 7.0, -42.0, 99000002.0, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16,
+                     123456789012345678.0, 0.5, -2.5})
+        EXPECT_EQ(Value(d).toString(), QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))) << d;
 }
 
 TEST(DbValue, ConversionsAndComparisons)
@@ -156,4 +177,24 @@ TEST(DbValue, ServerTimestampsAreTheLocalWallClockInAnyZone)
         qputenv("TZ", saved);
     tzset();
     clearLocalOffsetCache();
+}
+
+// Amounts as the grids and edits show them: grouped whole part, the decimals asked for, and no
+// sign on a negative amount that rounds to zero.
+TEST(ValueFormat, NumbersInTheUsersNotation)
+{
+    struct Caso {
+        double v;
+        int decimals;
+        bool thousands;
+        const char* text;
+    };
+    for (const Caso& c : std::vector<Caso>{{1234567.891, 2, true, "1.234.567,89"}, {1234567.891, 2, false, "1234567,89"},
+                                           {-1234.5, 2, true, "-1.234,50"}, {-0.001, 2, true, "0,00"},
+                                           {-0.006, 2, true, "-0,01"}, {1000000, 2, true, "1.000.000,00"},
+                                           {123456, 0, true, "123.456"}, {-12, 0, true, "-12"}, {0, 4, true, "0,0000"},
+                                           {100, 2, true, "100,00"}})
+        EXPECT_EQ(korva::ui::formatNumber(c.v, c.decimals, c.thousands), QString::fromLatin1(c.text)) << c.v;
+    EXPECT_EQ(korva::ui::formatValue(Value(1234.5), QStringLiteral("###,###,##0.00")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(korva::ui::formatValue(Value(1234.5), QStringLiteral("0.0")), QStringLiteral("1234,5"));
 }

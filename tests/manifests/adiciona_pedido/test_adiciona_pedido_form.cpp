@@ -413,15 +413,28 @@ TEST_F(CarregamentoTest, TheListIsReadAPageAtATimeAndAddAllTakesEveryOrder)
     EXPECT_FALSE(F->Q_Pedidos->canFetchMore());
 }
 
-TEST_F(CarregamentoTest, ATitleSortReadsTheWholeList)
+TEST_F(CarregamentoTest, ATitleSortReadsPageByPageByThatColumnAndTheKey)
 {
-    for (int p : {501, 502, 503})
-        pedido(p, p == 502 ? "codigo_cliente = 8" : "codigo_cliente = 7");
+    for (int p : {501, 502, 503, 504})
+        pedido(p, p == 502 || p == 504 ? "codigo_cliente = 8" : "codigo_cliente = 7");
+    contexto.alterarPedidos = 1;
+    romaneio(900);
+    pedido(1, "sequencial_romaneio = 900, ordem_carregamento = 5");
     abre();
-    F->Q_Pedidos->paging.pageSize = 2;
+    F->Q_Pedidos->paging.pageSize = 3;
     F->abrePedidos();
-    EXPECT_EQ(listados(), (QStringList{"501", "502"}));
-    emit control<ui::DataGrid>(F.get(), "DBGrid1")->titleClicked(5);   // OITO before SETE
-    EXPECT_EQ(listados(), (QStringList{"502", "501", "503"}));
-    EXPECT_FALSE(F->Q_Pedidos->canFetchMore());
+    EXPECT_EQ(listados(), (QStringList{"501", "502", "503"}));
+    emit control<ui::DataGrid>(F.get(), "DBGrid1")->titleClicked(5);   // OITO before SETE, each by key
+    EXPECT_EQ(listados(), (QStringList{"502", "504", "501"}));
+    ASSERT_TRUE(F->Q_Pedidos->canFetchMore());
+    F->Q_Pedidos->fetchMore();
+    EXPECT_EQ(listados(), (QStringList{"502", "504", "501", "503"}));
+    // ">>" into a chosen manifest takes every order, read or not, in the sorted list's order.
+    emit control<ui::DataGrid>(F.get(), "DBGrid1")->titleClicked(5);
+    ASSERT_TRUE(F->Q_Pedidos->canFetchMore());
+    dialogs->answers = {ui::No};
+    escolheNoSeletor(900);
+    botao(F, "b_Adiciona_Todos")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(posicoes(900), "1:5,502:6,504:7,501:8,503:9");
 }
