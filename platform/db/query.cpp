@@ -249,8 +249,14 @@ PGresult* Query::runNextPage(bool all)
 {
     if (paging.source) {
         paging.source->setPage(*this, pagesRead_, all);
-        PGresult* r = runText();
         const int pages = paging.source->pageCount();
+        // Every page left in one statement (thousands of keys, say) is planned for its own values:
+        // the plan kept for a page may not suit it.
+        const Planning kept = planning;
+        if (all && pages - pagesRead_ > 1)
+            planning = Planning::PerRun;
+        const auto restore = qScopeGuard([this, kept] { planning = kept; });
+        PGresult* r = runText();
         pagesRead_ = all ? pages : pagesRead_ + 1;
         more_ = pagesRead_ < pages;
         return r;
@@ -602,6 +608,14 @@ Value Query::currentOldValue(int column) const
     if (column < resultColumns_ && editing(state_) && cur_ == editPos_)
         return editOld_[column];
     return currentValue(column);
+}
+
+const char* Query::resultText(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= resultColumns_ || !res_ ||
+        (editing(state_) && row == editPos_) || rows_[row] < 0 || PQgetisnull(res_, rows_[row], column))
+        return nullptr;
+    return PQgetvalue(res_, rows_[row], column);
 }
 
 Value Query::valueAt(int row, int column) const

@@ -3,11 +3,23 @@
 #include "platform/ui/guard.h"
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 namespace korva::ui {
 
 IdlePages::IdlePages(db::Query* query, QObject* parent) : QObject(parent), query_(query)
 {
+}
+
+bool IdlePages::behindDialog() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    for (QObject* o = parent(); o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return modal != w->window();
+    return true;
 }
 
 void IdlePages::start()
@@ -31,7 +43,7 @@ void IdlePages::readNext(int reading)
 {
     if (reading != reading_ || !pending())
         return;
-    if (query_->state() != db::DataSetState::Browse || query_->controlsDisabled() || QApplication::activeModalWidget()) {
+    if (query_->state() != db::DataSetState::Browse || query_->controlsDisabled() || behindDialog()) {
         schedule(reading, 100);
         return;
     }

@@ -1,10 +1,13 @@
 // Lists read by pages of keys: the pages left are read while the window is idle (not while a
-// row is edited), and a title sort that rewrites the list's statement sorts the whole list.
+// row is edited or a dialog is in front of the list's window, which may itself be modal), and
+// a title sort that rewrites the list's statement sorts the whole list.
 #include "platform/db/key_pages.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/idle_pages.h"
 #include "tests/framework/test_screens.h"
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 
 using namespace korva;
 using namespace korva::test;
@@ -27,6 +30,15 @@ void abre(db::Query& q)
     q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"),
                                                          QStringList{"1", "2", "3", "4", "5", "6", "7"}, 2);
     q.open();
+}
+
+// The window idle until the pages are in (five seconds at most).
+void espera(const ui::IdlePages& paginas)
+{
+    QElapsedTimer t;
+    t.start();
+    while (paginas.pending() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 QString coluna(const db::Query& q, int c)
@@ -53,8 +65,7 @@ TEST_F(FormsTest, PagesLeftAreReadWhileIdleAndWaitForAnEdit)
         QApplication::processEvents();
     EXPECT_EQ(q.recordCount(), 2);   // the row being edited holds the pages back
     q.post();
-    while (paginas.pending())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    espera(paginas);
     EXPECT_EQ(coluna(q, 0), "1,2,3,4,5,6,7");
     EXPECT_EQ(coluna(q, 1), "x,c,g,a,e,b,d");   // the edited row kept
 
@@ -64,8 +75,33 @@ TEST_F(FormsTest, PagesLeftAreReadWhileIdleAndWaitForAnEdit)
     q.fetchMore();
     abre(q);
     paginas.start();
-    while (paginas.pending())
+    espera(paginas);
+    EXPECT_EQ(coluna(q, 0), "1,2,3,4,5,6,7");
+}
+
+TEST_F(FormsTest, PagesWaitForADialogInFrontOfTheListNotForItsOwnModalWindow)
+{
+    QWidget janela;
+    janela.setWindowModality(Qt::ApplicationModal);
+    db::Query q{nullptr, QStringLiteral("Data_Base")};
+    ui::IdlePages paginas(&q, &janela);
+    janela.show();
+    abre(q);
+    paginas.start();
+    espera(paginas);
+    EXPECT_EQ(coluna(q, 0), "1,2,3,4,5,6,7");
+
+    QDialog dialogo(&janela);
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialogo);
+    abre(q);
+    paginas.start();
+    for (int i = 0; i < 5; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(q.recordCount(), 2);
+    dialogo.hide();
+    espera(paginas);
     EXPECT_EQ(coluna(q, 0), "1,2,3,4,5,6,7");
 }
 
