@@ -1,5 +1,6 @@
 #include "platform/db/changed_write.h"
 #include "platform/db/sql_lexer.h"
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -12,21 +13,28 @@ bool isWord(QStringView sql, const SqlToken& t, const char* word)
     return t.kind == SqlTokenKind::Word && sql.mid(t.begin, t.length).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-struct Assignment {
-    int begin = 0, end = 0;
-    bool anyParameter = false;   // names a new value
-    bool changed = false;
+// A modify statement taken apart once: the text up to its SET, each assignment of the list
+// with the new-value parameters it names, and the text after the list.
+struct ModifyPlan {
+    struct Assignment {
+        QString text;
+        QStringList parameters;   // ":FIELD" names, not ":OLD_FIELD"
+    };
+    bool hasSet = false;
+    QString head, tail;
+    std::vector<Assignment> list;
 };
 
-} // namespace
-
-QString changedAssignments(const QString& modifySql, const std::function<bool(const QString& parameter)>& changed)
+ModifyPlan planOf(const QString& modifySql)
 {
+    struct Span {
+        int begin = 0, end = 0;
+    };
     const QStringView sql(modifySql);
     const std::vector<SqlToken> tokens = lexSql(sql);
     int depth = 0;
     int setEnd = -1, listEnd = int(sql.size());
-    std::vector<Assignment> list;
+    std::vector<Span> spans;
     for (const SqlToken& t : tokens) {
         const QStringView text = sql.mid(t.begin, t.length);
         if (t.kind == SqlTokenKind::Punctuation && text == u"(")
@@ -38,7 +46,7 @@ QString changedAssignments(const QString& modifySql, const std::function<bool(co
         if (setEnd < 0) {
             if (isWord(sql, t, "SET")) {
                 setEnd = t.begin + t.length;
-                list.push_back({setEnd, setEnd});
+                spans.push_back({setEnd, setEnd});
             }
             continue;
         }
@@ -47,13 +55,19 @@ QString changedAssignments(const QString& modifySql, const std::function<bool(co
             break;
         }
         if (t.kind == SqlTokenKind::Punctuation && text == u",") {
-            list.back().end = t.begin;
-            list.push_back({t.begin + 1, t.begin + 1});
+            spans.back().end = t.begin;
+            spans.push_back({t.begin + 1, t.begin + 1});
         }
     }
+    ModifyPlan plan;
     if (setEnd < 0)
-        return modifySql;
-    list.back().end = listEnd;
+        return plan;
+    plan.hasSet = true;
+    spans.back().end = listEnd;
+    plan.head = sql.left(setEnd).toString();
+    plan.tail = sql.mid(listEnd).toString();
+    for (const Span& a : spans)
+        plan.list.push_back({sql.mid(a.begin, a.end - a.begin).trimmed().toString(), {}});
     // The parameters each assignment names.
     for (const SqlToken& t : tokens) {
         if (t.kind != SqlTokenKind::Parameter || t.begin < setEnd || t.begin >= listEnd)
@@ -61,23 +75,45 @@ QString changedAssignments(const QString& modifySql, const std::function<bool(co
         const QString name = sql.mid(t.begin + 1, t.length - 1).toString();
         if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
             continue;
-        for (Assignment& a : list)
-            if (t.begin >= a.begin && t.begin < a.end) {
-                a.anyParameter = true;
-                a.changed = a.changed || changed(name);
-            }
+        for (size_t i = 0; i < spans.size(); ++i)
+            if (t.begin >= spans[i].begin && t.begin < spans[i].end)
+                plan.list[i].parameters << name;
     }
+    return plan;
+}
+
+// Screens save through the same few statements again and again: each is taken apart once.
+const ModifyPlan& cachedPlan(const QString& modifySql)
+{
+    thread_local QHash<QString, ModifyPlan> plans;
+    auto it = plans.constFind(modifySql);
+    if (it != plans.constEnd())
+        return *it;
+    if (plans.size() >= 512)
+        plans.clear();
+    return *plans.insert(modifySql, planOf(modifySql));
+}
+
+} // namespace
+
+QString changedAssignments(const QString& modifySql, const std::function<bool(const QString& parameter)>& changed)
+{
+    const ModifyPlan& plan = cachedPlan(modifySql);
+    if (!plan.hasSet)
+        return modifySql;
     QStringList kept;
     bool any = false;
-    for (const Assignment& a : list) {
-        any = any || a.changed;
-        if (a.changed || !a.anyParameter)
-            kept << sql.mid(a.begin, a.end - a.begin).trimmed().toString();
+    for (const ModifyPlan::Assignment& a : plan.list) {
+        bool touched = false;
+        for (const QString& p : a.parameters)
+            touched = touched || changed(p);
+        any = any || touched;
+        if (touched || a.parameters.isEmpty())
+            kept << a.text;
     }
     if (!any)
         return {};
-    return sql.left(setEnd).toString() + QLatin1Char(' ') + kept.join(QStringLiteral(", ")) + QLatin1Char('\n') +
-           sql.mid(listEnd).toString();
+    return plan.head + QLatin1Char(' ') + kept.join(QStringLiteral(", ")) + QLatin1Char('\n') + plan.tail;
 }
 
 } // namespace korva::db

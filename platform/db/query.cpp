@@ -366,9 +366,33 @@ void Query::readMore(bool all)
         emit rowsAppended();
 }
 
+// The columns of the new result are those of the last one bound (names, types, sizes), with
+// the same calculated fields after them: the fields stay as they are.
+bool Query::sameColumns() const
+{
+    const int n = PQnfields(res_);
+    if (n != resultColumns_ || int(boundNames_.size()) != n || fieldList_.size() != size_t(n) + calcFields_.size())
+        return false;
+    for (int c = 0; c < n; ++c)
+        if (PQftype(res_, c) != colTypes_[c] || PQfmod(res_, c) != boundMods_[c] || boundNames_[c] != PQfname(res_, c))
+            return false;
+    for (size_t k = 0; k < calcFields_.size(); ++k)
+        if (fieldList_[size_t(n) + k] != calcFields_[k])
+            return false;
+    return true;
+}
+
 void Query::bindFields()
 {
+    // A screen reopens the same text again and again: its fields need no new binding.
+    if (sameColumns()) {
+        for (int c = 0; c < resultColumns_; ++c)
+            fieldList_[c]->modified_ = false;
+        return;
+    }
     resultColumns_ = PQnfields(res_);
+    boundNames_.resize(resultColumns_);
+    boundMods_.resize(resultColumns_);
     colTypes_.resize(resultColumns_);
     for (auto& f : fieldStore_)
         if (!f->calculated_)
@@ -377,7 +401,9 @@ void Query::bindFields()
     fieldIndex_.clear();
     for (int c = 0; c < resultColumns_; ++c) {
         colTypes_[c] = PQftype(res_, c);
-        const QString reported = QString::fromUtf8(PQfname(res_, c));
+        boundNames_[c] = PQfname(res_, c);
+        boundMods_[c] = PQfmod(res_, c);
+        const QString reported = QString::fromUtf8(boundNames_[c]);
         QString name = reported.toUpper();
         if (fieldIndex_.count(name)) {
             int k = 1;
@@ -451,8 +477,9 @@ void Query::close()
     }
     if (afterClose)
         afterClose(*this);
-    notifyState();
+    // The rows first, then the state, as at an open: a grid empties itself a single time.
     notifyData();
+    notifyState();
 }
 
 long long Query::execSql()
@@ -750,6 +777,7 @@ void Query::setFieldValue(Field& f, const Value& v)
         edit();
     Value& slot = editValues_[f.index_];
     const Value old = slot;
+    const bool same = old.kind() == nv.kind() && old == nv;
     slot = nv;
     if (f.onValidate) {
         try {
@@ -764,7 +792,8 @@ void Query::setFieldValue(Field& f, const Value& v)
     calcRow();
     if (f.onChange)
         f.onChange(f);
-    if (!disabled_)
+    // The value the field already held: the controls have nothing new to show.
+    if (!disabled_ && !same)
         emit recordChanged(&f);
 }
 
@@ -1146,9 +1175,9 @@ void Query::post()
     calcRow();
     if (afterPost)
         afterPost(*this);
+    // One notification: the record's values are those its fields already told while it was
+    // edited, and the controls show them again at the change of state.
     notifyState();
-    if (!disabled_)
-        emit recordChanged(nullptr);
 }
 
 void Query::remove()
@@ -1243,7 +1272,9 @@ void Query::applyOne(UpdateKind kind, const std::vector<Value>& newValues, const
 
 int Query::rowColumn(const QString& fieldName) const
 {
-    auto it = fieldIndex_.find(fieldName.toUpper());
+    auto it = fieldIndex_.find(fieldName);
+    if (it == fieldIndex_.end())
+        it = fieldIndex_.find(fieldName.toUpper());
     if (it == fieldIndex_.end() || it->second->index_ < 0 || it->second->index_ >= resultColumns_)
         return -1;
     return it->second->index_;
@@ -1261,9 +1292,15 @@ Value Query::rowParam(const QString& name, const std::vector<Value>& newValues, 
 void Query::checkRowUnchanged(const std::vector<Value>& newValues, const std::vector<Value>& oldValues, bool onlyChanged)
 {
     // Runs inside the save's transaction: the lock holds until it ends, so nobody changes
-    // the row between this check and the write.
-    Query stored(database());
-    stored.setSql(update_->lockSql);
+    // the row between this check and the write. The query is kept for the next save (its
+    // fields bound once), closed after every check.
+    Database& db = database();
+    if (!lock_ || &lock_->database() != &db || lock_->sql() != update_->lockSql) {
+        lock_ = std::make_unique<Query>(db);
+        lock_->setSql(update_->lockSql);
+    }
+    Query& stored = *lock_;
+    const auto closed = qScopeGuard([&stored] { stored.close(); });
     Params& ps = stored.params();
     for (int i = 0; i < ps.count(); ++i)
         ps.at(i).setValue(rowParam(ps.at(i).name(), newValues, oldValues));

@@ -294,6 +294,7 @@ private:
     };
 
     void bindFields();
+    bool sameColumns() const;
     Value resultValue(int resultRow, int column) const;
     Value rowValue(int ref, int column) const;    // ref >= 0 result row, < 0 buffer
     std::vector<Value> rowValues(int ref) const;
@@ -345,6 +346,8 @@ private:
     std::vector<Field*> fieldList_;
     std::map<QString, Field*> fieldIndex_;   // upper-case name
     std::vector<unsigned> colTypes_;
+    std::vector<QByteArray> boundNames_;   // the columns of the last result bound, as reported
+    std::vector<int> boundMods_;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     DataSetState state_ = DataSetState::Inactive;
@@ -364,6 +367,7 @@ private:
     mutable std::vector<Value> calcWork_;
     std::vector<int> savedRows_;       // visible rows before the first pending change
     Kept* kept_ = nullptr;             // where the next close puts the rows (reopen)
+    std::unique_ptr<Query> lock_;      // the update object's lock statement (checkRowUnchanged)
     QStringList paramsSql_;            // the lines the parameter list was built from
     QStringList rewrittenFor_;         // the lines rewritten_ was made from
     QString rewritten_;                // their text with "$n" for the parameters

@@ -531,14 +531,21 @@ void DataGrid::ensureColumns()
 void DataGrid::onStateChanged()
 {
     db::Query* q = query();
-    int rows = q && q->active() ? q->recordCount() : 0;
-    if (rows != lastRowCount_ || !q || !q->active()) {
+    const bool active = q && q->active();
+    // A closed query tells its rows first: the grid is already empty.
+    if (q && !active && lastRowCount_ == 0 && (!mapped_ || rows_.empty()))
+        return;
+    int rows = active ? q->recordCount() : 0;
+    if (rows != lastRowCount_ || !active) {
         onDataChanged();
         return;
     }
     sumsValid_ = false;
     model_->rowChanged(q->recNo() - 1);
     syncFromQuery();
+    // A post tells only its state: the row's values count in the sums again.
+    if (footer_)
+        footer_->update();
 }
 
 void DataGrid::onDataChanged()

@@ -171,6 +171,44 @@ TEST_F(FormsTest, GridAndDataSourceLetGoOfAQueryThatIsDestroyed)
     EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
+// A grid is built once per open and once per close of its query, and its sums follow a post.
+TEST_F(FormsTest, GridIsBuiltOncePerOpenAndClose)
+{
+    GridFixture g;
+    ui::GridColumn& valor = g.grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90);
+    valor.displayFormat = QStringLiteral("#,##0.00");
+    valor.footerSum = true;
+    g.grid.columnsChanged();
+    g.grid.setFooterVisible(true);
+    int resets = 0;
+    QObject::connect(g.grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    g.q.close();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(g.grid.model()->rowCount(), 0);
+    g.q.open();
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(g.grid.model()->rowCount(), 3);
+    EXPECT_EQ(g.text(1, 0), QStringLiteral("30,00"));
+    g.q.reopen();
+    EXPECT_EQ(resets, 3);
+    g.q.close();
+    g.q.close();
+    EXPECT_EQ(resets, 4);
+    g.q.open();
+    EXPECT_EQ(resets, 5);
+
+    // A post tells the state alone: the row and the sums show the posted value.
+    const QString antes = g.grid.footerText(0);
+    g.q.setRecNo(2);
+    g.q.edit();
+    g.q.fieldByName(QStringLiteral("VALOR")).setAsFloat(130);
+    g.q.post();
+    EXPECT_EQ(resets, 5);
+    EXPECT_EQ(g.text(1, 0), QStringLiteral("130,00"));
+    EXPECT_NE(g.grid.footerText(0), antes);
+    EXPECT_EQ(g.grid.footerText(0), QStringLiteral("160,00"));
+}
+
 namespace {
 
 // Children of the three records (by CODIGO): two under BETA, none under ALFA, one under GAMA.

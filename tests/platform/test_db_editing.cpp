@@ -183,6 +183,46 @@ TEST_F(DbEditing, EventsOrderValidationAndRefusals)
     EXPECT_EQ(q->recordCount(), 3);
 }
 
+// The controls hear of a field only when its value changes, and of a post once, by its state.
+TEST_F(DbEditing, ControlsAreToldOfNewValuesOnlyAndOfAPostOnce)
+{
+    q->open();
+    QStringList told;
+    int states = 0;
+    QObject::connect(q.get(), &Query::recordChanged, [&](Field* f) { told << (f ? f->fieldName() : QStringLiteral("*")); });
+    QObject::connect(q.get(), &Query::stateChanged, [&] { ++states; });
+    int changes = 0;
+    q->fieldByName(QStringLiteral("PRECO")).onChange = [&](Field&) { ++changes; };
+    struct Case {
+        const char* field;
+        Value value;
+        bool told;
+    };
+    for (const Case& c : {Case{"DESCRICAO", Value(QStringLiteral("Arroz")), false},
+                          Case{"PRECO", Value(10.5), false},
+                          Case{"PRECO", Value(QStringLiteral("10.5")), false},   // converted to the field's type first
+                          Case{"VALIDADE", Value(), false},
+                          Case{"VALIDADE", Value(QString()), false},            // an empty text is a null
+                          Case{"PRECO", Value(11), true},
+                          Case{"PRECO", Value(11), false},
+                          Case{"DESCRICAO", Value(QStringLiteral("arroz")), true},
+                          Case{"VALIDADE", Value(QDateTime(QDate(2027, 1, 2), QTime())), true},
+                          Case{"PRECO", Value(), true},
+                          Case{"PRECO", Value(), false}}) {
+        told.clear();
+        q->fieldByName(QString::fromLatin1(c.field)).setValue(c.value);
+        EXPECT_EQ(told, c.told ? QStringList{QString::fromLatin1(c.field)} : QStringList{}) << c.field << " " << qPrintable(c.value.toString());
+    }
+    EXPECT_EQ(changes, 6) << "the field's own handler still hears every value set";
+    EXPECT_TRUE(q->fieldByName(QStringLiteral("PRECO")).modified());
+    EXPECT_EQ(states, 1) << "the edit";
+    told.clear();
+    q->post();
+    EXPECT_EQ(states, 2);
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(rows(), QStringLiteral("1:arroz:,2:Feijão:8.00,3:Milho:3.25"));
+}
+
 TEST_F(DbEditing, CachedUpdatesAppliedInsideATransaction)
 {
     q->setCachedUpdates(true);

@@ -173,6 +173,67 @@ TEST_F(DbQuery, FieldsAreKeptAcrossReopeningsAndCalculatedFieldsAreFilled)
     EXPECT_EQ(calc.asString(), QStringLiteral("1-Ana"));
 }
 
+// A reopen whose result has the columns of the last one keeps the fields as they were bound; a
+// result whose columns differ in order, name or type binds them again.
+TEST_F(DbQuery, AReopenBindsItsColumnsAgainOnlyWhenTheyChanged)
+{
+    Field& calc = q->addCalculatedField(QStringLiteral("ROTULO"), DataType::String);
+    q->onCalcFields = [](Query& qq) {
+        qq.fieldByName(QStringLiteral("ROTULO")).setAsString(qq.fieldByName(QStringLiteral("NOME")).asString() + "!");
+    };
+    q->open();
+    Field* nome = &q->fieldByName(QStringLiteral("NOME"));
+    q->fieldByName(QStringLiteral("CODIGO")).setModified(true);
+    q->close();
+    q->sql()[2] = QStringLiteral("WHERE codigo >= 3");
+    q->sqlChanged();
+    q->open();
+    EXPECT_EQ(&q->fieldByName(QStringLiteral("NOME")), nome);
+    EXPECT_EQ(nome->index(), 1);
+    EXPECT_EQ(nome->asString(), QStringLiteral("Carla")) << "the values are the new rows'";
+    EXPECT_FALSE(q->fieldByName(QStringLiteral("CODIGO")).modified());
+    EXPECT_EQ(calc.index(), 5);
+    EXPECT_EQ(calc.asString(), QStringLiteral("Carla!"));
+
+    struct Case {
+        const char* select;
+        QStringList fields;          // in order, the calculated one last
+        const char* nome;            // NOME's text on the first row
+        DataType codigoType;
+    };
+    for (const Case& c : {Case{"SELECT nome, codigo", {"NOME", "CODIGO", "ROTULO"}, "Carla", DataType::Float},
+                          Case{"SELECT codigo::text AS codigo, nome", {"CODIGO", "NOME", "ROTULO"}, "Carla", DataType::String},
+                          Case{"SELECT codigo, cidade AS nome", {"CODIGO", "NOME", "ROTULO"}, "Curitiba", DataType::Float},
+                          Case{"SELECT codigo, nome, nome", {"CODIGO", "NOME", "NOME_1", "ROTULO"}, "Carla", DataType::Float},
+                          Case{"SELECT codigo, nome, cidade, limite, cadastro", {"CODIGO", "NOME", "CIDADE", "LIMITE", "CADASTRO", "ROTULO"},
+                               "Carla", DataType::Float}}) {
+        q->close();
+        q->sql()[0] = QString::fromLatin1(c.select);
+        q->sqlChanged();
+        q->open();
+        QStringList got;
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            got << q->field(i).fieldName();
+            EXPECT_EQ(q->field(i).index(), i) << c.select;
+        }
+        EXPECT_EQ(got, c.fields) << c.select;
+        EXPECT_EQ(&q->fieldByName(QStringLiteral("NOME")), nome) << c.select;
+        EXPECT_EQ(nome->asString(), QString::fromLatin1(c.nome)) << c.select;
+        EXPECT_EQ(q->fieldByName(QStringLiteral("CODIGO")).dataType(), c.codigoType) << c.select;
+        EXPECT_EQ(calc.asString(), QString::fromLatin1(c.nome) + "!") << c.select;
+        if (!c.fields.contains(QStringLiteral("CIDADE")))
+            EXPECT_EQ(q->findField(QStringLiteral("CIDADE")), nullptr) << c.select;
+    }
+    // A calculated field added between two opens of the same text comes after the columns.
+    q->close();
+    Field& outro = q->addCalculatedField(QStringLiteral("OUTRO"), DataType::Integer);
+    q->open();
+    EXPECT_EQ(q->fieldCount(), 7);
+    EXPECT_EQ(outro.index(), 6);
+    EXPECT_EQ(&q->field(6), &outro);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("cadastro")).index(), 4);
+}
+
 TEST_F(DbQuery, DisplayTextFollowsTheDisplayFormat)
 {
     q->open();
