@@ -38,9 +38,13 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::FormShow()
     const QSignalBlocker b1(PageControl1), b2(PageControl2);
     for (QWidget* w : {static_cast<QWidget*>(GroupBox3), static_cast<QWidget*>(Totais), Panel4, Panel6})
         w->setVisible(apresentacao_.carga);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), apresentacao_.avulso);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), apresentacao_.avulso);
-    PageControl1->setTabVisible(PageControl1->indexOf(ts_NotasFiscaisAutorizadas), apresentacao_.notas);
+    // The tabs of the mode, the bar laid out again only when one comes or goes.
+    for (auto [aba, visivel] : {std::pair{TabSheet1, apresentacao_.avulso}, std::pair{TabSheet2, apresentacao_.avulso},
+                                std::pair{ts_NotasFiscaisAutorizadas, apresentacao_.notas}}) {
+        const int i = PageControl1->indexOf(aba);
+        if (PageControl1->isTabVisible(i) != visivel)
+            PageControl1->setTabVisible(i, visivel);
+    }
     setWindowTitle(apresentacao_.titulo);
     if (apresentacao_.notas)
         mostraNotas();

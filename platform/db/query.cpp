@@ -581,6 +581,14 @@ Value Query::currentOldValue(int column) const
     return currentValue(column);
 }
 
+const char* Query::resultText(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= resultColumns_ || !res_ ||
+        (editing(state_) && row == editPos_) || rows_[row] < 0 || PQgetisnull(res_, rows_[row], column))
+        return nullptr;
+    return PQgetvalue(res_, rows_[row], column);
+}
+
 Value Query::valueAt(int row, int column) const
 {
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= int(fieldList_.size()))

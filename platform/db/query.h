@@ -213,6 +213,9 @@ public:
 
     // Direct read of any row without moving (row 0-based); used by grids.
     Value valueAt(int row, int column) const;
+    // The server's text of a row's column as read, unconverted; null where the row's value is
+    // not the server's (the row being edited, an added row, a calculated column) or is null.
+    const char* resultText(int row, int column) const;
 
     // --- editing ------------------------------------------------------------
     DataSetState state() const { return state_; }

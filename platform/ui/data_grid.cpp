@@ -700,11 +700,20 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     static const QRegularExpression figures(QStringLiteral("^[0-9][0-9./:, -]*$"));
     const int rows = c.checkBox ? 0 : std::min(model_->rowCount(), 50);
     db::Field* f = columnField(i);
+    // A text shown as the server sends it starts with a digit only where the server's text does:
+    // the others are passed over unread.
+    db::Query* q = query();
+    const bool asSent = q && f && f->dataType() == db::DataType::String && !f->isCalculated() && c.pickList.empty() &&
+                        c.displayFormat.isEmpty() && f->displayFormat.isEmpty();
     for (int r = 0; r < rows; ++r) {
         // The text the cell shows (as the model's display role), its field found once per column.
         if (rowKind(r) != GridRowKind::Record)
             continue;
-        const QString cell = displayText(recordOfRow(r), i, f);
+        const int record = recordOfRow(r);
+        if (asSent)
+            if (const char* sent = q->resultText(record, f->index()); sent && (*sent < '0' || *sent > '9'))
+                continue;
+        const QString cell = displayText(record, i, f);
         if (cell.isEmpty() || !cell.front().isDigit())
             continue;   // not a figure: measured by the column's own width
         // A figure is measured once however often it repeats (wide grids of quantities).

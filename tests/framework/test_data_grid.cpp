@@ -96,6 +96,12 @@ TEST_F(FormsTest, GridColumnsWidenToTheirFiguresNotToTheirWords)
     EXPECT_GE(largura(2), fm.horizontalAdvance(QStringLiteral("03/11/2026 14:22:05")) + 10);
     EXPECT_GE(largura(3), fm.horizontalAdvance(QStringLiteral("1.234.567,50")) + 10);
     EXPECT_GE(largura(4), fm.horizontalAdvance(QStringLiteral("123456789")) + 10);
+    // The row being edited shows what was typed: a figure typed in place of the name counts.
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setValue(db::Value(QStringLiteral("9876543210 9876543210")));
+    grid.columnsChanged();
+    EXPECT_GE(largura(0), fm.horizontalAdvance(QStringLiteral("9876543210 9876543210")) + 10);
+    q.cancel();
 }
 
 TEST_F(FormsTest, GridSelectionFollowsTheQueryBothWays)

@@ -126,6 +126,20 @@ TEST_F(ManifestTest, SectorTimeAndCityFollowReentregaOnlyWhereTheReceivingTimeMa
         d->form->FormShow();
         EXPECT_EQ(columnOrder(d), semHorario);
         EXPECT_EQ(d->Q_Pedido->recordCount(), 1);
+        // The loading order's caption and width follow the setting of each showing, also after
+        // showings that left the columns as they were.
+        const int ordem = d->grdCarga->columnIndex("ORDEM_CARREGAMENTO");
+        for (int carregamento : {1, 1, 0, 0, 1}) {
+            SCOPED_TRACE(carregamento);
+            admin(QString("UPDATE korva.config_korva SET ordem_carregamento_romaneio = %1").arg(carregamento));
+            d->form->FormShow();
+            QStringList esperadas = semHorario;
+            esperadas[1] = carregamento ? "Ordem Carregamento" : "Ordem Embarque";
+            EXPECT_EQ(columnOrder(d), esperadas);
+            EXPECT_GE(d->grdCarga->horizontalHeader()->sectionSize(ordem), carregamento ? 100 : 70);
+            EXPECT_GE(d->grdCarga->horizontalHeader()->sectionSize(ordem),
+                      d->grdCarga->horizontalHeader()->sectionSizeHint(ordem)) << "the caption whole";
+        }
     });
 }
 
