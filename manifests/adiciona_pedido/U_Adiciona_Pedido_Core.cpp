@@ -66,6 +66,11 @@ TF_AdicionaPedidoCore::TF_AdicionaPedidoCore(std::unique_ptr<AdicionaPedidoPolit
     // list is planned for the values of each run (the plan the server would settle on for
     // every value reads a large month a third slower).
     Q_Pedidos->planning = db::Planning::PerRun;
+    // Its joins are written in the order a page runs best (the orders by key, then each registry
+    // by its key): searching other orders cost the planner more than the page's run, and chose
+    // slower ones.
+    Q_Pedidos->plannerSettings = {{QStringLiteral("join_collapse_limit"), QStringLiteral("1")},
+                                  {QStringLiteral("from_collapse_limit"), QStringLiteral("1")}};
     // Read a page at a time by order key as the grid scrolls: the list shows at once however
     // many orders wait; sorted by a title, a page at a time by position. ">>" reads none of it
     // (the server takes the list whole); selecting all reads the rest.
@@ -255,6 +260,7 @@ void TF_AdicionaPedidoCore::wire()
             });
         });
     Q_Pedido_Romaneio->afterScroll = [this](db::Query&) { aposMoverPainel(); };
+    wireSelecaoInteira();
 }
 
 // The order list sorted by a column's title: by that column, then by the order's key, still
@@ -353,6 +359,7 @@ void TF_AdicionaPedidoCore::AtribuiParametrosPedidos()
 
 void TF_AdicionaPedidoCore::abrePedidos()
 {
+    listaInteira_ = false;
     Q_Pedidos->close();
     Q_Pedidos->open();
     habilitaAdicionar();

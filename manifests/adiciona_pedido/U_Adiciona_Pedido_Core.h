@@ -132,6 +132,14 @@ private:
               const Reunidos& reunidos);
     // The panel's Marchant count (0 without a manifest in work).
     int marchantNoPainel() const;
+    // Selecting all in the order list (Ctrl+A) selects the whole list without reading it: the
+    // rows read are selected, those read later join the selection, and ">" adds the whole list
+    // as ">>" does (with the rules of ">"). Any other change of the selection ends it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void selecionaListaInteira();
+    void wireSelecaoInteira();
+    bool listaInteira_ = false;
+    bool selecionando_ = false;
     std::vector<int> linhasSelecionadas(ui::DataGrid* grid) const;
 
     // Removing, moving, releasing.

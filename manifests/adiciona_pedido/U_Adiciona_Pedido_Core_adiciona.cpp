@@ -73,6 +73,10 @@ std::vector<int> TF_AdicionaPedidoCore::linhasSelecionadas(ui::DataGrid* grid) c
 void TF_AdicionaPedidoCore::b_AdicionaClick()
 {
     run([this] {
+        if (listaInteira_ && Q_Pedidos->active() && !Q_Pedidos->isEmpty()) {
+            adicionaLista(Acao::Adiciona);
+            return;
+        }
         const std::vector<int> linhas = linhasSelecionadas(DBGrid1);
         if (linhas.empty())
             recusa(semSelecao);

@@ -9,7 +9,10 @@
 #include "manifests/adiciona_pedido/adiciona_todos_sql.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 
 namespace korva::manifests::adiciona_pedido {
 
@@ -115,6 +118,45 @@ void TF_AdicionaPedidoCore::adicionaLista(Acao acao)
     // 6. The manifest (when created) and the link of every order that passed, together.
     liga(acao, atual, resumo.front().objeto, criar, romaneio,
          reunidosDaLista(chaves, resumo, exclusao, recusados, confirmados));
+}
+
+void TF_AdicionaPedidoCore::wireSelecaoInteira()
+{
+    DBGrid1->installEventFilter(this);
+    // Rows read after the whole list was selected join the selection.
+    connect(DBGrid1->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primeira, int ultima) {
+        if (!listaInteira_)
+            return;
+        selecionando_ = true;
+        DBGrid1->selectionModel()->select(
+            QItemSelection(DBGrid1->model()->index(primeira, 0), DBGrid1->model()->index(ultima, 0)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selecionando_ = false;
+    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!selecionando_)
+            listaInteira_ = false;
+    });
+}
+
+bool TF_AdicionaPedidoCore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        selecionaListaInteira();
+        return true;
+    }
+    return TF_Single_Form5::eventFilter(watched, event);
+}
+
+void TF_AdicionaPedidoCore::selecionaListaInteira()
+{
+    if (!Q_Pedidos->active() || Q_Pedidos->isEmpty())
+        return;
+    selecionando_ = true;
+    DBGrid1->QTableView::selectAll();   // the rows read; the rest stay on the server
+    selecionando_ = false;
+    listaInteira_ = true;
 }
 
 } // namespace korva::manifests::adiciona_pedido

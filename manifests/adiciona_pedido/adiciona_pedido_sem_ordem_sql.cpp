@@ -35,8 +35,9 @@ QStringList juncoes(bool obrigatorio, bool situacao)
 }
 
 // Marchant orders of the company waiting for a manifest, counted once per issue day and team
-// or region and, where asked, delivery day (from the few Marchant representatives to their
-// orders), kept as MQ.
+// or region and, where asked, delivery day (from the few Marchant representatives to the
+// customers of their own entity and their orders, the order the joins are written and run in),
+// kept as MQ.
 QStringList marchantPorDia(ModoLista modo, bool mesmaEntrega)
 {
     const QString grupo = modo == ModoLista::Equipe ? QStringLiteral("PM.ID_EQUIPE_VENDA") : QStringLiteral("PM.SEQUENCIAL_REGIAO_VENDA");
@@ -45,8 +46,9 @@ QStringList marchantPorDia(ModoLista modo, bool mesmaEntrega)
         QStringLiteral("WITH MQ AS MATERIALIZED (SELECT KORVA.TRUNC(PM.DATA_EMISSAO) DIA, %1 GRUPO%2, COUNT(*) QTDE").arg(grupo, entrega),
         "               FROM KORVA_FIN.TIPO_COMISSAO TM",
         "               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.ID_TIPO_COMISSAO = TM.ID_TIPO_COMISSAO",
-        "               JOIN KORVA_VEN.PEDIDO PM ON PM.CODIGO_REPRESENTANTE = RM.CODIGO_REPRESENTANTE",
-        "               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
+        "               JOIN KORVA_FIN.CLIENTE CM ON CM.ID_ENTIDADE = RM.ID_ENTIDADE",
+        "               JOIN KORVA_VEN.PEDIDO PM ON PM.CODIGO_CLIENTE = CM.CODIGO_CLIENTE",
+        "                                       AND PM.CODIGO_REPRESENTANTE = RM.CODIGO_REPRESENTANTE",
         "              WHERE TM.COMPOSICAO = 'R' AND PM.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",
         QStringLiteral("              GROUP BY KORVA.TRUNC(PM.DATA_EMISSAO), %1%2)").arg(grupo, entrega),

@@ -64,13 +64,14 @@ QStringList pedidosSql(TextoPedidos texto)
     // Marchant orders of the period without manifest, counted once per day and team (region).
     QStringList s{
         QStringLiteral("WITH MQ AS MATERIALIZED (SELECT DATE_TRUNC('day', PM.DATA_EMISSAO) DIA, PM.%1 GRUPO, COUNT(*) QTDE").arg(grupo),
-        "               FROM KORVA_VEN.PEDIDO PM",
-        "               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.CODIGO_REPRESENTANTE = PM.CODIGO_REPRESENTANTE",
-        "               JOIN KORVA_FIN.TIPO_COMISSAO TM ON TM.ID_TIPO_COMISSAO = RM.ID_TIPO_COMISSAO",
-        "                                              AND TM.COMPOSICAO = 'R'",
-        "               JOIN KORVA_FIN.CLIENTE CM ON CM.CODIGO_CLIENTE = PM.CODIGO_CLIENTE",
-        "                                        AND CM.ID_ENTIDADE = RM.ID_ENTIDADE",
-        "              WHERE PM.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        // from the few Marchant representatives to the customers of their own entity and their
+        // orders: the order the joins are written and run in
+        "               FROM KORVA_FIN.TIPO_COMISSAO TM",
+        "               JOIN KORVA_FIN.REPRESENTANTE RM ON RM.ID_TIPO_COMISSAO = TM.ID_TIPO_COMISSAO",
+        "               JOIN KORVA_FIN.CLIENTE CM ON CM.ID_ENTIDADE = RM.ID_ENTIDADE",
+        "               JOIN KORVA_VEN.PEDIDO PM ON PM.CODIGO_CLIENTE = CM.CODIGO_CLIENTE",
+        "                                       AND PM.CODIGO_REPRESENTANTE = RM.CODIGO_REPRESENTANTE",
+        "              WHERE TM.COMPOSICAO = 'R' AND PM.CODIGO_EMPRESA = :CODIGO_EMPRESA",
         "                AND PM.DATA_EMISSAO >= CAST(:DATA AS TIMESTAMP)",
         "                AND PM.DATA_EMISSAO < CAST(:DATA_FINAL AS TIMESTAMP) + INTERVAL '1 day'",
         "                AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL",

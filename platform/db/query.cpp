@@ -204,9 +204,46 @@ void Query::prepareText()
         params_.rebuild(rewrittenNames_);
 }
 
+namespace {
+
+// set_config of each setting, one round trip; reset: each back to the session's default.
+void applyPlannerSettings(Database& db, const std::vector<std::pair<QString, QString>>& settings, bool reset)
+{
+    QStringList calls;
+    Params p;
+    QStringList names;
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const QString n = QStringLiteral("N%1").arg(i), v = QStringLiteral("V%1").arg(i);
+        calls << QStringLiteral("set_config(CAST(:%1 AS TEXT), CAST(:%2 AS TEXT), false)").arg(n, v);
+        p.set(n, Value(settings[i].first));
+        p.set(v, Value(settings[i].second));
+        names << settings[i].first;
+    }
+    if (!reset) {
+        db.exec(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), p);
+        return;
+    }
+    db.exec(QStringLiteral("SELECT set_config(S.NAME, S.RESET_VAL, false) FROM PG_SETTINGS S"
+                           " WHERE S.NAME = ANY (STRING_TO_ARRAY(CAST(:NAMES AS TEXT), ','))"),
+            {{QStringLiteral("NAMES"), Value(names.join(QLatin1Char(',')))}});
+}
+
+} // namespace
+
 PGresult* Query::runText()
 {
     Database& db = database();
+    if (!plannerSettings.empty())
+        applyPlannerSettings(db, plannerSettings, false);
+    const auto reset = qScopeGuard([&] {
+        if (plannerSettings.empty())
+            return;
+        try {
+            applyPlannerSettings(db, plannerSettings, true);
+        } catch (...) {
+            // an aborted transaction: its rollback takes the settings back
+        }
+    });
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
     if (criteriaLimited)
         runReadOnlyLimited(db, criteriaTimeoutMs(), [&] { r.reset(db.run(rewritten_, params_, false, planning)); });

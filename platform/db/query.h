@@ -175,6 +175,12 @@ public:
     bool criteriaLimited = false;
     // Planning::PerRun for a list whose best plan depends on its parameter values (see Planning).
     Planning planning = Planning::Reused;
+    // Planner settings (name, value) for this text's runs alone: set on the session before each
+    // run and reset after it (a run that fails inside a transaction takes them back with its
+    // rollback). A list whose joins are written in the order they run best takes
+    // {"join_collapse_limit", "1"} and {"from_collapse_limit", "1"}: the planner's search of join
+    // orders then costs neither its time nor a worse order.
+    std::vector<std::pair<QString, QString>> plannerSettings;
     // Set before opening; see Paging.
     Paging paging;
     // Rows are left to read (paged text). Whatever walks past the rows read reads them: next()

@@ -319,3 +319,29 @@ TEST_F(DbPaging, PagesOfAKeyList)
     EXPECT_TRUE(n.isEmpty());
     EXPECT_FALSE(n.canFetchMore());
 }
+
+TEST_F(DbPaging, PlannerSettingsHoldForEachRunOfTheTextAlone)
+{
+    const QString fora = database->scalar(QStringLiteral("SELECT current_setting('join_collapse_limit')")).toString();
+    ASSERT_NE(fora, "1");
+    q->setSql({QStringLiteral("SELECT g * 10 AS codigo, current_setting('join_collapse_limit') AS limite"),
+               QStringLiteral("  FROM generate_series(1, 11) g WHERE g * 10 > :APOS ORDER BY codigo"),
+               QStringLiteral(" LIMIT CAST(:LIMITE AS BIGINT)")});
+    q->plannerSettings = {{QStringLiteral("join_collapse_limit"), QStringLiteral("1")}};
+    q->open();
+    q->fetchMore();
+    ASSERT_EQ(q->recordCount(), 8);
+    for (int r = 0; r < q->recordCount(); ++r)
+        EXPECT_EQ(q->valueAt(r, 1).toString(), "1") << "row " << r;
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT current_setting('join_collapse_limit')")).toString(), fora);
+    // A run that fails inside a transaction: the rollback takes the setting back.
+    Query falha(*database);
+    falha.setSql({QStringLiteral("SELECT 1 / (g - 3) FROM generate_series(1, 5) g")});
+    falha.plannerSettings = q->plannerSettings;
+    database->startTransaction();
+    EXPECT_THROW(falha.open(), DbError);
+    database->rollback();
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT current_setting('join_collapse_limit')")).toString(), fora);
+    EXPECT_THROW(falha.open(), DbError);   // and outside one, the reset after the failure
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT current_setting('join_collapse_limit')")).toString(), fora);
+}

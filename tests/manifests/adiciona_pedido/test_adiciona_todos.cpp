@@ -5,7 +5,9 @@
 #include "platform/ui/data_grid.h"
 #include "tests/support/find_control.h"
 #include "tests/support/pg_session.h"
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QToolButton>
 #include <chrono>
@@ -220,4 +222,37 @@ TEST_F(AdicionaTodosTest, AnOrderLockedByAnotherSessionIsWaitedForAndLeftOutOnce
                          .arg(F->sequencial_romaneio)),
               "49:49:49");
     EXPECT_EQ(posicoes(901), "625:1");
+}
+
+// Ctrl+A selects the whole list without reading it; ">" then adds every order. Choosing rows
+// afterwards ends it.
+TEST_F(AdicionaTodosTest, SelectingAllTakesTheWholeListUnread)
+{
+    admin(geraPedidos(601, 650));
+    abre();
+    F->Q_Pedidos->paging.pageSize = 10;
+    F->abrePedidos();
+    auto* grade = control<ui::DataGrid>(F.get(), "DBGrid1");
+    const auto selecionadas = [grade] { return grade->selectionModel()->selectedRows().size(); };
+    // Choosing rows after Ctrl+A adds those rows only.
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(grade, &ctrlA);
+    EXPECT_EQ(selecionadas(), 10);
+    seleciona({601, 602});
+    botao(F, "b_Adiciona")->click();
+    ASSERT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_romaneio IS NOT NULL"), "2");
+
+    QApplication::sendEvent(grade, &ctrlA);
+    EXPECT_EQ(selecionadas(), 10);
+    ASSERT_TRUE(F->Q_Pedidos->canFetchMore()) << "the rest of the list is not read";
+    F->Q_Pedidos->fetchMore();
+    EXPECT_EQ(selecionadas(), 20) << "rows read later join the selection";
+    botao(F, "b_Adiciona")->click();
+    ASSERT_TRUE(dialogs->shown.empty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(scalar(QString("SELECT count(*) || ':' || count(DISTINCT ordem_carregamento) || ':' || max(ordem_carregamento)"
+                             " FROM korva_ven.pedido WHERE sequencial_romaneio = %1")
+                         .arg(F->sequencial_romaneio)),
+              "50:50:50");
+    EXPECT_TRUE(listados().isEmpty());
 }
