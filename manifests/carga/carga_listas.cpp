@@ -129,6 +129,8 @@ void CargaListas::abre(const FiltroLista& f)
     chaves.open();
     bind(q, workingListPage(textoFiltrado(f)));
     q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), db::readKeys(chaves), tamanhoPagina);
+    // The rest read at once (select-all over 15,000 orders, say) takes a plan of its own.
+    q.paging.restPlannedPerRun = true;
     q.open();
     // Pages that the pending rule thinned are followed until the first screen is full.
     ui::fillFirstScreen(q, tamanhoPagina);

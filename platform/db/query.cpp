@@ -287,10 +287,8 @@ PGresult* Query::runNextPage(bool all)
     if (paging.source) {
         paging.source->setPage(*this, pagesRead_, all);
         const int pages = paging.source->pageCount();
-        // Every page left in one statement (thousands of keys, say) is planned for its own values:
-        // the plan kept for a page may not suit it.
         const Planning kept = planning;
-        if (all && pages - pagesRead_ > 1)
+        if (all && paging.restPlannedPerRun && pages - pagesRead_ > 1)
             planning = Planning::PerRun;
         const auto restore = qScopeGuard([this, kept] { planning = kept; });
         PGresult* r = runText();

@@ -121,6 +121,9 @@ struct Paging {
     int pageSize = 0;      // 0: every row in one round trip
     std::shared_ptr<PageSource> source;
     QString offsetParam;   // by position (keyField and afterParam unused)
+    // With a source: every page left read at once (thousands of keys, say) is planned for its
+    // own values, where the plan kept for a page does not suit it.
+    bool restPlannedPerRun = false;
 };
 
 // A query over the database named by its alias. The SQL is held as lines so that
@@ -186,7 +189,7 @@ public:
     // call fetchAll() first where the whole list is meant.
     bool canFetchMore() const { return more_; }
     void fetchMore();        // the next page
-    void fetchAll();         // every row left, in one round trip (pages of a source: planned for its values)
+    void fetchAll();         // every row left, in one round trip
 
     // --- fields -----------------------------------------------------------
     int fieldCount() const { return int(fieldList_.size()); }

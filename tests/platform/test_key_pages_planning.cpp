@@ -1,5 +1,5 @@
 // A list read by pages of keys: its pages run on the statement prepared for them, while the
-// rest read at once (thousands of keys) is planned for its own values.
+// rest read at once (thousands of keys) is planned for its own values when the list asks so.
 #include "platform/db/key_pages.h"
 #include "tests/support/test_db.h"
 
@@ -16,6 +16,7 @@ TEST_F(DbTest, RestOfAListByPagesIsPlannedForItsOwnKeys)
     for (int k = 1; k <= 40; ++k)
         keys << QString::number(k);
     q.paging.source = std::make_shared<db::KeyListPages>(QStringLiteral("CHAVES"), keys, 2);
+    q.paging.restPlannedPerRun = true;
     // Runs of the prepared statement of the pages.
     auto runs = [this] {
         return database->scalar(QStringLiteral("SELECT COALESCE(SUM(generic_plans + custom_plans), 0) FROM pg_prepared_statements"
