@@ -1,5 +1,6 @@
--- Volume data of the order cuts: 5,000 open orders (numbers 99200001 to 99205000) of the client
--- of order 99100001, copies of it, each with two items (kilos and units of products 1 to 50);
+-- Volume data of the order cuts: 5,000 open orders (numbers 99200001 to 99205000) of a client of
+-- their own (9922000, a copy of the client of order 99100001, so the other benchmarks' clients keep
+-- their few open orders), copies of that order, each with two items (kilos and units of products 1 to 50);
 -- every tenth order has a cut item pending (weight and unit cuts in turn, some partly taken
 -- back), every fiftieth a discarded cut and every twentieth one taken back whole; and the stock
 -- of products 1 to 50 today in company 1 (ten lots each, in a warehouse of their own). Runs
@@ -9,8 +10,18 @@ SET synchronous_commit = off;
 
 DELETE FROM korva_ven.item_pedido WHERE sequencial_pedido BETWEEN 99200001 AND 99205000;
 DELETE FROM korva_ven.pedido WHERE sequencial_pedido BETWEEN 99200001 AND 99205000;
+DELETE FROM korva_fin.cliente_representante WHERE codigo_cliente = 9922000;
+DELETE FROM korva_fin.cliente WHERE codigo_cliente = 9922000;
+INSERT INTO korva_fin.cliente
+SELECT (jsonb_populate_record(c, jsonb_build_object('codigo_cliente', 9922000))).*
+  FROM korva_fin.cliente c
+ WHERE c.codigo_cliente = (SELECT codigo_cliente FROM korva_ven.pedido WHERE sequencial_pedido = 99100001);
+INSERT INTO korva_fin.cliente_representante (codigo_cliente, codigo_representante)
+SELECT 9922000, r.codigo_representante FROM korva_fin.cliente_representante r
+ WHERE r.codigo_cliente = (SELECT codigo_cliente FROM korva_ven.pedido WHERE sequencial_pedido = 99100001);
 INSERT INTO korva_ven.pedido
 SELECT (jsonb_populate_record(p, jsonb_build_object('sequencial_pedido', 99200000 + n, 'numero_pedido', 99200000 + n,
+                                                    'codigo_cliente', 9922000,
                                                     'data_emissao', korva.trunc(localtimestamp) - make_interval(days => n % 60))))
        .*
   FROM korva_ven.pedido p, generate_series(1, 5000) n
@@ -55,4 +66,4 @@ SELECT 1, 122, pr.codigo_material, pr.sequencial_produto, korva.trunc(localtimes
  WHERE pr.sequencial_produto <= 50;
 
 SELECT setval('korva_ven.sq_item_pedido', (SELECT max(sequencial_item_pedido) FROM korva_ven.item_pedido)::bigint);
-ANALYZE korva_ven.pedido, korva_ven.item_pedido, korva_mat.saldo_estoque;
+ANALYZE korva_fin.cliente, korva_ven.pedido, korva_ven.item_pedido, korva_mat.saldo_estoque;
