@@ -84,4 +84,15 @@ QString AssemblyTest::carga(int romaneio) const
                       .arg(romaneio));
 }
 
+manifests::MontagemContexto AssemblyTest::contextoHoje(int romaneio) const
+{
+    manifests::MontagemContexto c;
+    c.romaneio.romaneio = romaneio;
+    c.romaneio.empresa = 1;
+    c.romaneio.dataSaida = QDateTime(today, QTime(0, 0));
+    c.romaneio.data = QDateTime(today, QTime(0, 0));
+    c.numeroRomaneio = romaneio;
+    return c;
+}
+
 } // namespace korva::test

@@ -1,4 +1,5 @@
 #pragma once
+#include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "tests/manifests/manifest_fixture.h"
 #include <QStringList>
 
@@ -17,6 +18,8 @@ protected:
               double faturar = -1, double desconto = 0);
     // A manifest of company 1 leaving today.
     int romaneio();
+    // The assembly screen's context for manifest `romaneio` of company 1, leaving and dated today.
+    manifests::MontagemContexto contextoHoje(int romaneio) const;
     // Orders of a manifest by position: "numero:ordem" sorted by position then number.
     QString carga(int romaneio) const;
     QString col(const QString& sql) const { return scalar(sql); }

@@ -151,13 +151,7 @@ protected:
         f = ui::Form::create<manifests::TF_Romaneio_Detalhe_Pedido_Romaneio>();
         f->Listas->tamanhoPagina = 1;
         f->contexto = [this] {
-            manifests::MontagemContexto c;
-            c.romaneio.romaneio = r;
-            c.romaneio.empresa = 1;
-            c.romaneio.dataSaida = QDateTime(today, QTime(0, 0));
-            c.romaneio.data = QDateTime(today, QTime(0, 0));
-            c.numeroRomaneio = r;
-            return c;
+            return contextoHoje(r);
         };
         for (int n : {21, 22, 23})
             pedido(1, n);

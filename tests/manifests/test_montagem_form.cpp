@@ -23,12 +23,7 @@ protected:
         peso->setSql(manifests::romaneioPesoSql());
         f = ui::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio>();
         f->contexto = [this] {
-            manifests::MontagemContexto c;
-            c.romaneio.romaneio = r;
-            c.romaneio.empresa = 1;
-            c.romaneio.dataSaida = QDateTime(today, QTime(0, 0));
-            c.romaneio.data = QDateTime(today, QTime(0, 0));
-            c.numeroRomaneio = r;
+            manifests::MontagemContexto c = contextoHoje(r);
             c.pesoQuery = peso;
             c.reabrePeso = [this] {
                 core::LimpaClausulaIn(1);

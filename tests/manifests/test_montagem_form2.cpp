@@ -24,13 +24,8 @@ protected:
         r = romaneio();
         f = ui::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio>();
         f->contexto = [this] {
-            manifests::MontagemContexto c;
-            c.romaneio.romaneio = r;
-            c.romaneio.empresa = 1;
-            c.romaneio.dataSaida = QDateTime(today, QTime(0, 0));
-            c.romaneio.data = QDateTime(today, QTime(0, 0));
+            manifests::MontagemContexto c = contextoHoje(r);
             c.romaneio.ordemCarregamento = ordem;
-            c.numeroRomaneio = r;
             return c;
         };
     }
