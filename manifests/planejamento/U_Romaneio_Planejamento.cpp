@@ -91,8 +91,9 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
     // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
     // the keys of the waiting orders are planned for the values of each run (a page of the
-    // waiting orders, for its keys). The sectors are prepared once: they read every waiting
-    // order of the company, each order's items by its key, whatever the filter.
+    // waiting orders, for its keys). The sectors are prepared once: every filter reads all the
+    // company's waiting orders, and the server's one plan for any values reads their items by
+    // the order's key (a plan for the values of a run may scan every item instead).
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);

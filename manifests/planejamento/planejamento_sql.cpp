@@ -55,31 +55,31 @@ QStringList setoresEntregaSql()
         "               S.CODIGO_SETOR_ENTREGA,",
         "               COUNT(DISTINCT A.SEQUENCIAL_PEDIDO) QTDE_PEDIDO, COUNT(DISTINCT A.CODIGO_CLIENTE) TOTAL_ENTREGAS,",
         "               COALESCE(SUM(A.PESO), 0) PESO_BRUTO",
-        // Each waiting order once (customer, category and parameters by their keys), its weight
-        // summed over its own items (an order without items weighs nothing): the items are read
-        // by the order's key whatever the planner expects of the orders' count.
-        "          FROM (SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR, W.PESO",
+        // Each waiting order once, its weight summed over its items read in the same join
+        // (an order without items weighs nothing).
+        "          FROM (SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, COALESCE(C.ID_SETOR_ENTREGA, 0) ID_SETOR,",
+        "                       SUM(CASE WHEN I.SEQUENCIAL_PEDIDO IS NULL THEN NULL",
+        // Customers without sector: a dispatched item weighs what was weighed, else its own gross weight.
+        "                                WHEN I.EXPEDIDO = 1 AND COALESCE(C.ID_SETOR_ENTREGA, 0) = 0",
+        "                                  THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.PESO_BRUTO)",
+        "                                WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO",
+        "                                WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
+        "                                  THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
+        "                                ELSE COALESCE(I.QUANTIDADE, 0) END) PESO",
         "                  FROM KORVA_VEN.PEDIDO P",
+        // Customer and product by their primary keys as plain joins: the planner may hash them
+        // and sum each order's items inside the parallel workers.
         "                  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
         "                  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "                  LEFT JOIN KORVA_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
-        "                  CROSS JOIN LATERAL (",
-        "                    SELECT SUM(CASE",
-        // Customers without sector: a dispatched item weighs what was weighed, else its own gross weight.
-        "                                 WHEN I.EXPEDIDO = 1 AND COALESCE(C.ID_SETOR_ENTREGA, 0) = 0",
-        "                                   THEN COALESCE(NULLIF(I.QUANTIDADE_PESO, 0), I.PESO_BRUTO)",
-        "                                 WHEN I.EXPEDIDO = 1 AND I.QUANTIDADE_PESO > 0 THEN I.QUANTIDADE_PESO",
-        "                                 WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
-        "                                   THEN I.QUANTIDADE * COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0)",
-        "                                 ELSE COALESCE(I.QUANTIDADE, 0) END) PESO",
-        "                      FROM KORVA_VEN.ITEM_PEDIDO I",
-        "                      LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-        "                     WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) W",
+        "                  LEFT JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                  LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
     };
     s << pedidosAbertos();
     s << QStringList{
         "                   AND COALESCE(P.PEDIDO_PLATAFORMA, 0) <> 1",
-        "                   AND (COALESCE(PA.PEDIDO_TROCA_ROMANEIO, 0) = 1 OR COALESCE(CP.OPERACAO, ' ') <> 'T')) A",
+        "                   AND (COALESCE(PA.PEDIDO_TROCA_ROMANEIO, 0) = 1 OR COALESCE(CP.OPERACAO, ' ') <> 'T')",
+        "                 GROUP BY P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, C.ID_SETOR_ENTREGA) A",
         "          LEFT JOIN KORVA_VEN.SETOR_ENTREGA S ON S.ID_SETOR_ENTREGA = A.ID_SETOR",
         "         GROUP BY A.ID_SETOR, S.DESCRICAO, S.CODIGO_SETOR_ENTREGA",
         "        UNION ALL",
