@@ -46,7 +46,7 @@ db::Query& romaneioQuery() { return *ctl<db::Query>("Q_Romaneio"); }
 void fail(const QString& what)
 {
     std::fprintf(stderr, "bench_manifests: %s %s\n", qPrintable(what),
-                 g_dialogs ? qPrintable(g_dialogs->texts().join(QStringLiteral(" | "))) : "");
+                 g_dialogs ? qPrintable(bench::messagesLine(g_dialogs->texts())) : "");
     std::exit(1);
 }
 
@@ -161,7 +161,20 @@ int main(int argc, char** argv)
         if (!dialogs.modalHandlers.empty())
             fail(QStringLiteral("the detail did not open"));
     };
-    compare("manifest_detail_open_200_orders", [&] { openDetail([](QDialog*) {}); });
+    // The opening is the work before the modal loop takes over; the loop's first paint of the
+    // window is reported apart (as the user sees it: the opening, then the window painted).
+    {
+        dialogs.paintOnShow = false;
+        bench::Options o;
+        o.freshSession = nullptr;
+        o.paintedScreen = [&] {
+            dialogs.paintOnShow = true;
+            openDetail([](QDialog*) {});
+            dialogs.paintOnShow = false;
+        };
+        bench::compareWithRaw(*g_db, QStringLiteral("manifest_detail_open_200_orders"),
+                              [&] { openDetail([](QDialog*) {}); }, kLargeTables, o);
+    }
 
     // A save on the shown detail: a changed note, then Grava with its checks and its transaction.
     openDetail([&](QDialog* d) {
@@ -182,8 +195,7 @@ int main(int argc, char** argv)
         compare("manifest_save", save);
     });
 
-    if (!dialogs.shown.empty())
-        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    bench::printMessages(dialogs.texts());
     g_form->hide();
     g_form->free();
     delete g_db;

@@ -40,6 +40,10 @@ struct Options {
     // Paints the screen's grids offscreen; the operation followed by it is reported as the time
     // until the first screen of rows has been painted (median of five).
     std::function<void()> paint;
+    // The operation with its window painted inside it (a modal window, painted by its own loop
+    // before it closes): reported as the time until the first paint in place of the operation
+    // followed by paint.
+    std::function<void()> paintedScreen;
 };
 
 struct Comparison {
@@ -78,6 +82,12 @@ const QStringList& misses();
 // The end of every program: prints the misses (or that every goal was met) and returns the
 // program's exit status, 1 when a goal was missed.
 int finish();
+
+// The messages a screen showed during a run as one line, " | " between them, each cut to its
+// first `keep` characters followed by "… (N characters)" when longer.
+QString messagesLine(const QStringList& messages, int keep = 300);
+// Prints "messages during the run: <messagesLine>" when there were any.
+void printMessages(const QStringList& messages);
 
 // One statement as the server received it: the text ($n form), its values as text and the
 // types the data layer bound them with (0: left to the server).
