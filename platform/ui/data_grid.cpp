@@ -344,6 +344,30 @@ QSize BandedHeader::sizeHint() const
     return s;
 }
 
+// The header asks for every caption's size again whenever a column is added or changed (a grid of
+// a hundred columns measures them thousands of times while it is built); the text's size is
+// the dear part and depends only on the caption, the font, the style and the sort arrow.
+QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QAbstractItemModel* m = model();
+    if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+        m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() ||
+        m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QString fontKey = font().key();
+    if (captionSizesStyle_ != style() || captionSizesFont_ != fontKey || captionSizes_.size() > 5000) {
+        captionSizes_.clear();
+        captionSizesStyle_ = style();
+        captionSizesFont_ = fontKey;
+    }
+    QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    key += QLatin1Char(isSortIndicatorShown() ? '1' : '0');
+    auto it = captionSizes_.constFind(key);
+    if (it == captionSizes_.cend())
+        it = captionSizes_.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+    return *it;
+}
+
 void BandedHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(p, rect.adjusted(0, bandHeight(), 0, -filterHeight()), logicalIndex);

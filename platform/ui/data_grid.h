@@ -126,9 +126,14 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* e) override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     DataGrid* grid_;
+    // Sizes of captions already measured, in the font and style they were measured in.
+    mutable QHash<QString, QSize> captionSizes_;
+    mutable QString captionSizesFont_;
+    mutable const QStyle* captionSizesStyle_ = nullptr;
 };
 
 // The data grid of every screen: a table view over a query through a data source.
