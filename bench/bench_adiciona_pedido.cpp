@@ -2,7 +2,8 @@
 // read again, and an add of 50 orders into a shown manifest (link, renumbering, the lists,
 // panel and weight read again); each beside the raw replay of the same statements on the same
 // connection, pair by pair. The manifest is made at the start and removed at the end; each
-// add is taken apart again, unmeasured, before the next run.
+// add is taken apart again, unmeasured, before the next run. ">>" of the whole month must link the
+// same orders, at the same places and with the same messages, as the walk over every row read.
 #include "bench/bench_role.h"
 #include "bench/harness/pairs.h"
 #include "manifests/adiciona_pedido/U_Adiciona_Pedido_Romaneio.h"
@@ -144,8 +145,43 @@ int main(int argc, char** argv)
         if (ligadosTodos < livres / 2)
             falha("\">>\" linked", ligadosTodos);
     };
+    // Each order on the manifest as "order:position", and whether the positions run without a gap.
+    const auto vinculos = [&] {
+        return g_db->scalar(QStringLiteral("SELECT string_agg(SEQUENCIAL_PEDIDO || ':' || ORDEM_CARREGAMENTO, ','"
+                                           " ORDER BY SEQUENCIAL_PEDIDO) FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R"),
+                            {{QStringLiteral("R"), db::Value(g_romaneio)}})
+            .toString();
+    };
+    const auto consecutivas = [&] {
+        return g_db->scalar(QStringLiteral("SELECT COUNT(*) = COUNT(DISTINCT ORDEM_CARREGAMENTO)"
+                                           " AND MAX(ORDEM_CARREGAMENTO) - MIN(ORDEM_CARREGAMENTO) + 1 = COUNT(*)"
+                                           " FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R"),
+                            {{QStringLiteral("R"), db::Value(g_romaneio)}})
+            .toBool();
+    };
+    // The walk first: every row read into the dialog, selected and added with ">".
+    {
+        f->Q_Pedidos->fetchAll();
+        const int n = f->Q_Pedidos->recordCount();
+        grade->selectionModel()->select(QItemSelection(grade->model()->index(0, 0), grade->model()->index(n - 1, 0)),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialogs.reset();
+        f->b_AdicionaClick();
+    }
+    const QString peloCaminho = vinculos();
+    const QStringList mensagensDoCaminho = dialogs.texts();
+    desfaz();
+    dialogs.reset();
     todos();
-    std::printf("\">>\" linked %d of the %d orders listed\n", ligadosTodos, livres);
+    if (vinculos() != peloCaminho || dialogs.texts() != mensagensDoCaminho) {
+        std::fprintf(stderr, "bench_adiciona_pedido: \">>\" linked other orders or places than the walk over the rows\n");
+        return 1;
+    }
+    if (!consecutivas())
+        falha("\">>\" left gaps or shared places among the orders it linked", ligadosTodos);
+    std::printf("\">>\" linked %d of the %d orders listed: the same orders, places and messages as the walk over"
+                " every row read, places consecutive\n",
+                ligadosTodos, livres);
     desfaz();
     bench::Options o;   // a user waits: 100 ms and 1.3 times the raw replay
     o.pairs = std::min(bench::pairCount(), 10);
@@ -158,8 +194,7 @@ int main(int argc, char** argv)
     g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                {{QStringLiteral("R"), db::Value(g_romaneio)}});
     g_db->exec(QStringLiteral("UPDATE KORVA_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1 WHERE CODIGO_EMPRESA = 1"));
-    if (!dialogs.shown.empty())
-        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    bench::printMessages(dialogs.texts());
     delete g_db;
     return bench::finish();
 }

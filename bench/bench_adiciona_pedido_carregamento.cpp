@@ -122,8 +122,7 @@ int main(int argc, char** argv)
     f->free();
     g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                {{QStringLiteral("R"), db::Value(romaneio)}});
-    if (!dialogs.shown.empty())
-        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    bench::printMessages(dialogs.texts());
     delete g_db;
     return bench::finish();
 }

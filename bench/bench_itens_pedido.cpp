@@ -96,8 +96,7 @@ int main(int argc, char** argv)
         // The order typed in the order entry: found by its number, opened for a change.
         const QStringList mensagens =
             bench::abrePedidoNoDetalhe(kPedido, [&](orders::TF_DigitacaoPedidoDetalhe& d) { mede(db, d); });
-        if (!mensagens.isEmpty())
-            std::printf("messages during the run: %s\n", qPrintable(mensagens.join(QStringLiteral(" | "))));
+        bench::printMessages(mensagens);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_itens_pedido: %s\n", e.what());
         return 1;

@@ -46,7 +46,7 @@ db::Query& romaneioQuery() { return *ctl<db::Query>("Q_Romaneio"); }
 void fail(const QString& what)
 {
     std::fprintf(stderr, "bench_manifests: %s %s\n", qPrintable(what),
-                 g_dialogs ? qPrintable(g_dialogs->texts().join(QStringLiteral(" | "))) : "");
+                 g_dialogs ? qPrintable(bench::messagesLine(g_dialogs->texts())) : "");
     std::exit(1);
 }
 
@@ -182,8 +182,7 @@ int main(int argc, char** argv)
         compare("manifest_save", save);
     });
 
-    if (!dialogs.shown.empty())
-        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    bench::printMessages(dialogs.texts());
     g_form->hide();
     g_form->free();
     delete g_db;

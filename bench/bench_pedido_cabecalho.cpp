@@ -79,7 +79,7 @@ int main(int argc, char** argv)
             confirma();
             if (!dialogs.shown.empty() || f->MainTable->fieldByName(QStringLiteral("CODIGO_CLIENTE")).asString() != loja.cliente.toString()) {
                 std::fprintf(stderr, "bench_pedido_cabecalho: the chain store was not confirmed: %s\n",
-                             qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+                             qPrintable(bench::messagesLine(dialogs.texts())));
                 falhou = true;
                 return int(ui::mrCancel);
             }

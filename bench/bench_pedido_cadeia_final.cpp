@@ -156,7 +156,7 @@ int main(int argc, char** argv)
         const QStringList mensagens =
             bench::abrePedidoNoDetalhe(kPedido, [&](orders::TF_DigitacaoPedidoDetalhe& d) { mede(db, d, registro); });
         if (!mensagens.isEmpty())
-            throw std::runtime_error("messages during the runs: " + mensagens.join(QStringLiteral(" | ")).toStdString());
+            throw std::runtime_error("messages during the runs: " + bench::messagesLine(mensagens).toStdString());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pedido_cadeia_final: %s\n", e.what());
         return 1;

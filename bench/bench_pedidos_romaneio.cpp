@@ -100,8 +100,7 @@ int main(int argc, char** argv)
                               "  FROM BENCH_ORDEM B WHERE P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO"));
     g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                {{QStringLiteral("R"), db::Value(g_romaneio)}});
-    if (!dialogs.shown.empty())
-        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    bench::printMessages(dialogs.texts());
     delete g_db;
     return bench::finish();
 }

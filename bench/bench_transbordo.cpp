@@ -115,8 +115,7 @@ int main(int argc, char** argv)
 
     g_db->exec(QStringLiteral("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R"),
                {{QStringLiteral("R"), db::Value(g_filho)}});
-    if (!dialogs.shown.empty())
-        std::printf("messages during the run: %s\n", qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+    bench::printMessages(dialogs.texts());
     delete g_db;
     return bench::finish();
 }

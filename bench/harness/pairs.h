@@ -79,6 +79,12 @@ const QStringList& misses();
 // program's exit status, 1 when a goal was missed.
 int finish();
 
+// The messages a screen showed during a run as one line, " | " between them, each cut to its
+// first `keep` characters followed by "… (N characters)" when longer.
+QString messagesLine(const QStringList& messages, int keep = 300);
+// Prints "messages during the run: <messagesLine>" when there were any.
+void printMessages(const QStringList& messages);
+
 // One statement as the server received it: the text ($n form), its values as text and the
 // types the data layer bound them with (0: left to the server).
 struct RawStatement {

@@ -126,3 +126,15 @@ TEST_F(BenchHarness, PlanCheckReadsStatementsAfterTheirLeadingComments)
     st.sql = "-- the whole table\nSELECT count(*) FROM bench_large";
     EXPECT_EQ(bench::checkPlans(database->handle(), QStringLiteral("commented"), {st}, {QStringLiteral("bench_large")}), 1);
 }
+
+TEST(BenchMessages, EachMessageOfTheRunIsCutToItsFirstCharactersWithItsLength)
+{
+    const QString longa = QStringLiteral("Pedidos: ") + QStringLiteral("1234567, ").repeated(900);
+    const QString linha = bench::messagesLine({QStringLiteral("curta"), longa, QStringLiteral("x").repeated(300)});
+    const QStringList partes = linha.split(QStringLiteral(" | "));
+    ASSERT_EQ(partes.size(), 3);
+    EXPECT_EQ(partes[0], QStringLiteral("curta"));
+    EXPECT_EQ(partes[1], longa.left(300) + QStringLiteral("… (%1 characters)").arg(longa.size()));
+    EXPECT_EQ(partes[2], QStringLiteral("x").repeated(300)) << "a message of exactly the limit is kept whole";
+    EXPECT_EQ(bench::messagesLine({}), QString());
+}
