@@ -161,7 +161,20 @@ int main(int argc, char** argv)
         if (!dialogs.modalHandlers.empty())
             fail(QStringLiteral("the detail did not open"));
     };
-    compare("manifest_detail_open_200_orders", [&] { openDetail([](QDialog*) {}); });
+    // The opening is the work before the modal loop takes over; the loop's first paint of the
+    // window is reported apart (as the user sees it: the opening, then the window painted).
+    {
+        dialogs.paintOnShow = false;
+        bench::Options o;
+        o.freshSession = nullptr;
+        o.paintedScreen = [&] {
+            dialogs.paintOnShow = true;
+            openDetail([](QDialog*) {});
+            dialogs.paintOnShow = false;
+        };
+        bench::compareWithRaw(*g_db, QStringLiteral("manifest_detail_open_200_orders"),
+                              [&] { openDetail([](QDialog*) {}); }, kLargeTables, o);
+    }
 
     // A save on the shown detail: a changed note, then Grava with its checks and its transaction.
     openDetail([&](QDialog* d) {

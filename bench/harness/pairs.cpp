@@ -46,6 +46,10 @@ double paintMedian(const std::function<void()>& screen, const Options& o)
     std::vector<double> t;
     for (int i = 0; i < 5; ++i) {
         t.push_back(timeMs([&] {
+            if (o.paintedScreen) {
+                o.paintedScreen();
+                return;
+            }
             screen();
             o.paint();
         }));
@@ -169,7 +173,7 @@ Comparison measure(const QString& name, const std::function<void()>& screen, con
     c.ratio = percentile(ratio, 0.5);
     c.ratioP10 = percentile(ratio, 0.1);
     c.ratioP90 = percentile(ratio, 0.9);
-    if (o.paint)
+    if (o.paint || o.paintedScreen)
         c.paintMs = paintMedian(screen, o);
     checkGoals(name, c, o.goals);
 

@@ -40,6 +40,10 @@ struct Options {
     // Paints the screen's grids offscreen; the operation followed by it is reported as the time
     // until the first screen of rows has been painted (median of five).
     std::function<void()> paint;
+    // The operation with its window painted inside it (a modal window, painted by its own loop
+    // before it closes): reported as the time until the first paint in place of the operation
+    // followed by paint.
+    std::function<void()> paintedScreen;
 };
 
 struct Comparison {

@@ -144,7 +144,8 @@ int ScriptedDialogs::showModal(QDialog* form)
     modalForms.push_back(form->objectName());
     form->setResult(0);
     form->show();
-    QApplication::processEvents();
+    if (paintOnShow)
+        QApplication::processEvents();
     int result = mrCancel;
     if (!modalHandlers.empty()) {
         auto handler = std::move(modalHandlers.front());

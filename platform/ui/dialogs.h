@@ -66,6 +66,9 @@ public:
     std::vector<QString> modalForms;                           // objectName of each modal form
     std::deque<QString> inputs;                                 // answers of inputQuery (none: cancel)
     std::deque<QString> fileNames;                              // answers of saveFileName
+    // false: a shown modal form goes to its handler before the event loop has laid it out and
+    // painted it (a benchmark measures the opening apart from the first paint)
+    bool paintOnShow = true;
 
     Button show(const Message& m) override;
     int showModal(QDialog* form) override;

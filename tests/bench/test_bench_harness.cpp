@@ -2,7 +2,10 @@
 // program exit non-zero; both raw replays run the recorded statements with the types the
 // screen bound; the plan check reads statements after their leading comments.
 #include "bench/harness/pairs.h"
+#include "platform/ui/dialogs.h"
 #include "tests/support/test_db.h"
+#include <QDialog>
+#include <QPaintEvent>
 #include <chrono>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -87,6 +90,54 @@ TEST_F(BenchHarness, ComparisonAgainstTheBetterReplayWithGoalsAndFirstRunOfAFres
     EXPECT_TRUE(bench::misses().at(before).startsWith(QStringLiteral("slow: ratio ")));
     EXPECT_TRUE(bench::misses().at(before + 1).contains(QStringLiteral("over the goal 10 ms")));
     EXPECT_EQ(bench::finish(), 1);
+}
+
+namespace {
+
+// A modal window that counts its paints.
+class PaintCounting : public QDialog {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++paints;
+        QDialog::paintEvent(e);
+    }
+};
+
+} // namespace
+
+// A modal opening is measured up to the modal loop; its first paint, by the loop, apart.
+TEST_F(BenchHarness, AModalOpeningIsMeasuredApartFromItsFirstPaint)
+{
+    ui::ScopedScriptedDialogs dialogs;
+    PaintCounting form;
+    int seen = -1;
+    const auto open = [&] {
+        dialogs.modalHandlers.push_back([&](QDialog*) {
+            seen = form.paints;
+            return int(ui::mrCancel);
+        });
+        ui::showModal(&form);
+    };
+    open();
+    EXPECT_GT(seen, 0) << "by default the form is painted before its handler runs";
+    form.paints = 0;
+    dialogs.paintOnShow = false;
+    open();
+    EXPECT_EQ(seen, 0) << "the handler gets the form before the event loop paints it";
+
+    int screens = 0, painted = 0, paints = 0;
+    bench::Options o = quick(0, 0);
+    o.paint = [&] { ++paints; };
+    o.paintedScreen = [&] { ++painted; };
+    const bench::Comparison c = bench::comparePairs(QStringLiteral("modal"), [&] { ++screens; }, {{QStringLiteral("libpq"), [] {}}}, o);
+    EXPECT_EQ(painted, 5) << "the first paint is timed on the operation that paints inside it";
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(screens, o.warmup + o.pairs);
+    EXPECT_GE(c.paintMs, 0);
 }
 
 TEST_F(BenchHarness, ReplaysRunTheRecordedStatementsWithTheScreensTypes)
