@@ -354,11 +354,10 @@ QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
         m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() ||
         m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid())
         return QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QString fontKey = font().key();
-    if (captionSizesStyle_ != style() || captionSizesFont_ != fontKey || captionSizes_.size() > 5000) {
+    if (captionSizesStyle_ != style() || captionSizesFont_ != font() || captionSizes_.size() > 5000) {
         captionSizes_.clear();
         captionSizesStyle_ = style();
-        captionSizesFont_ = fontKey;
+        captionSizesFont_ = font();
     }
     QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     key += QLatin1Char(isSortIndicatorShown() ? '1' : '0');
@@ -625,16 +624,22 @@ bool DataGrid::refreshCalculated()
 
 GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
 {
-    if (autoColumns_) {
-        autoColumns_ = false;
-        columns_.clear();
-    }
     GridColumn c;
     c.fieldName = fieldName.toUpper();
     c.caption = caption;
     c.width = width;
-    columns_.push_back(c);
-    model_->reset();
+    if (autoColumns_) {
+        autoColumns_ = false;
+        columns_.clear();
+        columns_.push_back(c);
+        model_->reset();
+    } else {
+        // Appended: the other columns keep their sections (a reset would lay every one out
+        // again, for each column of a grid being built).
+        model_->beginAppendColumn(int(columns_.size()));
+        columns_.push_back(c);
+        model_->endAppendColumn();
+    }
     columnsChanged();
     return columns_.back();
 }
