@@ -625,16 +625,22 @@ bool DataGrid::refreshCalculated()
 
 GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
 {
-    if (autoColumns_) {
-        autoColumns_ = false;
-        columns_.clear();
-    }
     GridColumn c;
     c.fieldName = fieldName.toUpper();
     c.caption = caption;
     c.width = width;
-    columns_.push_back(c);
-    model_->reset();
+    if (autoColumns_) {
+        autoColumns_ = false;
+        columns_.clear();
+        columns_.push_back(c);
+        model_->reset();
+    } else {
+        // Appended: the other columns keep their sections (a reset would lay every one out
+        // again, for each column of a grid being built).
+        model_->beginAppendColumn(int(columns_.size()));
+        columns_.push_back(c);
+        model_->endAppendColumn();
+    }
     columnsChanged();
     return columns_.back();
 }

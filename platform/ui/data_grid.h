@@ -101,6 +101,8 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     void beginAppend(int first, int last) { beginInsertRows({}, first, last); }
     void endAppend() { endInsertRows(); }
+    void beginAppendColumn(int column) { beginInsertColumns({}, column, column); }
+    void endAppendColumn() { endInsertColumns(); }
 
     // The value of a column in a record (a row of the query, not of the view).
     db::Value value(int record, int column) const;
