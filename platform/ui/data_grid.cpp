@@ -118,7 +118,10 @@ void QueryModel::fetchMore(const QModelIndex& parent)
 
 int QueryModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : grid_->columnCount();
+    if (parent.isValid())
+        return 0;
+    // Columns recorded by a batch reach the view when it ends.
+    return grid_->columnBatches_ > 0 ? std::min(grid_->batchedFrom_, grid_->columnCount()) : grid_->columnCount();
 }
 
 db::Value QueryModel::value(int row, int column) const
@@ -632,16 +635,39 @@ GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption
         autoColumns_ = false;
         columns_.clear();
         columns_.push_back(c);
-        model_->reset();
+        if (columnBatches_ > 0 && batchedFrom_ > 0) {
+            batchedFrom_ = 0;
+            model_->reset();
+        }
+        if (columnBatches_ == 0) {
+            model_->reset();
+            columnsChanged();
+        }
+    } else if (columnBatches_ > 0) {
+        columns_.push_back(c);   // reaches the view when the batch ends
     } else {
         // Appended: the other columns keep their sections (a reset would lay every one out
         // again, for each column of a grid being built).
         model_->beginAppendColumn(int(columns_.size()));
         columns_.push_back(c);
         model_->endAppendColumn();
+        columnsChanged();
     }
-    columnsChanged();
     return columns_.back();
+}
+
+DataGrid::ColumnBatch::ColumnBatch(DataGrid& grid) : grid_(grid)
+{
+    if (grid_.columnBatches_++ == 0)
+        grid_.batchedFrom_ = grid_.columnCount();
+}
+
+DataGrid::ColumnBatch::~ColumnBatch()
+{
+    if (--grid_.columnBatches_ > 0)
+        return;
+    grid_.model_->reset();
+    grid_.columnsChanged();
 }
 
 void DataGrid::clearColumns()
@@ -669,6 +695,8 @@ db::Field* DataGrid::columnField(int i) const
 
 void DataGrid::columnsChanged()
 {
+    if (columnBatches_ > 0)
+        return;   // the batch's end does it
     // Cells that can be edited open their editor on a double click, F2 or typing.
     const bool editable = std::any_of(columns_.begin(), columns_.end(),
                                       [](const GridColumn& c) { return !c.checkBox && !c.readOnly; });
