@@ -89,11 +89,11 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
     PaginasPedidoDisponivel = new ui::IdlePages(Q_PedidoDisponivel, this);
     Q_RomaneioPlanejado = query(this, "Q_RomaneioPlanejado", romaneiosPlanejadosSql());
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
-    // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
-    // the keys of the waiting orders are planned for the values of each run (a page of the
-    // waiting orders, for its keys). The sectors are prepared once: every filter reads all the
-    // company's waiting orders, and the server's one plan for any values reads their items by
-    // the order's key (a plan for the values of a run may scan every item instead).
+    // The lists are prepared once. A sector holds a handful of orders or thousands, and the
+    // delivery dates filter or not, but the company's waiting orders are read from their own
+    // index whatever the values: the server's one plan for any values reads the sectors' items
+    // by the order's key (a plan for the values of a run may scan every item instead), and the
+    // keys of a sector's waiting orders from that index, as fast as a plan for the sector.
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);
@@ -360,7 +360,6 @@ void TF_Romaneio_Planejamento::AbrePedidosDisponiveis()
                              : 0;
     db::Query chaves(Q_PedidoDisponivel->database());
     chaves.setSql(pedidosDisponiveisChavesSql());
-    chaves.planning = db::Planning::PerRun;
     for (db::Query* q : {&chaves, Q_PedidoDisponivel}) {
         bindEntrega(*q);
         q->paramByName(QStringLiteral("ID_SETOR_ENTREGA")).setAsLargeInt(setor);
