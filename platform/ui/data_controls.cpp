@@ -21,6 +21,7 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
     ds_ = ds;
     fieldName_ = fieldName.toUpper();
     unnamed_ = nullptr;
+    missed_ = nullptr;
     if (ds) {
         auto reload = [this] { refresh(); };
         // Typing belongs to one edit of one row: when the row leaves edit mode (saved,
@@ -33,6 +34,7 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
         };
         links_ << QObject::connect(ds, &DataSource::queryChanged, w, [this, reset] {
             unnamed_ = nullptr;
+            missed_ = nullptr;
             reset();
         });
         links_ << QObject::connect(ds, &DataSource::stateChanged, w, reset);
@@ -71,17 +73,32 @@ QString controlCaption(const QWidget* control)
     return {};
 }
 
+namespace {
+quint64 g_captionLookups = 1;
+} // namespace
+
+void captionsMayHaveChanged() { ++g_captionLookups; }
+
 void DataControl::nameField()
 {
     db::Field* f = field();
     QWidget* w = widget();
     if (!f || !w || f == unnamed_ || (!f->displayLabel.isEmpty() && f->displayLabel != f->fieldName()))
         return;
+    // A hidden form refreshes its controls at every change of the list it is bound to: a
+    // lookup that missed is not made again until a form has been created or shown since.
+    const bool visible = w->window()->isVisible();
+    if (!visible && f == missed_ && missedAt_ == g_captionLookups)
+        return;
     const QString caption = controlCaption(w);
-    if (!caption.isEmpty())
+    if (!caption.isEmpty()) {
         f->displayLabel = caption;
-    else if (w->window()->isVisible())
+    } else if (visible) {
         unnamed_ = f;   // the form is laid out: no caption will come (looked up again after a rebind)
+    } else {
+        missed_ = f;
+        missedAt_ = g_captionLookups;
+    }
 }
 
 bool DataControl::beginChange()

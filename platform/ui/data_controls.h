@@ -52,7 +52,14 @@ protected:
     QList<QMetaObject::Connection> links_;
     bool changing_ = false;     // the user has changed the text since the last refresh
     const db::Field* unnamed_ = nullptr;   // the field looked up in vain for a caption
+    // The field looked up in vain while its window was hidden, and when (captionLookups()).
+    const db::Field* missed_ = nullptr;
+    quint64 missedAt_ = 0;
 };
+
+// Captions may have come since a lookup missed (a form was created or shown): hidden
+// controls look for theirs again at their next refresh.
+void captionsMayHaveChanged();
 
 // The caption the user sees for a control: its form row's label, a label naming it as
 // buddy, or else the title of the group box around it; empty when it has none.

@@ -1,10 +1,12 @@
 #include "platform/ui/data_controls.h"
+#include "platform/ui/form.h"
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTextCursor>
 #include "platform/app_error.h"
 #include <QVBoxLayout>
@@ -181,4 +183,43 @@ TEST_F(FormsTest, TextControlsKeepToTheColumnSizeAndTheRefusalNamesTheCaption)
                                               "\"Observações do Cadastro\" (máximo de 200 caracteres)."));
     }
     EXPECT_EQ(q.state(), db::DataSetState::Edit) << "the row stays in edit for the user to mend";
+}
+
+// A hidden form refreshes its controls at every reopening of the list it is bound to; a caption
+// looked up in vain there is looked up again once a form has been created or shown since.
+TEST_F(FormsTest, AHiddenFormsMissingCaptionIsLookedUpAgainAfterAFormIsCreatedOrShown)
+{
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    q.open();
+    ui::FormPtr<ui::Form> form(ui::Form::create<ui::Form>());
+    auto* nome = new ui::DBEdit(form.get());
+    auto* valor = new ui::DBEdit(form.get());
+    ui::DataSource ds(nullptr, &q);
+    nome->bind(&ds, QStringLiteral("NOME"));
+    valor->bind(&ds, QStringLiteral("VALOR"));
+    const db::Field& fNome = q.fieldByName(QStringLiteral("NOME"));
+    const db::Field& fValor = q.fieldByName(QStringLiteral("VALOR"));
+    ASSERT_EQ(fNome.displayLabel, QStringLiteral("NOME"));
+
+    auto reopen = [&] {
+        q.close();
+        q.open();
+    };
+    (new QLabel(QStringLiteral("&Nome do Cliente:"), form.get()))->setBuddy(nome);
+    reopen();
+    EXPECT_EQ(fNome.displayLabel, QStringLiteral("NOME")) << "the miss stands while no form came";
+    ui::FormPtr<ui::Form> other(ui::Form::create<ui::Form>());
+    reopen();
+    EXPECT_EQ(fNome.displayLabel, QStringLiteral("Nome do Cliente"));
+
+    (new QLabel(QStringLiteral("Valor:"), form.get()))->setBuddy(valor);
+    reopen();
+    EXPECT_EQ(fValor.displayLabel, QStringLiteral("VALOR"));
+    other->show();
+    other->hide();
+    reopen();
+    EXPECT_EQ(fValor.displayLabel, QStringLiteral("Valor")) << "another form was shown meanwhile";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
