@@ -6,15 +6,51 @@
 #include <QLabel>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace korva::ui {
 
 // ---------------------------------------------------------------- DataControl
 
+namespace {
+
+// Every data control alive, in the order they were made.
+std::vector<DataControl*>& liveControls()
+{
+    static std::vector<DataControl*> all;
+    return all;
+}
+
+} // namespace
+
+DataControl::DataControl() { liveControls().push_back(this); }
+
+DataControl::~DataControl()
+{
+    auto& all = liveControls();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
+
+std::vector<DataControl*> DataControl::boundUnder(const QObject* root, const db::Query* query)
+{
+    std::vector<DataControl*> out;
+    for (DataControl* dc : liveControls()) {
+        if (!dc->self_ || !dc->ds_ || dc->ds_->query() != query)
+            continue;
+        for (const QObject* p = dc->self_->parent(); p; p = p->parent())
+            if (p == root) {
+                out.push_back(dc);
+                break;
+            }
+    }
+    return out;
+}
+
 void DataControl::bind(DataSource* ds, const QString& fieldName)
 {
     QWidget* w = widget();
+    self_ = w;
     for (auto& c : links_)
         QObject::disconnect(c);
     links_.clear();

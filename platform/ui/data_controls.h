@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 namespace korva::ui {
 
@@ -15,7 +16,14 @@ namespace korva::ui {
 // and the editing lock of read-only openings.
 class DataControl {
 public:
-    virtual ~DataControl() = default;
+    DataControl();
+    virtual ~DataControl();
+    DataControl(const DataControl&) = delete;
+    DataControl& operator=(const DataControl&) = delete;
+
+    // The controls of the program that are bound to the query, in the order they were made,
+    // whose widget lies under root (its children, their children...).
+    static std::vector<DataControl*> boundUnder(const QObject* root, const db::Query* query);
 
     void bind(DataSource* ds, const QString& fieldName);
     DataSource* dataSource() const { return ds_; }
@@ -48,6 +56,7 @@ protected:
     void nameField();
 
     QPointer<DataSource> ds_;
+    QWidget* self_ = nullptr;   // the widget, known once bound
     QString fieldName_;
     QList<QMetaObject::Connection> links_;
     bool changing_ = false;     // the user has changed the text since the last refresh

@@ -223,3 +223,34 @@ TEST_F(FormsTest, AHiddenFormsMissingCaptionIsLookedUpAgainAfterAFormIsCreatedOr
     EXPECT_EQ(fValor.displayLabel, QStringLiteral("Valor")) << "another form was shown meanwhile";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
+
+// The controls a save writes from: those bound to its query anywhere under its form (also in
+// windows the form owns), in the order they were made; a control destroyed drops out.
+TEST_F(FormsTest, TheControlsBoundUnderAFormAreFoundWithoutWalkingItsWidgets)
+{
+    db::Query q(nullptr, QStringLiteral("Data_Base")), outra(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    QWidget form, fora;
+    auto* painel = new QGroupBox(&form);
+    auto* janela = new QWidget(&form, Qt::Window);   // a window the form owns
+    ui::DataSource ds(nullptr, &q), dsOutra(nullptr, &outra);
+    auto* nome = new ui::DBEdit(painel);
+    auto* semVinculo = new ui::DBEdit(&form);
+    auto* daOutra = new ui::DBEdit(&form);
+    auto* obs = new ui::DBMemo(janela);
+    auto* ativo = new ui::DBCheckBox(QStringLiteral("Ativo"), &form);
+    auto* deFora = new ui::DBEdit(&fora);
+    (void)semVinculo;
+    nome->bind(&ds, QStringLiteral("NOME"));
+    daOutra->bind(&dsOutra, QStringLiteral("NOME"));
+    obs->bind(&ds, QStringLiteral("OBS"));
+    ativo->bind(&ds, QStringLiteral("ATIVO"));
+    deFora->bind(&ds, QStringLiteral("NOME"));
+
+    const std::vector<ui::DataControl*> esperado{nome, obs, ativo};
+    EXPECT_EQ(ui::DataControl::boundUnder(&form, &q), esperado);
+    EXPECT_EQ(ui::DataControl::boundUnder(painel, &q), std::vector<ui::DataControl*>{nome});
+    delete obs;
+    EXPECT_EQ(ui::DataControl::boundUnder(&form, &q), (std::vector<ui::DataControl*>{nome, ativo}));
+}
