@@ -64,13 +64,16 @@ TF_AdicionaPedidoCore::TF_AdicionaPedidoCore(std::unique_ptr<AdicionaPedidoPolit
     Q_Pedidos->setObjectName(QStringLiteral("Q_Pedidos"));
     // A company-month holds a few orders or thousands, by one team or region or by all: the
     // list is planned for the values of each run (the plan the server would settle on for
-    // every value reads a large month a third slower).
-    Q_Pedidos->planning = db::Planning::PerRun;
+    // every value reads a large month a third slower, and the first page of a month long past
+    // walks every later key). The text is prepared once all the same, so that the server does
+    // not parse it again at every page; the plan is made anew for each run's values.
+    Q_Pedidos->planning = db::Planning::Reused;
     // Its joins are written in the order a page runs best (the orders by key, then each registry
     // by its key): searching other orders cost the planner more than the page's run, and chose
     // slower ones.
     Q_Pedidos->plannerSettings = {{QStringLiteral("join_collapse_limit"), QStringLiteral("1")},
-                                  {QStringLiteral("from_collapse_limit"), QStringLiteral("1")}};
+                                  {QStringLiteral("from_collapse_limit"), QStringLiteral("1")},
+                                  {QStringLiteral("plan_cache_mode"), QStringLiteral("force_custom_plan")}};
     // Read a page at a time by order key as the grid scrolls: the list shows at once however
     // many orders wait; sorted by a title, a page at a time by position. ">>" reads none of it
     // (the server takes the list whole); selecting all reads the rest.

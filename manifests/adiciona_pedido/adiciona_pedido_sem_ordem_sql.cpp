@@ -91,8 +91,9 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
         s << "  LEFT JOIN KORVA_VEN.EQUIPE_VENDA EQV ON EQV.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
     // the number of items, the value (units of a product weighed in KG, by its weight unit or
     // else its unit, by gross weight; other units by the quantity dispatched, or the quantity
-    // while none is; anything else by its quantity; each item at 2 decimals) and the weight
-    s << somasDoPedido(ValorItem::SemOrdem, "IT");
+    // while none is; anything else by its quantity; each item at 2 decimals) and the weight; only
+    // orders whose value reaches the minimum find them
+    s << somasDoPedido(ValorItem::SemOrdem, "IT", SomasNaLista::ValorMinimo);
     s << QStringLiteral(" WHERE ") + aposPedidoSql()
       << "   AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA";
     const QString emissao = entreDiasSql("DATA_EMISSAO", "DATA", "DATA_FINAL");
@@ -112,9 +113,6 @@ QStringList pedidosSemOrdemSql(ModoLista modo, bool filtroData)
     else
         s << "   AND (CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC) = 0"
           << "        OR PEDIDO.SEQUENCIAL_REGIAO_VENDA = CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC))";
-    s << "   AND (COALESCE(IT.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)"
-      << "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC"
-      << "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)";
     if (!filtroData)
         s << "/*FILTRO_PEDIDOS*/";
     s << ordemDaPaginaSql();

@@ -39,8 +39,9 @@ QStringList juncoes(bool interna)
            }
            // the number of items, the value (units of a product sold by the kilo by gross weight,
            // other units by the quantity dispatched, or the quantity while none is, anything
-           // else by its quantity; each item at 2 decimals) and the gross weight
-           + somasDoPedido(ValorItem::Carregamento, "V");
+           // else by its quantity; each item at 2 decimals) and the gross weight; the order list
+           // takes only orders whose value reaches the minimum
+           + somasDoPedido(ValorItem::Carregamento, "V", interna ? SomasNaLista::ValorMinimo : SomasNaLista::Nenhum);
 }
 
 // Marchant orders (representative and customer the same entity, composition 'R').
@@ -95,10 +96,8 @@ QStringList pedidosSql(TextoPedidos texto)
         "   AND PEDIDO.SEQUENCIAL_ROMANEIO IS NULL",
         "   AND PEDIDO.SITUACAO <> 'C'",
         "   AND COALESCE(PEDIDO.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B')",
+        // with items and a value that reaches the minimum (tested with the sums)
         "   AND V.QUANTIA_ITENS > 0",
-        "   AND (COALESCE(V.VALOR_TOTAL, COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)",
-        "        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
-        "             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1)",
     };
     s << (regiao ? QStringLiteral("   AND (CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC) = 0"
                                   " OR PEDIDO.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA)")

@@ -36,26 +36,39 @@ QStringList clienteDoPedido(bool obrigatorio, bool situacaoObrigatoria)
     };
 }
 
-QStringList somasDoPedido(ValorItem valor, const char* alias)
+namespace {
+
+// The value of an item, rounded to cents: an item sold by the unit of a product weighed in KG
+// by its gross weight, any other unit item by what was dispatched (by its quantity while nothing
+// was), an item sold by weight by its quantity. The loading dialog tests the product's unit; the
+// other dialog its weight unit, else its unit, and reads a dispatched quantity left empty as none.
+QStringList somaDosItens(ValorItem valor)
 {
-    // The value of an item, rounded to cents: an item sold by the unit of a product weighed in
-    // KG by its gross weight, any other unit item by what was dispatched (by its quantity while
-    // nothing was), an item sold by weight by its quantity. The loading dialog tests the
-    // product's unit; the other dialog its weight unit, else its unit, and reads a dispatched
-    // quantity left empty as none.
     const bool carregamento = valor == ValorItem::Carregamento;
     const QString kg = carregamento ? QStringLiteral("PR.CODIGO_UNIDADE_MEDIDA")
                                     : QStringLiteral("COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)");
     const QString expedido = carregamento ? QStringLiteral("I.QUANTIDADE_EXPEDIDO")
                                           : QStringLiteral("COALESCE(I.QUANTIDADE_EXPEDIDO, 0)");
     return {
-        "  LEFT JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, SUM(ROUND(CAST(CASE",
+        "SUM(ROUND(CAST(CASE",
         QStringLiteral("                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND %1 = 'KG'").arg(kg),
         "                         THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO",
         "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U'",
         QStringLiteral("                         THEN I.VALOR_UNITARIO * CASE WHEN %1 = 0 THEN I.QUANTIDADE").arg(expedido),
         "                                                      ELSE I.QUANTIDADE_EXPEDIDO END",
-        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2)) VALOR_TOTAL,",
+        "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END AS NUMERIC), 2))",
+    };
+}
+
+} // namespace
+
+QStringList somasDoPedido(ValorItem valor, const char* alias, SomasNaLista naLista)
+{
+    QStringList soma = somaDosItens(valor);
+    QStringList s{QStringLiteral("  LEFT JOIN LATERAL (SELECT COUNT(*) QUANTIA_ITENS, ") + soma.takeFirst()};
+    s << soma;
+    s.last() += QStringLiteral(" VALOR_TOTAL,");
+    s << QStringList{
         "                            KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO(PEDIDO.SEQUENCIAL_PEDIDO) PESO",
         "                      FROM KORVA_VEN.ITEM_PEDIDO I",
         // the product by its key for each item; an item sold by weight ('P') takes neither the
@@ -63,9 +76,25 @@ QStringList somasDoPedido(ValorItem valor, const char* alias)
         "                      LEFT JOIN LATERAL (SELECT X.CODIGO_UNIDADE_PESO, X.CODIGO_UNIDADE_MEDIDA, X.PESO_BRUTO",
         "                                           FROM KORVA_VEN.PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
         "                                            AND I.TIPO_UNIDADE_MEDIDA IS DISTINCT FROM 'P' LIMIT 1) PR ON TRUE",
-        QStringLiteral("                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) %1 ON TRUE")
-            .arg(QLatin1String(alias)),
+        "                     WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
     };
+    if (naLista == SomasNaLista::ValorMinimo) {
+        // The list's test of the value against the representative's minimum (ECR, joined before)
+        // is made here, on the order's own sums: the planner then takes it for what it is, one
+        // test per order, and does not count it as narrowing the list (counted so, a page's
+        // orders looked fewer than the page, and every order after the last key was summed and
+        // sorted instead of reading by key until the page is full).
+        soma = somaDosItens(valor);
+        s << QStringLiteral("                    HAVING COALESCE(") + soma.takeFirst();
+        s << soma;
+        s.last() += QStringLiteral(", COALESCE(ECR.PEDIDO_MINIMO, 0)) >= COALESCE(ECR.PEDIDO_MINIMO, 0)");
+        s << QStringList{
+            "                        OR (SELECT COUNT(*) FROM KORVA_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
+            "                             WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) = 1",
+        };
+    }
+    s.last() += QStringLiteral(") %1 ON TRUE").arg(QLatin1String(alias));
+    return s;
 }
 
 QStringList registrosDoPedido(bool obrigatorio, bool especieObrigatoria, bool situacaoObrigatoria)

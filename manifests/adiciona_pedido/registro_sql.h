@@ -21,9 +21,18 @@ QStringList clienteDoPedido(bool obrigatorio, bool situacaoObrigatoria);
 // Which value of an item an order list sums (the two dialogs' rules differ slightly).
 enum class ValorItem { SemOrdem, Carregamento };
 
+// What an order list asks of the order's sums beyond reading them.
+enum class SomasNaLista {
+    Nenhum,
+    // only orders whose value reaches the representative's minimum for the charge kind (ECR,
+    // joined before; a missing minimum is none), or whose customer has a single charge kind;
+    // the others find no sums (all columns null: the list's `QUANTIA_ITENS > 0` leaves them out)
+    ValorMinimo,
+};
+
 // The order's items read once, as `alias`: QUANTIA_ITENS, VALOR_TOTAL (the sum of the items'
 // values by the dialog's rule, null without items) and PESO (KORVA_VEN.CALCULA_PESO_ITENS_PEDIDO).
-QStringList somasDoPedido(ValorItem valor, const char* alias);
+QStringList somasDoPedido(ValorItem valor, const char* alias, SomasNaLista naLista = SomasNaLista::Nenhum);
 
 // FROM the order with its representative (REP), price table (TP), payment condition (CP),
 // category (CAT), charge kind (EC), customer (CLI, see clienteDoPedido) and the delivery place

@@ -438,3 +438,30 @@ TEST_F(CarregamentoTest, ATitleSortReadsPageByPageByThatColumnAndTheKey)
     ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join("|").toStdString();
     EXPECT_EQ(posicoes(900), "1:5,502:6,504:7,501:8,503:9");
 }
+
+TEST_F(CarregamentoTest, TheListIsPreparedOncePlannedForEachRunsValuesAndLeavesTheSessionsSettings)
+{
+    for (int p : {601, 602, 603})
+        pedido(p);
+    abre();
+    F->Q_Pedidos->paging.pageSize = 1;
+    // Far more runs than the server waits before it would settle on one plan for every value.
+    for (int i = 0; i < 8; ++i) {
+        F->abrePedidos();
+        F->Q_Pedidos->fetchMore();
+        F->Q_Pedidos->fetchMore();
+    }
+    EXPECT_EQ(listados(), (QStringList{"601", "602", "603"}));
+    db::Database& d = F->Q_Pedidos->database();
+    // each text (the first page's key and the later ones' are bound with different types)
+    // prepared, and planned anew at every run after the server's five trial plans too
+    const QString planos = d.scalar(QStringLiteral("SELECT CONCAT(COUNT(*) > 0, ':', SUM(GENERIC_PLANS), ':', MIN(CUSTOM_PLANS) > 5)"
+                                                   " FROM PG_PREPARED_STATEMENTS"
+                                                   " WHERE STATEMENT LIKE '%PRG# 6544%' AND STATEMENT LIKE '%LIMIT%'"))
+                               .toString();
+    EXPECT_EQ(planos.toStdString(), "t:0:t");
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT CONCAT_WS('|', CURRENT_SETTING('plan_cache_mode'),"
+                                      " CURRENT_SETTING('join_collapse_limit'), CURRENT_SETTING('from_collapse_limit'))"))
+                  .toString(),
+              "auto|8|8");
+}
