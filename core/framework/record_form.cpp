@@ -286,10 +286,8 @@ void RecordFormBase::gravaRow()
 {
     // What is typed in a control that still has the focus (a memo, a check box...) is
     // part of the row being saved; a value the field cannot take stops the save here.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* dc = dynamic_cast<ui::DataControl*>(w))
-            if (dc->dataSource() && dc->dataSource()->query() == MainTable)
-                dc->updateRecord();
+    for (ui::DataControl* dc : ui::DataControl::boundUnder(this, MainTable))
+        dc->updateRecord();
     applyInTransaction(
         [this] {
             if (MainTable->state() == db::DataSetState::Edit || MainTable->state() == db::DataSetState::Insert)

@@ -380,6 +380,24 @@ bool Query::sameColumns() const
     return true;
 }
 
+namespace {
+
+// A column's name in upper case; the usual plain ASCII name without the general case mapping.
+QString upperName(const QString& name)
+{
+    QString up = name;
+    for (QChar& ch : up) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80)
+            return name.toUpper();
+        if (u >= u'a' && u <= u'z')
+            ch = QChar(char16_t(u - (u'a' - u'A')));
+    }
+    return up;
+}
+
+} // namespace
+
 void Query::bindFields()
 {
     // A screen reopens the same text again and again: its fields need no new binding.
@@ -402,7 +420,7 @@ void Query::bindFields()
         boundNames_[c] = PQfname(res_, c);
         boundMods_[c] = PQfmod(res_, c);
         const QString reported = QString::fromUtf8(boundNames_[c]);
-        QString name = reported.toUpper();
+        QString name = upperName(reported);
         if (fieldIndex_.count(name)) {
             int k = 1;
             while (fieldIndex_.count(name + QLatin1Char('_') + QString::number(k)))

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace korva::db {
@@ -347,7 +348,7 @@ private:
     std::vector<Row> buffers_;
     std::vector<std::unique_ptr<Field>> fieldStore_;
     std::vector<Field*> fieldList_;
-    std::map<QString, Field*> fieldIndex_;   // upper-case name
+    std::unordered_map<QString, Field*> fieldIndex_;   // upper-case name
     std::vector<unsigned> colTypes_;
     std::vector<QByteArray> boundNames_;   // the columns of the last result bound, as reported
     std::vector<int> boundMods_;

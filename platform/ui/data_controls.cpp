@@ -6,21 +6,58 @@
 #include <QLabel>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace korva::ui {
 
 // ---------------------------------------------------------------- DataControl
 
+namespace {
+
+// Every data control alive, in the order they were made.
+std::vector<DataControl*>& liveControls()
+{
+    static std::vector<DataControl*> all;
+    return all;
+}
+
+} // namespace
+
+DataControl::DataControl() { liveControls().push_back(this); }
+
+DataControl::~DataControl()
+{
+    auto& all = liveControls();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
+
+std::vector<DataControl*> DataControl::boundUnder(const QObject* root, const db::Query* query)
+{
+    std::vector<DataControl*> out;
+    for (DataControl* dc : liveControls()) {
+        if (!dc->self_ || !dc->ds_ || dc->ds_->query() != query)
+            continue;
+        for (const QObject* p = dc->self_->parent(); p; p = p->parent())
+            if (p == root) {
+                out.push_back(dc);
+                break;
+            }
+    }
+    return out;
+}
+
 void DataControl::bind(DataSource* ds, const QString& fieldName)
 {
     QWidget* w = widget();
+    self_ = w;
     for (auto& c : links_)
         QObject::disconnect(c);
     links_.clear();
     ds_ = ds;
     fieldName_ = fieldName.toUpper();
     unnamed_ = nullptr;
+    missed_ = nullptr;
     if (ds) {
         auto reload = [this] { refresh(); };
         // Typing belongs to one edit of one row: when the row leaves edit mode (saved,
@@ -33,6 +70,7 @@ void DataControl::bind(DataSource* ds, const QString& fieldName)
         };
         links_ << QObject::connect(ds, &DataSource::queryChanged, w, [this, reset] {
             unnamed_ = nullptr;
+            missed_ = nullptr;
             reset();
         });
         links_ << QObject::connect(ds, &DataSource::stateChanged, w, reset);
@@ -71,17 +109,32 @@ QString controlCaption(const QWidget* control)
     return {};
 }
 
+namespace {
+quint64 g_captionLookups = 1;
+} // namespace
+
+void captionsMayHaveChanged() { ++g_captionLookups; }
+
 void DataControl::nameField()
 {
     db::Field* f = field();
     QWidget* w = widget();
     if (!f || !w || f == unnamed_ || (!f->displayLabel.isEmpty() && f->displayLabel != f->fieldName()))
         return;
+    // A hidden form refreshes its controls at every change of the list it is bound to: a
+    // lookup that missed is not made again until a form has been created or shown since.
+    const bool visible = w->window()->isVisible();
+    if (!visible && f == missed_ && missedAt_ == g_captionLookups)
+        return;
     const QString caption = controlCaption(w);
-    if (!caption.isEmpty())
+    if (!caption.isEmpty()) {
         f->displayLabel = caption;
-    else if (w->window()->isVisible())
+    } else if (visible) {
         unnamed_ = f;   // the form is laid out: no caption will come (looked up again after a rebind)
+    } else {
+        missed_ = f;
+        missedAt_ = g_captionLookups;
+    }
 }
 
 bool DataControl::beginChange()

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 namespace korva::ui {
 
@@ -15,7 +16,14 @@ namespace korva::ui {
 // and the editing lock of read-only openings.
 class DataControl {
 public:
-    virtual ~DataControl() = default;
+    DataControl();
+    virtual ~DataControl();
+    DataControl(const DataControl&) = delete;
+    DataControl& operator=(const DataControl&) = delete;
+
+    // The controls of the program that are bound to the query, in the order they were made,
+    // whose widget lies under root (its children, their children...).
+    static std::vector<DataControl*> boundUnder(const QObject* root, const db::Query* query);
 
     void bind(DataSource* ds, const QString& fieldName);
     DataSource* dataSource() const { return ds_; }
@@ -48,11 +56,19 @@ protected:
     void nameField();
 
     QPointer<DataSource> ds_;
+    QWidget* self_ = nullptr;   // the widget, known once bound
     QString fieldName_;
     QList<QMetaObject::Connection> links_;
     bool changing_ = false;     // the user has changed the text since the last refresh
     const db::Field* unnamed_ = nullptr;   // the field looked up in vain for a caption
+    // The field looked up in vain while its window was hidden, and when (captionLookups()).
+    const db::Field* missed_ = nullptr;
+    quint64 missedAt_ = 0;
 };
+
+// Captions may have come since a lookup missed (a form was created or shown): hidden
+// controls look for theirs again at their next refresh.
+void captionsMayHaveChanged();
 
 // The caption the user sees for a control: its form row's label, a label naming it as
 // buddy, or else the title of the group box around it; empty when it has none.

@@ -1,4 +1,5 @@
 #include "platform/ui/form.h"
+#include "platform/ui/data_controls.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/window_placement.h"
 #include <QApplication>
@@ -21,6 +22,7 @@ Form::~Form()
 void Form::runCreate()
 {
     guarded(this, [this] { FormCreate(); });
+    captionsMayHaveChanged();
 }
 
 void Form::free()
@@ -90,6 +92,7 @@ void Form::showEvent(QShowEvent* e)
     }
     if (e->spontaneous())
         return;
+    captionsMayHaveChanged();
     if (showHandlerAssigned)
         guarded(this, [this] { FormShow(); });
     guarded(this, [this] { FormActivate(); });

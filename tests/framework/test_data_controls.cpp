@@ -1,10 +1,12 @@
 #include "platform/ui/data_controls.h"
+#include "platform/ui/form.h"
 #include "tests/framework/test_screens.h"
 #include "tests/framework/ui_keys.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTextCursor>
 #include "platform/app_error.h"
 #include <QVBoxLayout>
@@ -181,4 +183,74 @@ TEST_F(FormsTest, TextControlsKeepToTheColumnSizeAndTheRefusalNamesTheCaption)
                                               "\"Observações do Cadastro\" (máximo de 200 caracteres)."));
     }
     EXPECT_EQ(q.state(), db::DataSetState::Edit) << "the row stays in edit for the user to mend";
+}
+
+// A hidden form refreshes its controls at every reopening of the list it is bound to; a caption
+// looked up in vain there is looked up again once a form has been created or shown since.
+TEST_F(FormsTest, AHiddenFormsMissingCaptionIsLookedUpAgainAfterAFormIsCreatedOrShown)
+{
+    db::Query q(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    q.open();
+    ui::FormPtr<ui::Form> form(ui::Form::create<ui::Form>());
+    auto* nome = new ui::DBEdit(form.get());
+    auto* valor = new ui::DBEdit(form.get());
+    ui::DataSource ds(nullptr, &q);
+    nome->bind(&ds, QStringLiteral("NOME"));
+    valor->bind(&ds, QStringLiteral("VALOR"));
+    const db::Field& fNome = q.fieldByName(QStringLiteral("NOME"));
+    const db::Field& fValor = q.fieldByName(QStringLiteral("VALOR"));
+    ASSERT_EQ(fNome.displayLabel, QStringLiteral("NOME"));
+
+    auto reopen = [&] {
+        q.close();
+        q.open();
+    };
+    (new QLabel(QStringLiteral("&Nome do Cliente:"), form.get()))->setBuddy(nome);
+    reopen();
+    EXPECT_EQ(fNome.displayLabel, QStringLiteral("NOME")) << "the miss stands while no form came";
+    ui::FormPtr<ui::Form> other(ui::Form::create<ui::Form>());
+    reopen();
+    EXPECT_EQ(fNome.displayLabel, QStringLiteral("Nome do Cliente"));
+
+    (new QLabel(QStringLiteral("Valor:"), form.get()))->setBuddy(valor);
+    reopen();
+    EXPECT_EQ(fValor.displayLabel, QStringLiteral("VALOR"));
+    other->show();
+    other->hide();
+    reopen();
+    EXPECT_EQ(fValor.displayLabel, QStringLiteral("Valor")) << "another form was shown meanwhile";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The controls a save writes from: those bound to its query anywhere under its form (also in
+// windows the form owns), in the order they were made; a control destroyed drops out.
+TEST_F(FormsTest, TheControlsBoundUnderAFormAreFoundWithoutWalkingItsWidgets)
+{
+    db::Query q(nullptr, QStringLiteral("Data_Base")), outra(nullptr, QStringLiteral("Data_Base"));
+    db::UpdateSql upd;
+    setupCadastro(q, upd);
+    QWidget form, fora;
+    auto* painel = new QGroupBox(&form);
+    auto* janela = new QWidget(&form, Qt::Window);   // a window the form owns
+    ui::DataSource ds(nullptr, &q), dsOutra(nullptr, &outra);
+    auto* nome = new ui::DBEdit(painel);
+    auto* semVinculo = new ui::DBEdit(&form);
+    auto* daOutra = new ui::DBEdit(&form);
+    auto* obs = new ui::DBMemo(janela);
+    auto* ativo = new ui::DBCheckBox(QStringLiteral("Ativo"), &form);
+    auto* deFora = new ui::DBEdit(&fora);
+    (void)semVinculo;
+    nome->bind(&ds, QStringLiteral("NOME"));
+    daOutra->bind(&dsOutra, QStringLiteral("NOME"));
+    obs->bind(&ds, QStringLiteral("OBS"));
+    ativo->bind(&ds, QStringLiteral("ATIVO"));
+    deFora->bind(&ds, QStringLiteral("NOME"));
+
+    const std::vector<ui::DataControl*> esperado{nome, obs, ativo};
+    EXPECT_EQ(ui::DataControl::boundUnder(&form, &q), esperado);
+    EXPECT_EQ(ui::DataControl::boundUnder(painel, &q), std::vector<ui::DataControl*>{nome});
+    delete obs;
+    EXPECT_EQ(ui::DataControl::boundUnder(&form, &q), (std::vector<ui::DataControl*>{nome, ativo}));
 }

@@ -205,10 +205,13 @@ TEST_F(DbQuery, AReopenBindsItsColumnsAgainOnlyWhenTheyChanged)
                           Case{"SELECT codigo::text AS codigo, nome", {"CODIGO", "NOME", "ROTULO"}, "Carla", DataType::String},
                           Case{"SELECT codigo, cidade AS nome", {"CODIGO", "NOME", "ROTULO"}, "Curitiba", DataType::Float},
                           Case{"SELECT codigo, nome, nome", {"CODIGO", "NOME", "NOME_1", "ROTULO"}, "Carla", DataType::Float},
+                          // Names as the server reports them, in any case and beyond ASCII, named in upper case.
+                          Case{"SELECT codigo, nome, cidade AS \"Cidade_Zé\", limite AS \"situação\"",
+                               {"CODIGO", "NOME", "CIDADE_ZÉ", "SITUAÇÃO", "ROTULO"}, "Carla", DataType::Float},
                           Case{"SELECT codigo, nome, cidade, limite, cadastro", {"CODIGO", "NOME", "CIDADE", "LIMITE", "CADASTRO", "ROTULO"},
                                "Carla", DataType::Float}}) {
         q->close();
-        q->sql()[0] = QString::fromLatin1(c.select);
+        q->sql()[0] = QString::fromUtf8(c.select);
         q->sqlChanged();
         q->open();
         QStringList got;
@@ -217,6 +220,8 @@ TEST_F(DbQuery, AReopenBindsItsColumnsAgainOnlyWhenTheyChanged)
             EXPECT_EQ(q->field(i).index(), i) << c.select;
         }
         EXPECT_EQ(got, c.fields) << c.select;
+        if (c.fields.contains(QStringLiteral("SITUAÇÃO")))
+            EXPECT_EQ(q->findField(QStringLiteral("situação")), &q->field(3));
         EXPECT_EQ(&q->fieldByName(QStringLiteral("NOME")), nome) << c.select;
         EXPECT_EQ(nome->asString(), QString::fromLatin1(c.nome)) << c.select;
         EXPECT_EQ(q->fieldByName(QStringLiteral("CODIGO")).dataType(), c.codigoType) << c.select;
