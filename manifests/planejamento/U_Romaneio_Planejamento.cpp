@@ -251,6 +251,16 @@ QWidget* TF_Romaneio_Planejamento::buildRight()
     rl->addWidget(new QLabel(QStringLiteral("Observações"), cxTabRomaneios));
     rl->addWidget(memoObservacoes);
 
+    rgdFiltroIdentificarClientesClick();
+    return cxPageControl1;
+}
+
+// The orders of a planned manifest: built the first time the sub-tab shows (it stays hidden
+// while there is no planned manifest), with the customer columns as chosen by then.
+void TF_Romaneio_Planejamento::buildPedidos()
+{
+    if (cxGridPlanPedidoRomaneio)
+        return;
     auto* pl = new QVBoxLayout(cxTabPedidos);
     auto* head = new QHBoxLayout;
     SpeedButton4 = button(cxTabPedidos, QStringLiteral("SpeedButton4"), QStringLiteral("<<"));
@@ -286,8 +296,11 @@ QWidget* TF_Romaneio_Planejamento::buildRight()
     ordem->addStretch();
     pl->addLayout(ordem);
     buildSelection(cxTabPedidos, pl, "PedidoRomaneio", Q_PedidoRomaneioPlanejado);
+    ui::onClick(SpeedButton3, [this] { SpeedButton3Click(); });
+    ui::onClick(SpeedButton4, [this] { SpeedButton4Click(); });
+    ui::onClick(btnAdiantaOrdemPedido, [this] { btnAdiantaOrdemPedidoClick(); });
+    ui::onClick(btnAtrasaOrdemPedido, [this] { btnAtrasaOrdemPedidoClick(); });
     rgdFiltroIdentificarClientesClick();
-    return cxPageControl1;
 }
 
 void TF_Romaneio_Planejamento::wire()
@@ -311,13 +324,9 @@ void TF_Romaneio_Planejamento::wire()
             [this](int) { ui::guarded(this, [this] { cxPageControl1Change(); }); });
     connect(cxGridPlanRomaneio, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex&) { ui::guarded(this, [this] { cxGridPlanRomaneioDBTVCellDblClick(); }); });
-    ui::onClick(SpeedButton3, [this] { SpeedButton3Click(); });
-    ui::onClick(SpeedButton4, [this] { SpeedButton4Click(); });
     ui::onClick(btnAdicionarRomaneio, [this] { btnAdicionarRomaneioClick(); });
     ui::onClick(btnAdicionarPedidosRomaneio, [this] { btnAdicionarPedidosRomaneioClick(); });
     ui::onClick(btnRemoverPedidosRomaneio, [this] { btnRemoverPedidosRomaneioClick(); });
-    ui::onClick(btnAdiantaOrdemPedido, [this] { btnAdiantaOrdemPedidoClick(); });
-    ui::onClick(btnAtrasaOrdemPedido, [this] { btnAtrasaOrdemPedidoClick(); });
     // A changed remark is written when the memo is left.
     memoObservacoes->onExit = [this](QWidget*) { Q_RomaneioPlanejado->checkBrowseMode(); };
 }
@@ -413,6 +422,8 @@ void TF_Romaneio_Planejamento::AbrePedidosRomaneioPlanejado()
 
 void TF_Romaneio_Planejamento::showPlanejadoHeader()
 {
+    if (!lblRomaneio)
+        return;
     const bool vazio = !Q_RomaneioPlanejado->active() || Q_RomaneioPlanejado->isEmpty();
     lblRomaneio->setText(vazio ? QString()
                                : QStringLiteral("Romaneio: ")
@@ -423,6 +434,8 @@ void TF_Romaneio_Planejamento::showPlanejadoHeader()
 void TF_Romaneio_Planejamento::cxPageControl1Change()
 {
     const SubAba aba = cxPageControl1->currentWidget() == cxTabPedidos ? SubAba::Pedidos : SubAba::Romaneios;
+    if (aba == SubAba::Pedidos)
+        buildPedidos();
     auto vazia = [](db::Query* q) { return !q->active() || q->isEmpty(); };
     const BotoesPlanejamento b0 =
         botoesPlanejamento(aba, vazia(Q_SetorEntrega), vazia(Q_PedidoDisponivel), Q_RomaneioPlanejado->active(), true);
@@ -494,6 +507,8 @@ void TF_Romaneio_Planejamento::rgdFiltroIdentificarClientesClick()
 {
     const ColunasCliente c = colunasCliente(rbClienteRazao->isChecked());
     for (ui::DataGrid* g : {cxGridPlanPedido, cxGridPlanPedidoRomaneio}) {
+        if (!g)
+            continue;
         g->column(g->columnIndex(QStringLiteral("FANTASIA"))).visible = c.fantasia;
         g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible = c.razaoSocial;
         g->columnsChanged();

@@ -81,11 +81,12 @@ void TF_DigitacaoPedidoDetalhe::ligaEntrega()
 // the client's order number of a re-invoiced order.
 void TF_DigitacaoPedidoDetalhe::mostraEntregaFrete()
 {
+    // The box's click handler would refresh the credit view too; the opening refreshes it once
+    // (mostraSituacaoCliente, after this, on the same delivery date), so only the date edit is
+    // set here.
     const bool marcada = !registro("DATA_ENTREGA").isNull();
-    if (CheckBox1->isChecked() != marcada) {
+    if (CheckBox1->isChecked() != marcada)
         CheckBox1->setChecked(marcada);
-        CheckBox1Click();
-    }
     HabilitaDataEntrega();
     buscaModalidadeFretePadrao();
     dblkModalidadeFrete->refresh();

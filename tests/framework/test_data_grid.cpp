@@ -74,6 +74,37 @@ TEST_F(FormsTest, GridShowsTheQueryWithConfiguredColumns)
     EXPECT_LT(g.grid.viewport()->geometry().bottom(), g.grid.height() - 10);
 }
 
+// Captions measured once are reused: a caption changed, a larger font, a sort arrow are
+// measured again.
+TEST_F(FormsTest, GridCaptionSizesFollowCaptionFontAndSortArrow)
+{
+    GridFixture g;
+    ui::GridColumn& nome = g.grid.addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 10);
+    g.grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Nome"), 10);   // the same caption
+    g.grid.columnsChanged();
+    QHeaderView* h = g.grid.horizontalHeader();
+    const int curta = h->sectionSizeHint(0);
+    const int altura = h->sizeHint().height();
+    EXPECT_EQ(h->sectionSizeHint(1), curta);
+    nome.caption = QStringLiteral("Nome do item do pedido");
+    g.grid.columnsChanged();
+    EXPECT_GT(h->sectionSizeHint(0), curta);
+    EXPECT_EQ(h->sectionSizeHint(1), curta);
+    EXPECT_GE(h->sectionSize(0), h->sectionSizeHint(0)) << "never narrower than its caption";
+
+    const QFont antes = h->font();
+    QFont grande = antes;
+    grande.setPointSizeF(antes.pointSizeF() * 2);
+    h->setFont(grande);
+    EXPECT_GT(h->sectionSizeHint(1), curta);
+    EXPECT_GT(h->sizeHint().height(), altura);
+    h->setFont(antes);
+    EXPECT_EQ(h->sectionSizeHint(1), curta);
+
+    h->setSortIndicatorShown(true);
+    EXPECT_GT(h->sectionSizeHint(1), curta) << "room for the sort arrow";
+}
+
 // A column is never narrower than the figures and dates its first rows show (as formatted), codes
 // held as text included; names and words keep the column's own width.
 TEST_F(FormsTest, GridColumnsWidenToTheirFiguresNotToTheirWords)

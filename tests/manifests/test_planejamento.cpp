@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScopeGuard>
 #include <algorithm>
 #include <barrier>
@@ -227,6 +228,16 @@ TEST_F(planejamento, ListsSectorsOrdersAndPlannedManifests)
     c<QRadioButton>("rbClienteRazao")->click();
     EXPECT_FALSE(g->column(g->columnIndex(QStringLiteral("FANTASIA"))).visible);
     EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
+    // The orders of the planned manifest, shown for the first time after that choice, follow it
+    // and name their manifest.
+    c<QTabWidget>("cxPageControl1")->setCurrentWidget(c<QWidget>("cxTabPedidos"));
+    auto* r = c<ui::DataGrid>("cxGridPlanPedidoRomaneio");
+    EXPECT_FALSE(r->column(r->columnIndex(QStringLiteral("FANTASIA"))).visible);
+    EXPECT_TRUE(r->column(r->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
+    EXPECT_EQ(c<QLabel>("lblRomaneio")->text(), QStringLiteral("Romaneio: %1").arg(planned));
+    EXPECT_EQ(c<QLabel>("lblObservacoes")->text(), QStringLiteral("ROTA 1"));
+    c<QRadioButton>("rbClienteFantasia")->click();
+    EXPECT_TRUE(r->column(r->columnIndex(QStringLiteral("FANTASIA"))).visible);
 }
 
 // The sector list, the keys of a sector's waiting orders and a page of them are prepared once,

@@ -95,6 +95,42 @@ UPDATE korva_rh.funcionario SET visualiza_frete_pedido = 1;
               "-/3/1/0.00");
 }
 
+// An order with a delivery date ticks the date box as it opens: the credit view is still read
+// once for the opening, and afresh by a click of the box and by the next opening.
+TEST_F(DeliveryForm, TheCreditIsReadOnceAtOpeningAndAfreshAfterwards)
+{
+    admin("UPDATE korva_ven.pedido SET data_entrega = '2024-05-16' WHERE sequencial_pedido = 101");
+    int leituras = 0;
+    database->statementSent = [&](const QString& sql) {
+        if (sql.contains("PKG_PEDIDO_VENCIMENTO_TITULOS"))
+            ++leituras;
+    };
+    auto disponivel = [](Detalhe* f) { return f->Q_Credito_Cliente->fieldByName("VALOR_DISPONIVEL").asFloat(); };
+    altera([&](Detalhe* f) {
+        EXPECT_TRUE(f->CheckBox1->isChecked());
+        EXPECT_EQ(leituras, 1) << "one read for the opening";
+        EXPECT_LE(disponivel(f), 0);
+        admin("UPDATE korva_fin.cliente SET limite_credito = 1000 WHERE codigo_cliente = 7");
+        f->CheckBox1->click();
+        EXPECT_EQ(leituras, 2) << "the box reads the credit again";
+        EXPECT_GT(disponivel(f), 0) << "with the new limit";
+        admin("UPDATE korva_fin.cliente SET limite_credito = 0 WHERE codigo_cliente = 7");
+    });
+    leituras = 0;
+    altera([&](Detalhe* f) {
+        EXPECT_EQ(leituras, 1);
+        EXPECT_LE(disponivel(f), 0) << "the next opening reads the limit as it is now";
+    });
+    database->statementSent = nullptr;
+
+    // The replicated source: the host's refresh of the history runs once for the opening.
+    admin("UPDATE korva_ven.parametros SET utiliza_limite_credito_rpl = 1");
+    altera([&](Detalhe* f) {
+        EXPECT_TRUE(f->vExecutouAtualizacaoLimiteCredCliente);
+        EXPECT_EQ(adminScalar("SELECT count(*) FROM korva_ven.historico_limite_credito_rpl"), "1");
+    });
+}
+
 TEST_F(DeliveryForm, ADerivedOrdersNewDateIsSavedAtOnce)
 {
     admin("UPDATE korva_ven.pedido SET sequencial_pedido_origem = 102, fechado = 0, data_entrega = '2024-05-15'"
