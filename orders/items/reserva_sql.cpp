@@ -11,28 +11,31 @@ const QString kFiltroReserva = QStringLiteral("/*FILTRO_RESERVA*/");
 
 namespace {
 
-// The boxes of a product that the dialogs offer (LE the box, PR its product, PA its pallet, EA
-// the pallet's address (else the box's), CA its cold room): old enough for the product's
-// incubation, of a main product, on a pallet in stock at an address of a cold room for sale, in a
-// warehouse of a company with parameters and outside its separation cold room, neither shipped
-// nor cancelled, on a pallet without an open separation occurrence and without a reservation,
-// and not reserved as a box (a cancelled reservation counts too).
+// The boxes of a product that the dialogs offer (LE the box, PA its pallet, EA the pallet's
+// address (else the box's), CA its cold room): old enough for the product's incubation, of a main
+// product, on a pallet in stock at an address of a cold room for sale, in a warehouse of a company
+// with parameters and outside its separation cold room, neither shipped nor cancelled, on a pallet
+// without an open separation occurrence and without a reservation, and not reserved as a box (a
+// cancelled reservation counts too). The product (one row, by its key) gives the latest production
+// date as one value, and the warehouse with its company's parameters (one row each, by their keys)
+// is a condition on the address: the statement is planned at every opening, and these keep the
+// joins the server weighs few (a third of the planning time).
 const char* kCaixasLivres =
     "  FROM KORVA_PCP.LOTE_ENTRADA LE\n"
-    "  JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO\n"
     "  JOIN KORVA_PCP.PALLET PA ON PA.ID_PALLET = LE.ID_PALLET\n"
     "  JOIN KORVA_MAT.ENDERECO_ALMOXARIFADO EA\n"
     "    ON EA.ID_ENDERECO_ALMOXARIFADO = COALESCE(PA.ID_ENDERECO_ALMOXARIFADO, LE.ID_ENDERECO_ALMOXARIFADO)\n"
     "  JOIN KORVA_MAT.CAMARA CA ON CA.CODIGO_CAMARA = EA.ID_CAMARA\n"
-    "  JOIN KORVA_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = EA.CODIGO_ALMOXARIFADO\n"
-    "  JOIN KORVA_VEN.PARAMETROS PM ON PM.CODIGO_EMPRESA = AL.CODIGO_EMPRESA\n"
     " WHERE LE.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
     "   AND COALESCE(LE.DATA_IMPRESSA, LE.DATA_ETIQUETA, LE.DATA_PRODUCAO)\n"
-    "       <= (SELECT KORVA.SYSDATE()) - COALESCE(PR.TEMPO_INCUBACAO, 0) * INTERVAL '1 hour'\n"
-    "   AND PR.PRINCIPAL = 1\n"
+    "       <= (SELECT KORVA.SYSDATE() - COALESCE(PR.TEMPO_INCUBACAO, 0) * INTERVAL '1 hour'\n"
+    "             FROM KORVA_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND PR.PRINCIPAL = 1)\n"
     "   AND PA.SITUACAO IN ('C', 'I')\n"
     "   AND CA.NAO_DISPONIVEL_VENDA = 0\n"
-    "   AND CA.CODIGO_CAMARA IS DISTINCT FROM PM.ID_CAMARA_SEPARACAO\n"
+    "   AND EXISTS (SELECT 1 FROM KORVA_MAT.ALMOXARIFADO AL\n"
+    "                 JOIN KORVA_VEN.PARAMETROS PM ON PM.CODIGO_EMPRESA = AL.CODIGO_EMPRESA\n"
+    "                WHERE AL.CODIGO_ALMOXARIFADO = EA.CODIGO_ALMOXARIFADO\n"
+    "                  AND CA.CODIGO_CAMARA IS DISTINCT FROM PM.ID_CAMARA_SEPARACAO)\n"
     "   AND LE.EXPEDIDO = 0 AND LE.CANCELADO = 0\n"
     "   AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.LOTE_SEPARACAO_OCORRENCIA SO\n"
     "                    WHERE SO.ID_PALLET = LE.ID_PALLET AND SO.DATA_ESTORNO IS NULL)\n"
@@ -40,7 +43,9 @@ const char* kCaixasLivres =
     "   AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ITEM_RESERVA_CAIXA RC WHERE RC.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA)\n";
 
 // A box's count: 1, or its QUANTIDADE for a product moved by lot.
-const char* kQtdeCaixas = "CASE WHEN PR.FORMA_MOVIMENTACAO = 'L' THEN COALESCE(LE.QUANTIDADE, 0) ELSE 1 END";
+const char* kQtdeCaixas = "CASE WHEN (SELECT PR.FORMA_MOVIMENTACAO FROM KORVA_VEN.PRODUTO PR"
+                          " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO) = 'L'"
+                          " THEN COALESCE(LE.QUANTIDADE, 0) ELSE 1 END";
 
 QStringList linhas(const QString& texto) { return texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QStyledItemDelegate>
+#include <cstring>
 #include <stdexcept>
 #include <QPaintEvent>
 #include <QPainter>
@@ -719,7 +720,7 @@ void DataGrid::columnsChanged()
 // Widths measured in another font (or too many of them kept) are measured again.
 void DataGrid::forgetMeasuresOnNewFont()
 {
-    if (font() != measuredFont_ || measured_.size() > 20000 || sentWidths_.size() > 20000) {
+    if (font() != measuredFont_ || measured_.size() > 20000) {
         measured_.clear();
         sentWidths_.clear();
         captionHints_.clear();
@@ -783,12 +784,10 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     const bool asSent = fromServer && f->dataType() == db::DataType::String && format.isEmpty();
     // A cell shown as the server sent it is a function of that text, the field's type and the
     // format: its width is worked out once per text (the same rows come back at every reading).
-    QByteArray key;
-    qsizetype prefix = 0;
-    if (fromServer) {
-        key = format.toUtf8() + '\0' + QByteArray::number(int(f->dataType())) + '\0';
-        prefix = key.size();
-    }
+    QHash<QByteArray, int>* sentWidths =
+        fromServer ? &sentWidths_[format.toUtf8() + '\0' + QByteArray::number(int(f->dataType()))] : nullptr;
+    if (sentWidths && sentWidths->size() > 20000)
+        sentWidths->clear();
     for (int r = 0; r < rows; ++r) {
         // The text the cell shows (as the model's display role), its field found once per column.
         if (rowKind(r) != GridRowKind::Record)
@@ -798,9 +797,8 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
         if (asSent && sent && (*sent < '0' || *sent > '9'))
             continue;
         if (sent) {
-            key.truncate(prefix);
-            key.append(sent);
-            if (auto known = sentWidths_.constFind(key); known != sentWidths_.cend()) {
+            if (auto known = sentWidths->constFind(QByteArray::fromRawData(sent, qsizetype(std::strlen(sent))));
+                known != sentWidths->cend()) {
                 w = std::max(w, *known);
                 continue;
             }
@@ -815,7 +813,7 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
             width = *known;
         }
         if (sent)
-            sentWidths_.insert(key, width);
+            sentWidths->insert(QByteArray(sent), width);
         w = std::max(w, width);
     }
     // Nor than a fixed footer text (one that shows whatever the sum).

@@ -331,7 +331,7 @@ private:
     // Widths measured for applyWidths, kept between layouts (same font): of figure texts (0: not a
     // figure) and of the columns' captions.
     QHash<QString, int> measured_;
-    QHash<QByteArray, int> sentWidths_;   // by format, type and the server's text
+    QHash<QByteArray, QHash<QByteArray, int>> sentWidths_;   // by format and type, then the server's text
     QHash<int, QPair<QString, int>> captionHints_;
     QFont measuredFont_;
     bool appending_ = false;          // rows of a page are being added to the view
