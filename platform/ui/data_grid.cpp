@@ -344,6 +344,30 @@ QSize BandedHeader::sizeHint() const
     return s;
 }
 
+QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    ensurePolished();
+    // The grid's model gives a title its text only (no font, icon or size of its own).
+    const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    QHash<QString, QSize>& sizes = titleSizes_[isSortIndicatorShown() ? 1 : 0];
+    auto known = sizes.constFind(text);
+    if (known == sizes.cend()) {
+        if (sizes.size() > 2000)
+            sizes.clear();
+        known = sizes.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
+    }
+    return *known;
+}
+
+void BandedHeader::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        titleSizes_[0].clear();
+        titleSizes_[1].clear();
+    }
+    QHeaderView::changeEvent(e);
+}
+
 void BandedHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(p, rect.adjusted(0, bandHeight(), 0, -filterHeight()), logicalIndex);
@@ -671,8 +695,9 @@ void DataGrid::columnsChanged()
 // Widths measured in another font (or too many of them kept) are measured again.
 void DataGrid::forgetMeasuresOnNewFont()
 {
-    if (font() != measuredFont_ || measured_.size() > 20000) {
+    if (font() != measuredFont_ || measured_.size() > 20000 || sentWidths_.size() > 20000) {
         measured_.clear();
+        sentWidths_.clear();
         captionHints_.clear();
         measuredFont_ = font();
     }
@@ -719,24 +744,45 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     // A text shown as the server sends it starts with a digit only where the server's text does:
     // the others are passed over unread.
     db::Query* q = query();
-    const bool asSent = q && f && f->dataType() == db::DataType::String && !f->isCalculated() && c.pickList.empty() &&
-                        c.displayFormat.isEmpty() && f->displayFormat.isEmpty();
+    const QString& format = c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat;
+    const bool fromServer = q && f && !f->isCalculated() && c.pickList.empty();
+    const bool asSent = fromServer && f->dataType() == db::DataType::String && format.isEmpty();
+    // A cell shown as the server sent it is a function of that text, the field's type and the
+    // format: its width is worked out once per text (the same rows come back at every reading).
+    QByteArray key;
+    qsizetype prefix = 0;
+    if (fromServer) {
+        key = format.toUtf8() + '\0' + QByteArray::number(int(f->dataType())) + '\0';
+        prefix = key.size();
+    }
     for (int r = 0; r < rows; ++r) {
         // The text the cell shows (as the model's display role), its field found once per column.
         if (rowKind(r) != GridRowKind::Record)
             continue;
         const int record = recordOfRow(r);
-        if (asSent)
-            if (const char* sent = q->resultText(record, f->index()); sent && (*sent < '0' || *sent > '9'))
+        const char* sent = fromServer ? q->resultText(record, f->index()) : nullptr;
+        if (asSent && sent && (*sent < '0' || *sent > '9'))
+            continue;
+        if (sent) {
+            key.truncate(prefix);
+            key.append(sent);
+            if (auto known = sentWidths_.constFind(key); known != sentWidths_.cend()) {
+                w = std::max(w, *known);
                 continue;
+            }
+        }
         const QString cell = displayText(record, i, f);
-        if (cell.isEmpty() || !cell.front().isDigit())
-            continue;   // not a figure: measured by the column's own width
-        // A figure is measured once however often it repeats (wide grids of quantities).
-        auto known = advances.constFind(cell);
-        if (known == advances.cend())
-            known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
-        w = std::max(w, *known);
+        int width = 0;   // not a figure: measured by the column's own width
+        if (!cell.isEmpty() && cell.front().isDigit()) {
+            // A figure is measured once however often it repeats (wide grids of quantities).
+            auto known = advances.constFind(cell);
+            if (known == advances.cend())
+                known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
+            width = *known;
+        }
+        if (sent)
+            sentWidths_.insert(key, width);
+        w = std::max(w, width);
     }
     // Nor than a fixed footer text (one that shows whatever the sum).
     if (c.footerSum && c.footerTextOf) {

@@ -126,9 +126,14 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* e) override;
+    // A title's size is measured once per text (shaping it is the dear part of every layout of
+    // the grid); a new font or style measures again.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent* e) override;
 
 private:
     DataGrid* grid_;
+    mutable QHash<QString, QSize> titleSizes_[2];   // without and with the sort indicator
 };
 
 // The data grid of every screen: a table view over a query through a data source.
@@ -310,6 +315,7 @@ private:
     // Widths measured for applyWidths, kept between layouts (same font): of figure texts (0: not a
     // figure) and of the columns' captions.
     QHash<QString, int> measured_;
+    QHash<QByteArray, int> sentWidths_;   // by format, type and the server's text
     QHash<int, QPair<QString, int>> captionHints_;
     QFont measuredFont_;
     bool appending_ = false;          // rows of a page are being added to the view
