@@ -60,6 +60,7 @@ ui::DataGrid* grid(QWidget* parent, const char* name, db::Query* q,
     auto* g = new ui::DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setQuery(q);
+    ui::DataGrid::ColumnBatch batch(*g);
     if (selecao) {
         auto& c = g->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
         c.checkBox = true;
@@ -67,7 +68,6 @@ ui::DataGrid* grid(QWidget* parent, const char* name, db::Query* q,
     }
     for (auto [f, caption, w] : columns)
         g->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), w);
-    g->columnsChanged();
     return g;
 }
 
@@ -89,10 +89,11 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
     PaginasPedidoDisponivel = new ui::IdlePages(Q_PedidoDisponivel, this);
     Q_RomaneioPlanejado = query(this, "Q_RomaneioPlanejado", romaneiosPlanejadosSql());
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
-    // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
-    // the sectors and the keys of the waiting orders are planned for the values of each run (a
-    // page of the waiting orders, for its keys).
-    Q_SetorEntrega->planning = db::Planning::PerRun;
+    // The lists are prepared once. A sector holds a handful of orders or thousands, and the
+    // delivery dates filter or not, but the company's waiting orders are read from their own
+    // index whatever the values: the server's one plan for any values reads the sectors' items
+    // by the order's key (a plan for the values of a run may scan every item instead), and the
+    // keys of a sector's waiting orders from that index, as fast as a plan for the sector.
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);
@@ -359,7 +360,6 @@ void TF_Romaneio_Planejamento::AbrePedidosDisponiveis()
                              : 0;
     db::Query chaves(Q_PedidoDisponivel->database());
     chaves.setSql(pedidosDisponiveisChavesSql());
-    chaves.planning = db::Planning::PerRun;
     for (db::Query* q : {&chaves, Q_PedidoDisponivel}) {
         bindEntrega(*q);
         q->paramByName(QStringLiteral("ID_SETOR_ENTREGA")).setAsLargeInt(setor);

@@ -118,7 +118,10 @@ void QueryModel::fetchMore(const QModelIndex& parent)
 
 int QueryModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : grid_->columnCount();
+    if (parent.isValid())
+        return 0;
+    // Columns recorded by a batch reach the view when it ends.
+    return grid_->columnBatches_ > 0 ? std::min(grid_->batchedFrom_, grid_->columnCount()) : grid_->columnCount();
 }
 
 db::Value QueryModel::value(int row, int column) const
@@ -628,15 +631,35 @@ GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption
     if (autoColumns_) {
         autoColumns_ = false;
         columns_.clear();
+        if (columnBatches_ > 0 && batchedFrom_ > 0) {
+            batchedFrom_ = 0;
+            model_->reset();
+        }
     }
     GridColumn c;
     c.fieldName = fieldName.toUpper();
     c.caption = caption;
     c.width = width;
     columns_.push_back(c);
-    model_->reset();
-    columnsChanged();
+    if (columnBatches_ == 0) {
+        model_->reset();
+        columnsChanged();
+    }
     return columns_.back();
+}
+
+DataGrid::ColumnBatch::ColumnBatch(DataGrid& grid) : grid_(grid)
+{
+    if (grid_.columnBatches_++ == 0)
+        grid_.batchedFrom_ = grid_.columnCount();
+}
+
+DataGrid::ColumnBatch::~ColumnBatch()
+{
+    if (--grid_.columnBatches_ > 0)
+        return;
+    grid_.model_->reset();
+    grid_.columnsChanged();
 }
 
 void DataGrid::clearColumns()
@@ -673,6 +696,8 @@ db::Field* DataGrid::columnField(int i) const
 
 void DataGrid::columnsChanged()
 {
+    if (columnBatches_ > 0)
+        return;   // the batch's end does it
     // Cells that can be edited open their editor on a double click, F2 or typing.
     const bool editable = std::any_of(columns_.begin(), columns_.end(),
                                       [](const GridColumn& c) { return !c.checkBox && !c.readOnly; });

@@ -154,6 +154,19 @@ public:
 
     // --- columns ---------------------------------------------------------------
     GridColumn& addColumn(const QString& fieldName, const QString& caption = {}, int width = 0);
+    // While one is alive, addColumn only records the columns: the view takes them and measures
+    // the titles and widths once, when the outermost ends (one by one, every column added
+    // measures all the titles again).
+    class ColumnBatch {
+    public:
+        explicit ColumnBatch(DataGrid& grid);
+        ~ColumnBatch();
+        ColumnBatch(const ColumnBatch&) = delete;
+        ColumnBatch& operator=(const ColumnBatch&) = delete;
+
+    private:
+        DataGrid& grid_;
+    };
     void clearColumns();
     // Every column replaced by these, in their order, as one change (none: the query's fields).
     void setColumns(const std::vector<GridColumn>& columns);
@@ -305,6 +318,8 @@ private:
     Footer* footer_ = nullptr;
     std::deque<GridColumn> columns_;     // a column returned by addColumn stays valid as more are added
     bool autoColumns_ = true;
+    int columnBatches_ = 0;              // ColumnBatch objects alive
+    int batchedFrom_ = 0;                // columns the view had when the outermost began
     std::vector<GridBand> bands_;
     bool multi_ = false;
     bool readOnly_ = false;
