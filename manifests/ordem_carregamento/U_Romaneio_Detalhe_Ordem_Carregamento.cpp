@@ -123,10 +123,7 @@ void TF_Romaneio_Detalhe_Ordem_Carregamento::posicionaHorario()
                                                              : QStringLiteral("VALOR_TOTAL_FATURAR");
     auto pos = std::find_if(cols.begin(), cols.end(), [&](const ui::GridColumn& c) { return c.fieldName == depois; });
     cols.insert(pos == cols.end() ? pos : pos + 1, horario);
-    g->clearColumns();
-    for (const ui::GridColumn& c : cols)
-        g->addColumn(c.fieldName) = c;
-    g->columnsChanged();
+    g->setColumns(cols);
 }
 
 void TF_Romaneio_Detalhe_Ordem_Carregamento::Q_Pedido_RomaneioAfterPost()

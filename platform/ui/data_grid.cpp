@@ -678,6 +678,15 @@ void DataGrid::clearColumns()
     onDataChanged();
 }
 
+void DataGrid::setColumns(const std::vector<GridColumn>& columns)
+{
+    columns_.assign(columns.begin(), columns.end());
+    for (GridColumn& c : columns_)
+        c.fieldName = c.fieldName.toUpper();
+    autoColumns_ = columns_.empty();
+    onDataChanged();
+}
+
 int DataGrid::columnIndex(const QString& fieldName) const
 {
     for (int i = 0; i < int(columns_.size()); ++i)

@@ -170,6 +170,8 @@ public:
         DataGrid& grid_;
     };
     void clearColumns();
+    // Every column replaced by these, in their order, as one change (none: the query's fields).
+    void setColumns(const std::vector<GridColumn>& columns);
     int columnCount() const { return int(columns_.size()); }
     GridColumn& column(int i) { return columns_[size_t(i)]; }
     const GridColumn& column(int i) const { return columns_[size_t(i)]; }

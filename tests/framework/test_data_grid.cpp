@@ -106,6 +106,32 @@ TEST_F(FormsTest, GridCaptionSizesFollowCaptionFontAndSortArrow)
     EXPECT_GT(h->sectionSizeHint(1), curta) << "room for the sort arrow";
 }
 
+// Columns set at once are the grid's columns in their order, as configured, on the rows as
+// shown (the current row kept); none set: the query's fields again.
+TEST_F(FormsTest, GridColumnsSetAtOnceReplaceThemInTheirOrder)
+{
+    GridFixture g;
+    g.grid.addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 150);
+    g.grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90).displayFormat = QStringLiteral("#,##0.00");
+    g.q.setRecNo(2);
+    std::vector<ui::GridColumn> trocadas{g.grid.column(1), g.grid.column(0)};
+    trocadas[0].caption = QStringLiteral("Valor do item");
+    trocadas[1].fieldName = QStringLiteral("nome");
+    g.grid.setColumns(trocadas);
+    EXPECT_EQ(g.grid.columnCount(), 2);
+    EXPECT_EQ(g.grid.column(1).fieldName, QStringLiteral("NOME"));
+    EXPECT_EQ(g.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Valor do item"));
+    EXPECT_GE(g.grid.horizontalHeader()->sectionSize(0), 90);   // as wide as its caption
+    EXPECT_EQ(g.grid.horizontalHeader()->sectionSize(1), 150);
+    EXPECT_EQ(g.text(1, 0), QStringLiteral("30,00"));
+    EXPECT_EQ(g.text(1, 1), g.q.valueAt(1, g.q.fieldByName(QStringLiteral("NOME")).index()).toString());
+    EXPECT_EQ(g.grid.currentIndex().row(), 1);
+    EXPECT_EQ(g.q.recNo(), 2);
+    g.grid.setColumns({});
+    EXPECT_EQ(g.grid.columnCount(), 5);
+    EXPECT_EQ(g.grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+}
+
 // A column is never narrower than the figures and dates its first rows show (as formatted), codes
 // held as text included; names and words keep the column's own width.
 TEST_F(FormsTest, GridColumnsWidenToTheirFiguresNotToTheirWords)
