@@ -70,11 +70,17 @@ int main(int argc, char** argv)
         std::printf("company %lld, busiest recent day %s\n", static_cast<long long>(kEmpresa),
                     qPrintable(busiest.toString(Qt::ISODate)));
 
-        compare(QStringLiteral("planning_first_opening"), [] {
-            auto tab = std::make_unique<manifests::TF_Romaneio_Planejamento>(nullptr, [] { return kEmpresa; });
-            tab->PageControl1Change();
-            paint(tab.get());
-        });
+        {
+            // The tab built and entered; it is torn down when its form closes, not measured here.
+            std::unique_ptr<manifests::TF_Romaneio_Planejamento> aberta;
+            bench::Options o = bench::userWaits(*g_db);
+            o.reset = [&aberta] { aberta.reset(); };
+            bench::compareWithRaw(*g_db, QStringLiteral("planning_first_opening"), [&aberta] {
+                aberta = std::make_unique<manifests::TF_Romaneio_Planejamento>(nullptr, [] { return kEmpresa; });
+                aberta->PageControl1Change();
+                paint(aberta.get());
+            }, kLargeTables, o);
+        }
         manifests::TF_Romaneio_Planejamento tab(nullptr, [] { return kEmpresa; });
         tab.PageControl1Change();
         auto* base = tab.findChild<QDateEdit*>(QStringLiteral("edtplanDataBase"));

@@ -20,10 +20,13 @@ db::Database* g_db = nullptr;
 qint64 g_mestre = 0, g_filho = 0;
 const QStringList kLargeTables{"pedido", "nota_saida", "romaneio", "cliente", "controle_pedido_entregas"};
 
-// A list shown: its first run in a fresh session and the first screen of its grids painted reported.
+// A list shown: its first run in a fresh session and the first screen of its grids painted reported;
+// the window closed again, untimed, after every run (the user's closing is not part of the wait).
 void compareList(const char* name, const std::function<void()>& screen, QWidget* grids)
 {
-    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, bench::userWaits(*g_db, grids));
+    bench::Options o = bench::userWaits(*g_db, grids);
+    o.reset = [grids] { grids->hide(); };
+    bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, o);
 }
 
 void compare(const char* name, const std::function<void()>& screen, const std::function<void()>& reset = {})
@@ -31,12 +34,12 @@ void compare(const char* name, const std::function<void()>& screen, const std::f
     bench::compareWithRaw(*g_db, QString::fromLatin1(name), screen, kLargeTables, 100, reset);
 }
 
-// Showing the selection again (the form stays, as its opener keeps it).
+// Showing the selection again (the form stays, as its opener keeps it): the lists are read and
+// bound while it is shown; the window paints from the event loop afterwards, as under its
+// opener's modal loop (the first screen of the grids painted is reported apart).
 void selecao(manifests::TF_Romaneio_Detalhe_Pedido_Transbordo* f, int esperadas)
 {
-    f->hide();
     f->show();
-    QApplication::processEvents();
     const int n = f->Q_NotasFiscaisAutorizadas->recordCount();
     if (n != esperadas) {
         std::fprintf(stderr, "bench_transbordo: the master lists %d invoices, not %d\n", n, esperadas);

@@ -60,6 +60,7 @@ ui::DataGrid* grid(QWidget* parent, const char* name, db::Query* q,
     auto* g = new ui::DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setQuery(q);
+    ui::DataGrid::ColumnBatch batch(*g);
     if (selecao) {
         auto& c = g->addColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24);
         c.checkBox = true;
@@ -67,7 +68,6 @@ ui::DataGrid* grid(QWidget* parent, const char* name, db::Query* q,
     }
     for (auto [f, caption, w] : columns)
         g->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), w);
-    g->columnsChanged();
     return g;
 }
 
@@ -90,9 +90,10 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
     Q_RomaneioPlanejado = query(this, "Q_RomaneioPlanejado", romaneiosPlanejadosSql());
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
     // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
-    // the sectors and the keys of the waiting orders are planned for the values of each run (a
-    // page of the waiting orders, for its keys).
-    Q_SetorEntrega->planning = db::Planning::PerRun;
+    // the keys of the waiting orders are planned for the values of each run (a page of the
+    // waiting orders, for its keys). The sectors are prepared once: every filter reads all the
+    // company's waiting orders, and the server's one plan for any values reads their items by
+    // the order's key (a plan for the values of a run may scan every item instead).
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);

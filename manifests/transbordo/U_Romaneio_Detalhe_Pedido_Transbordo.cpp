@@ -5,6 +5,7 @@
 #include "manifests/montagem/U_Romaneio_Detalhe_Pedido_Romaneio_Feriado.h"
 #include "manifests/montagem/montagem_sql.h"
 #include "manifests/transbordo/selecao_transbordo_sql.h"
+#include "platform/ui/group_box.h"
 #include "platform/ui/guard.h"
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -225,7 +226,7 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::constroiNotas()
     v->addWidget(Splitter1, 1);
     auto grupo = [this](QGroupBox*& gb, const char* name, ui::DataGrid*& g, const char* gridName, db::Query* q,
                         const char* sufixo) {
-        gb = new QGroupBox(Splitter1);
+        gb = new ui::GroupBox(Splitter1);
         gb->setObjectName(QString::fromLatin1(name));
         auto* gl = new QVBoxLayout(gb);
         g = gradeNotas(gb, gridName, q);

@@ -118,7 +118,10 @@ void QueryModel::fetchMore(const QModelIndex& parent)
 
 int QueryModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : grid_->columnCount();
+    if (parent.isValid())
+        return 0;
+    // Columns recorded by a batch reach the view when it ends.
+    return grid_->columnBatches_ > 0 ? std::min(grid_->batchedFrom_, grid_->columnCount()) : grid_->columnCount();
 }
 
 db::Value QueryModel::value(int row, int column) const
@@ -344,27 +347,28 @@ QSize BandedHeader::sizeHint() const
     return s;
 }
 
-// The header asks for every caption's size again whenever a column is added or changed (a grid of
-// a hundred columns measures them thousands of times while it is built); the text's size is
-// the dear part and depends only on the caption, the font, the style and the sort arrow.
 QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
 {
-    QAbstractItemModel* m = model();
-    if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
-        m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() ||
-        m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid())
-        return QHeaderView::sectionSizeFromContents(logicalIndex);
-    if (captionSizesStyle_ != style() || captionSizesFont_ != font() || captionSizes_.size() > 5000) {
-        captionSizes_.clear();
-        captionSizesStyle_ = style();
-        captionSizesFont_ = font();
+    ensurePolished();
+    // The grid's model gives a title its text only (no font, icon or size of its own).
+    const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    QHash<QString, QSize>& sizes = titleSizes_[isSortIndicatorShown() ? 1 : 0];
+    auto known = sizes.constFind(text);
+    if (known == sizes.cend()) {
+        if (sizes.size() > 2000)
+            sizes.clear();
+        known = sizes.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
     }
-    QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-    key += QLatin1Char(isSortIndicatorShown() ? '1' : '0');
-    auto it = captionSizes_.constFind(key);
-    if (it == captionSizes_.cend())
-        it = captionSizes_.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
-    return *it;
+    return *known;
+}
+
+void BandedHeader::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        titleSizes_[0].clear();
+        titleSizes_[1].clear();
+    }
+    QHeaderView::changeEvent(e);
 }
 
 void BandedHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
@@ -624,24 +628,38 @@ bool DataGrid::refreshCalculated()
 
 GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
 {
+    if (autoColumns_) {
+        autoColumns_ = false;
+        columns_.clear();
+        if (columnBatches_ > 0 && batchedFrom_ > 0) {
+            batchedFrom_ = 0;
+            model_->reset();
+        }
+    }
     GridColumn c;
     c.fieldName = fieldName.toUpper();
     c.caption = caption;
     c.width = width;
-    if (autoColumns_) {
-        autoColumns_ = false;
-        columns_.clear();
-        columns_.push_back(c);
+    columns_.push_back(c);
+    if (columnBatches_ == 0) {
         model_->reset();
-    } else {
-        // Appended: the other columns keep their sections (a reset would lay every one out
-        // again, for each column of a grid being built).
-        model_->beginAppendColumn(int(columns_.size()));
-        columns_.push_back(c);
-        model_->endAppendColumn();
+        columnsChanged();
     }
-    columnsChanged();
     return columns_.back();
+}
+
+DataGrid::ColumnBatch::ColumnBatch(DataGrid& grid) : grid_(grid)
+{
+    if (grid_.columnBatches_++ == 0)
+        grid_.batchedFrom_ = grid_.columnCount();
+}
+
+DataGrid::ColumnBatch::~ColumnBatch()
+{
+    if (--grid_.columnBatches_ > 0)
+        return;
+    grid_.model_->reset();
+    grid_.columnsChanged();
 }
 
 void DataGrid::clearColumns()
@@ -669,6 +687,8 @@ db::Field* DataGrid::columnField(int i) const
 
 void DataGrid::columnsChanged()
 {
+    if (columnBatches_ > 0)
+        return;   // the batch's end does it
     // Cells that can be edited open their editor on a double click, F2 or typing.
     const bool editable = std::any_of(columns_.begin(), columns_.end(),
                                       [](const GridColumn& c) { return !c.checkBox && !c.readOnly; });
@@ -691,8 +711,9 @@ void DataGrid::columnsChanged()
 // Widths measured in another font (or too many of them kept) are measured again.
 void DataGrid::forgetMeasuresOnNewFont()
 {
-    if (font() != measuredFont_ || measured_.size() > 20000) {
+    if (font() != measuredFont_ || measured_.size() > 20000 || sentWidths_.size() > 20000) {
         measured_.clear();
+        sentWidths_.clear();
         captionHints_.clear();
         measuredFont_ = font();
     }
@@ -739,24 +760,45 @@ int DataGrid::measuredWidth(int i, QHash<QString, int>& advances)
     // A text shown as the server sends it starts with a digit only where the server's text does:
     // the others are passed over unread.
     db::Query* q = query();
-    const bool asSent = q && f && f->dataType() == db::DataType::String && !f->isCalculated() && c.pickList.empty() &&
-                        c.displayFormat.isEmpty() && f->displayFormat.isEmpty();
+    const QString& format = c.displayFormat.isEmpty() && f ? f->displayFormat : c.displayFormat;
+    const bool fromServer = q && f && !f->isCalculated() && c.pickList.empty();
+    const bool asSent = fromServer && f->dataType() == db::DataType::String && format.isEmpty();
+    // A cell shown as the server sent it is a function of that text, the field's type and the
+    // format: its width is worked out once per text (the same rows come back at every reading).
+    QByteArray key;
+    qsizetype prefix = 0;
+    if (fromServer) {
+        key = format.toUtf8() + '\0' + QByteArray::number(int(f->dataType())) + '\0';
+        prefix = key.size();
+    }
     for (int r = 0; r < rows; ++r) {
         // The text the cell shows (as the model's display role), its field found once per column.
         if (rowKind(r) != GridRowKind::Record)
             continue;
         const int record = recordOfRow(r);
-        if (asSent)
-            if (const char* sent = q->resultText(record, f->index()); sent && (*sent < '0' || *sent > '9'))
+        const char* sent = fromServer ? q->resultText(record, f->index()) : nullptr;
+        if (asSent && sent && (*sent < '0' || *sent > '9'))
+            continue;
+        if (sent) {
+            key.truncate(prefix);
+            key.append(sent);
+            if (auto known = sentWidths_.constFind(key); known != sentWidths_.cend()) {
+                w = std::max(w, *known);
                 continue;
+            }
+        }
         const QString cell = displayText(record, i, f);
-        if (cell.isEmpty() || !cell.front().isDigit())
-            continue;   // not a figure: measured by the column's own width
-        // A figure is measured once however often it repeats (wide grids of quantities).
-        auto known = advances.constFind(cell);
-        if (known == advances.cend())
-            known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
-        w = std::max(w, *known);
+        int width = 0;   // not a figure: measured by the column's own width
+        if (!cell.isEmpty() && cell.front().isDigit()) {
+            // A figure is measured once however often it repeats (wide grids of quantities).
+            auto known = advances.constFind(cell);
+            if (known == advances.cend())
+                known = advances.insert(cell, figures.match(cell).hasMatch() ? fontMetrics().horizontalAdvance(cell) + 10 : 0);
+            width = *known;
+        }
+        if (sent)
+            sentWidths_.insert(key, width);
+        w = std::max(w, width);
     }
     // Nor than a fixed footer text (one that shows whatever the sum).
     if (c.footerSum && c.footerTextOf) {

@@ -101,8 +101,6 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     void beginAppend(int first, int last) { beginInsertRows({}, first, last); }
     void endAppend() { endInsertRows(); }
-    void beginAppendColumn(int column) { beginInsertColumns({}, column, column); }
-    void endAppendColumn() { endInsertColumns(); }
 
     // The value of a column in a record (a row of the query, not of the view).
     db::Value value(int record, int column) const;
@@ -128,14 +126,14 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* e) override;
+    // A title's size is measured once per text (shaping it is the dear part of every layout of
+    // the grid); a new font or style measures again.
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent* e) override;
 
 private:
     DataGrid* grid_;
-    // Sizes of captions already measured, in the font and style they were measured in.
-    mutable QHash<QString, QSize> captionSizes_;
-    mutable QFont captionSizesFont_;
-    mutable const QStyle* captionSizesStyle_ = nullptr;
+    mutable QHash<QString, QSize> titleSizes_[2];   // without and with the sort indicator
 };
 
 // The data grid of every screen: a table view over a query through a data source.
@@ -156,6 +154,19 @@ public:
 
     // --- columns ---------------------------------------------------------------
     GridColumn& addColumn(const QString& fieldName, const QString& caption = {}, int width = 0);
+    // While one is alive, addColumn only records the columns: the view takes them and measures
+    // the titles and widths once, when the outermost ends (one by one, every column added
+    // measures all the titles again).
+    class ColumnBatch {
+    public:
+        explicit ColumnBatch(DataGrid& grid);
+        ~ColumnBatch();
+        ColumnBatch(const ColumnBatch&) = delete;
+        ColumnBatch& operator=(const ColumnBatch&) = delete;
+
+    private:
+        DataGrid& grid_;
+    };
     void clearColumns();
     int columnCount() const { return int(columns_.size()); }
     GridColumn& column(int i) { return columns_[size_t(i)]; }
@@ -305,6 +316,8 @@ private:
     Footer* footer_ = nullptr;
     std::deque<GridColumn> columns_;     // a column returned by addColumn stays valid as more are added
     bool autoColumns_ = true;
+    int columnBatches_ = 0;              // ColumnBatch objects alive
+    int batchedFrom_ = 0;                // columns the view had when the outermost began
     std::vector<GridBand> bands_;
     bool multi_ = false;
     bool readOnly_ = false;
@@ -315,6 +328,7 @@ private:
     // Widths measured for applyWidths, kept between layouts (same font): of figure texts (0: not a
     // figure) and of the columns' captions.
     QHash<QString, int> measured_;
+    QHash<QByteArray, int> sentWidths_;   // by format, type and the server's text
     QHash<int, QPair<QString, int>> captionHints_;
     QFont measuredFont_;
     bool appending_ = false;          // rows of a page are being added to the view

@@ -184,6 +184,46 @@ TEST_F(FormsTest, GridColumnStaysValidWhileMoreColumnsAreAdded)
     EXPECT_EQ(g.grid.model()->index(0, 65).data(), QVariant());   // past the last column: nothing
 }
 
+// Columns added in a batch reach the view when it ends, the same as added one by one: titles,
+// widths, the check-box column and a caption set after the others; the view never sees more
+// columns than it was told of while the batch runs.
+TEST_F(FormsTest, GridColumnsAddedInABatchEqualThoseAddedOneByOne)
+{
+    GridFixture um, lote;
+    auto configura = [](ui::DataGrid& g) {
+        ui::GridColumn& nome = g.addColumn(QStringLiteral("NOME"));
+        ui::GridColumn& ativo = g.addColumn(QStringLiteral("ATIVO"), QStringLiteral("Ativo"), 40);
+        ativo.checkBox = true;
+        ativo.readOnly = false;
+        g.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90);
+        nome.caption = QStringLiteral("Nome do item");
+    };
+    configura(um.grid);
+    um.grid.columnsChanged();
+    {
+        ui::DataGrid::ColumnBatch batch(lote.grid);
+        {
+            ui::DataGrid::ColumnBatch inner(lote.grid);
+            configura(lote.grid);
+        }
+        // Still inside the outer batch: the query's own columns are gone, the configured ones not shown yet.
+        EXPECT_EQ(lote.grid.model()->columnCount(), 0);
+        EXPECT_EQ(lote.grid.horizontalHeader()->count(), 0);
+    }
+    ASSERT_EQ(lote.grid.model()->columnCount(), 3);
+    ASSERT_EQ(lote.grid.horizontalHeader()->count(), 3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(lote.grid.model()->headerData(c, Qt::Horizontal).toString(),
+                  um.grid.model()->headerData(c, Qt::Horizontal).toString());
+        EXPECT_EQ(lote.grid.horizontalHeader()->sectionSize(c), um.grid.horizontalHeader()->sectionSize(c)) << c;
+        EXPECT_EQ(lote.text(1, c), um.text(1, c));
+    }
+    EXPECT_EQ(lote.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome do item"));
+    const QModelIndex cell = lote.grid.model()->index(1, 1);
+    EXPECT_TRUE(lote.grid.model()->flags(cell) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(lote.grid.editTriggers(), um.grid.editTriggers());
+}
+
 TEST_F(FormsTest, GridAndDataSourceLetGoOfAQueryThatIsDestroyed)
 {
     auto* q = new db::Query(nullptr, QStringLiteral("Data_Base"));

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <barrier>
 #include <thread>
 
@@ -227,15 +228,21 @@ TEST_F(planejamento, ListsSectorsOrdersAndPlannedManifests)
     EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
 }
 
-// The sector list and the keys of the waiting orders are planned for each run's values: moving
-// between sectors again and again never leaves them on a prepared statement's generic plan (a
-// page of the waiting orders, found by its keys, is prepared once).
-TEST_F(planejamento, SectorListsArePlannedForEachRun)
+// The keys of the waiting orders are planned for each run's values: moving between sectors
+// again and again never leaves them on a prepared statement's generic plan. The sector list
+// (like a page of the waiting orders, found by its keys) is prepared once, and its one plan
+// for every value follows each change of "Setor Entrega" and of the delivery dates.
+TEST_F(planejamento, KeysPlannedPerRunSectorsPreparedForEveryFilter)
 {
     waiting(1);
     waiting(2);
-    waiting(3);
+    const int depois = waiting(3);
+    admin(QStringLiteral("UPDATE korva_ven.pedido SET data_entrega = data_entrega + interval '3 days' "
+                         "WHERE sequencial_pedido = %1").arg(depois));
     openPlanning();
+    // The server's one plan for every value, from the first run on.
+    database->exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    auto reset = qScopeGuard([&] { database->exec(QStringLiteral("RESET plan_cache_mode")); });
     const QList<std::pair<qint64, QString>> sectors{{1, "MERCADO CENTRO"}, {2, "PADARIA NORTE"}, {0, "BAR SEM SETOR"}};
     for (int round = 0; round < 9; ++round) {
         const auto& [id, fantasia] = sectors[round % 3];
@@ -246,19 +253,31 @@ TEST_F(planejamento, SectorListsArePlannedForEachRun)
         c<QRadioButton>(round % 2 ? "rbSetorComPedidos" : "rbSetorTodos")->click();
         EXPECT_EQ(q("Q_SetorEntrega")->recordCount(), round % 2 ? 3 : 4) << round;
     }
-    for (const QString& list : {q("Q_SetorEntrega")->sqlText(), pedidosDisponiveisChavesSql().join('\n')}) {
-        const QString text = db::rewriteParameters(list, nullptr);
-        EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement = :S"),
-                                   {{QStringLiteral("S"), db::Value(text)}})
-                      .toInt(),
-                  0)
-            << list.left(60).toStdString();
+    c<QCheckBox>("ckbplanDataEntrega")->click();
+    ASSERT_TRUE(c<QCheckBox>("ckbplanDataEntrega")->isChecked());
+    EXPECT_EQ(column(q("Q_SetorEntrega"), "DESCRICAO_SETOR"), (QStringList{"CENTRO", "NORTE"}));
+    const QDate hoje = c<QDateEdit>("edtplanDataBase")->date();
+    for (int round = 0; round < 8; ++round) {
+        const QDate dia = round % 2 ? hoje.addDays(3) : hoje;
+        c<QDateEdit>("edtplanDataEntregaInicial")->setDate(dia);
+        c<QDateEdit>("edtplanDataEntregaFinal")->setDate(dia);
+        tab()->edtplanDataEntregaFinalExit();
+        EXPECT_EQ(column(q("Q_SetorEntrega"), "DESCRICAO_SETOR"),
+                  round % 2 ? QStringList{"Sem Setor Definido"} : (QStringList{"CENTRO", "NORTE"}))
+            << round;
+        EXPECT_EQ(column(q("Q_SetorEntrega"), "PESO_BRUTO"), round % 2 ? QStringList{"15"} : (QStringList{"15", "15"}))
+            << round;
     }
-    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement = :S"),
-                               {{QStringLiteral("S"), db::Value(db::rewriteParameters(q("Q_PedidoDisponivel")->sqlText(), nullptr))}})
-                  .toInt(),
-              1);
-    EXPECT_GE(database->preparedCount(), 1) << "the other statements of the tab are still prepared";
+    auto prepared = [&](const QString& list) {
+        return database
+            ->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement = :S"),
+                     {{QStringLiteral("S"), db::Value(db::rewriteParameters(list, nullptr))}})
+            .toInt();
+    };
+    EXPECT_EQ(prepared(pedidosDisponiveisChavesSql().join('\n')), 0);
+    // (once for the dates left empty, once for the dates given: the parameters' types differ)
+    EXPECT_GE(prepared(q("Q_SetorEntrega")->sqlText()), 1);
+    EXPECT_GE(prepared(q("Q_PedidoDisponivel")->sqlText()), 1);
 }
 
 // The waiting orders read a page of orders at a time: the first page is the whole read's first
