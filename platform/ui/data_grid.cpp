@@ -352,6 +352,13 @@ QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
     ensurePolished();
     // The grid's model gives a title its text only (no font, icon or size of its own).
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    // A new font reaches the view's parts before the header hears of it: the header may be
+    // measured again meanwhile, so the font is checked here too.
+    if (font() != titleSizesFont_) {
+        titleSizes_[0].clear();
+        titleSizes_[1].clear();
+        titleSizesFont_ = font();
+    }
     QHash<QString, QSize>& sizes = titleSizes_[isSortIndicatorShown() ? 1 : 0];
     auto known = sizes.constFind(text);
     if (known == sizes.cend()) {

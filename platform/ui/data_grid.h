@@ -134,6 +134,7 @@ protected:
 private:
     DataGrid* grid_;
     mutable QHash<QString, QSize> titleSizes_[2];   // without and with the sort indicator
+    mutable QFont titleSizesFont_;                   // the font they were measured in
 };
 
 // The data grid of every screen: a table view over a query through a data source.
