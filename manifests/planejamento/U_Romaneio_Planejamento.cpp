@@ -89,11 +89,11 @@ TF_Romaneio_Planejamento::TF_Romaneio_Planejamento(QWidget* parent, std::functio
     PaginasPedidoDisponivel = new ui::IdlePages(Q_PedidoDisponivel, this);
     Q_RomaneioPlanejado = query(this, "Q_RomaneioPlanejado", romaneiosPlanejadosSql());
     Q_PedidoRomaneioPlanejado = query(this, "Q_PedidoRomaneioPlanejado", pedidosRomaneioPlanejadoSql());
-    // A sector holds a handful of orders or thousands, and the delivery dates filter or not:
-    // the keys of the waiting orders are planned for the values of each run (a page of the
-    // waiting orders, for its keys). The sectors are prepared once: every filter reads all the
-    // company's waiting orders, and the server's one plan for any values reads their items by
-    // the order's key (a plan for the values of a run may scan every item instead).
+    // The lists are prepared once. A sector holds a handful of orders or thousands, and the
+    // delivery dates filter or not, but the company's waiting orders are read from their own
+    // index whatever the values: the server's one plan for any values reads the sectors' items
+    // by the order's key (a plan for the values of a run may scan every item instead), and the
+    // keys of a sector's waiting orders from that index, as fast as a plan for the sector.
     // The selection marks live in the cached rows only.
     Q_SetorEntrega->setCachedUpdates(true);
     Q_PedidoDisponivel->setCachedUpdates(true);
@@ -251,6 +251,16 @@ QWidget* TF_Romaneio_Planejamento::buildRight()
     rl->addWidget(new QLabel(QStringLiteral("Observações"), cxTabRomaneios));
     rl->addWidget(memoObservacoes);
 
+    rgdFiltroIdentificarClientesClick();
+    return cxPageControl1;
+}
+
+// The orders of a planned manifest: built the first time the sub-tab shows (it stays hidden
+// while there is no planned manifest), with the customer columns as chosen by then.
+void TF_Romaneio_Planejamento::buildPedidos()
+{
+    if (cxGridPlanPedidoRomaneio)
+        return;
     auto* pl = new QVBoxLayout(cxTabPedidos);
     auto* head = new QHBoxLayout;
     SpeedButton4 = button(cxTabPedidos, QStringLiteral("SpeedButton4"), QStringLiteral("<<"));
@@ -286,8 +296,11 @@ QWidget* TF_Romaneio_Planejamento::buildRight()
     ordem->addStretch();
     pl->addLayout(ordem);
     buildSelection(cxTabPedidos, pl, "PedidoRomaneio", Q_PedidoRomaneioPlanejado);
+    ui::onClick(SpeedButton3, [this] { SpeedButton3Click(); });
+    ui::onClick(SpeedButton4, [this] { SpeedButton4Click(); });
+    ui::onClick(btnAdiantaOrdemPedido, [this] { btnAdiantaOrdemPedidoClick(); });
+    ui::onClick(btnAtrasaOrdemPedido, [this] { btnAtrasaOrdemPedidoClick(); });
     rgdFiltroIdentificarClientesClick();
-    return cxPageControl1;
 }
 
 void TF_Romaneio_Planejamento::wire()
@@ -311,13 +324,9 @@ void TF_Romaneio_Planejamento::wire()
             [this](int) { ui::guarded(this, [this] { cxPageControl1Change(); }); });
     connect(cxGridPlanRomaneio, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex&) { ui::guarded(this, [this] { cxGridPlanRomaneioDBTVCellDblClick(); }); });
-    ui::onClick(SpeedButton3, [this] { SpeedButton3Click(); });
-    ui::onClick(SpeedButton4, [this] { SpeedButton4Click(); });
     ui::onClick(btnAdicionarRomaneio, [this] { btnAdicionarRomaneioClick(); });
     ui::onClick(btnAdicionarPedidosRomaneio, [this] { btnAdicionarPedidosRomaneioClick(); });
     ui::onClick(btnRemoverPedidosRomaneio, [this] { btnRemoverPedidosRomaneioClick(); });
-    ui::onClick(btnAdiantaOrdemPedido, [this] { btnAdiantaOrdemPedidoClick(); });
-    ui::onClick(btnAtrasaOrdemPedido, [this] { btnAtrasaOrdemPedidoClick(); });
     // A changed remark is written when the memo is left.
     memoObservacoes->onExit = [this](QWidget*) { Q_RomaneioPlanejado->checkBrowseMode(); };
 }
@@ -360,7 +369,6 @@ void TF_Romaneio_Planejamento::AbrePedidosDisponiveis()
                              : 0;
     db::Query chaves(Q_PedidoDisponivel->database());
     chaves.setSql(pedidosDisponiveisChavesSql());
-    chaves.planning = db::Planning::PerRun;
     for (db::Query* q : {&chaves, Q_PedidoDisponivel}) {
         bindEntrega(*q);
         q->paramByName(QStringLiteral("ID_SETOR_ENTREGA")).setAsLargeInt(setor);
@@ -414,6 +422,8 @@ void TF_Romaneio_Planejamento::AbrePedidosRomaneioPlanejado()
 
 void TF_Romaneio_Planejamento::showPlanejadoHeader()
 {
+    if (!lblRomaneio)
+        return;
     const bool vazio = !Q_RomaneioPlanejado->active() || Q_RomaneioPlanejado->isEmpty();
     lblRomaneio->setText(vazio ? QString()
                                : QStringLiteral("Romaneio: ")
@@ -424,6 +434,8 @@ void TF_Romaneio_Planejamento::showPlanejadoHeader()
 void TF_Romaneio_Planejamento::cxPageControl1Change()
 {
     const SubAba aba = cxPageControl1->currentWidget() == cxTabPedidos ? SubAba::Pedidos : SubAba::Romaneios;
+    if (aba == SubAba::Pedidos)
+        buildPedidos();
     auto vazia = [](db::Query* q) { return !q->active() || q->isEmpty(); };
     const BotoesPlanejamento b0 =
         botoesPlanejamento(aba, vazia(Q_SetorEntrega), vazia(Q_PedidoDisponivel), Q_RomaneioPlanejado->active(), true);
@@ -495,6 +507,8 @@ void TF_Romaneio_Planejamento::rgdFiltroIdentificarClientesClick()
 {
     const ColunasCliente c = colunasCliente(rbClienteRazao->isChecked());
     for (ui::DataGrid* g : {cxGridPlanPedido, cxGridPlanPedidoRomaneio}) {
+        if (!g)
+            continue;
         g->column(g->columnIndex(QStringLiteral("FANTASIA"))).visible = c.fantasia;
         g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible = c.razaoSocial;
         g->columnsChanged();

@@ -70,6 +70,7 @@ private:
     void buildFilters(QVBoxLayout* page);
     QWidget* buildLeft();
     QWidget* buildRight();
+    void buildPedidos();
     void buildSelection(QWidget* parent, QVBoxLayout* l, const char* prefix, db::Query* q);
     void wire();
     void bindEntrega(db::Query& q);
@@ -98,21 +99,21 @@ private:
     ui::DataGrid* cxGridPlanSetorEntrega;
     ui::DataGrid* cxGridPlanPedido;
     ui::DataGrid* cxGridPlanRomaneio;
-    ui::DataGrid* cxGridPlanPedidoRomaneio;
+    ui::DataGrid* cxGridPlanPedidoRomaneio = nullptr;
     ui::DataSource* DS_RomaneioPlanejado;
     ui::DBMemo* memoObservacoes;
     QTabWidget* cxPageControl1;
     QWidget* cxTabRomaneios;
     QWidget* cxTabPedidos;
-    QLabel* lblRomaneio;
-    QLabel* lblObservacoes;
+    QLabel* lblRomaneio = nullptr;
+    QLabel* lblObservacoes = nullptr;
     QToolButton* btnAdicionarRomaneio;
     QToolButton* btnAdicionarPedidosRomaneio;
     QToolButton* btnRemoverPedidosRomaneio;
-    QToolButton* btnAdiantaOrdemPedido;
-    QToolButton* btnAtrasaOrdemPedido;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
+    QToolButton* btnAdiantaOrdemPedido = nullptr;
+    QToolButton* btnAtrasaOrdemPedido = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
 };
 
 } // namespace korva::manifests

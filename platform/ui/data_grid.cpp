@@ -347,35 +347,27 @@ QSize BandedHeader::sizeHint() const
     return s;
 }
 
+// The header asks for every caption's size again whenever a column is added or changed (a grid of
+// a hundred columns measures them thousands of times while it is built); the text's size is
+// the dear part and depends only on the caption, the font, the style and the sort arrow.
 QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
 {
-    ensurePolished();
-    // The grid's model gives a title its text only (no font, icon or size of its own).
-    const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
-    // A new font reaches the view's parts before the header hears of it: the header may be
-    // measured again meanwhile, so the font is checked here too.
-    if (font() != titleSizesFont_) {
-        titleSizes_[0].clear();
-        titleSizes_[1].clear();
-        titleSizesFont_ = font();
+    QAbstractItemModel* m = model();
+    if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+        m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid() ||
+        m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (captionSizesStyle_ != style() || captionSizesFont_ != font() || captionSizes_.size() > 5000) {
+        captionSizes_.clear();
+        captionSizesStyle_ = style();
+        captionSizesFont_ = font();
     }
-    QHash<QString, QSize>& sizes = titleSizes_[isSortIndicatorShown() ? 1 : 0];
-    auto known = sizes.constFind(text);
-    if (known == sizes.cend()) {
-        if (sizes.size() > 2000)
-            sizes.clear();
-        known = sizes.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
-    }
-    return *known;
-}
-
-void BandedHeader::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-        titleSizes_[0].clear();
-        titleSizes_[1].clear();
-    }
-    QHeaderView::changeEvent(e);
+    QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    key += QLatin1Char(isSortIndicatorShown() ? '1' : '0');
+    auto it = captionSizes_.constFind(key);
+    if (it == captionSizes_.cend())
+        it = captionSizes_.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+    return *it;
 }
 
 void BandedHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
@@ -635,21 +627,30 @@ bool DataGrid::refreshCalculated()
 
 GridColumn& DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
 {
-    if (autoColumns_) {
-        autoColumns_ = false;
-        columns_.clear();
-        if (columnBatches_ > 0 && batchedFrom_ > 0) {
-            batchedFrom_ = 0;
-            model_->reset();
-        }
-    }
     GridColumn c;
     c.fieldName = fieldName.toUpper();
     c.caption = caption;
     c.width = width;
-    columns_.push_back(c);
-    if (columnBatches_ == 0) {
-        model_->reset();
+    if (autoColumns_) {
+        autoColumns_ = false;
+        columns_.clear();
+        columns_.push_back(c);
+        if (columnBatches_ > 0 && batchedFrom_ > 0) {
+            batchedFrom_ = 0;
+            model_->reset();
+        }
+        if (columnBatches_ == 0) {
+            model_->reset();
+            columnsChanged();
+        }
+    } else if (columnBatches_ > 0) {
+        columns_.push_back(c);   // reaches the view when the batch ends
+    } else {
+        // Appended: the other columns keep their sections (a reset would lay every one out
+        // again, for each column of a grid being built).
+        model_->beginAppendColumn(int(columns_.size()));
+        columns_.push_back(c);
+        model_->endAppendColumn();
         columnsChanged();
     }
     return columns_.back();

@@ -101,6 +101,8 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     void beginAppend(int first, int last) { beginInsertRows({}, first, last); }
     void endAppend() { endInsertRows(); }
+    void beginAppendColumn(int column) { beginInsertColumns({}, column, column); }
+    void endAppendColumn() { endInsertColumns(); }
 
     // The value of a column in a record (a row of the query, not of the view).
     db::Value value(int record, int column) const;
@@ -126,15 +128,14 @@ public:
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* e) override;
-    // A title's size is measured once per text (shaping it is the dear part of every layout of
-    // the grid); a new font or style measures again.
     QSize sectionSizeFromContents(int logicalIndex) const override;
-    void changeEvent(QEvent* e) override;
 
 private:
     DataGrid* grid_;
-    mutable QHash<QString, QSize> titleSizes_[2];   // without and with the sort indicator
-    mutable QFont titleSizesFont_;                   // the font they were measured in
+    // Sizes of captions already measured, in the font and style they were measured in.
+    mutable QHash<QString, QSize> captionSizes_;
+    mutable QFont captionSizesFont_;
+    mutable const QStyle* captionSizesStyle_ = nullptr;
 };
 
 // The data grid of every screen: a table view over a query through a data source.

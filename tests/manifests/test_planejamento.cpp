@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScopeGuard>
+#include <algorithm>
 #include <barrier>
 #include <thread>
 
@@ -226,13 +228,22 @@ TEST_F(planejamento, ListsSectorsOrdersAndPlannedManifests)
     c<QRadioButton>("rbClienteRazao")->click();
     EXPECT_FALSE(g->column(g->columnIndex(QStringLiteral("FANTASIA"))).visible);
     EXPECT_TRUE(g->column(g->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
+    // The orders of the planned manifest, shown for the first time after that choice, follow it
+    // and name their manifest.
+    c<QTabWidget>("cxPageControl1")->setCurrentWidget(c<QWidget>("cxTabPedidos"));
+    auto* r = c<ui::DataGrid>("cxGridPlanPedidoRomaneio");
+    EXPECT_FALSE(r->column(r->columnIndex(QStringLiteral("FANTASIA"))).visible);
+    EXPECT_TRUE(r->column(r->columnIndex(QStringLiteral("RAZAO_SOCIAL_CLIENTE"))).visible);
+    EXPECT_EQ(c<QLabel>("lblRomaneio")->text(), QStringLiteral("Romaneio: %1").arg(planned));
+    EXPECT_EQ(c<QLabel>("lblObservacoes")->text(), QStringLiteral("ROTA 1"));
+    c<QRadioButton>("rbClienteFantasia")->click();
+    EXPECT_TRUE(r->column(r->columnIndex(QStringLiteral("FANTASIA"))).visible);
 }
 
-// The keys of the waiting orders are planned for each run's values: moving between sectors
-// again and again never leaves them on a prepared statement's generic plan. The sector list
-// (like a page of the waiting orders, found by its keys) is prepared once, and its one plan
-// for every value follows each change of "Setor Entrega" and of the delivery dates.
-TEST_F(planejamento, KeysPlannedPerRunSectorsPreparedForEveryFilter)
+// The sector list, the keys of a sector's waiting orders and a page of them are prepared once,
+// and the server's one plan for every value follows each change of sector, of "Setor Entrega"
+// and of the delivery dates.
+TEST_F(planejamento, ListsPreparedOnceFollowEveryFilter)
 {
     waiting(1);
     waiting(2);
@@ -267,6 +278,10 @@ TEST_F(planejamento, KeysPlannedPerRunSectorsPreparedForEveryFilter)
             << round;
         EXPECT_EQ(column(q("Q_SetorEntrega"), "PESO_BRUTO"), round % 2 ? QStringList{"15"} : (QStringList{"15", "15"}))
             << round;
+        // the current sector's waiting orders of those dates
+        const qint64 setor = q("Q_SetorEntrega")->fieldByName(QStringLiteral("ID_SETOR_ENTREGA")).asLargeInt();
+        const auto& esperado = *std::find_if(sectors.begin(), sectors.end(), [&](const auto& x) { return x.first == setor; });
+        EXPECT_EQ(column(q("Q_PedidoDisponivel"), "FANTASIA"), QStringList{esperado.second}) << round;
     }
     auto prepared = [&](const QString& list) {
         return database
@@ -274,8 +289,8 @@ TEST_F(planejamento, KeysPlannedPerRunSectorsPreparedForEveryFilter)
                      {{QStringLiteral("S"), db::Value(db::rewriteParameters(list, nullptr))}})
             .toInt();
     };
-    EXPECT_EQ(prepared(pedidosDisponiveisChavesSql().join('\n')), 0);
     // (once for the dates left empty, once for the dates given: the parameters' types differ)
+    EXPECT_GE(prepared(pedidosDisponiveisChavesSql().join('\n')), 1);
     EXPECT_GE(prepared(q("Q_SetorEntrega")->sqlText()), 1);
     EXPECT_GE(prepared(q("Q_PedidoDisponivel")->sqlText()), 1);
 }
