@@ -73,6 +73,8 @@ public:
 
     // The record was opened for a change by a user without the update right: the form only shows it.
     bool readOnlyOpening() const { return readOnlyOpening_; }
+    // A consultation is showing the record (its grids and data controls are locked meanwhile).
+    bool consulting() const { return consulting_; }
 
     // Read-only opening state.
     std::vector<TSavedObject> SavedObjects;

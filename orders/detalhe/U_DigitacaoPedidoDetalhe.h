@@ -205,7 +205,9 @@ public:
     db::UpdateSql UPD_ItemDistribuicaoRede;
     ui::DataSource* DSQ_ItemDistribuicaoRede;
     QToolButton* btnDestinos;
-    distribuicao::GradeDistribuicao* cxGridDistribuicaoRede;
+    // The grid of the quantities per store, built when the distribution is first shown (an order
+    // without one never needs its fifty store columns).
+    distribuicao::GradeDistribuicao* gradeDistribuicao();
 
     // --- items: record, check chain and effects (U_DigitacaoPedidoDetalhe_itens*.cpp) ---
     void Q_Item_PedidoBeforeOpen();
@@ -367,6 +369,7 @@ private:
     std::shared_ptr<detalhe::TravaEntradas> travaEntradas_;
     void CompletaLinhasDistribuicao();
     void criaDistribuicao();
+    distribuicao::GradeDistribuicao* cxGridDistribuicaoRede = nullptr;
     void abreDistribuicao();
     bool distribuicaoEditavel() const;
     // Minimum prices and the mix (their own file).

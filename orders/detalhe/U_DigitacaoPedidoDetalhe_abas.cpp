@@ -71,11 +71,15 @@ void TF_DigitacaoPedidoDetalhe::buildTabs()
     grdComissao->setQuery(Q_ItemComissao);
     grdComissao->setReadOnly(true);
     struct C { const char* f; const char* c; };
-    for (const C& c : {C{"DATA_CRIACAO", "Data Criação"}, C{"DATA", "Data Liberação"}, C{"NOME", "Espécie"},
-                       C{"OPERACAO", "Operação"}, C{"DOCUMENTO", "Documento"}, C{"TITULO_LIBERACAO", "Título Liberação"},
-                       C{"VALOR_BASE", "Valor Base"}, C{"ALIQUOTA_COMISSAO", "Aliquota (%)"}, C{"VALOR_COMISSAO", "Valor Comissão"}})
-        grdComissao->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), 100);
-    grdComissao->column(8).footerSum = true;
+    {
+        ui::DataGrid::ColumnBatch lote(*grdComissao);
+        for (const C& c : {C{"DATA_CRIACAO", "Data Criação"}, C{"DATA", "Data Liberação"}, C{"NOME", "Espécie"},
+                           C{"OPERACAO", "Operação"}, C{"DOCUMENTO", "Documento"}, C{"TITULO_LIBERACAO", "Título Liberação"},
+                           C{"VALOR_BASE", "Valor Base"}, C{"ALIQUOTA_COMISSAO", "Aliquota (%)"},
+                           C{"VALOR_COMISSAO", "Valor Comissão"}})
+            grdComissao->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), 100);
+        grdComissao->column(8).footerSum = true;
+    }
     grdComissao->columnsChanged();
     grdComissao->setFooterVisible(true);
     lc->addWidget(grdComissao);
@@ -213,10 +217,13 @@ void TF_DigitacaoPedidoDetalhe::buildPaginasEntrega(QVBoxLayout* lv)
     grdHistoricoReentrega->setQuery(Q_HistoricoReentrega);
     grdHistoricoReentrega->setReadOnly(true);
     struct C { const char* f; const char* c; int w; };
-    for (const C& c : {C{"SEQUENCIAL_ROMANEIO_REENTREGA", "Romaneio", 80}, C{"ID_BOLETIM_OCORRENCIA_DEV", "Boletim Ocorrência", 100},
-                       C{"MOTIVO", "Motivo", 200}, C{"OBSERVACAO", "Observação", 240}, C{"USUARIO", "Usuário", 100},
-                       C{"DATA", "Data", 120}})
-        grdHistoricoReentrega->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), c.w);
+    {
+        ui::DataGrid::ColumnBatch lote(*grdHistoricoReentrega);
+        for (const C& c : {C{"SEQUENCIAL_ROMANEIO_REENTREGA", "Romaneio", 80},
+                           C{"ID_BOLETIM_OCORRENCIA_DEV", "Boletim Ocorrência", 100}, C{"MOTIVO", "Motivo", 200},
+                           C{"OBSERVACAO", "Observação", 240}, C{"USUARIO", "Usuário", 100}, C{"DATA", "Data", 120}})
+            grdHistoricoReentrega->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), c.w);
+    }
     grdHistoricoReentrega->columnsChanged();
     lh->addWidget(grdHistoricoReentrega);
     lv->addWidget(pcEntrega, 1);

@@ -72,18 +72,21 @@ void TF_DigitacaoPedidoDetalhe::montaGradeItens()
         {"VALOR_TOTAL", "Total", 90, "###,##0.00"},
         {"DATA_VALIDADE", "Validade", 80, nullptr},
     };
-    for (const Coluna& c : colunas) {
-        ui::GridColumn& col = g->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
-        if (c.formato)
-            col.displayFormat = QString::fromLatin1(c.formato);
+    {
+        ui::DataGrid::ColumnBatch lote(*g);
+        for (const Coluna& c : colunas) {
+            ui::GridColumn& col = g->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+            if (c.formato)
+                col.displayFormat = QString::fromLatin1(c.formato);
+        }
+        for (const char* soma : {"PESO_ITEM", "VALOR_TOTAL"}) {
+            ui::GridColumn& col = g->column(g->columnIndex(QString::fromLatin1(soma)));
+            col.footerSum = true;
+            col.footerFormat = col.displayFormat;
+        }
+        // The minimum price is shown where the order's table varies its prices by the units sold.
+        g->column(g->columnIndex(QStringLiteral("PRECO_MINIMO"))).visible = false;
     }
-    for (const char* soma : {"PESO_ITEM", "VALOR_TOTAL"}) {
-        ui::GridColumn& col = g->column(g->columnIndex(QString::fromLatin1(soma)));
-        col.footerSum = true;
-        col.footerFormat = col.displayFormat;
-    }
-    // The minimum price is shown where the order's table varies its prices by the units sold.
-    g->column(g->columnIndex(QStringLiteral("PRECO_MINIMO"))).visible = false;
     g->columnsChanged();
     g->setFooterVisible(true);
 }

@@ -330,28 +330,32 @@ void TF_DigitacaoPedido::buildGrid()
         {"DATA_ALTERACAO", "Data", 110, "dd/mm/yyyy hh:nn", false}, {"USUARIO_ALTERACAO", "Usuário", 90, "", false},
         {"DATA_CANCELAMENTO", "Data", 80, "dd/mm/yyyy", false}, {"USUARIO_CANCELAMENTO", "Usuário", 90, "", false},
     };
-    for (const Col& c : cols) {
-        auto& gc = view_Pedido->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
-        gc.displayFormat = QString::fromLatin1(c.format);
-        if (c.sum) {
-            gc.footerSum = true;
-            gc.footerFormat = gc.displayFormat;
-        }
-    }
-    // Footers count each order once (the second row of an order with two invoices adds nothing).
-    view_Pedido->column(8).footerField = QStringLiteral("PESO_GRID");
-    view_Pedido->column(10).footerField = QStringLiteral("DESCONTOS_GRID");
-    view_Pedido->column(0).footerSum = true;
-    view_Pedido->column(0).footerTextOf = [](double) { return QStringLiteral("Quantidade->"); };
-    view_Pedido->column(1).footerSum = true;
-    view_Pedido->column(1).footerField = QStringLiteral("QTD_PEDIDOS");
-    view_Pedido->column(1).footerTextOf = [](double n) {
-        return n == 0 ? QString() : QString::number(qint64(n)) + QStringLiteral(" Pedidos");
-    };
     {
-        auto& imp = view_Pedido->addColumn(QStringLiteral("SELECIONA"), QStringLiteral("Imprime"), 55);
-        imp.checkBox = true;
-        imp.readOnly = false;
+        // The titles and widths are measured once, for the whole list of columns.
+        ui::DataGrid::ColumnBatch lote(*view_Pedido);
+        for (const Col& c : cols) {
+            auto& gc = view_Pedido->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
+            gc.displayFormat = QString::fromLatin1(c.format);
+            if (c.sum) {
+                gc.footerSum = true;
+                gc.footerFormat = gc.displayFormat;
+            }
+        }
+        // Footers count each order once (the second row of an order with two invoices adds nothing).
+        view_Pedido->column(8).footerField = QStringLiteral("PESO_GRID");
+        view_Pedido->column(10).footerField = QStringLiteral("DESCONTOS_GRID");
+        view_Pedido->column(0).footerSum = true;
+        view_Pedido->column(0).footerTextOf = [](double) { return QStringLiteral("Quantidade->"); };
+        view_Pedido->column(1).footerSum = true;
+        view_Pedido->column(1).footerField = QStringLiteral("QTD_PEDIDOS");
+        view_Pedido->column(1).footerTextOf = [](double n) {
+            return n == 0 ? QString() : QString::number(qint64(n)) + QStringLiteral(" Pedidos");
+        };
+        {
+            auto& imp = view_Pedido->addColumn(QStringLiteral("SELECIONA"), QStringLiteral("Imprime"), 55);
+            imp.checkBox = true;
+            imp.readOnly = false;
+        }
     }
     view_Pedido->columnsChanged();
     view_Pedido->setBands({{QString(), 0, 3}, {QStringLiteral("Pedido"), 3, 8}, {QStringLiteral("Condições Comerciais"), 11, 5},

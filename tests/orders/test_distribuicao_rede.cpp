@@ -5,6 +5,7 @@
 #include "orders/detalhe/distribuicao/distribuicao_rede_rules.h"
 #include "orders/detalhe/distribuicao/distribuicao_rede_sql.h"
 #include "orders/detalhe/distribuicao/grade_distribuicao.h"
+#include "orders/lista/consulta_pedido.h"
 #include "platform/ui/data_grid.h"
 #include "tests/orders/order_fixture.h"
 #include "tests/support/pg_session.h"
@@ -100,8 +101,8 @@ INSERT INTO korva_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, t
     // Typing `texto` into store column `coluna` of the grid's row `row`.
     static bool digita(TF_DigitacaoPedidoDetalhe* f, int row, int coluna, const QString& texto)
     {
-        ui::DataGrid* g = f->cxGridDistribuicaoRede->distribuicao();
-        return g->model()->setData(g->model()->index(row, f->cxGridDistribuicaoRede->colunaQuantidade(coluna)), texto,
+        ui::DataGrid* g = f->gradeDistribuicao()->distribuicao();
+        return g->model()->setData(g->model()->index(row, f->gradeDistribuicao()->colunaQuantidade(coluna)), texto,
                                    Qt::EditRole);
     }
     static int lojaRow(TF_DigitacaoPedidoDetalhesRedeLojas* p, int loja)
@@ -211,7 +212,7 @@ TEST_F(DistribuicaoRede, OpeningTheTabCompletesTheRowsAndShowsTheStores)
         EXPECT_EQ(porItem("codigo_cliente_1"), "1:301|2:301");   // committed: read by another session
         EXPECT_EQ(porItem("codigo_cliente_7"), "1:303|2:303");
         EXPECT_EQ(porItem("codigo_cliente_3"), "1:-|2:-");
-        auto* grade = f->cxGridDistribuicaoRede;
+        auto* grade = f->gradeDistribuicao();
         ui::DataGrid* g = grade->distribuicao();
         std::vector<int> shown;
         for (int n = 1; n <= 50; ++n)
@@ -233,7 +234,7 @@ TEST_F(DistribuicaoRede, AStoreInColumnSevenAloneShowsColumnSevenAndNoStoreHides
     linha(1, "7=303");
     abre([&](TF_DigitacaoPedidoDetalhe* f) {
         mostraAba(f);
-        auto* grade = f->cxGridDistribuicaoRede;
+        auto* grade = f->gradeDistribuicao();
         for (int n = 1; n <= 50; ++n)
             EXPECT_EQ(grade->distribuicao()->isColumnHidden(grade->colunaQuantidade(n)), n != 7) << n;
         EXPECT_EQ(grade->larguraBanda(), 80);
@@ -330,6 +331,39 @@ TEST_F(DistribuicaoRede, TheBoxSwitchesTheFlagAndTheTab)
     });
 }
 
+// The store grid is built when a distribution is shown: locked in a consultation as the form's
+// other grids are, editable once the box is ticked on an order that had none.
+TEST_F(DistribuicaoRede, TheStoreGridIsBuiltWhenShownAndLockedInAConsultation)
+{
+    using orders::distribuicao::GradeDistribuicao;
+    linha(1, "1=301");
+    bool visto = false;
+    dialogs->modalHandlers.push_back([&](QDialog* d) {
+        auto* f = qobject_cast<TF_DigitacaoPedidoDetalhe*>(d);
+        EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tabDistribuicaoRede)));
+        const auto grades = f->findChildren<ui::DataGrid*>();
+        for (ui::DataGrid* g : f->gradeDistribuicao()->findChildren<ui::DataGrid*>()) {
+            EXPECT_TRUE(grades.contains(g));
+            EXPECT_TRUE(g->readOnly()) << g->objectName().toStdString();
+        }
+        visto = true;
+        return int(ui::mrCancel);
+    });
+    ASSERT_TRUE(orders::consultaPedido({1, 101, 10, QDateTime(QDate(2024, 5, 15), QTime(0, 0))}));
+    EXPECT_TRUE(visto);
+
+    admin("UPDATE korva_ven.pedido SET distribuicao_rede = 0 WHERE sequencial_pedido = 101");
+    abre([&](TF_DigitacaoPedidoDetalhe* f) {
+        EXPECT_TRUE(f->findChildren<GradeDistribuicao*>().isEmpty());
+        f->cbDistribuicaoRede->setEnabled(true);
+        f->cbDistribuicaoRede->click();
+        const auto grades = f->findChildren<GradeDistribuicao*>();
+        ASSERT_EQ(grades.size(), 1);
+        EXPECT_FALSE(grades[0]->distribuicao()->readOnly());
+        EXPECT_TRUE(f->Q_ItemDistribuicaoRede->active());
+    });
+}
+
 // The picker lists the chain by head office, chosen stores first; blocked stores and a 51st
 // store cannot be ticked; two stores ticked at once take two columns; the stores of new rows.
 TEST_F(DistribuicaoRede, ThePickerListsTheChainAndWritesTheStoresChosen)
@@ -361,7 +395,7 @@ TEST_F(DistribuicaoRede, ThePickerListsTheChainAndWritesTheStoresChosen)
         EXPECT_EQ(porItem("codigo_cliente_2"), "1:301|2:301");
         EXPECT_EQ(porItem("codigo_cliente_3"), "1:303|2:303");
         // The columns were rebuilt after the picker.
-        auto* grade = f->cxGridDistribuicaoRede;
+        auto* grade = f->gradeDistribuicao();
         EXPECT_EQ(grade->larguraBanda(), 240);
         EXPECT_EQ(grade->distribuicao()->column(grade->colunaQuantidade(2)).caption, "301\nSUPERMERCAD");
     });
@@ -420,7 +454,7 @@ TEST_F(DistribuicaoRede, UntickingClearsTheColumnWithItsQuantities)
         // The rows went, quantities included; the tab's rebuilding made them again, empty.
         EXPECT_EQ(porItem("codigo_cliente_2"), "1:-|2:-");
         EXPECT_EQ(porItem("quantidade_2"), "1:-|2:-");
-        EXPECT_FALSE(f->cxGridDistribuicaoRede->bandaVisivel());
+        EXPECT_FALSE(f->gradeDistribuicao()->bandaVisivel());
     });
 }
 

@@ -64,14 +64,25 @@ void TF_DigitacaoPedidoDetalhe::criaDistribuicao()
     barra->addWidget(btnDestinos);
     barra->addStretch();
     l->addLayout(barra);
-    cxGridDistribuicaoRede = new distribuicao::GradeDistribuicao(DSQ_ItemDistribuicaoRede, tabDistribuicaoRede);
-    cxGridDistribuicaoRede->setEditavel(true);
-    l->addWidget(cxGridDistribuicaoRede, 1);
 
     ui::onClick(btnDestinos, [this] { btnDestinosClick(); });
     connect(cbDistribuicaoRede, &QCheckBox::clicked, this, [this] { ui::guarded(this, [this] { ckbDistribuicaoRedeClick(); }); });
+}
+
+distribuicao::GradeDistribuicao* TF_DigitacaoPedidoDetalhe::gradeDistribuicao()
+{
+    if (cxGridDistribuicaoRede)
+        return cxGridDistribuicaoRede;
+    cxGridDistribuicaoRede = new distribuicao::GradeDistribuicao(DSQ_ItemDistribuicaoRede, tabDistribuicaoRede);
+    cxGridDistribuicaoRede->setEditavel(true);
+    static_cast<QVBoxLayout*>(tabDistribuicaoRede->layout())->addWidget(cxGridDistribuicaoRede, 1);
     connect(cxGridDistribuicaoRede, &distribuicao::GradeDistribuicao::saiu, this,
             [this] { ui::guarded(this, [this] { cxGridDistribuicaoRedeExit(); }); });
+    // Built during a consultation: locked as the consultation locked the form's other grids.
+    if (consulting())
+        for (ui::DataGrid* g : cxGridDistribuicaoRede->findChildren<ui::DataGrid*>())
+            g->setReadOnly(true);
+    return cxGridDistribuicaoRede;
 }
 
 bool TF_DigitacaoPedidoDetalhe::distribuicaoEditavel() const
@@ -86,8 +97,9 @@ void TF_DigitacaoPedidoDetalhe::abreDistribuicao()
     Q_ItemDistribuicaoRede->open();
     // Only a consultation or a closed order locks the quantities here; the editing state of
     // the detail decides the rest.
+    distribuicao::GradeDistribuicao* grade = gradeDistribuicao();
     if (!distribuicaoEditavel())
-        cxGridDistribuicaoRede->setEditavel(false);
+        grade->setEditavel(false);
 }
 
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick()
@@ -146,7 +158,7 @@ void TF_DigitacaoPedidoDetalhe::MontaColunasDistribuicao()
             nomes[size_t(n - 1)] = Q_ItemDistribuicaoRede->fieldByName(campo("NOME_FANTASIA", n)).value();
         }
     }
-    cxGridDistribuicaoRede->mostraColunas(distribuicao::montaColunas(codigos, nomes));
+    gradeDistribuicao()->mostraColunas(distribuicao::montaColunas(codigos, nomes));
 }
 
 void TF_DigitacaoPedidoDetalhe::btnDestinosClick()
@@ -191,7 +203,7 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeBeforePost()
         distribuicao::validaLinha(quantidades(q), q.fieldByName(QStringLiteral("QUANTIDADE")).asFloat());
     if (t.recusa) {
         ui::message(*t.recusa, QStringLiteral("Erro"), ui::MsgKind::Error, {ui::Ok});
-        cxGridDistribuicaoRede->voltaUmaCelula();
+        gradeDistribuicao()->voltaUmaCelula();
         abortAction();
     }
     q.fieldByName(QStringLiteral("TOTAL_DISTRIBUIDO")).setValue(db::Value(t.total));

@@ -32,10 +32,13 @@ GradeDistribuicao::GradeDistribuicao(ui::DataSource* ds, QWidget* parent) : QWid
 
     fixa_ = grade(this, "cxGridDistribuicaoRedeFixa", ds);
     struct C { const char* campo; const char* legenda; int largura; };
-    for (const C& c : {C{"CODIGO_PRODUTO", "Produto", 61}, C{"DESCRICAO", "Descrição", 205}, C{"QUANTIDADE_ITEM", "Qtde", 74},
-                       C{"PESO_ITEM", "Peso", 78}, C{"TIPO_UNIDADE_MEDIDA", "Und.", 29},
-                       C{"TOTAL_DISTRIBUIDO", "Total   Distribuido", 84}})
-        fixa_->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.legenda), c.largura);
+    {
+        ui::DataGrid::ColumnBatch lote(*fixa_);
+        for (const C& c : {C{"CODIGO_PRODUTO", "Produto", 61}, C{"DESCRICAO", "Descrição", 205},
+                           C{"QUANTIDADE_ITEM", "Qtde", 74}, C{"PESO_ITEM", "Peso", 78}, C{"TIPO_UNIDADE_MEDIDA", "Und.", 29},
+                           C{"TOTAL_DISTRIBUIDO", "Total   Distribuido", 84}})
+            fixa_->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.legenda), c.largura);
+    }
     fixa_->setReadOnly(true);
     fixa_->setBands({{QString(), 0, fixa_->columnCount()}});
     fixa_->columnsChanged();
@@ -52,14 +55,17 @@ GradeDistribuicao::GradeDistribuicao(ui::DataSource* ds, QWidget* parent) : QWid
     l->addWidget(fixa_);
 
     distribuicao_ = grade(this, "cxGridDistribuicaoRedeDistribuicao", ds);
-    distribuicao_->addColumn(QStringLiteral("ID_PEDIDO_DISTRIBUICAO_REDE")).visible = false;
-    for (int n = 1; n <= kColunas; ++n) {
-        ui::GridColumn& c = distribuicao_->addColumn(QStringLiteral("QUANTIDADE_%1").arg(n), QString(), 100);
-        c.visible = false;
-        c.readOnly = false;
-        c.postOnEdit = true;
-        c.alignment = Qt::AlignCenter;
-        c.displayFormat = QStringLiteral("#,##0.000");
+    {
+        ui::DataGrid::ColumnBatch lote(*distribuicao_);
+        distribuicao_->addColumn(QStringLiteral("ID_PEDIDO_DISTRIBUICAO_REDE")).visible = false;
+        for (int n = 1; n <= kColunas; ++n) {
+            ui::GridColumn& c = distribuicao_->addColumn(QStringLiteral("QUANTIDADE_%1").arg(n), QString(), 100);
+            c.visible = false;
+            c.readOnly = false;
+            c.postOnEdit = true;
+            c.alignment = Qt::AlignCenter;
+            c.displayFormat = QStringLiteral("#,##0.000");
+        }
     }
     distribuicao_->setBands({{QStringLiteral("Distribuição"), 1, kColunas}});
     distribuicao_->columnsChanged();
