@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         ui::ScopedScriptedDialogs dialogs;
 
         // 1. The stock balance of today for region 1.
-        db.exec(QStringLiteral("UPDATE korva_ven.parametros SET filtro_digitacao_pedido = 'R' WHERE codigo_empresa = 1"));
+        const bench::ModoDigitacao porRegiao(db, QStringLiteral("R"));
         ui::FormPtr<orders::TF_DigitacaoPedidoConsultaSaldo> saldo(ui::Form::create<orders::TF_DigitacaoPedidoConsultaSaldo>());
         saldo->contexto = {1, QDate::currentDate(), QStringLiteral("1"), QStringLiteral("0")};
         saldo->FormShow();

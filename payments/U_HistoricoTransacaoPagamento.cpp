@@ -4,6 +4,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_source.h"
 #include <QHeaderView>
+#include <QScopeGuard>
 
 namespace korva::payments {
 
@@ -44,6 +45,9 @@ void TF_HistoricoTransacaoPagamento::SetSequencialPedido(double ASequencialPedid
 void TF_HistoricoTransacaoPagamento::FormShow()
 {
     TF_Single_Form5::FormShow();
+    // The grid is told once, when the order's rows are in (not at the close and again at the open).
+    Q_HistoricoTransacaoPagamento->disableControls();
+    const auto avisa = qScopeGuard([this] { Q_HistoricoTransacaoPagamento->enableControls(); });
     Q_HistoricoTransacaoPagamento->close();
     Q_HistoricoTransacaoPagamento->paramByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(db::Value(qint64(VSequencialPedido)));
     Q_HistoricoTransacaoPagamento->open();
@@ -51,8 +55,12 @@ void TF_HistoricoTransacaoPagamento::FormShow()
 
 void TF_HistoricoTransacaoPagamento::Q_HistoricoTransacaoPagamentoAfterOpen()
 {
-    cxGridTransacao->column(4).displayFormat = QStringLiteral("#,##0.00");
-    cxGridTransacao->columnsChanged();
+    // The value's format: the columns laid out again only when it is new (not at every opening).
+    const QString formato = QStringLiteral("#,##0.00");
+    if (cxGridTransacao->column(4).displayFormat != formato) {
+        cxGridTransacao->column(4).displayFormat = formato;
+        cxGridTransacao->columnsChanged();
+    }
 }
 
 } // namespace korva::payments

@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -346,6 +347,10 @@ public:
     QToolButton *B_SolicitaCredito, *btnAtualizaLimiteCredito;
     QLabel *Label20, *pnlLogoAnaliseCredito;
     ui::DBEdit* dbObsAtualizacaoLimiteCredito;
+    // The situation's figures of the client alone and of its chain (shown one or the other), and
+    // the two balances coloured by their sign: found once, not by name at every client.
+    std::vector<QWidget*> figurasCliente_, figurasRede_;
+    QWidget *saldoCliente_ = nullptr, *saldoRede_ = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -82,8 +82,17 @@ QGroupBox* TF_DigitacaoPedidoDetalhe::buildSituacaoCliente()
             Label20->setObjectName(QStringLiteral("Label20"));
         }
         gs->addWidget(rotulo, r, 0);
-        gs->addWidget(campo(l.c, l.coluna), r, 1);
-        gs->addWidget(campo(l.r, l.colunaRede), r, 2);
+        ui::DBEdit* cliente = campo(l.c, l.coluna);
+        ui::DBEdit* rede = campo(l.r, l.colunaRede);
+        gs->addWidget(cliente, r, 1);
+        gs->addWidget(rede, r, 2);
+        if (QByteArray(l.c) != "dbDebitoC")   // the client's debit stays as it is
+            figurasCliente_.push_back(cliente);
+        figurasRede_.push_back(rede);
+        if (QByteArray(l.c) == "dbSaldoC") {
+            saldoCliente_ = cliente;
+            saldoRede_ = rede;
+        }
         ++r;
     }
     lg->addWidget(pnlSituacao);
@@ -225,8 +234,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
     auto f = [this](const char* c) { return Q_Credito_Cliente->fieldByName(QString::fromLatin1(c)).value(); };
     cor(dbObsAtualizacaoLimiteCredito, f("SITUACAO_ATUALIZACAO").toInt() == 0 ? QColor(Qt::red) : QColor(Qt::black));
     const QColor saldo = f("VALOR_DISPONIVEL").toDouble() <= 0 ? QColor(Qt::red) : QColor(Qt::darkBlue);
-    for (const char* nome : {"dbSaldoC", "dbSaldoR"})
-        cor(findChild<QWidget*>(QString::fromLatin1(nome)), saldo);
+    for (QWidget* w : {saldoCliente_, saldoRede_})
+        cor(w, saldo);
     if (f("FORMA_ANALISE_CREDITO").toInt() == 2) {
         pnlLogoAnaliseCredito->show();
         dbObsAtualizacaoLimiteCredito->hide();
@@ -256,10 +265,10 @@ void TF_DigitacaoPedidoDetalhe::ExibeLimiteCreditoRede()
     const bool rede = !Q_Cliente->isEmpty() &&
                       detalhe::exibeLimiteRede(Q_Cliente->fieldByName(QStringLiteral("CGC_MATRIZ")).value(),
                                                Q_Cliente->fieldByName(QStringLiteral("IGNORAR_LIMITE_CREDITO_MATRIZ")).value());
-    for (const char* c : {"dbLimitePedidoR", "dbLimiteCreditoR", "dbTolLimiteCreditoR", "dbDebitoR", "dbSaldoR", "dbPedPendenteR"})
-        findChild<QWidget*>(QString::fromLatin1(c))->setVisible(rede);
-    for (const char* c : {"dbLimiteCreditoC", "dbTolLimiteCreditoC", "dbSaldoC", "dbLimitePedidoC", "dbPedPendenteC"})
-        findChild<QWidget*>(QString::fromLatin1(c))->setVisible(!rede);
+    for (QWidget* w : figurasRede_)
+        w->setVisible(rede);
+    for (QWidget* w : figurasCliente_)
+        w->setVisible(!rede);
 }
 
 void TF_DigitacaoPedidoDetalhe::btnAtualizaLimiteCreditoClick()

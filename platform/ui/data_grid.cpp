@@ -617,7 +617,7 @@ bool DataGrid::refreshCalculated()
         emit model_->dataChanged(model_->index(0, 0), model_->index(lastRowCount_ - 1, columnCount() - 1));
     forgetMeasuresOnNewFont();
     for (int i = 0; i < columnCount(); ++i)
-        if (db::Field* f = columnField(i); f && f->isCalculated() && columns_[size_t(i)].visible)
+        if (db::Field* f = columnField(i); f && f->isCalculated() && columns_[size_t(i)].visible && !sizedByHeader(i))
             header_->resizeSection(i, measuredWidth(i, measured_));
     syncFromQuery();
     if (footer_)
@@ -731,9 +731,19 @@ void DataGrid::applyWidths()
 {
     forgetMeasuresOnNewFont();
     for (int i = 0; i < columnCount(); ++i) {
-        setColumnHidden(i, !columns_[size_t(i)].visible);
-        header_->resizeSection(i, measuredWidth(i, measured_));
+        if (isColumnHidden(i) == columns_[size_t(i)].visible)
+            setColumnHidden(i, !columns_[size_t(i)].visible);
+        if (!sizedByHeader(i))
+            header_->resizeSection(i, measuredWidth(i, measured_));
     }
+}
+
+// A section the header sizes itself (stretched to the view, or to its contents) would take a
+// width only to be sized again at once: it is neither measured nor resized.
+bool DataGrid::sizedByHeader(int i) const
+{
+    const QHeaderView::ResizeMode mode = header_->sectionResizeMode(i);
+    return mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents;
 }
 
 // The width of a column: its own (or its field's, or its caption's), never narrower than its

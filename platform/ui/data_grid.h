@@ -305,6 +305,7 @@ private:
     void ensureColumns();
     void applyWidths();
     int measuredWidth(int column, QHash<QString, int>& advances);
+    bool sizedByHeader(int column) const;
     QString displayText(int record, int column, db::Field* f) const;
     void forgetMeasuresOnNewFont();
     void onStateChanged();

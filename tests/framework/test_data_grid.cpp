@@ -3,6 +3,7 @@
 #include "tests/framework/ui_keys.h"
 #include "tests/support/statement_counter.h"
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -635,4 +636,36 @@ TEST_F(FormsTest, GridRedrawsRecalculatedValuesInPlace)
     fator = 2000000;
     q.recalculate();
     EXPECT_EQ(grid.shownRecords(), std::vector<int>{0});
+}
+
+TEST_F(FormsTest, AStretchedGridKeepsItsSectionsFillingTheViewWhenReopened)
+{
+    GridFixture g;
+    g.grid.addColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 300);
+    g.grid.addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 40);
+    g.grid.columnsChanged();
+    QHeaderView* h = g.grid.horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Stretch);
+    g.grid.show();
+    QApplication::processEvents();
+    const auto larguras = [&] { return std::vector<int>{h->sectionSize(0), h->sectionSize(1)}; };
+    const std::vector<int> antes = larguras();
+    EXPECT_EQ(antes[0], antes[1]) << "stretched sections share the view whatever their own widths";
+    EXPECT_GE(antes[0] + antes[1], g.grid.viewport()->width() - 1);
+
+    // Reopened (and laid out again) the sections are not sized to their own widths on the way.
+    int redimensionadas = 0;
+    QObject::connect(h, &QHeaderView::sectionResized, [&] { ++redimensionadas; });
+    g.q.close();
+    g.q.open();
+    g.grid.columnsChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(redimensionadas, 0);
+    EXPECT_EQ(larguras(), antes);
+    EXPECT_EQ(g.text(0, 0), QStringLiteral("BETA"));
+
+    // Back to sections of their own: the widths are the columns' again.
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    g.grid.columnsChanged();
+    EXPECT_EQ(h->sectionSize(0), 300);
 }

@@ -156,9 +156,33 @@ TEST_F(HeaderOpening, CreditBoxColoursAndTheProvidersLogo)
         EXPECT_EQ(texto(f->dbObsAtualizacaoLimiteCredito), QColor(Qt::black)) << "the live source is current";
         EXPECT_TRUE(f->pnlLogoAnaliseCredito->isHidden());
 
+        auto* saldoRede = f->findChild<QWidget*>("dbSaldoR");
+        EXPECT_EQ(texto(saldoRede), QColor(Qt::red)) << "the chain's balance is coloured alike";
         admin("UPDATE korva_fin.cliente SET limite_credito = 1000 WHERE codigo_cliente = 7");
         f->AtualizaSituacaoCredito();
         EXPECT_EQ(texto(saldo), QColor(Qt::darkBlue));
+        EXPECT_EQ(texto(saldoRede), QColor(Qt::darkBlue));
+
+        // A store of a chain shows the chain's figures in place of its own (its debit stays).
+        const auto mostradas = [f](const char* lado) {
+            QStringList r;
+            for (const char* n : {"dbLimiteCredito", "dbTolLimiteCredito", "dbDebito", "dbSaldo", "dbLimitePedido", "dbPedPendente"})
+                if (!f->findChild<QWidget*>(QString::fromLatin1(n) + lado)->isHidden())
+                    r << n;
+            return r.join(',');
+        };
+        const auto comMatriz = [&](const char* matriz) {
+            admin(QString("UPDATE korva_fin.cliente SET cgc_matriz = %1 WHERE codigo_cliente = 7").arg(matriz));
+            f->Q_Cliente->close();
+            f->Q_Cliente->open();
+            f->ExibeLimiteCreditoRede();
+        };
+        comMatriz("'00000000000191'");
+        EXPECT_EQ(mostradas("R"), "dbLimiteCredito,dbTolLimiteCredito,dbDebito,dbSaldo,dbLimitePedido,dbPedPendente");
+        EXPECT_EQ(mostradas("C"), "dbDebito");
+        comMatriz("NULL");
+        EXPECT_EQ(mostradas("R"), "");
+        EXPECT_EQ(mostradas("C"), "dbLimiteCredito,dbTolLimiteCredito,dbDebito,dbSaldo,dbLimitePedido,dbPedPendente");
 
         // replicated source without a history row: outdated, in red
         admin("UPDATE korva_ven.parametros SET utiliza_limite_credito_rpl = 1");

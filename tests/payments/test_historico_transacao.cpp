@@ -69,3 +69,27 @@ TEST_F(Historico, GridColumnsAndValueFormat)
     EXPECT_EQ(g->model()->data(g->model()->index(0, 5)).toString(), "Negado");
     EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
+
+TEST_F(Historico, ShownAgainForAnotherOrderTheGridShowsThatOrdersRows)
+{
+    admin("INSERT INTO korva_ven.historico_transacao_cartao (id_historico_transacao_cartao, sequencial_pedido, operacao, data, "
+          "valor, status) VALUES (1, 10, 'A', '2024-05-15 10:00', 1234567.5, 3), (2, 10, 'P', '2024-05-16 10:00', 10, 1), "
+          "(3, 11, 'C', '2024-05-17 10:00', 99.5, 1)");
+    ui::FormPtr<payments::TF_HistoricoTransacaoPagamento> f(ui::Form::create<payments::TF_HistoricoTransacaoPagamento>());
+    ui::DataGrid* g = f->cxGridTransacao;
+    f->SetSequencialPedido(10);
+    f->FormShow();
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    int avisos = 0;
+    QObject::connect(f->Q_HistoricoTransacaoPagamento, &db::Query::dataChanged, [&] { ++avisos; });
+    f->SetSequencialPedido(11);
+    f->FormShow();
+    EXPECT_EQ(avisos, 1) << "the grid is told once, when the order's rows are in";
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    EXPECT_EQ(g->model()->data(g->model()->index(0, 0)).toString(), "Cancelamento");
+    EXPECT_EQ(g->model()->data(g->model()->index(0, 4)).toString(), "99,50");
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    f->SetSequencialPedido(12);
+    f->FormShow();
+    EXPECT_EQ(g->model()->rowCount(), 0);
+}
