@@ -88,10 +88,23 @@ int main(int argc, char** argv)
         orders::F_DigitacaoPedido = nullptr;
         list.reset();
         bool found = true;
-        compare(db, "order detail: one order opened", [&] {
+        const auto consulta = [&] {
             dialogs.modalHandlers.push_back([](QDialog*) { return int(ui::mrCancel); });
             found &= orders::consultaPedido(pedido);
-        });
+        };
+        // The opening is the work before the detail's modal loop takes over; the loop's first
+        // paint of the window is reported apart (the opening, then the window painted).
+        {
+            dialogs.paintOnShow = false;
+            bench::Options o = bench::userWaits(db);
+            o.paintedScreen = [&] {
+                dialogs.paintOnShow = true;
+                consulta();
+                dialogs.paintOnShow = false;
+            };
+            bench::compareWithRaw(db, QStringLiteral("order detail: one order opened"), consulta, kLargeTables, o);
+            dialogs.paintOnShow = true;
+        }
         if (!found) {
             std::fprintf(stderr, "bench_order_entry: the consultation did not find order %lld\n", pedido.sequencialPedido);
             return 1;
