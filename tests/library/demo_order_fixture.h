@@ -6,6 +6,9 @@
 #include "orders/detalhe/U_DigitacaoPedidoDetalhe.h"
 #include "orders/lista/U_DigitacaoPedido.h"
 #include "platform/ui/form.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include "tests/support/demo_data.h"
 #include "tests/support/test_db.h"
 
@@ -29,6 +32,23 @@ protected:
         library::unwireLoadingDialogs();
         library::unwireOrderEntryServices();
         DbTest::TearDown();
+    }
+    // The company's order list opened, every situation ticked, today's orders searched.
+    void abreListaDeHoje(int company, bool mostrar)
+    {
+        database->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(%1)").arg(company));
+        list.reset(ui::Form::create<orders::TF_DigitacaoPedido>());
+        orders::F_DigitacaoPedido = list.get();
+        list->origem = "CA";
+        if (mostrar)
+            list->show();
+        for (QCheckBox* box : list->cbSituacao)
+            box->setChecked(true);
+        list->ComboPeriodo->setCurrentIndex(6);
+        const QDate hoje = QDate::fromString(adminScalar("SELECT to_char(korva.sysdate(), 'YYYY-MM-DD')"), Qt::ISODate);
+        list->Data->setDate(hoje);
+        list->DataFinal->setDate(hoje);
+        list->B_LocalizaClick();
     }
     ui::FormPtr<orders::TF_DigitacaoPedido> list;
 };

@@ -23,18 +23,7 @@ protected:
     // The company's order list, its boxes ticked, searching today's orders.
     void openList(int company)
     {
-        database->exec(QStringLiteral("SELECT korva.pkg_korva_set_empresa(%1)").arg(company));
-        list.reset(ui::Form::create<orders::TF_DigitacaoPedido>());
-        orders::F_DigitacaoPedido = list.get();
-        list->origem = "CA";
-        list->show();
-        for (QCheckBox* box : list->cbSituacao)
-            box->setChecked(true);
-        list->ComboPeriodo->setCurrentIndex(6);
-        const QDate hoje = QDate::fromString(adminScalar("SELECT to_char(korva.sysdate(), 'YYYY-MM-DD')"), Qt::ISODate);
-        list->Data->setDate(hoje);
-        list->DataFinal->setDate(hoje);
-        list->B_LocalizaClick();
+        abreListaDeHoje(company, true);
         QApplication::processEvents();
     }
 };

@@ -5,6 +5,7 @@
 #include "library/payments_wiring.h"
 #include "tests/library/demo_order_fixture.h"
 #include "tests/support/fake_acquirer.h"
+#include "tests/support/order_detail_opening.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,26 +47,9 @@ protected:
     // Today's orders of company 1 listed, the order opened for a change; `f` runs on its detail.
     void abreDetalhe(int numero, const std::function<void(orders::TF_DigitacaoPedidoDetalhe&)>& f)
     {
-        list.reset(ui::Form::create<orders::TF_DigitacaoPedido>());
-        orders::F_DigitacaoPedido = list.get();
-        list->origem = "CA";
-        for (QCheckBox* box : list->cbSituacao)
-            box->setChecked(true);
-        list->ComboPeriodo->setCurrentIndex(6);
-        const QDate hoje = QDate::fromString(adminScalar("SELECT to_char(korva.sysdate(), 'YYYY-MM-DD')"), Qt::ISODate);
-        list->Data->setDate(hoje);
-        list->DataFinal->setDate(hoje);
-        list->B_LocalizaClick();
+        abreListaDeHoje(1, false);
         ASSERT_TRUE(list->MainTable->locate("NUMERO_PEDIDO", {db::Value(numero)}));
-        bool aberto = false;
-        dialogs->modalHandlers.push_back([&](QDialog* d) {
-            aberto = true;
-            f(*qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(d));
-            dialogs->answers.push_back(ui::No);   // leaving: no save
-            return int(ui::mrCancel);
-        });
-        list->B_AlteraClick();
-        EXPECT_TRUE(aberto) << dialogs->texts().join("|").toStdString();
+        test::alteraPedidoListado(*list, *dialogs, f);
     }
     QTemporaryDir dir;
     std::unique_ptr<test::FakeAcquirer> acquirer;

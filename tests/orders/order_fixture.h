@@ -7,6 +7,7 @@
 #include "library/payments_wiring.h"
 #include "library/reinvoice_wiring.h"
 #include "tests/support/find_control.h"
+#include "tests/support/order_detail_opening.h"
 #include "tests/support/test_db.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -134,15 +135,7 @@ INSERT INTO korva_ven.categoria_pedido_representante (sequencial_categoria_pedid
         openList();
         search();
         ASSERT_TRUE(locate(numero));
-        bool aberto = false;
-        dialogs->modalHandlers.push_back([&](QDialog* d) {
-            aberto = true;
-            f(*qobject_cast<orders::TF_DigitacaoPedidoDetalhe*>(d));
-            dialogs->answers.push_back(ui::No);   // leaving: no save
-            return int(ui::mrCancel);
-        });
-        list->B_AlteraClick();
-        EXPECT_TRUE(aberto) << dialogs->texts().join("|").toStdString();
+        alteraPedidoListado(*list, *dialogs, f);
     }
     // Product P1 sellable by agent 1 (its line), through table 91 (whose type keeps prices) at 2 to
     // 100, table price 3: what the item entry needs to take an item of it.
