@@ -597,6 +597,10 @@ void DataGrid::onDataChanged()
     sumsValid_ = false;
     lastRowCount_ = q && q->active() ? q->recordCount() : 0;
     rebuildRows();
+    // Inside a batch the view is told of the columns there are now; those added after reach it
+    // at the batch's end.
+    if (columnBatches_ > 0)
+        batchedFrom_ = columnCount();
     model_->reset();
     columnsChanged();
     syncFromQuery();

@@ -251,6 +251,27 @@ TEST_F(FormsTest, GridColumnsAddedInABatchEqualThoseAddedOneByOne)
     EXPECT_EQ(lote.grid.editTriggers(), um.grid.editTriggers());
 }
 
+// A whole set given inside a batch is shown at once; columns added after it wait for the
+// batch's end, so the view never counts columns it was not told of.
+TEST_F(FormsTest, GridColumnsSetInsideABatchThenAddedReachTheViewWhenTheBatchEnds)
+{
+    GridFixture g;
+    g.grid.addColumn(QStringLiteral("NOME"));
+    g.grid.addColumn(QStringLiteral("VALOR"));
+    g.grid.addColumn(QStringLiteral("ATIVO"));
+    {
+        ui::DataGrid::ColumnBatch batch(g.grid);
+        g.grid.setColumns({g.grid.column(0)});
+        EXPECT_EQ(g.grid.model()->columnCount(), 1);
+        g.grid.addColumn(QStringLiteral("VALOR"));
+        g.grid.addColumn(QStringLiteral("ATIVO"));
+        EXPECT_EQ(g.grid.model()->columnCount(), 1);
+        EXPECT_EQ(g.grid.horizontalHeader()->count(), 1);
+    }
+    EXPECT_EQ(g.grid.model()->columnCount(), 3);
+    EXPECT_EQ(g.grid.horizontalHeader()->count(), 3);
+}
+
 TEST_F(FormsTest, GridAndDataSourceLetGoOfAQueryThatIsDestroyed)
 {
     auto* q = new db::Query(nullptr, QStringLiteral("Data_Base"));
