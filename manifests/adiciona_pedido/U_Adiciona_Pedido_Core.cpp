@@ -76,7 +76,8 @@ TF_AdicionaPedidoCore::TF_AdicionaPedidoCore(std::unique_ptr<AdicionaPedidoPolit
                                   {QStringLiteral("plan_cache_mode"), QStringLiteral("force_custom_plan")}};
     // Read a page at a time by order key as the grid scrolls: the list shows at once however
     // many orders wait; sorted by a title, a page at a time by position. ">>" reads none of it
-    // (the server takes the list whole); selecting all reads the rest.
+    // (the server takes the list whole), nor does selecting all (Ctrl+A: ">" then takes the list
+    // on the server too).
     Q_Pedidos->paging.keyField = QStringLiteral("SEQUENCIAL_PEDIDO");
     Q_Pedidos->paging.afterParam = QStringLiteral("APOS_PEDIDO");
     Q_Pedidos->paging.limitParam = QStringLiteral("LIMITE_PAGINA");

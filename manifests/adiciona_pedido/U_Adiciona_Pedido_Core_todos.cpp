@@ -137,6 +137,9 @@ void TF_AdicionaPedidoCore::wireSelecaoInteira()
         if (!selecionando_)
             listaInteira_ = false;
     });
+    // A list read again (sorted by a title, filtered) starts with nothing selected, and the
+    // selection model says so without a signal: the whole list is no longer chosen.
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, [this] { listaInteira_ = false; });
 }
 
 bool TF_AdicionaPedidoCore::eventFilter(QObject* watched, QEvent* event)

@@ -256,3 +256,25 @@ TEST_F(AdicionaTodosTest, SelectingAllTakesTheWholeListUnread)
               "50:50:50");
     EXPECT_TRUE(listados().isEmpty());
 }
+
+// The list sorted by a title after Ctrl+A shows nothing selected: ">" then adds nothing, as the
+// grid shows, not the whole list.
+TEST_F(AdicionaTodosTest, ASortAfterSelectingAllLeavesNothingChosen)
+{
+    admin(geraPedidos(601, 650));
+    abre();
+    F->Q_Pedidos->paging.pageSize = 10;
+    F->abrePedidos();
+    auto* grade = control<ui::DataGrid>(F.get(), "DBGrid1");
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(grade, &ctrlA);
+    ASSERT_EQ(grade->selectionModel()->selectedRows().size(), 10);
+    emit grade->titleClicked(grade->columnIndex(QStringLiteral("NUMERO_PEDIDO")));
+    EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
+    F->Q_Pedidos->fetchMore();
+    EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty()) << "rows read later stay unselected";
+    dialogs->reset();
+    botao(F, "b_Adiciona")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{manifests::adiciona_pedido::semSelecao});
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_ven.pedido WHERE sequencial_romaneio IS NOT NULL"), "0");
+}
