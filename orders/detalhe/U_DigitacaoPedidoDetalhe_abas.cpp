@@ -79,8 +79,7 @@ void TF_DigitacaoPedidoDetalhe::buildTabs()
                            C{"VALOR_COMISSAO", "Valor Comissão"}})
             grdComissao->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), 100);
         grdComissao->column(8).footerSum = true;
-    }
-    grdComissao->columnsChanged();
+    }   // the batch's end lays the columns out
     grdComissao->setFooterVisible(true);
     lc->addWidget(grdComissao);
     body()->addWidget(PageControl1, 1);
@@ -223,8 +222,7 @@ void TF_DigitacaoPedidoDetalhe::buildPaginasEntrega(QVBoxLayout* lv)
                            C{"ID_BOLETIM_OCORRENCIA_DEV", "Boletim Ocorrência", 100}, C{"MOTIVO", "Motivo", 200},
                            C{"OBSERVACAO", "Observação", 240}, C{"USUARIO", "Usuário", 100}, C{"DATA", "Data", 120}})
             grdHistoricoReentrega->addColumn(QString::fromLatin1(c.f), QString::fromUtf8(c.c), c.w);
-    }
-    grdHistoricoReentrega->columnsChanged();
+    }   // the batch's end lays the columns out
     lh->addWidget(grdHistoricoReentrega);
     lv->addWidget(pcEntrega, 1);
 }

@@ -86,8 +86,7 @@ void TF_DigitacaoPedidoDetalhe::montaGradeItens()
         }
         // The minimum price is shown where the order's table varies its prices by the units sold.
         g->column(g->columnIndex(QStringLiteral("PRECO_MINIMO"))).visible = false;
-    }
-    g->columnsChanged();
+    }   // the batch's end lays the columns out
     g->setFooterVisible(true);
 }
 

@@ -356,8 +356,7 @@ void TF_DigitacaoPedido::buildGrid()
             imp.checkBox = true;
             imp.readOnly = false;
         }
-    }
-    view_Pedido->columnsChanged();
+    }   // the batch's end lays the columns out
     view_Pedido->setBands({{QString(), 0, 3}, {QStringLiteral("Pedido"), 3, 8}, {QStringLiteral("Condições Comerciais"), 11, 5},
                            {QStringLiteral("Cliente"), 16, 6}, {QStringLiteral("Faturamento"), 22, 6},
                            {QStringLiteral("Criação"), 28, 2}, {QStringLiteral("Alteração"), 30, 2},

@@ -1288,12 +1288,10 @@ void Query::applyOne(UpdateKind kind, const std::vector<Value>& newValues, const
 
 int Query::rowColumn(const QString& fieldName) const
 {
-    auto it = fieldIndex_.find(fieldName);
-    if (it == fieldIndex_.end())
-        it = fieldIndex_.find(fieldName.toUpper());
-    if (it == fieldIndex_.end() || it->second->index_ < 0 || it->second->index_ >= resultColumns_)
+    const Field* f = findField(fieldName);
+    if (!f || f->index_ < 0 || f->index_ >= resultColumns_)
         return -1;
-    return it->second->index_;
+    return f->index_;
 }
 
 Value Query::rowParam(const QString& name, const std::vector<Value>& newValues, const std::vector<Value>& oldValues) const
